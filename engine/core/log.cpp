@@ -1,0 +1,97 @@
+#include "engine/core/log.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+std::atomic<LogLevel> gThreshold{LogLevel::Info};
+std::mutex gCapturesMutex;
+std::vector<LogCapture*>& Captures() {
+  static std::vector<LogCapture*> captures;
+  return captures;
+}
+
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view text) {
+  if (level >= gThreshold.load()) {
+    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
+  }
+  std::lock_guard lock(gCapturesMutex);
+  for (LogCapture* c : Captures()) c->Add(LogLine{level, std::string(text)});
+}
+
+void Log::SetThreshold(LogLevel level) { gThreshold = level; }
+LogLevel Log::Threshold() { return gThreshold.load(); }
+
+std::optional<LogLevel> Log::ParseLevel(std::string_view name) {
+  if (name == "debug") return LogLevel::Debug;
+  if (name == "info") return LogLevel::Info;
+  if (name == "warning") return LogLevel::Warning;
+  if (name == "error") return LogLevel::Error;
+  if (name == "off") return LogLevel::Off;
+  return std::nullopt;
+}
+
+const char* Log::LevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Debug: return "debug";
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+    case LogLevel::Off: return "off";
+  }
+  return "?";
+}
+
+LogCapture::LogCapture() {
+  std::lock_guard lock(gCapturesMutex);
+  Captures().push_back(this);
+}
+
+LogCapture::~LogCapture() {
+  std::lock_guard lock(gCapturesMutex);
+  auto& c = Captures();
+  c.erase(std::remove(c.begin(), c.end(), this), c.end());
+}
+
+void LogCapture::Add(const LogLine& line) {
+  std::lock_guard lock(mutex_);
+  lines_.push_back(line);
+}
+
+std::vector<LogLine> LogCapture::Lines() const {
+  std::lock_guard lock(mutex_);
+  return lines_;
+}
+
+std::vector<std::string> LogCapture::Texts() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> out;
+  out.reserve(lines_.size());
+  for (const auto& l : lines_) out.push_back(l.text);
+  return out;
+}
+
+bool LogCapture::Contains(std::string_view exact) const { return Count(exact) > 0; }
+
+bool LogCapture::ContainsSubstring(std::string_view part) const {
+  std::lock_guard lock(mutex_);
+  return std::any_of(lines_.begin(), lines_.end(),
+                     [&](const LogLine& l) { return l.text.find(part) != std::string::npos; });
+}
+
+size_t LogCapture::Count(std::string_view exact) const {
+  std::lock_guard lock(mutex_);
+  return static_cast<size_t>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == exact; }));
+}
+
+void LogCapture::Clear() {
+  std::lock_guard lock(mutex_);
+  lines_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3, Off = 4 };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+// The debug log: every line goes to stderr (at or above the threshold) and to
+// every open capture (all levels), so tests can read exactly what was said.
+class Log {
+ public:
+  static void Write(LogLevel level, std::string_view text);
+  static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
+  static void Info(std::string_view text) { Write(LogLevel::Info, text); }
+  static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+  static void Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+  static void SetThreshold(LogLevel level);
+  static LogLevel Threshold();
+  static std::optional<LogLevel> ParseLevel(std::string_view name);
+  static const char* LevelName(LogLevel level);
+};
+
+// Collects log lines while it lives.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  std::vector<LogLine> Lines() const;
+  std::vector<std::string> Texts() const;
+  bool Contains(std::string_view exact) const;
+  bool ContainsSubstring(std::string_view part) const;
+  size_t Count(std::string_view exact) const;
+  void Clear();
+
+ private:
+  friend class Log;
+  void Add(const LogLine& line);
+  mutable std::mutex mutex_;
+  std::vector<LogLine> lines_;
+};
+
+}  // namespace engine

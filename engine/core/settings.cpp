@@ -1,0 +1,103 @@
+#include "engine/core/settings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+Settings& Settings::Get() {
+  static Settings instance;
+  return instance;
+}
+
+void Settings::Clear() { values_ = nlohmann::json::object(); }
+
+std::optional<std::string> Settings::LoadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "cannot open settings file " + path;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return "settings file " + path + " is not a JSON object";
+  for (auto& [k, v] : j.items()) values_[k] = v;
+  return std::nullopt;
+}
+
+std::optional<std::string> Settings::LoadFolder(const std::string& folder) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) return std::nullopt;
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+    if (e.path().extension() == ".json") files.push_back(e.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& f : files) {
+    if (auto err = LoadFile(f)) return err;
+  }
+  return std::nullopt;
+}
+
+void Settings::Set(std::string_view key, std::string value) { values_[std::string(key)] = std::move(value); }
+
+bool Settings::Has(std::string_view key) const { return values_.contains(std::string(key)); }
+
+std::string Settings::GetString(std::string_view key, std::string_view fallback) const {
+  auto it = values_.find(std::string(key));
+  if (it == values_.end() || it->is_null()) return std::string(fallback);
+  if (it->is_string()) return it->get<std::string>();
+  return it->dump();
+}
+
+long long Settings::GetInt(std::string_view key, long long fallback) const {
+  auto it = values_.find(std::string(key));
+  if (it == values_.end()) return fallback;
+  if (it->is_number_integer()) return it->get<long long>();
+  if (it->is_number()) return static_cast<long long>(it->get<double>());
+  if (it->is_string()) {
+    const std::string s = it->get<std::string>();
+    long long v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec == std::errc() && p == s.data() + s.size()) return v;
+  }
+  return fallback;
+}
+
+double Settings::GetDouble(std::string_view key, double fallback) const {
+  auto it = values_.find(std::string(key));
+  if (it == values_.end()) return fallback;
+  if (it->is_number()) return it->get<double>();
+  if (it->is_string()) {
+    try {
+      size_t used = 0;
+      const std::string s = it->get<std::string>();
+      double v = std::stod(s, &used);
+      if (used == s.size()) return v;
+    } catch (...) {
+    }
+  }
+  return fallback;
+}
+
+bool Settings::GetBool(std::string_view key, bool fallback) const {
+  auto it = values_.find(std::string(key));
+  if (it == values_.end()) return fallback;
+  if (it->is_boolean()) return it->get<bool>();
+  if (it->is_number()) return it->get<double>() != 0;
+  if (it->is_string()) {
+    const std::string s = it->get<std::string>();
+    if (s == "1" || s == "true" || s == "yes" || s == "on") return true;
+    if (s == "0" || s == "false" || s == "no" || s == "off") return false;
+  }
+  return fallback;
+}
+
+std::vector<std::string> Settings::Keys() const {
+  std::vector<std::string> keys;
+  for (auto& [k, v] : values_.items()) keys.push_back(k);
+  return keys;
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Process-wide settings: server addresses, store ids, time-outs and switches.
+// Layers, later wins: every assets/settings/*.json (sorted by name), files named
+// with --settings, then --setting key=value pairs. Keys are flat dotted names.
+class Settings {
+ public:
+  static Settings& Get();
+
+  void Clear();
+  // Loads a JSON object of key -> value; returns an error text on failure.
+  std::optional<std::string> LoadFile(const std::string& path);
+  std::optional<std::string> LoadFolder(const std::string& folder);
+  void Set(std::string_view key, std::string value);
+
+  bool Has(std::string_view key) const;
+  std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+  long long GetInt(std::string_view key, long long fallback) const;
+  double GetDouble(std::string_view key, double fallback) const;
+  bool GetBool(std::string_view key, bool fallback) const;
+  std::vector<std::string> Keys() const;
+
+ private:
+  nlohmann::json values_ = nlohmann::json::object();
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "game/core/register_game.h"
+
+namespace game {
+
+void RegisterGameTypes() {}
+
+}  // namespace game
