@@ -1,1 +1,7 @@
-int main() { return 0; }
+#include "engine/app/app.h"
+#include "game/core/register_game.h"
+
+int main(int argc, char** argv) {
+  game::RegisterGameTypes();
+  return engine::RunApp(argc, argv, "levelA_1");
+}

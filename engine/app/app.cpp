@@ -1,0 +1,74 @@
+#include "engine/app/app.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "engine/app/runtime.h"
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+
+namespace engine {
+
+int RunApp(int argc, const char* const* argv, const std::string& defaultScene) {
+  Resources::SetRoot(Resources::DetectRoot(argc > 0 ? argv[0] : nullptr));
+  ParseOutcome parsed = ParseCommandLine(argc, argv, defaultScene);
+  if (!parsed.options) {
+    std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);
+    if (parsed.exitCode != 0) std::fputc('\n', stderr);
+    return parsed.exitCode;
+  }
+  return RunApp(*parsed.options);
+}
+
+int RunApp(const AppOptions& o) {
+  Log::SetThreshold(*Log::ParseLevel(o.logLevel));
+  Runtime::Config rc;
+  rc.backend.headless = o.headless;
+  rc.backend.width = o.windowWidth;
+  rc.backend.height = o.windowHeight;
+  rc.backend.fullscreen = o.fullscreen;
+  rc.dataDir = o.dataDir;
+  rc.cacheDir = o.cacheDir;
+  rc.settingsFiles = o.settingsFiles;
+  rc.settingOverrides = o.settingOverrides;
+  Runtime runtime(rc);
+  if (auto err = runtime.Init()) {
+    std::fprintf(stderr, "twinspot: %s\n", err->c_str());
+    return 1;
+  }
+  if (!runtime.world().LoadSceneNow(o.scene)) {
+    std::fprintf(stderr, "twinspot: cannot start at scene \"%s\"\n", o.scene.c_str());
+    return 1;
+  }
+
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  size_t nextShot = 0;
+  for (;;) {
+    double dt = 0;
+    if (o.fixedStep) {
+      dt = *o.fixedStep;
+    } else {
+      const auto now = Clock::now();
+      dt = std::chrono::duration<double>(now - last).count();
+      last = now;
+      if (dt > 0.1) dt = 0.1;  // a stall must not make everything jump
+      if (dt <= 0) dt = 1.0 / 60.0;
+    }
+    runtime.Frame(dt);
+    const double t = runtime.world().time();
+    while (nextShot < o.screenshots.size() && t + 1e-9 >= o.screenshots[nextShot].second) {
+      const auto& shot = o.screenshots[nextShot++];
+      auto* backend = runtime.backend();
+      auto err = backend ? backend->SaveScreenshot(shot.first) : std::optional<std::string>("no renderer");
+      if (err) Log::Error("screenshot " + shot.first + ": " + *err);
+    }
+    if (o.quitAfterFirstFrame || runtime.quitRequested()) break;
+    if (o.runFor && t + 1e-9 >= *o.runFor) break;
+    if (!runtime.backend() && !o.fixedStep) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+  }
+  return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+struct AppOptions {
+  std::string scene;
+  bool headless = false;
+  std::optional<double> fixedStep;
+  std::optional<double> runFor;
+  std::string dataDir;
+  std::string cacheDir;
+  std::vector<std::string> settingsFiles;
+  std::vector<std::pair<std::string, std::string>> settingOverrides;
+  std::string logLevel = "info";
+  int windowWidth = 1280;
+  int windowHeight = 854;
+  bool fullscreen = false;
+  std::vector<std::pair<std::string, double>> screenshots;  // file, game time
+  std::string scriptFile;
+  bool quitAfterFirstFrame = false;
+};
+
+struct ParseOutcome {
+  std::optional<AppOptions> options;  // empty: exit with exitCode after printing message
+  int exitCode = 0;
+  std::string message;
+};
+
+// Unknown options and bad values give a one-line error and exit code 2.
+ParseOutcome ParseCommandLine(int argc, const char* const* argv, const std::string& defaultScene);
+std::string UsageText();
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#include "engine/app/runtime.h"
+
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/core/resources.h"
+#include "engine/core/settings.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/scene/scene_switcher.h"
+
+namespace engine {
+namespace {
+
+Runtime* gRuntime = nullptr;
+
+}  // namespace
+
+void RegisterEngineTypes() {
+  TypeRegistry& r = TypeRegistry::Get();
+  ScreenTransition::Register(r);
+}
+
+Runtime::Runtime(Config config) : config_(std::move(config)), world_(std::make_unique<World>()) {
+  previous_ = gRuntime;
+  gRuntime = this;
+}
+
+Runtime::~Runtime() {
+  backend_.reset();
+  world_.reset();
+  PrefsStore::Get().Close();
+  if (gRuntime == this) gRuntime = previous_;
+}
+
+Runtime* Runtime::Current() { return gRuntime; }
+
+std::optional<std::string> Runtime::Init() {
+  RegisterEngineTypes();
+  if (!config_.dataDir.empty()) Paths::SetDataDir(config_.dataDir);
+  if (!config_.cacheDir.empty()) Paths::SetCacheDir(config_.cacheDir);
+  std::error_code ec;
+  std::filesystem::create_directories(Paths::DataDir(), ec);
+  std::filesystem::create_directories(Paths::CacheDir(), ec);
+
+  Settings& s = Settings::Get();
+  s.Clear();
+  if (auto err = s.LoadFolder(Resources::Root() + "/settings")) return err;
+  for (const auto& f : config_.settingsFiles) {
+    if (auto err = s.LoadFile(f)) return err;
+  }
+  for (const auto& [k, v] : config_.settingOverrides) s.Set(k, v);
+
+  PrefsStore::Get().Open(Paths::DataDir() + "/prefs.sqlite");
+
+  if (config_.useBackend) {
+    backend_ = CreatePlatformBackend();
+    if (backend_) {
+      if (auto err = backend_->Init(config_.backend, *world_)) return err;
+    }
+  }
+  return std::nullopt;
+}
+
+void Runtime::Frame(double deltaSeconds) {
+  world_->MakeCurrent();
+  if (backend_) backend_->BeginFrame(*world_);
+  world_->Step(deltaSeconds);
+  if (backend_) backend_->Render(*world_);
+}
+
+}  // namespace engine

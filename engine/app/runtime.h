@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/app/platform_backend.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+// One run of the engine: folders, settings, prefs store, world and back end.
+// The program and the simulation harness both drive it.
+class Runtime {
+ public:
+  struct Config {
+    BackendConfig backend;
+    bool useBackend = true;
+    std::string dataDir;
+    std::string cacheDir;
+    std::vector<std::string> settingsFiles;
+    std::vector<std::pair<std::string, std::string>> settingOverrides;
+  };
+
+  explicit Runtime(Config config);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  static Runtime* Current();
+
+  std::optional<std::string> Init();
+  World& world() { return *world_; }
+  PlatformBackend* backend() { return backend_.get(); }
+  const Config& config() const { return config_; }
+
+  // One frame: OS events, the world's frame, drawing.
+  void Frame(double deltaSeconds);
+  bool quitRequested() const { return quit_ || (backend_ && backend_->quitRequested()); }
+  void RequestQuit() { quit_ = true; }
+
+ private:
+  Config config_;
+  std::unique_ptr<World> world_;
+  std::unique_ptr<PlatformBackend> backend_;
+  bool quit_ = false;
+  Runtime* previous_ = nullptr;
+};
+
+// Registers the engine's own component types; called once at start-up.
+void RegisterEngineTypes();
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#include "engine/app/simulation.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/scene/game_object.h"
+
+namespace engine {
+namespace {
+
+std::string MakeTempDir(const char* tag) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (std::string("twinspot-") + tag + "-XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) return {};
+  return pattern;
+}
+
+}  // namespace
+
+Simulation::Simulation() : Simulation(Config{}) {}
+
+Simulation::Simulation(Config config) : config_(std::move(config)) {
+  dataDir_ = config_.dataDir;
+  cacheDir_ = config_.cacheDir;
+  if (dataDir_.empty()) {
+    dataDir_ = MakeTempDir("data");
+    ownData_ = true;
+  }
+  if (cacheDir_.empty()) {
+    cacheDir_ = MakeTempDir("cache");
+    ownCache_ = true;
+  }
+  Runtime::Config rc;
+  rc.backend.headless = true;
+  rc.backend.width = config_.width;
+  rc.backend.height = config_.height;
+  rc.useBackend = config_.useBackend;
+  rc.dataDir = dataDir_;
+  rc.cacheDir = cacheDir_;
+  rc.settingOverrides = config_.settings;
+  runtime_ = std::make_unique<Runtime>(rc);
+  if (auto err = runtime_->Init()) {
+    initError_ = *err;
+    Log::Error("simulation: " + *err);
+  }
+}
+
+Simulation::~Simulation() {
+  runtime_.reset();
+  std::error_code ec;
+  if (ownData_) std::filesystem::remove_all(dataDir_, ec);
+  if (ownCache_) std::filesystem::remove_all(cacheDir_, ec);
+}
+
+bool Simulation::Start(const std::string& scene) { return world().LoadSceneNow(scene); }
+
+void Simulation::Step(int frames) {
+  for (int i = 0; i < frames; ++i) runtime_->Frame(config_.step);
+}
+
+void Simulation::RunFor(double seconds) {
+  const long frames = std::lround(seconds / config_.step);
+  Step(static_cast<int>(frames));
+}
+
+bool Simulation::RunUntil(const std::function<bool()>& cond, double timeoutSeconds) {
+  const long limit = std::lround(timeoutSeconds / config_.step);
+  for (long i = 0; i < limit; ++i) {
+    Step();
+    if (cond()) return true;
+  }
+  return false;
+}
+
+std::string Simulation::currentScene() const { return runtime_->world().currentScene(); }
+double Simulation::time() const { return runtime_->world().time(); }
+
+GameObject* Simulation::Find(const std::string& name) const {
+  runtime_->world().MakeCurrent();
+  return GameObject::Find(name);
+}
+
+}  // namespace engine

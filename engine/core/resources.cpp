@@ -1,0 +1,123 @@
+#include "engine/core/resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+std::string& RootSlot() {
+  static std::string root = TS_BUILD_ASSET_DIR;
+  return root;
+}
+
+class BuiltInSource : public AssetSource {
+ public:
+  std::optional<std::string> ReadText(std::string_view name, AssetKind kind) override {
+    return Resources::LoadText(name, kind);
+  }
+  std::optional<std::vector<uint8_t>> ReadBytes(std::string_view name, AssetKind kind) override {
+    return Resources::LoadBytes(name, kind);
+  }
+  std::string Describe() const override { return "built-in resources"; }
+};
+
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void Resources::SetRoot(std::string root) { RootSlot() = std::move(root); }
+const std::string& Resources::Root() { return RootSlot(); }
+
+std::string Resources::DetectRoot(const char* argv0) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec && argv0) exe = fs::absolute(argv0, ec);
+  const fs::path dir = exe.parent_path();
+  for (const fs::path& candidate : {dir / "assets", dir / ".." / "share" / "twinspot" / "assets"}) {
+    if (fs::is_directory(candidate / "scenes", ec) || fs::is_directory(candidate / "resources", ec))
+      return fs::weakly_canonical(candidate, ec).string();
+  }
+  if (fs::is_directory(TS_INSTALL_ASSET_DIR, ec)) return TS_INSTALL_ASSET_DIR;
+  return TS_BUILD_ASSET_DIR;
+}
+
+bool Resources::IsSafeRelativePath(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
+      path.find('\0') != std::string_view::npos || path.find(':') != std::string_view::npos)
+    return false;
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t slash = path.find('/', start);
+    const std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return true;
+}
+
+const std::vector<std::string>& Resources::Extensions(AssetKind kind) {
+  static const std::vector<std::string> kTemplate{".template.json"};
+  static const std::vector<std::string> kTexture{".png", ".webp"};
+  static const std::vector<std::string> kSound{".ogg", ".wav"};
+  static const std::vector<std::string> kText{".json", ".txt"};
+  static const std::vector<std::string> kUi{".uipkg.json"};
+  static const std::vector<std::string> kAtlas{".json"};
+  switch (kind) {
+    case AssetKind::Template: return kTemplate;
+    case AssetKind::Texture: return kTexture;
+    case AssetKind::Sound: return kSound;
+    case AssetKind::Text: return kText;
+    case AssetKind::UiPackage: return kUi;
+    case AssetKind::Atlas: return kAtlas;
+  }
+  return kText;
+}
+
+std::optional<std::string> Resources::FindFile(std::string_view path, AssetKind kind) {
+  if (!IsSafeRelativePath(path)) return std::nullopt;
+  namespace fs = std::filesystem;
+  const fs::path base = fs::path(Root()) / (kind == AssetKind::Atlas ? "atlases" : "resources");
+  std::error_code ec;
+  for (const auto& ext : Extensions(kind)) {
+    fs::path p = base / (std::string(path) + ext);
+    if (fs::is_regular_file(p, ec)) return p.string();
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) { return LoadText(path, AssetKind::Text); }
+
+std::optional<std::string> Resources::LoadText(std::string_view path, AssetKind kind) {
+  auto file = FindFile(path, kind);
+  if (!file) return std::nullopt;
+  return ReadWholeFile(*file);
+}
+
+std::optional<std::vector<uint8_t>> Resources::LoadBytes(std::string_view path, AssetKind kind) {
+  auto text = LoadText(path, kind);
+  if (!text) return std::nullopt;
+  return std::vector<uint8_t>(text->begin(), text->end());
+}
+
+std::string Resources::ScenePath(std::string_view sceneName) {
+  return (std::filesystem::path(Root()) / "scenes" / (std::string(sceneName) + ".json")).string();
+}
+
+std::string Resources::StreamingAssetsPath() { return (std::filesystem::path(Root()) / "streaming").string(); }
+
+std::shared_ptr<AssetSource> Resources::BuiltIn() {
+  static std::shared_ptr<AssetSource> source = std::make_shared<BuiltInSource>();
+  return source;
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#include "engine/scene/load_context.h"
+
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene_loader.h"
+
+namespace engine {
+
+GameObject* LoadContext::ResolvePath(std::string_view path) const {
+  if (isTemplate) {
+    if (roots.empty()) return nullptr;
+    if (path.empty() || path == ".") return roots.front();
+    return roots.front()->FindChild(path);
+  }
+  const size_t slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  for (GameObject* r : roots) {
+    if (r->name() != first) continue;
+    if (slash == std::string_view::npos) return r;
+    if (GameObject* found = r->FindChild(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<const Template> LoadContext::LoadTemplate(const std::string& path, std::string& error) {
+  if (depth > 8) {
+    error = "templates nested too deeply at " + path;
+    return nullptr;
+  }
+  return SceneLoader::LoadTemplate(path, source, error, depth + 1);
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/asset_source.h"
+
+namespace engine {
+
+class GameObject;
+class Component;
+class Template;
+
+// State of one scene or template load: where names resolve, and the
+// references that are resolved once every object exists.
+struct LoadContext {
+  std::string file;
+  std::string item;  // what is being read, for error lines
+  std::vector<GameObject*> roots;
+  bool isTemplate = false;
+  std::shared_ptr<AssetSource> source;
+  std::vector<std::function<std::optional<std::string>()>> deferred;
+  int depth = 0;
+
+  // "@Root/Child" in a scene, "@Child/Grand" or "@." in a template.
+  GameObject* ResolvePath(std::string_view path) const;
+  std::shared_ptr<const Template> LoadTemplate(const std::string& path, std::string& error);
+};
+
+// Where the objects and components of a copy came from, for remapping references.
+struct CloneMap {
+  std::unordered_map<const GameObject*, GameObject*> objects;
+  std::unordered_map<const Component*, Component*> components;
+};
+
+}  // namespace engine

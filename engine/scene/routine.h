@@ -1,0 +1,111 @@
+#pragma once
+
+#include <coroutine>
+#include <functional>
+#include <memory>
+
+namespace engine {
+
+class Component;
+
+// Scheduling state shared by a routine and the routines it awaits.
+struct RoutineState {
+  enum class Wait { None, NextFrame, Seconds, Until };
+  unsigned long long id = 0;
+  std::weak_ptr<Component> owner;
+  std::coroutine_handle<> top;
+  std::coroutine_handle<> resumePoint;
+  Wait wait = Wait::None;
+  unsigned long long waitFrame = 0;
+  double until = 0;
+  std::function<bool()> predicate;
+  bool finished = false;
+  bool stopped = false;
+  bool running = false;
+};
+
+// A timed routine: a C++20 coroutine owned by a component. co_await NextFrame{},
+// WaitSeconds{s}, WaitUntil{pred} or another Routine (which runs to its end).
+class Routine {
+ public:
+  struct promise_type {
+    RoutineState* state = nullptr;
+    std::coroutine_handle<> continuation;
+
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    struct FinalAwaiter {
+      bool await_ready() noexcept { return false; }
+      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+        auto& p = h.promise();
+        if (p.continuation) return p.continuation;
+        if (p.state) p.state->finished = true;
+        return std::noop_coroutine();
+      }
+      void await_resume() noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+  };
+
+  Routine() = default;
+  explicit Routine(std::coroutine_handle<promise_type> h) : handle_(h) {}
+  Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = {}; }
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) {
+      Reset();
+      handle_ = o.handle_;
+      o.handle_ = {};
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  ~Routine() { Reset(); }
+
+  // Awaiting a routine runs it inside the caller's schedule.
+  bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+  template <class P>
+  std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
+    handle_.promise().state = parent.promise().state;
+    handle_.promise().continuation = parent;
+    return handle_;
+  }
+  void await_resume() const noexcept {}
+
+  std::coroutine_handle<promise_type> Release() {
+    auto h = handle_;
+    handle_ = {};
+    return h;
+  }
+
+ private:
+  void Reset() {
+    if (handle_) handle_.destroy();
+    handle_ = {};
+  }
+  std::coroutine_handle<promise_type> handle_;
+};
+
+struct NextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+  void await_resume() const noexcept {}
+};
+
+// Game time; zero seconds waits one frame.
+struct WaitSeconds {
+  double seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+  void await_resume() const noexcept {}
+};
+
+struct WaitUntil {
+  std::function<bool()> predicate;
+  bool await_ready() const { return predicate && predicate(); }
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+  void await_resume() const noexcept {}
+};
+
+}  // namespace engine

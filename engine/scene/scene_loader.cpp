@@ -1,0 +1,243 @@
+#include "engine/scene/scene_loader.h"
+
+#include <map>
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/type_registry.h"
+
+namespace engine {
+namespace {
+
+std::map<std::string, TemplateRef>& TemplateCache() {
+  static std::map<std::string, TemplateRef> cache;
+  return cache;
+}
+
+std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+std::optional<std::string> ReadVec3(const Json& j, Vec3& out) {
+  if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
+    return "expected [x, y, z]";
+  out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+  return std::nullopt;
+}
+
+class Builder {
+ public:
+  explicit Builder(LoadContext& ctx) : ctx_(ctx) {}
+
+  std::optional<std::string> Build(const Json& j, const std::string& parentPath, std::shared_ptr<GameObject>& out) {
+    if (!j.is_object()) return "object at " + Quote(parentPath) + ": expected a JSON object";
+    std::string name = "GameObject";
+    if (auto it = j.find("name"); it != j.end()) {
+      if (!it->is_string()) return "object under " + Quote(parentPath) + ": \"name\" must be a text";
+      name = it->get<std::string>();
+    }
+    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    const std::string where = "object " + Quote(path);
+
+    if (auto it = j.find("template"); it != j.end()) {
+      if (!it->is_string()) return where + ": \"template\" must be a template path";
+      std::string error;
+      TemplateRef t = ctx_.LoadTemplate(it->get<std::string>(), error);
+      if (!t) return where + ": " + error;
+      out = CloneTree(*t->root);
+      out->SetName(name);
+    } else {
+      out = std::make_shared<GameObject>(name);
+    }
+
+    for (auto& [key, value] : j.items()) {
+      if (key == "name" || key == "template" || key == "components" || key == "children") continue;
+      if (key == "active") {
+        if (!value.is_boolean()) return where + ": \"active\" must be true or false";
+        out->SetActive(value.get<bool>());
+      } else if (key == "position" || key == "rotation" || key == "scale") {
+        Vec3 v;
+        if (auto err = ReadVec3(value, v)) return where + ": \"" + key + "\": " + *err;
+        if (key == "position") out->transform().SetLocalPosition(v);
+        if (key == "rotation") out->transform().SetLocalEulerAngles(v);
+        if (key == "scale") out->transform().SetLocalScale(v);
+      } else {
+        return where + ": unknown key " + Quote(key);
+      }
+    }
+
+    if (auto it = j.find("components"); it != j.end()) {
+      if (!it->is_array()) return where + ": \"components\" must be an array";
+      for (const auto& cj : *it) {
+        if (auto err = BuildComponent(cj, *out, where)) return err;
+      }
+    }
+    if (auto it = j.find("children"); it != j.end()) {
+      if (!it->is_array()) return where + ": \"children\" must be an array";
+      for (const auto& ch : *it) {
+        std::shared_ptr<GameObject> child;
+        if (auto err = Build(ch, path, child)) return err;
+        child->SetParent(out.get(), false);
+      }
+    }
+    return std::nullopt;
+  }
+
+  const std::vector<Component*>& components() const { return components_; }
+
+ private:
+  std::optional<std::string> BuildComponent(const Json& cj, GameObject& owner, const std::string& where) {
+    if (!cj.is_object()) return where + ": a component must be a JSON object";
+    auto t = cj.find("type");
+    if (t == cj.end() || !t->is_string()) return where + ": component without a \"type\"";
+    const std::string typeName = t->get<std::string>();
+    const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+    const std::string cwhere = where + " component " + Quote(typeName);
+    if (!type) return cwhere + ": unknown component type";
+    if (ctx_.source && ctx_.source->IsDownloaded() && !type->safeForDownload)
+      return cwhere + ": type not allowed in downloaded content";
+    std::shared_ptr<Component> comp = type->create ? type->create() : nullptr;
+    if (!comp) return cwhere + ": cannot be created";
+    for (auto& [key, value] : cj.items()) {
+      if (key == "type") continue;
+      if (key == "enabled") {
+        if (!value.is_boolean()) return cwhere + ": \"enabled\" must be true or false";
+        comp->SetEnabled(value.get<bool>());
+        continue;
+      }
+      const FieldInfo* f = type->FindField(key);
+      if (!f) return cwhere + ": unknown field " + Quote(key);
+      if (auto err = f->apply(*comp, value, ctx_)) return cwhere + " field " + Quote(key) + ": " + *err;
+    }
+    components_.push_back(comp.get());
+    owner.AttachComponent(std::move(comp));
+    return std::nullopt;
+  }
+
+  LoadContext& ctx_;
+  std::vector<Component*> components_;
+};
+
+}  // namespace
+
+class SceneLoaderAccess {
+ public:
+  static void Loaded(Component& c, LoadContext& ctx) { c.OnLoaded(ctx); }
+};
+
+namespace {
+
+std::optional<std::string> Finish(LoadContext& ctx, const Builder&) {
+  for (auto& d : ctx.deferred) {
+    if (auto err = d()) return *err;
+  }
+  ctx.deferred.clear();
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<SceneLoader::Roots> SceneLoader::ParseScene(std::string_view text, const std::string& file,
+                                                          std::shared_ptr<AssetSource> source, std::string& error) {
+  const Json j = Json::parse(text, nullptr, false);
+  if (j.is_discarded()) {
+    error = "scene " + file + ": not valid JSON";
+    return std::nullopt;
+  }
+  auto objects = j.is_object() ? j.find("objects") : j.end();
+  if (!j.is_object() || objects == j.end() || !objects->is_array()) {
+    error = "scene " + file + ": expected an object with an \"objects\" array";
+    return std::nullopt;
+  }
+  LoadContext ctx;
+  ctx.file = file;
+  ctx.source = source ? source : Resources::BuiltIn();
+  Builder b(ctx);
+  Roots roots;
+  for (const auto& oj : *objects) {
+    std::shared_ptr<GameObject> obj;
+    if (auto err = b.Build(oj, "", obj)) {
+      error = "scene " + file + ": " + *err;
+      return std::nullopt;
+    }
+    ctx.roots.push_back(obj.get());
+    roots.push_back(std::move(obj));
+  }
+  if (auto err = Finish(ctx, b)) {
+    error = "scene " + file + ": " + *err;
+    return std::nullopt;
+  }
+  for (Component* c : b.components()) SceneLoaderAccess::Loaded(*c, ctx);
+  return roots;
+}
+
+std::optional<SceneLoader::Roots> SceneLoader::LoadScene(const std::string& sceneName, std::string& error) {
+  if (!Resources::IsSafeRelativePath(sceneName) || sceneName.find('/') != std::string::npos) {
+    error = "scene " + Quote(sceneName) + ": not a valid scene name";
+    return std::nullopt;
+  }
+  const std::string file = Resources::ScenePath(sceneName);
+  auto text = ReadWholeFile(file);
+  if (!text) {
+    error = "scene " + Quote(sceneName) + ": no file " + file;
+    return std::nullopt;
+  }
+  return ParseScene(*text, file, Resources::BuiltIn(), error);
+}
+
+std::shared_ptr<Template> SceneLoader::ParseTemplate(std::string_view text, const std::string& file,
+                                                     std::shared_ptr<AssetSource> source, std::string& error,
+                                                     int depth) {
+  const Json j = Json::parse(text, nullptr, false);
+  if (j.is_discarded()) {
+    error = "template " + file + ": not valid JSON";
+    return nullptr;
+  }
+  LoadContext ctx;
+  ctx.file = file;
+  ctx.isTemplate = true;
+  ctx.depth = depth;
+  ctx.source = source ? source : Resources::BuiltIn();
+  Builder b(ctx);
+  std::shared_ptr<GameObject> root;
+  if (auto err = b.Build(j, "", root)) {
+    error = "template " + file + ": " + *err;
+    return nullptr;
+  }
+  ctx.roots.push_back(root.get());
+  if (auto err = Finish(ctx, b)) {
+    error = "template " + file + ": " + *err;
+    return nullptr;
+  }
+  for (Component* c : b.components()) SceneLoaderAccess::Loaded(*c, ctx);
+  auto t = std::make_shared<Template>();
+  t->root = root;
+  t->source = file;
+  t->assets = ctx.source;
+  return t;
+}
+
+TemplateRef SceneLoader::LoadTemplate(const std::string& path, std::shared_ptr<AssetSource> source,
+                                      std::string& error, int depth) {
+  if (!source) source = Resources::BuiltIn();
+  const bool builtIn = source == Resources::BuiltIn();
+  if (builtIn) {
+    auto it = TemplateCache().find(path);
+    if (it != TemplateCache().end()) return it->second;
+  }
+  if (builtIn && !Resources::IsSafeRelativePath(path)) {
+    error = "template " + Quote(path) + ": not a valid resource path";
+    return nullptr;
+  }
+  auto text = source->ReadText(path, AssetKind::Template);
+  if (!text) {
+    error = "template " + Quote(path) + ": not found in " + source->Describe();
+    return nullptr;
+  }
+  auto t = ParseTemplate(*text, path, source, error, depth);
+  if (t && builtIn) TemplateCache()[path] = t;
+  return t;
+}
+
+void SceneLoader::ClearCache() { TemplateCache().clear(); }
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/asset_source.h"
+#include "engine/scene/template.h"
+
+namespace engine {
+
+class GameObject;
+
+// Reads scenes (a list of root objects) and templates (one root object) from
+// JSON. Any fault fails the whole load with one error text naming the file and
+// the item; nothing half-built escapes.
+class SceneLoader {
+ public:
+  using Roots = std::vector<std::shared_ptr<GameObject>>;
+
+  static std::optional<Roots> LoadScene(const std::string& sceneName, std::string& error);
+  static std::optional<Roots> ParseScene(std::string_view text, const std::string& file,
+                                         std::shared_ptr<AssetSource> source, std::string& error);
+  static TemplateRef LoadTemplate(const std::string& path, std::shared_ptr<AssetSource> source, std::string& error,
+                                  int depth = 0);
+  static std::shared_ptr<Template> ParseTemplate(std::string_view text, const std::string& file,
+                                                 std::shared_ptr<AssetSource> source, std::string& error,
+                                                 int depth = 0);
+  static void ClearCache();
+};
+
+}  // namespace engine

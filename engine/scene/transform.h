@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class GameObject;
+
+// Position, rotation (Euler degrees) and scale of one object. The engine is 2D:
+// only the z rotation turns children; x and y rotations are kept as values.
+class Transform {
+ public:
+  explicit Transform(GameObject* owner) : owner_(owner) {}
+
+  GameObject* gameObject() const { return owner_; }
+  Transform* parent() const;
+
+  Vec3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  Vec3 localEulerAngles() const { return localEuler_; }
+  void SetLocalEulerAngles(const Vec3& e) { localEuler_ = e; }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+
+  Vec3 position() const;
+  void SetPosition(const Vec3& world);
+  Vec3 eulerAngles() const;
+  void SetEulerAngles(const Vec3& world);
+  Vec3 lossyScale() const;
+
+  Vec3 TransformPoint(const Vec3& local) const;
+  Vec3 InverseTransformPoint(const Vec3& world) const;
+  void Translate(const Vec3& delta) { SetPosition(position() + delta); }
+
+ private:
+  GameObject* owner_;
+  Vec3 localPosition_{};
+  Vec3 localEuler_{};
+  Vec3 localScale_ = Vec3::One();
+};
+
+}  // namespace engine

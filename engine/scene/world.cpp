@@ -1,0 +1,443 @@
+#include "engine/scene/world.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/scene/type_registry.h"
+
+namespace engine {
+namespace {
+
+World* gCurrent = nullptr;
+constexpr double kTimeEpsilon = 1e-9;
+
+}  // namespace
+
+World::World() {
+  previous_ = gCurrent;
+  gCurrent = this;
+}
+
+World::~World() {
+  UnloadAll();
+  for (auto& r : roots_) {
+    r->Walk([](GameObject& o) { o.world_ = nullptr; });
+  }
+  roots_.clear();
+  for (auto& s : routines_) {
+    if (s->top) s->top.destroy();
+  }
+  routines_.clear();
+  if (gCurrent == this) gCurrent = previous_;
+}
+
+World* World::Current() { return gCurrent; }
+void World::MakeCurrent() { gCurrent = this; }
+
+void World::AddRoot(std::shared_ptr<GameObject> obj) {
+  if (!obj) return;
+  obj->parent_ = nullptr;
+  GameObject& ref = *obj;
+  roots_.push_back(std::move(obj));
+  EnterWorld(ref);
+}
+
+void World::EnterWorld(GameObject& obj) {
+  obj.Walk([this](GameObject& o) { o.world_ = this; });
+  if (obj.activeInHierarchy()) ActivateSubtree(obj);
+}
+
+void World::ForEachActiveObject(const std::function<bool(GameObject&)>& fn) const {
+  std::function<bool(GameObject&)> visit = [&](GameObject& o) {
+    if (!o.activeSelf_) return true;
+    if (!fn(o)) return false;
+    for (size_t i = 0; i < o.children_.size(); ++i) {
+      if (!visit(*o.children_[i])) return false;
+    }
+    return true;
+  };
+  for (size_t i = 0; i < roots_.size(); ++i) {
+    if (!visit(*roots_[i])) return;
+  }
+}
+
+size_t World::ObjectCount() const {
+  size_t n = 0;
+  for (auto& r : roots_) r->Walk([&](GameObject&) { ++n; });
+  return n;
+}
+
+void World::AddSystem(FramePhase phase, std::function<void(World&)> fn) {
+  systems_[static_cast<int>(phase)].push_back(std::move(fn));
+}
+
+// ---- lifecycle ------------------------------------------------------------
+
+void World::ActivateSubtree(GameObject& obj) {
+  if (!obj.activeSelf_ || obj.world_ != this) return;
+  auto comps = obj.components_;
+  for (auto& c : comps) {
+    if (c->destroyed_ || c->owner_ != &obj) continue;
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      c->Awake();
+    }
+    if (!obj.activeInHierarchy()) return;  // Awake switched it off again
+    if (c->enabled_ && !c->enableCalled_ && !c->destroyed_) {
+      c->enableCalled_ = true;
+      c->OnEnable();
+      QueueStart(*c);
+    }
+  }
+  auto kids = obj.children_;
+  for (auto& k : kids) {
+    if (k->parent_ == &obj) ActivateSubtree(*k);
+  }
+}
+
+void World::DeactivateSubtree(GameObject& obj) {
+  auto comps = obj.components_;
+  for (auto& c : comps) {
+    if (c->enableCalled_) {
+      c->enableCalled_ = false;
+      c->OnDisable();
+    }
+    StopRoutines(*c);
+  }
+  auto kids = obj.children_;
+  for (auto& k : kids) {
+    if (k->activeSelf_) DeactivateSubtree(*k);
+  }
+}
+
+void World::Activate(GameObject& obj) { ActivateSubtree(obj); }
+void World::Deactivate(GameObject& obj) { DeactivateSubtree(obj); }
+
+void World::EnableComponent(Component& c) {
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.Awake();
+  }
+  if (!c.enableCalled_ && c.enabled_) {
+    c.enableCalled_ = true;
+    c.OnEnable();
+    QueueStart(c);
+  }
+}
+
+void World::DisableComponent(Component& c) {
+  if (c.enableCalled_) {
+    c.enableCalled_ = false;
+    c.OnDisable();
+  }
+}
+
+void World::QueueStart(Component& c) {
+  if (c.started_ || c.startQueued_) return;
+  c.startQueued_ = true;
+  pendingStart_.push_back(c.weak_from_this());
+}
+
+void World::RunStarts() {
+  std::vector<std::weak_ptr<Component>> batch;
+  batch.swap(pendingStart_);
+  for (auto& w : batch) {
+    auto c = w.lock();
+    if (!c) continue;
+    c->startQueued_ = false;
+    if (c->started_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->Start();
+  }
+}
+
+void World::RunUpdates() {
+  std::function<void(const std::shared_ptr<GameObject>&)> visit = [&](const std::shared_ptr<GameObject>& o) {
+    if (!o->activeSelf_ || o->world_ != this) return;
+    const size_t n = o->components_.size();
+    for (size_t i = 0; i < n && i < o->components_.size(); ++i) {
+      std::shared_ptr<Component> c = o->components_[i];
+      if (c->started_ && c->enabled_ && !c->destroyed_ && c->owner_ == o.get() && o->activeInHierarchy()) c->Update();
+    }
+    auto kids = o->children_;
+    for (auto& k : kids) visit(k);
+  };
+  auto roots = roots_;
+  for (auto& r : roots) visit(r);
+}
+
+// ---- destroy --------------------------------------------------------------
+
+void World::ScheduleDestroy(GameObject* obj, double delaySeconds) {
+  if (!obj) return;
+  destroys_.push_back({obj->weak_from_this(), time_ + std::max(0.0, delaySeconds)});
+}
+
+void World::ScheduleDestroy(Component* comp) {
+  if (!comp) return;
+  componentDestroys_.push_back(comp->weak_from_this());
+}
+
+void World::DestroyComponentNow(Component& c) {
+  if (c.destroyed_) return;
+  if (c.enableCalled_) {
+    c.enableCalled_ = false;
+    c.OnDisable();
+  }
+  c.destroyed_ = true;
+  CancelInvoke(c, std::nullopt);
+  StopRoutines(c);
+  if (c.awoken_) c.OnDestroy();
+}
+
+void World::DestroyNow(GameObject& obj) {
+  std::shared_ptr<GameObject> keep = obj.shared_from_this();
+  if (obj.activeInHierarchy()) DeactivateSubtree(obj);
+  obj.Walk([this](GameObject& o) {
+    o.destroyRequested_ = true;
+    auto comps = o.components_;
+    for (auto& c : comps) DestroyComponentNow(*c);
+  });
+  RemoveFromParent(obj);
+  obj.Walk([](GameObject& o) { o.world_ = nullptr; });
+}
+
+void World::RemoveFromParent(GameObject& obj) {
+  std::shared_ptr<GameObject> self = obj.shared_from_this();
+  if (obj.parent_) {
+    auto& s = obj.parent_->children_;
+    s.erase(std::remove(s.begin(), s.end(), self), s.end());
+    obj.parent_ = nullptr;
+  } else {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), self), roots_.end());
+  }
+}
+
+void World::RunDestroys() {
+  std::vector<std::shared_ptr<GameObject>> due;
+  for (auto it = destroys_.begin(); it != destroys_.end();) {
+    auto o = it->obj.lock();
+    if (!o) {
+      it = destroys_.erase(it);
+    } else if (it->due <= time_ + kTimeEpsilon) {
+      due.push_back(o);
+      it = destroys_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& o : due) {
+    if (o->world_ == this) DestroyNow(*o);
+  }
+  std::vector<std::weak_ptr<Component>> comps;
+  comps.swap(componentDestroys_);
+  for (auto& w : comps) {
+    auto c = w.lock();
+    if (!c || !c->owner_) continue;
+    GameObject* owner = c->owner_;
+    DestroyComponentNow(*c);
+    auto& list = owner->components_;
+    list.erase(std::remove(list.begin(), list.end(), c), list.end());
+    c->owner_ = nullptr;
+  }
+}
+
+// ---- delayed calls --------------------------------------------------------
+
+void World::Invoke(Component& c, Name method, double delay, double repeat) {
+  if (!c.type().FindMethod(method)) {
+    Log::Error("Invoke: " + c.type().name + " has no method " + method.str());
+    return;
+  }
+  invokes_.push_back({c.weak_from_this(), &c, method, time_ + std::max(0.0, delay), repeat, nextOrder_++});
+}
+
+void World::CancelInvoke(const Component& c, std::optional<Name> method) {
+  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
+                                [&](const Invocation& i) { return i.key == &c && (!method || i.method == *method); }),
+                 invokes_.end());
+}
+
+bool World::IsInvoking(const Component& c, Name method) const {
+  return std::any_of(invokes_.begin(), invokes_.end(),
+                     [&](const Invocation& i) { return i.key == &c && i.method == method && !i.target.expired(); });
+}
+
+void World::RunInvokes() {
+  const unsigned long long passStart = nextOrder_;
+  for (;;) {
+    auto best = invokes_.end();
+    for (auto it = invokes_.begin(); it != invokes_.end(); ++it) {
+      if (it->order >= passStart || it->due > time_ + kTimeEpsilon) continue;
+      if (best == invokes_.end() || it->due < best->due || (it->due == best->due && it->order < best->order)) best = it;
+    }
+    if (best == invokes_.end()) return;
+    Invocation call = *best;
+    if (call.repeat >= 0) {
+      best->due += std::max(call.repeat, 1e-6);
+      best->order = nextOrder_++;
+    } else {
+      invokes_.erase(best);
+    }
+    auto target = call.target.lock();
+    if (!target || target->destroyed_) {
+      invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
+                                    [](const Invocation& i) { return i.target.expired(); }),
+                     invokes_.end());
+      continue;
+    }
+    target->CallMethod(call.method);
+  }
+}
+
+// ---- routines -------------------------------------------------------------
+
+unsigned long long World::StartRoutine(Component& c, Routine routine) {
+  auto handle = routine.Release();
+  if (!handle) return 0;
+  auto state = std::make_shared<RoutineState>();
+  state->id = nextRoutineId_++;
+  state->owner = c.weak_from_this();
+  state->top = handle;
+  state->resumePoint = handle;
+  handle.promise().state = state.get();
+  routines_.push_back(state);
+  state->running = true;
+  handle.resume();
+  state->running = false;
+  if (state->finished || state->stopped) {
+    handle.destroy();
+    state->top = {};
+    routines_.erase(std::remove(routines_.begin(), routines_.end(), state), routines_.end());
+  }
+  return state->id;
+}
+
+void World::StopRoutine(unsigned long long id) {
+  for (auto& s : routines_) {
+    if (s->id == id) s->stopped = true;
+  }
+}
+
+void World::StopRoutines(const Component& c) {
+  for (auto& s : routines_) {
+    auto owner = s->owner.lock();
+    if (!owner || owner.get() == &c) s->stopped = true;
+  }
+}
+
+size_t World::RoutineCount() const {
+  return static_cast<size_t>(
+      std::count_if(routines_.begin(), routines_.end(), [](const auto& s) { return !s->finished && !s->stopped; }));
+}
+
+void World::RunRoutines() {
+  auto batch = routines_;
+  for (auto& s : batch) {
+    if (s->finished || s->stopped) continue;
+    auto owner = s->owner.lock();
+    if (!owner || owner->destroyed_) {
+      s->stopped = true;
+      continue;
+    }
+    bool ready = false;
+    switch (s->wait) {
+      case RoutineState::Wait::None: ready = true; break;
+      case RoutineState::Wait::NextFrame: ready = frameCount_ > s->waitFrame; break;
+      case RoutineState::Wait::Seconds: ready = frameCount_ > s->waitFrame && time_ + kTimeEpsilon >= s->until; break;
+      case RoutineState::Wait::Until: ready = !s->predicate || s->predicate(); break;
+    }
+    if (!ready) continue;
+    s->wait = RoutineState::Wait::None;
+    s->predicate = nullptr;
+    s->running = true;
+    s->resumePoint.resume();
+    s->running = false;
+  }
+  for (auto it = routines_.begin(); it != routines_.end();) {
+    auto& s = *it;
+    if ((s->finished || s->stopped) && !s->running) {
+      if (s->top) s->top.destroy();
+      s->top = {};
+      it = routines_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+// ---- frame ----------------------------------------------------------------
+
+void World::Step(double deltaSeconds) {
+  World* prev = gCurrent;
+  gCurrent = this;
+  inFrame_ = true;
+  ++frameCount_;
+  deltaTime_ = static_cast<float>(deltaSeconds);
+  time_ += deltaSeconds;
+  for (auto& s : systems_[static_cast<int>(FramePhase::Input)]) s(*this);
+  RunStarts();
+  RunUpdates();
+  RunInvokes();
+  RunRoutines();
+  for (auto& s : systems_[static_cast<int>(FramePhase::AfterRoutines)]) s(*this);
+  RunDestroys();
+  if (pendingScene_) {
+    std::string name = *pendingScene_;
+    pendingScene_.reset();
+    LoadSceneNow(name);
+  }
+  for (auto& s : systems_[static_cast<int>(FramePhase::EndOfFrame)]) s(*this);
+  inFrame_ = false;
+  gCurrent = prev ? prev : this;
+}
+
+// ---- scenes ---------------------------------------------------------------
+
+void World::RequestSceneLoad(std::string name) { pendingScene_ = std::move(name); }
+
+void World::UnloadAll() {
+  auto roots = roots_;
+  for (auto& r : roots) {
+    if (!r->keepAcrossLoads_) DestroyNow(*r);
+  }
+}
+
+bool World::LoadSceneNow(const std::string& name) {
+  std::string error;
+  auto loaded = SceneLoader::LoadScene(name, error);
+  if (!loaded) {
+    Log::Error(error);
+    return false;
+  }
+  World* prev = gCurrent;
+  gCurrent = this;
+  UnloadAll();
+  currentScene_ = name;
+  ++sceneGeneration_;
+  const size_t first = roots_.size();
+  for (auto& r : *loaded) {
+    r->parent_ = nullptr;
+    r->Walk([this](GameObject& o) { o.world_ = this; });
+    roots_.push_back(r);
+  }
+  auto added = std::vector<std::shared_ptr<GameObject>>(roots_.begin() + static_cast<long>(first), roots_.end());
+  for (auto& r : added) {
+    if (r->world_ == this && r->activeInHierarchy()) ActivateSubtree(*r);
+  }
+  Log::Debug("scene loaded: " + name);
+  if (sceneLoaded_) sceneLoaded_(name);
+  gCurrent = prev ? prev : this;
+  return true;
+}
+
+// ---- time -----------------------------------------------------------------
+
+float Time::deltaTime() { return gCurrent ? gCurrent->deltaTime() : 0.0f; }
+float Time::time() { return gCurrent ? static_cast<float>(gCurrent->time()) : 0.0f; }
+double Time::timeAsDouble() { return gCurrent ? gCurrent->time() : 0.0; }
+unsigned long long Time::frameCount() { return gCurrent ? gCurrent->frameCount() : 0; }
+
+}  // namespace engine

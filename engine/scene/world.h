@@ -1,0 +1,136 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/name.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/value.h"
+
+namespace engine {
+
+class GameObject;
+class Component;
+
+enum class FramePhase { Input, AfterRoutines, EndOfFrame };
+
+// The engine's scene graph and clock: one frame is input -> Start/Update ->
+// routines and delayed calls -> tweens -> deferred destroys -> scene load.
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World* Current();
+  void MakeCurrent();
+
+  // Objects
+  void AddRoot(std::shared_ptr<GameObject> obj);
+  const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
+  // Hierarchy order over active objects; the callback returns false to stop.
+  void ForEachActiveObject(const std::function<bool(GameObject&)>& fn) const;
+  size_t ObjectCount() const;
+
+  // Frame
+  void Step(double deltaSeconds);
+  double time() const { return time_; }
+  float deltaTime() const { return deltaTime_; }
+  unsigned long long frameCount() const { return frameCount_; }
+  bool inFrame() const { return inFrame_; }
+
+  // Systems that other engine parts (input, tweens, network, audio) hook in.
+  void AddSystem(FramePhase phase, std::function<void(World&)> fn);
+
+  // Scenes: a load asked for during a frame happens at its end.
+  void RequestSceneLoad(std::string name);
+  // Loads at once; on failure logs one line and keeps the current scene.
+  bool LoadSceneNow(const std::string& name);
+  const std::string& currentScene() const { return currentScene_; }
+  // Counts successful scene loads.
+  unsigned long long sceneGeneration() const { return sceneGeneration_; }
+  std::optional<std::string> pendingScene() const { return pendingScene_; }
+  void SetSceneLoadedCallback(std::function<void(const std::string&)> fn) { sceneLoaded_ = std::move(fn); }
+  void UnloadAll();
+
+  // Lifecycle plumbing used by GameObject and Component.
+  void Activate(GameObject& obj);
+  void Deactivate(GameObject& obj);
+  void EnableComponent(Component& c);
+  void DisableComponent(Component& c);
+  void ScheduleDestroy(GameObject* obj, double delaySeconds);
+  void ScheduleDestroy(Component* comp);
+
+  // Delayed calls by name
+  void Invoke(Component& c, Name method, double delay, double repeat);
+  void CancelInvoke(const Component& c, std::optional<Name> method);
+  bool IsInvoking(const Component& c, Name method) const;
+
+  // Routines
+  unsigned long long StartRoutine(Component& c, Routine routine);
+  void StopRoutine(unsigned long long id);
+  void StopRoutines(const Component& c);
+  size_t RoutineCount() const;
+
+ private:
+  struct Invocation {
+    std::weak_ptr<Component> target;
+    const Component* key;
+    Name method;
+    double due;
+    double repeat;
+    unsigned long long order;
+  };
+  struct PendingDestroy {
+    std::weak_ptr<GameObject> obj;
+    double due;
+  };
+
+  void RunStarts();
+  void RunUpdates();
+  void RunInvokes();
+  void RunRoutines();
+  void RunDestroys();
+  void DestroyNow(GameObject& obj);
+  void RemoveFromParent(GameObject& obj);
+  void EnterWorld(GameObject& obj);
+  void ActivateSubtree(GameObject& obj);
+  void DeactivateSubtree(GameObject& obj);
+  void QueueStart(Component& c);
+  void DestroyComponentNow(Component& c);
+
+  std::vector<std::shared_ptr<GameObject>> roots_;
+  std::vector<std::weak_ptr<Component>> pendingStart_;
+  std::vector<Invocation> invokes_;
+  std::vector<std::shared_ptr<RoutineState>> routines_;
+  std::vector<PendingDestroy> destroys_;
+  std::vector<std::weak_ptr<Component>> componentDestroys_;
+  std::vector<std::function<void(World&)>> systems_[3];
+  std::string currentScene_;
+  std::optional<std::string> pendingScene_;
+  std::function<void(const std::string&)> sceneLoaded_;
+  double time_ = 0;
+  float deltaTime_ = 0;
+  unsigned long long frameCount_ = 0;
+  unsigned long long nextOrder_ = 1;
+  unsigned long long nextRoutineId_ = 1;
+  bool inFrame_ = false;
+  unsigned long long sceneGeneration_ = 0;
+  World* previous_ = nullptr;
+};
+
+// The clock as game code reads it.
+class Time {
+ public:
+  static float deltaTime();
+  static float time();
+  static double timeAsDouble();
+  static unsigned long long frameCount();
+};
+
+}  // namespace engine

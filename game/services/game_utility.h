@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+// Shared operations of the screens: scene switches, sprite and text changes by
+// object, one vector helper, localised dialog texts.
+class GameUtility {
+ public:
+  // Scene switch through the fade transition.
+  static void GoToSceneName(const std::string& sceneName);
+  static void GoToSceneName_NotAddSuffix(const std::string& sceneName);
+  // needFadeIn false: an immediate load with no transition.
+  static void GoToSceneName_NotAddSuffix(const std::string& sceneName, bool needFadeIn);
+
+  // Sprite and vector operations.
+  static void changeAtlasSpriteImage(engine::GameObject* targetObj, const std::string& imageName);
+  static void changeAtlasText(engine::GameObject* targetObj, const std::string& text);
+  static void changeAtlasSpriteAlphaColor(engine::GameObject* targetObj, float value);
+  static void changeAtlasSpriteColor(engine::GameObject* targetObj, const engine::Color& color);
+  static void SetAtlasSpriteSortingOrder(engine::GameObject* targetObj, int wantOrderId);
+  static engine::Vec3 VT_AddY(const engine::Vec3& vt, float vt_y);
+
+  // The localised text of a key for the device's language.
+  static std::string LocalizedString(const std::string& skey);
+};
+
+}  // namespace game
