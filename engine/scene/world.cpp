@@ -11,7 +11,9 @@ namespace engine {
 namespace {
 
 World* gCurrent = nullptr;
-constexpr double kTimeEpsilon = 1e-9;
+// Delays arrive as floats (0.1f is a little above 0.1); a few microseconds of
+// slack keeps "due at this frame" from slipping a whole frame.
+constexpr double kTimeEpsilon = 1e-5;
 
 }  // namespace
 
