@@ -106,6 +106,9 @@ BundleOpenResult Bundle::OpenMemory(std::vector<uint8_t> data, std::string label
   if (data.size() > limits.maxBundleBytes) {
     return fail("larger than " + std::to_string(limits.maxBundleBytes) + " bytes");
   }
+  // Shorter than an end-of-archive record: libzip would take it for an empty archive.
+  constexpr size_t kMinArchiveBytes = 22;
+  if (data.size() < kMinArchiveBytes) return fail("not a readable archive (" + std::to_string(data.size()) + " bytes)");
   std::shared_ptr<Bundle> bundle(new Bundle());
   bundle->label_ = label;
   bundle->data_ = std::move(data);
@@ -130,6 +133,7 @@ BundleOpenResult Bundle::OpenMemory(std::vector<uint8_t> data, std::string label
   bundle->archive_ = za;
 
   const zip_int64_t count = zip_get_num_entries(za, 0);
+  if (count == 0) return fail("holds no entries");
   if (count < 0 || static_cast<uint64_t>(count) > limits.maxEntries) {
     return fail("too many entries (" + std::to_string(count) + ", at most " + std::to_string(limits.maxEntries) +
                 ")");
