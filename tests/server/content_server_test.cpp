@@ -32,7 +32,8 @@ class ContentServer : public ::testing::Test {
     WriteFile(tree + "/HW_TS.json", " 7 \n");
     WriteFile(tree + "/HW/AppsList/HW_AppList3.json", R"({"apps":[]})");
     WriteFile(tree + "/probe.html", "<html>ok</html>");
-    server_ = std::make_unique<servetest::Server>(tree, dir_ / "prefix");
+    server_ = std::make_unique<servetest::Server>(std::string(TS_SOURCE_DIR) + "/scripts/serve", tree,
+                                                 dir_ / "prefix");
     ASSERT_TRUE(server_->Ok()) << "scripts/serve did not start nginx";
     ASSERT_FALSE(BundleCache::Get().SetFolder(dir_ / "cache"));
   }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ inline std::optional<std::string> Capture(const std::string& command) {
   return out;
 }
 
+#ifdef TS_BUNDLEPACK
 // Packs a folder with the bundle tool; returns the CRC it printed.
 inline std::optional<uint32_t> Pack(const std::string& folder, const std::string& output) {
   std::filesystem::create_directories(std::filesystem::path(output).parent_path());
@@ -44,11 +46,13 @@ inline std::optional<uint32_t> Pack(const std::string& folder, const std::string
   if (!out) return std::nullopt;
   return static_cast<uint32_t>(std::stoul(*out));
 }
+#endif
 
 // scripts/serve on a free loopback port, stopped with SIGTERM like Ctrl-C would.
 class Server {
  public:
-  Server(const std::string& content, const std::string& prefix) : prefix_(prefix) {
+  Server(const std::string& script, const std::string& content, const std::string& prefix)
+      : script_(script), prefix_(prefix) {
     for (int attempt = 0; attempt < 3 && base_.empty(); ++attempt) Start(content);
   }
   ~Server() { Stop(); }
@@ -86,12 +90,11 @@ class Server {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    const std::string script = std::string(TS_SOURCE_DIR) + "/scripts/serve";
-    std::vector<std::string> args{script, "--port", port, "--content", content, "--prefix", prefix_};
+    std::vector<std::string> args{script_, "--port", port, "--content", content, "--prefix", prefix_};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    const int rc = posix_spawn(&pid_, script.c_str(), &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(&pid_, script_.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
     out_ = pipeFds[0];
@@ -115,6 +118,7 @@ class Server {
     Stop();  // did not come up (e.g. the port was taken meanwhile)
   }
 
+  std::string script_;
   std::string prefix_;
   pid_t pid_ = -1;
   int out_ = -1;
