@@ -43,11 +43,16 @@ std::string ZipErrorText(int code) {
 
 const char* AssetKindName(AssetKind kind) {
   switch (kind) {
-    case AssetKind::Template: return "template";
-    case AssetKind::Texture: return "texture";
-    case AssetKind::Sound: return "sound";
-    case AssetKind::Text: return "text";
-    case AssetKind::UiPackage: return "UI package";
+    case AssetKind::Template:
+      return "template";
+    case AssetKind::Texture:
+      return "texture";
+    case AssetKind::Sound:
+      return "sound";
+    case AssetKind::Text:
+      return "text";
+    case AssetKind::UiPackage:
+      return "UI package";
   }
   return "?";
 }
@@ -58,14 +63,19 @@ std::optional<BundleEntryName> ClassifyEntry(std::string_view entryName) {
   const std::string_view file = slash == std::string_view::npos ? entryName : entryName.substr(slash + 1);
   // Longer suffixes first: ".template.json" is not a plain text.
   static constexpr std::pair<std::string_view, AssetKind> kSuffixes[] = {
-      {".template.json", AssetKind::Template}, {".uipkg.json", AssetKind::UiPackage},
-      {".json", AssetKind::Text},              {".txt", AssetKind::Text},
-      {".png", AssetKind::Texture},            {".webp", AssetKind::Texture},
-      {".ogg", AssetKind::Sound},              {".wav", AssetKind::Sound},
+      {".template.json", AssetKind::Template},
+      {".uipkg.json", AssetKind::UiPackage},
+      {".json", AssetKind::Text},
+      {".txt", AssetKind::Text},
+      {".png", AssetKind::Texture},
+      {".webp", AssetKind::Texture},
+      {".ogg", AssetKind::Sound},
+      {".wav", AssetKind::Sound},
   };
   const std::string folded = Fold(file);
   for (const auto& [suffix, kind] : kSuffixes) {
-    if (EndsWith(folded, suffix)) return BundleEntryName{std::string(file.substr(0, file.size() - suffix.size())), kind};
+    if (EndsWith(folded, suffix))
+      return BundleEntryName{std::string(file.substr(0, file.size() - suffix.size())), kind};
   }
   return std::nullopt;
 }
@@ -82,7 +92,8 @@ std::optional<std::string> CheckEntryName(std::string_view name) {
   while (start <= name.size()) {
     size_t end = name.find('/', start);
     if (end == std::string_view::npos) end = name.size();
-    if (name.substr(start, end - start) == "..") return "entry name with \"..\" \"" + std::string(name) + "\"";
+    if (name.substr(start, end - start) == "..")
+      return "entry name with \"..\" \"" + std::string(name) + "\"";
     start = end + 1;
   }
   return std::nullopt;
@@ -97,7 +108,8 @@ BundleOpenResult Bundle::OpenMemory(std::vector<uint8_t> data, std::string label
   return OpenMemory(std::move(data), std::move(label), BundleLimits::FromSettings());
 }
 
-BundleOpenResult Bundle::OpenMemory(std::vector<uint8_t> data, std::string label, const BundleLimits& limits) {
+BundleOpenResult Bundle::OpenMemory(std::vector<uint8_t> data, std::string label,
+                                    const BundleLimits& limits) {
   BundleOpenResult result;
   auto fail = [&](const std::string& why) {
     result.error = "bundle " + label + ": " + why;
@@ -108,7 +120,8 @@ BundleOpenResult Bundle::OpenMemory(std::vector<uint8_t> data, std::string label
   }
   // Shorter than an end-of-archive record: libzip would take it for an empty archive.
   constexpr size_t kMinArchiveBytes = 22;
-  if (data.size() < kMinArchiveBytes) return fail("not a readable archive (" + std::to_string(data.size()) + " bytes)");
+  if (data.size() < kMinArchiveBytes)
+    return fail("not a readable archive (" + std::to_string(data.size()) + " bytes)");
   std::shared_ptr<Bundle> bundle(new Bundle());
   bundle->label_ = label;
   bundle->data_ = std::move(data);
@@ -135,8 +148,8 @@ BundleOpenResult Bundle::OpenMemory(std::vector<uint8_t> data, std::string label
   const zip_int64_t count = zip_get_num_entries(za, 0);
   if (count == 0) return fail("holds no entries");
   if (count < 0 || static_cast<uint64_t>(count) > limits.maxEntries) {
-    return fail("too many entries (" + std::to_string(count) + ", at most " + std::to_string(limits.maxEntries) +
-                ")");
+    return fail("too many entries (" + std::to_string(count) + ", at most " +
+                std::to_string(limits.maxEntries) + ")");
   }
   for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
     zip_stat_t st;
@@ -162,8 +175,8 @@ BundleOpenResult Bundle::OpenMemory(std::vector<uint8_t> data, std::string label
     const size_t slot = bundle->entries_.size();
     const std::string key = Key(name->bareName, name->kind);
     if (!bundle->byName_.emplace(key, slot).second) {
-      Log::Warning("bundle " + label + ": " + path + " has the same name as an earlier " + AssetKindName(name->kind) +
-                   "; the earlier one is used");
+      Log::Warning("bundle " + label + ": " + path + " has the same name as an earlier " +
+                   AssetKindName(name->kind) + "; the earlier one is used");
       continue;
     }
     bundle->byFoldedName_.emplace(Fold(key), slot);

@@ -50,7 +50,8 @@ class Bundle {
   // Checks the whole archive before it returns: a damaged archive or one unsafe
   // entry fails the open with an error text.
   static BundleOpenResult OpenMemory(std::vector<uint8_t> data, std::string label);
-  static BundleOpenResult OpenMemory(std::vector<uint8_t> data, std::string label, const BundleLimits& limits);
+  static BundleOpenResult OpenMemory(std::vector<uint8_t> data, std::string label,
+                                     const BundleLimits& limits);
   // Reads through the platform file access (works inside the Android package).
   static BundleOpenResult OpenFile(const std::string& path);
 

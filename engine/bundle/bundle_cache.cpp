@@ -79,10 +79,11 @@ void BundleCache::SetLocalRoots(std::vector<std::string> roots) { localRoots_ = 
 
 std::string BundleCache::CacheFileName(const std::string& address, int version) {
   // Hash only: an address may hold any text, and none of it may become a path.
-  const uint32_t crc = BundlePacker::Crc32({reinterpret_cast<const uint8_t*>(address.data()), address.size()});
+  const uint32_t crc =
+      BundlePacker::Crc32({reinterpret_cast<const uint8_t*>(address.data()), address.size()});
   char name[64];
-  std::snprintf(name, sizeof name, "%016llx%08x-v%d.bundle", static_cast<unsigned long long>(Fnv1a64(address)),
-                crc, version);
+  std::snprintf(name, sizeof name, "%016llx%08x-v%d.bundle",
+                static_cast<unsigned long long>(Fnv1a64(address)), crc, version);
   return name;
 }
 
@@ -187,9 +188,14 @@ void BundleCache::RunLocalRequest(LocalBundleRequest& request) {
 
 void BundleCache::Step(BundleFetch& fetch) {
   switch (fetch.stage_) {
-    case BundleFetch::Stage::Start: Start(fetch); break;
-    case BundleFetch::Stage::Downloading: Complete(fetch); break;
-    case BundleFetch::Stage::Done: break;
+    case BundleFetch::Stage::Start:
+      Start(fetch);
+      break;
+    case BundleFetch::Stage::Downloading:
+      Complete(fetch);
+      break;
+    case BundleFetch::Stage::Done:
+      break;
   }
 }
 
@@ -257,7 +263,8 @@ void BundleCache::FetchLocal(BundleFetch& fetch) {
 void BundleCache::Complete(BundleFetch& fetch) {
   HttpRequest& request = *fetch.request_;
   if (!request.IsDone()) {
-    fetch.progress_ = std::min(request.Progress(), 0.999f);
+    // Never backwards (a redirect starts a new length), and 1 only once it is stored.
+    fetch.progress_ = std::max(fetch.progress_, std::min(request.Progress(), 0.999f));
     return;
   }
   if (request.HasError()) {
@@ -287,7 +294,8 @@ void BundleCache::Store(BundleFetch& fetch, std::vector<uint8_t>&& bytes, bool k
     return;
   }
   if (keepCopy) {
-    if (auto err = FileAccess::WriteAtomically(CachePath(fetch.address_, fetch.version_), opened.bundle->Data())) {
+    if (auto err =
+            FileAccess::WriteAtomically(CachePath(fetch.address_, fetch.version_), opened.bundle->Data())) {
       // The bundle is good; it just is not kept for next time.
       Log::Warning("bundle cache: cannot keep " + fetch.address_ + ": " + *err);
     }

@@ -49,7 +49,8 @@ PackResult BundlePacker::Pack(std::vector<PackEntry> entries) {
     result.error = "nothing to pack";
     return result;
   }
-  std::sort(entries.begin(), entries.end(), [](const PackEntry& a, const PackEntry& b) { return a.name < b.name; });
+  std::sort(entries.begin(), entries.end(),
+            [](const PackEntry& a, const PackEntry& b) { return a.name < b.name; });
   std::set<std::string> seen;
   for (const auto& e : entries) {
     if (auto bad = CheckEntryName(e.name)) {
@@ -63,7 +64,8 @@ PackResult BundlePacker::Pack(std::vector<PackEntry> entries) {
     if (auto name = ClassifyEntry(e.name)) {
       const std::string key = std::string(AssetKindName(name->kind)) + ":" + name->bareName;
       if (!seen.insert(key).second) {
-        result.error = "two " + std::string(AssetKindName(name->kind)) + " assets named \"" + name->bareName + "\"";
+        result.error =
+            "two " + std::string(AssetKindName(name->kind)) + " assets named \"" + name->bareName + "\"";
         return result;
       }
     }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/core/log.h"
 #include "engine/net/net_config.h"
 
 namespace engine {
@@ -27,20 +26,26 @@ bool IsHttpAddress(const std::string& url) {
 
 HttpErrorKind KindOf(CURLcode code) {
   switch (code) {
-    case CURLE_OPERATION_TIMEDOUT: return HttpErrorKind::Timeout;
+    case CURLE_OPERATION_TIMEDOUT:
+      return HttpErrorKind::Timeout;
     case CURLE_COULDNT_CONNECT:
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY: return HttpErrorKind::Connect;
-    case CURLE_FILESIZE_EXCEEDED: return HttpErrorKind::TooLarge;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return HttpErrorKind::Connect;
+    case CURLE_FILESIZE_EXCEEDED:
+      return HttpErrorKind::TooLarge;
     case CURLE_URL_MALFORMAT:
-    case CURLE_UNSUPPORTED_PROTOCOL: return HttpErrorKind::BadAddress;
-    default: return HttpErrorKind::Transfer;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return HttpErrorKind::BadAddress;
+    default:
+      return HttpErrorKind::Transfer;
   }
 }
 
 }  // namespace
 
-HttpRequest::HttpRequest(Private, std::string url, uint64_t maxBytes) : url_(std::move(url)), maxBytes_(maxBytes) {}
+HttpRequest::HttpRequest(Private, std::string url, uint64_t maxBytes)
+    : url_(std::move(url)), maxBytes_(maxBytes) {}
 
 HttpRequest::~HttpRequest() {
   if (easy_ != nullptr) curl_easy_cleanup(Easy(easy_));
@@ -49,13 +54,13 @@ HttpRequest::~HttpRequest() {
 float HttpRequest::Progress() const {
   if (done_ && !HasError()) return 1.0f;
   if (expected_ <= 0) return 0.0f;
-  return std::clamp(static_cast<float>(static_cast<double>(transferred_) / static_cast<double>(expected_)), 0.0f,
-                    1.0f);
+  return std::clamp(static_cast<float>(static_cast<double>(transferred_) / static_cast<double>(expected_)),
+                    0.0f, 1.0f);
 }
 
 void HttpRequest::Cancel() {
   if (done_) return;
-  HttpClient::Get().Remove(*this);
+  if (client_ != nullptr) client_->Remove(*this);
   Finish(HttpErrorKind::Cancelled, "request cancelled: " + url_);
 }
 
@@ -117,6 +122,7 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpO
     return request;
   }
   request->easy_ = easy;
+  request->client_ = this;
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -158,6 +164,7 @@ void HttpClient::Remove(HttpRequest& request) {
     curl_easy_cleanup(Easy(request.easy_));
     request.easy_ = nullptr;
   }
+  request.client_ = nullptr;
   std::erase_if(active_, [&](const std::shared_ptr<HttpRequest>& r) { return r.get() == &request; });
 }
 
@@ -189,9 +196,8 @@ void HttpClient::Poll() {
     if (code == CURLE_OK) {
       request->Finish(HttpErrorKind::None, {});
     } else if (request->overCap_ || code == CURLE_FILESIZE_EXCEEDED) {
-      request->Finish(HttpErrorKind::TooLarge,
-                      "reply from " + request->url_ + " is larger than " + std::to_string(request->maxBytes_) +
-                          " bytes");
+      request->Finish(HttpErrorKind::TooLarge, "reply from " + request->url_ + " is larger than " +
+                                                   std::to_string(request->maxBytes_) + " bytes");
     } else {
       std::string detail = request->curlError_[0] != '\0' ? request->curlError_ : curl_easy_strerror(code);
       request->Finish(KindOf(code), detail + " (" + request->url_ + ")");

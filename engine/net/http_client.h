@@ -16,6 +16,8 @@ struct HttpOptions {
 
 // One GET. Any HTTP reply, whatever its status, is a reply (HasError() false);
 // errors are transport failures: no connection, time-outs, an oversized or cut body.
+class HttpClient;
+
 class HttpRequest {
  public:
   ~HttpRequest();
@@ -51,6 +53,7 @@ class HttpRequest {
 
   std::string url_;
   uint64_t maxBytes_;
+  HttpClient* client_ = nullptr;
   void* easy_ = nullptr;
   bool done_ = false;
   bool overCap_ = false;

@@ -1,7 +1,7 @@
 #include "engine/platform/file_access.h"
 
-#include <SDL2/SDL_rwops.h>
 #include <SDL2/SDL_error.h>
+#include <SDL2/SDL_rwops.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,7 +78,8 @@ FileReadResult FileAccess::ReadAll(const std::string& path, uint64_t maxBytes) {
   return result;
 }
 
-std::optional<std::string> FileAccess::WriteAtomically(const std::string& path, std::span<const uint8_t> data) {
+std::optional<std::string> FileAccess::WriteAtomically(const std::string& path,
+                                                       std::span<const uint8_t> data) {
   static std::atomic<unsigned> counter{0};
   const std::string temp =
       path + kTempMarker + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));

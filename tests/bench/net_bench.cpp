@@ -40,7 +40,8 @@ std::string SourceDir() {
   std::error_code ec;
   auto dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
   for (; !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
-    if (std::filesystem::exists(dir / "scripts/serve") && std::filesystem::exists(dir / "server/nginx.conf.in")) {
+    if (std::filesystem::exists(dir / "scripts/serve") &&
+        std::filesystem::exists(dir / "server/nginx.conf.in")) {
       return dir.string();
     }
   }
@@ -88,7 +89,8 @@ void BM_BundleCacheLookup(benchmark::State& state) {
   nettest::TempDir dir;
   engine::BundleCache& cache = engine::BundleCache::Get();
   cache.SetFolder(dir / "cache");
-  for (int v = 0; v < 50; ++v) nettest::WriteFile(cache.CachePath("http://127.0.0.1/levels/l." + std::to_string(v), v), "x");
+  for (int v = 0; v < 50; ++v)
+    nettest::WriteFile(cache.CachePath("http://127.0.0.1/levels/l." + std::to_string(v), v), "x");
   int v = 0;
   for (auto _ : state) {
     const std::string address = "http://127.0.0.1/levels/l." + std::to_string(v % 100);

@@ -133,9 +133,16 @@ std::vector<FailCase> FailCases() {
       {"SlowerThanTimeout", "/slow", {M::Slow, 200, good, ""}, C::None, "timed out"},
       {"TruncatedBody", "/cut", {M::Truncated, 200, good, ""}, C::None, "/cut"},
       {"WrongCrc", "/wrongcrc", {M::Reply, 200, good, ""}, C::Wrong, "CRC mismatch"},
-      {"NotAZip", "/notzip", {M::Reply, 200, "<html>maintenance</html>", ""}, C::None, "not a readable archive"},
+      {"NotAZip",
+       "/notzip",
+       {M::Reply, 200, "<html>maintenance</html>", ""},
+       C::None,
+       "not a readable archive"},
       {"DotDotEntry", "/dotdot", {M::Reply, 200, Zip({{"../../evil.txt", "x"}}), ""}, C::None, "\"..\""},
-      {"EntryPastCap", "/bomb", {M::Reply, 200, Zip({{"bomb.txt", std::string(2u << 20, '0')}}), ""}, C::None,
+      {"EntryPastCap",
+       "/bomb",
+       {M::Reply, 200, Zip({{"bomb.txt", std::string(2u << 20, '0')}}), ""},
+       C::None,
        "larger than"},
   };
 }
@@ -154,8 +161,8 @@ TEST_P(CacheFailure, LeavesNothingBehind) {
     server_.Add(c.path, c.route);
     url = server_.Url(c.path);
   }
-  const uint32_t right = BundlePacker::Crc32(
-      {reinterpret_cast<const uint8_t*>(c.route.body.data()), c.route.body.size()});
+  const uint32_t right =
+      BundlePacker::Crc32({reinterpret_cast<const uint8_t*>(c.route.body.data()), c.route.body.size()});
   const uint32_t crc = c.crc == FailCase::Crc::None ? 0 : c.crc == FailCase::Crc::Right ? right : right ^ 1u;
   auto f = Run(url, 2, crc);
   ASSERT_TRUE(f->Error());
@@ -197,12 +204,13 @@ TEST_F(Cache, LocalRequestTellsMissingFromDamaged) {
   nettest::WriteFile(dir_ / "streaming/bad.1", nettest::AsString(good_.bytes).substr(0, 500));
   auto good = engine::RequestLocalBundle("file://" + (dir_ / "streaming/good.1"));
   auto bare = engine::RequestLocalBundle(dir_ / "streaming/good.1");
+  auto fourSlashes = engine::RequestLocalBundle("file:///" + (dir_ / "streaming/good.1"));
   auto bad = engine::RequestLocalBundle("file://" + (dir_ / "streaming/bad.1"));
   auto missing = engine::RequestLocalBundle("file://" + (dir_ / "streaming/none.1"));
   auto remote = engine::RequestLocalBundle(server_.Url("/good"));
   EXPECT_FALSE(good->IsDone());
   ASSERT_TRUE(nettest::PollUntil([&] { return remote->IsDone(); }));
-  for (const auto& r : {good, bare}) {
+  for (const auto& r : {good, bare, fourSlashes}) {
     EXPECT_FALSE(r->HasError()) << r->Error();
     ASSERT_TRUE(r->OpenBundle());
     EXPECT_TRUE(r->OpenBundle()->Has("Net_Pics", engine::AssetKind::Template));

@@ -87,7 +87,13 @@ std::vector<uint8_t> Truncated() {
 const OpenCase kOpenCases[] = {
     {"Good", &LevelBundle, ""},
     {"Truncated", &Truncated, "not a readable archive"},
-    {"CutOffEnd", [] { auto b = LevelBundle(); b.pop_back(); return b; }, "not a readable archive"},
+    {"CutOffEnd",
+     [] {
+       auto b = LevelBundle();
+       b.pop_back();
+       return b;
+     },
+     "not a readable archive"},
     {"NotZip", [] { return std::vector<uint8_t>{'<', 'h', 't', 'm', 'l', '>'}; }, "not a readable archive"},
     {"Empty", [] { return std::vector<uint8_t>{}; }, "not a readable archive"},
     {"NoEntries",
@@ -97,12 +103,36 @@ const OpenCase kOpenCases[] = {
        return endRecord;
      },
      "no entries"},
-    {"DotDotEntry", [] { return RawZip({{"ok.txt", "a"}, {"../evil.txt", "b"}}); }, "\"..\""},
-    {"InnerDotDotEntry", [] { return RawZip({{"a/../../evil.txt", "b"}}); }, "\"..\""},
-    {"AbsoluteEntry", [] { return RawZip({{"/etc/evil.txt", "b"}}); }, "absolute"},
-    {"BackslashEntry", [] { return RawZip({{"..\\evil.txt", "b"}}); }, "backslash"},
-    {"DriveEntry", [] { return RawZip({{"C:evil.txt", "b"}}); }, "drive"},
-    {"EntryPastCap", [] { return RawZip({{"big.txt", std::string(100u << 10, '0')}}); }, "larger than"},
+    {"DotDotEntry",
+     [] {
+       return RawZip({{"ok.txt", "a"}, {"../evil.txt", "b"}});
+     },
+     "\"..\""},
+    {"InnerDotDotEntry",
+     [] {
+       return RawZip({{"a/../../evil.txt", "b"}});
+     },
+     "\"..\""},
+    {"AbsoluteEntry",
+     [] {
+       return RawZip({{"/etc/evil.txt", "b"}});
+     },
+     "absolute"},
+    {"BackslashEntry",
+     [] {
+       return RawZip({{"..\\evil.txt", "b"}});
+     },
+     "backslash"},
+    {"DriveEntry",
+     [] {
+       return RawZip({{"C:evil.txt", "b"}});
+     },
+     "drive"},
+    {"EntryPastCap",
+     [] {
+       return RawZip({{"big.txt", std::string(100u << 10, '0')}});
+     },
+     "larger than"},
     {"TooManyEntries",
      [] {
        std::vector<std::pair<std::string, std::string>> many;
@@ -135,7 +165,8 @@ TEST_P(BundleOpen, FromMemoryAndFromFile) {
       EXPECT_NE(r->error.find(c.error), std::string::npos) << r->error;
     }
   }
-  EXPECT_EQ(nettest::FilesIn(dir.Path()), (std::vector<std::string>{"case.bundle"})) << "nothing is extracted";
+  EXPECT_EQ(nettest::FilesIn(dir.Path()), (std::vector<std::string>{"case.bundle"}))
+      << "nothing is extracted";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BundleOpen, ::testing::ValuesIn(kOpenCases),

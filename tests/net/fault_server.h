@@ -44,7 +44,9 @@ class FaultServer {
     std::lock_guard lock(mutex_);
     routes_[path] = std::move(route);
   }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
   int Requests(const std::string& path) const {
     std::lock_guard lock(mutex_);
     auto it = counts_.find(path);
@@ -67,9 +69,12 @@ class FaultServer {
     }
     res.status = route.status;
     switch (route.mode) {
-      case Mode::Reply: res.set_content(route.body, "application/octet-stream"); break;
+      case Mode::Reply:
+        res.set_content(route.body, "application/octet-stream");
+        break;
       case Mode::Slow:
-        for (int i = 0; i < 100 && !stopping_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (int i = 0; i < 100 && !stopping_; ++i)
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
         res.set_content(route.body, "application/octet-stream");
         break;
       case Mode::Truncated: {
@@ -84,17 +89,20 @@ class FaultServer {
       }
       case Mode::Chunked: {
         const std::string body = route.body;
-        res.set_chunked_content_provider("application/octet-stream", [body](size_t offset, httplib::DataSink& sink) {
-          if (offset < body.size()) {
-            sink.write(body.data() + offset, std::min<size_t>(4096, body.size() - offset));
-          } else {
-            sink.done();
-          }
-          return true;
-        });
+        res.set_chunked_content_provider(
+            "application/octet-stream", [body](size_t offset, httplib::DataSink& sink) {
+              if (offset < body.size()) {
+                sink.write(body.data() + offset, std::min<size_t>(4096, body.size() - offset));
+              } else {
+                sink.done();
+              }
+              return true;
+            });
         break;
       }
-      case Mode::Redirect: res.set_redirect(route.location, route.status); break;
+      case Mode::Redirect:
+        res.set_redirect(route.location, route.status);
+        break;
     }
   }
 

@@ -17,7 +17,8 @@ class ContentServer : public ::testing::Test {
     if (!servetest::HaveNginx()) GTEST_SKIP() << "nginx is not installed; scripts/setup installs it";
     engine::Settings::Get().Set("net.timeoutSeconds", "5");
     WriteFile(dir_ / "src/level/Assets/GameApp/Net_Pics.template.json", R"({"name":"Net_Pics"})");
-    WriteFile(dir_ / "src/level/Assets/GameApp/CreateNetDataConfigs/levela_7.json", R"({"group1_count":"3"})");
+    WriteFile(dir_ / "src/level/Assets/GameApp/CreateNetDataConfigs/levela_7.json",
+              R"({"group1_count":"3"})");
     std::string picture(120000, '\0');
     for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>((i * 2654435761u) >> 13);
     WriteFile(dir_ / "src/level/Assets/GameApp/pics/left.png", picture);
@@ -33,7 +34,7 @@ class ContentServer : public ::testing::Test {
     WriteFile(tree + "/HW/AppsList/HW_AppList3.json", R"({"apps":[]})");
     WriteFile(tree + "/probe.html", "<html>ok</html>");
     server_ = std::make_unique<servetest::Server>(std::string(TS_SOURCE_DIR) + "/scripts/serve", tree,
-                                                 dir_ / "prefix");
+                                                  dir_ / "prefix");
     ASSERT_TRUE(server_->Ok()) << "scripts/serve did not start nginx";
     ASSERT_FALSE(BundleCache::Get().SetFolder(dir_ / "cache"));
   }
@@ -107,7 +108,8 @@ TEST_F(ContentServer, GameAddressesMapOntoTheTree) {
   auto listWithApp = Fetch(base + "levels/list?app=1234567&ver=5", 5, listCrc_);
   EXPECT_FALSE(listWithApp->Error());
 
-  auto test = Fetch(base + "index.php?c=appFDLevelData&m=levelDetail&appId=1234567&levelName=levela_7&ver=1", 6, 0);
+  auto test =
+      Fetch(base + "index.php?c=appFDLevelData&m=levelDetail&appId=1234567&levelName=levela_7&ver=1", 6, 0);
   ASSERT_FALSE(test->Error()) << *test->Error();
   EXPECT_TRUE(test->OpenBundle()->Has("levela_7", engine::AssetKind::Text));
 
