@@ -195,3 +195,24 @@ TEST(Bundle, EntryLyingAboutItsSizeIsRefusedOnRead) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Bundle, DamagedEntryDataFailsThatLoadOnly) {
+  std::vector<uint8_t> picture(4000, 0x5a);
+  auto packed = BundlePacker::Pack({{"left.png", picture}, {"levela_7.json", {'[', ']'}}});
+  ASSERT_TRUE(packed.Ok());
+  // Pictures are stored, so their bytes sit in the archive as they are.
+  const std::vector<uint8_t> run(64, 0x5a);
+  auto at = std::search(packed.bytes.begin(), packed.bytes.end(), run.begin(), run.end());
+  ASSERT_NE(at, packed.bytes.end());
+  at[100] = 0x00;
+  auto opened = Bundle::OpenMemory(packed.bytes, "damaged", kLimits);
+  ASSERT_TRUE(opened.Ok()) << opened.error;
+  engine::LogCapture log;
+  EXPECT_FALSE(opened.bundle->LoadBytes("left", AssetKind::Texture));
+  EXPECT_TRUE(log.ContainsSubstring("cannot read \"left.png\""));
+  EXPECT_EQ(opened.bundle->LoadText("levela_7"), "[]");
+}
+
+}  // namespace
