@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,17 +25,24 @@ class FaultServer {
     std::string location;
   };
 
-  FaultServer() {
+  // With a certificate and key it speaks TLS.
+  explicit FaultServer(const std::string& certPath = {}, const std::string& keyPath = {}) {
+    if (certPath.empty()) {
+      server_ = std::make_unique<httplib::Server>();
+    } else {
+      server_ = std::make_unique<httplib::SSLServer>(certPath.c_str(), keyPath.c_str());
+      tls_ = true;
+    }
     // One request per connection, so stopping never waits for an idle keep-alive.
-    server_.set_keep_alive_max_count(1);
-    server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    server_->set_keep_alive_max_count(1);
+    server_->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); });
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~FaultServer() {
     stopping_ = true;
-    server_.stop();
+    server_->stop();
     thread_.join();
   }
   FaultServer(const FaultServer&) = delete;
@@ -45,7 +53,7 @@ class FaultServer {
     routes_[path] = std::move(route);
   }
   std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_) + path;
   }
   int Requests(const std::string& path) const {
     std::lock_guard lock(mutex_);
@@ -106,7 +114,8 @@ class FaultServer {
     }
   }
 
-  httplib::Server server_;
+  std::unique_ptr<httplib::Server> server_;
+  bool tls_ = false;
   int port_ = 0;
   std::thread thread_;
   std::atomic<bool> stopping_{false};

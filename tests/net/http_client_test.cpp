@@ -126,3 +126,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, HttpFailure, ::testing::ValuesIn(kFailCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A certificate for 127.0.0.1 that no trusted authority signed.
+bool MakeSelfSigned(const std::string& dir) {
+  const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext "
+                          "subjectAltName=IP:127.0.0.1 -keyout '" +
+                          dir + "/key.pem' -out '" + dir + "/cert.pem' >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+TEST(Https, CertificatesAreVerified) {
+  nettest::TempDir dir;
+  if (!MakeSelfSigned(dir.Path())) GTEST_SKIP() << "openssl is not installed";
+  engine::Settings::Get().Set("net.timeoutSeconds", "5");
+  FaultServer server(dir / "cert.pem", dir / "key.pem");
+  server.Add("/HW_TS.json", {FaultServer::Mode::Reply, 200, "7", ""});
+  auto untrusted = HttpClient::Get().Get(server.Url("/HW_TS.json"));
+  ASSERT_TRUE(nettest::PollUntil([&] { return untrusted->IsDone(); }));
+  EXPECT_TRUE(untrusted->HasError()) << "a self-signed certificate is refused";
+  EXPECT_NE(untrusted->Error().find("certificate"), std::string::npos) << untrusted->Error();
+  EXPECT_TRUE(untrusted->Text().empty());
+
+  // Trusting it explicitly (as an app would with its own CA file) makes the same request work.
+  engine::Settings::Get().Set("net.caBundle", dir / "cert.pem");
+  auto trusted = HttpClient::Get().Get(server.Url("/HW_TS.json"));
+  ASSERT_TRUE(nettest::PollUntil([&] { return trusted->IsDone(); }));
+  EXPECT_FALSE(trusted->HasError()) << trusted->Error();
+  EXPECT_EQ(trusted->Text(), "7");
+}
+
+}  // namespace
