@@ -1,0 +1,276 @@
+#include "engine/bundle/bundle.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "engine/core/log.h"
+#include "engine/net/net_config.h"
+#include "engine/platform/file_access.h"
+
+namespace engine {
+namespace {
+
+zip_t* Archive(void* p) { return static_cast<zip_t*>(p); }
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+  return text.size() > suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+std::string Fold(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string Key(std::string_view name, AssetKind kind) {
+  std::string key(1, static_cast<char>('0' + static_cast<int>(kind)));
+  key += name;
+  return key;
+}
+
+std::string ZipErrorText(int code) {
+  zip_error_t err;
+  zip_error_init_with_code(&err, code);
+  std::string text = zip_error_strerror(&err);
+  zip_error_fini(&err);
+  return text;
+}
+
+}  // namespace
+
+const char* AssetKindName(AssetKind kind) {
+  switch (kind) {
+    case AssetKind::Template:
+      return "template";
+    case AssetKind::Texture:
+      return "texture";
+    case AssetKind::Sound:
+      return "sound";
+    case AssetKind::Text:
+      return "text";
+    case AssetKind::UiPackage:
+      return "UI package";
+  }
+  return "?";
+}
+
+std::optional<BundleEntryName> ClassifyEntry(std::string_view entryName) {
+  if (entryName.empty() || entryName.back() == '/') return std::nullopt;
+  const size_t slash = entryName.rfind('/');
+  const std::string_view file = slash == std::string_view::npos ? entryName : entryName.substr(slash + 1);
+  // Longer suffixes first: ".template.json" is not a plain text.
+  static constexpr std::pair<std::string_view, AssetKind> kSuffixes[] = {
+      {".template.json", AssetKind::Template},
+      {".uipkg.json", AssetKind::UiPackage},
+      {".json", AssetKind::Text},
+      {".txt", AssetKind::Text},
+      {".png", AssetKind::Texture},
+      {".webp", AssetKind::Texture},
+      {".ogg", AssetKind::Sound},
+      {".wav", AssetKind::Sound},
+  };
+  const std::string folded = Fold(file);
+  for (const auto& [suffix, kind] : kSuffixes) {
+    if (EndsWith(folded, suffix))
+      return BundleEntryName{std::string(file.substr(0, file.size() - suffix.size())), kind};
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckEntryName(std::string_view name) {
+  if (name.empty()) return "empty entry name";
+  if (name.front() == '/') return "absolute entry name \"" + std::string(name) + "\"";
+  if (name.size() >= 2 && name[1] == ':') return "drive entry name \"" + std::string(name) + "\"";
+  for (char c : name) {
+    if (c == '\\') return "entry name with a backslash \"" + std::string(name) + "\"";
+    if (static_cast<unsigned char>(c) < 0x20) return "entry name with a control character";
+  }
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string_view::npos) end = name.size();
+    if (name.substr(start, end - start) == "..")
+      return "entry name with \"..\" \"" + std::string(name) + "\"";
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+BundleLimits BundleLimits::FromSettings() {
+  const NetConfig c = NetConfig::FromSettings();
+  return BundleLimits{c.maxBundleBytes, c.maxEntryBytes, c.maxEntries};
+}
+
+BundleOpenResult Bundle::OpenMemory(std::vector<uint8_t> data, std::string label) {
+  return OpenMemory(std::move(data), std::move(label), BundleLimits::FromSettings());
+}
+
+BundleOpenResult Bundle::OpenMemory(std::vector<uint8_t> data, std::string label,
+                                    const BundleLimits& limits) {
+  BundleOpenResult result;
+  auto fail = [&](const std::string& why) {
+    result.error = "bundle " + label + ": " + why;
+    return result;
+  };
+  if (data.size() > limits.maxBundleBytes) {
+    return fail("larger than " + std::to_string(limits.maxBundleBytes) + " bytes");
+  }
+  // Shorter than an end-of-archive record: libzip would take it for an empty archive.
+  constexpr size_t kMinArchiveBytes = 22;
+  if (data.size() < kMinArchiveBytes)
+    return fail("not a readable archive (" + std::to_string(data.size()) + " bytes)");
+  std::shared_ptr<Bundle> bundle(new Bundle());
+  bundle->label_ = label;
+  bundle->data_ = std::move(data);
+  bundle->maxEntryBytes_ = limits.maxEntryBytes;
+
+  zip_error_t err;
+  zip_error_init(&err);
+  zip_source_t* source = zip_source_buffer_create(bundle->data_.data(), bundle->data_.size(), 0, &err);
+  if (source == nullptr) {
+    std::string why = zip_error_strerror(&err);
+    zip_error_fini(&err);
+    return fail(why);
+  }
+  zip_t* za = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &err);
+  if (za == nullptr) {
+    std::string why = zip_error_strerror(&err);
+    zip_error_fini(&err);
+    zip_source_free(source);
+    return fail("not a readable archive (" + why + ")");
+  }
+  zip_error_fini(&err);
+  bundle->archive_ = za;
+
+  const zip_int64_t count = zip_get_num_entries(za, 0);
+  if (count == 0) return fail("holds no entries");
+  if (count < 0 || static_cast<uint64_t>(count) > limits.maxEntries) {
+    return fail("too many entries (" + std::to_string(count) + ", at most " +
+                std::to_string(limits.maxEntries) + ")");
+  }
+  for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za, i, 0, &st) != 0 || (st.valid & ZIP_STAT_NAME) == 0) {
+      return fail("unreadable entry " + std::to_string(i));
+    }
+    const std::string path = st.name;
+    if (auto bad = CheckEntryName(path)) return fail(*bad);
+    if (path.back() == '/') continue;
+    if ((st.valid & ZIP_STAT_SIZE) == 0 || st.size > limits.maxEntryBytes) {
+      return fail("entry \"" + path + "\" is larger than " + std::to_string(limits.maxEntryBytes) + " bytes");
+    }
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && st.encryption_method != ZIP_EM_NONE) {
+      return fail("entry \"" + path + "\" is encrypted");
+    }
+    if ((st.valid & ZIP_STAT_COMP_METHOD) != 0 && st.comp_method != ZIP_CM_STORE &&
+        st.comp_method != ZIP_CM_DEFLATE) {
+      return fail("entry \"" + path + "\" uses an unsupported compression");
+    }
+    auto name = ClassifyEntry(path);
+    if (!name) continue;
+    const size_t slot = bundle->entries_.size();
+    const std::string key = Key(name->bareName, name->kind);
+    if (!bundle->byName_.emplace(key, slot).second) {
+      Log::Warning("bundle " + label + ": " + path + " has the same name as an earlier " +
+                   AssetKindName(name->kind) + "; the earlier one is used");
+      continue;
+    }
+    bundle->byFoldedName_.emplace(Fold(key), slot);
+    bundle->entries_.push_back(Entry{i, st.size, path, std::move(*name)});
+  }
+  result.bundle = std::move(bundle);
+  return result;
+}
+
+BundleOpenResult Bundle::OpenFile(const std::string& path) {
+  const BundleLimits limits = BundleLimits::FromSettings();
+  FileReadResult file = FileAccess::ReadAll(path, limits.maxBundleBytes);
+  if (!file.Ok()) {
+    BundleOpenResult result;
+    result.missing = file.missing;
+    result.error = file.error;
+    return result;
+  }
+  return OpenMemory(std::move(file.bytes), path, limits);
+}
+
+Bundle::~Bundle() { Unload(); }
+
+void Bundle::Unload() {
+  if (archive_ != nullptr) zip_discard(Archive(archive_));
+  archive_ = nullptr;
+  data_.clear();
+  data_.shrink_to_fit();
+}
+
+const Bundle::Entry* Bundle::Find(std::string_view name, AssetKind kind) const {
+  const std::string key = Key(name, kind);
+  auto it = byName_.find(key);
+  if (it != byName_.end()) return &entries_[it->second];
+  auto folded = byFoldedName_.find(Fold(key));
+  if (folded != byFoldedName_.end()) return &entries_[folded->second];
+  return nullptr;
+}
+
+bool Bundle::Has(std::string_view name, AssetKind kind) const { return Find(name, kind) != nullptr; }
+
+std::optional<std::string> Bundle::Read(const Entry& entry, std::vector<uint8_t>& out) {
+  zip_file_t* file = zip_fopen_index(Archive(archive_), entry.index, 0);
+  if (file == nullptr) return zip_strerror(Archive(archive_));
+  out.resize(static_cast<size_t>(entry.size));
+  uint64_t got = 0;
+  while (got < entry.size) {
+    const zip_int64_t n = zip_fread(file, out.data() + got, entry.size - got);
+    if (n < 0) {
+      std::string why = zip_file_strerror(file);
+      zip_fclose(file);
+      return why;
+    }
+    if (n == 0) break;
+    got += static_cast<uint64_t>(n);
+  }
+  uint8_t extra = 0;
+  const zip_int64_t more = got == entry.size ? zip_fread(file, &extra, 1) : 0;
+  const int closed = zip_fclose(file);
+  if (got != entry.size || more != 0) return "size differs from the archive's directory";
+  if (closed != 0) return ZipErrorText(closed);
+  return std::nullopt;
+}
+
+std::optional<std::vector<uint8_t>> Bundle::LoadBytes(std::string_view name, AssetKind kind) {
+  if (archive_ == nullptr) return std::nullopt;
+  const Entry* entry = Find(name, kind);
+  if (entry == nullptr) return std::nullopt;
+  std::vector<uint8_t> bytes;
+  if (auto err = Read(*entry, bytes)) {
+    Log::Warning("bundle " + label_ + ": cannot read \"" + entry->path + "\": " + *err);
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+std::optional<std::string> Bundle::LoadText(std::string_view name, AssetKind kind) {
+  auto bytes = LoadBytes(name, kind);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
+std::vector<std::string> Bundle::Names() const {
+  std::set<std::string> names;
+  for (const auto& e : entries_) names.insert(e.name.bareName);
+  return {names.begin(), names.end()};
+}
+
+std::vector<std::string> Bundle::Names(AssetKind kind) const {
+  std::set<std::string> names;
+  for (const auto& e : entries_) {
+    if (e.name.kind == kind) names.insert(e.name.bareName);
+  }
+  return {names.begin(), names.end()};
+}
+
+}  // namespace engine

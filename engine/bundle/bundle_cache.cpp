@@ -1,0 +1,306 @@
+#include "engine/bundle/bundle_cache.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/bundle/bundle_packer.h"
+#include "engine/core/log.h"
+#include "engine/net/http_client.h"
+#include "engine/net/net_config.h"
+#include "engine/platform/file_access.h"
+
+namespace engine {
+namespace {
+
+bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  }
+  return true;
+}
+
+bool IsFileAddress(const std::string& address) { return StartsWithNoCase(address, "file://"); }
+bool IsHttpAddress(const std::string& address) {
+  return StartsWithNoCase(address, "http://") || StartsWithNoCase(address, "https://");
+}
+
+uint64_t Fnv1a64(std::string_view text) {
+  uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+std::string CrcText(uint32_t crc) { return std::to_string(crc); }
+
+}  // namespace
+
+void BundleFetch::Finish(std::shared_ptr<Bundle> bundle, std::optional<std::string> error) {
+  stage_ = Stage::Done;
+  done_ = true;
+  request_.reset();
+  bundle_ = std::move(bundle);
+  error_ = std::move(error);
+  if (!error_) progress_ = 1.0f;
+}
+
+void BundleFetch::Release() {
+  if (request_) request_->Cancel();
+  if (!done_) Finish(nullptr, "fetch released before it finished: " + address_);
+  bundle_.reset();
+}
+
+BundleCache& BundleCache::Get() {
+  static BundleCache instance;
+  return instance;
+}
+
+std::optional<std::string> BundleCache::SetFolder(const std::string& folder) {
+  ready_ = false;
+  folder_ = folder;
+  if (folder.empty()) return "no cache folder given";
+  if (auto err = FileAccess::MakeFolders(folder)) {
+    Log::Error("bundle cache: " + *err);
+    return err;
+  }
+  for (const auto& name : FileAccess::ListFiles(folder)) {
+    if (name.find(FileAccess::kTempMarker) != std::string::npos) FileAccess::Remove(folder + "/" + name);
+  }
+  ready_ = true;
+  return std::nullopt;
+}
+
+void BundleCache::SetLocalRoots(std::vector<std::string> roots) { localRoots_ = std::move(roots); }
+
+std::string BundleCache::CacheFileName(const std::string& address, int version) {
+  // Hash only: an address may hold any text, and none of it may become a path.
+  const uint32_t crc =
+      BundlePacker::Crc32({reinterpret_cast<const uint8_t*>(address.data()), address.size()});
+  char name[64];
+  std::snprintf(name, sizeof name, "%016llx%08x-v%d.bundle",
+                static_cast<unsigned long long>(Fnv1a64(address)), crc, version);
+  return name;
+}
+
+std::string BundleCache::CachePath(const std::string& address, int version) const {
+  return folder_ + "/" + CacheFileName(address, version);
+}
+
+bool BundleCache::IsCached(const std::string& address, int version) const {
+  return ready_ && FileAccess::IsFile(CachePath(address, version));
+}
+
+bool BundleCache::Remove(const std::string& address, int version) {
+  return ready_ && FileAccess::Remove(CachePath(address, version));
+}
+
+std::optional<std::string> BundleCache::LocalPath(const std::string& address, std::string* why) const {
+  namespace fs = std::filesystem;
+  std::string path = IsFileAddress(address) ? address.substr(7) : address;
+  if (path.empty() || IsHttpAddress(address)) {
+    if (why) *why = "not a local address: " + address;
+    return std::nullopt;
+  }
+  const fs::path normal = fs::path(path).lexically_normal();
+  for (const auto& part : normal) {
+    if (part == "..") {
+      if (why) *why = "local address leaves its folder: " + address;
+      return std::nullopt;
+    }
+  }
+  if (!localRoots_.empty()) {
+    const bool inside = std::any_of(localRoots_.begin(), localRoots_.end(), [&](const std::string& root) {
+      const fs::path r = fs::path(root).lexically_normal();
+      const fs::path rel = normal.lexically_relative(r);
+      return !rel.empty() && *rel.begin() != "..";
+    });
+    if (!inside) {
+      if (why) *why = "local address outside the allowed folders: " + address;
+      return std::nullopt;
+    }
+  }
+  return normal.string();
+}
+
+std::shared_ptr<BundleFetch> BundleCache::Fetch(const std::string& address, int version, uint32_t crc) {
+  auto fetch = std::make_shared<BundleFetch>();
+  fetch->address_ = address;
+  fetch->version_ = version;
+  fetch->crc_ = crc;
+  fetches_.push_back(fetch);
+  return fetch;
+}
+
+std::shared_ptr<LocalBundleRequest> BundleCache::RequestLocalBundle(const std::string& address) {
+  auto request = std::make_shared<LocalBundleRequest>();
+  request->address_ = address;
+  localRequests_.push_back(request);
+  return request;
+}
+
+std::shared_ptr<LocalBundleRequest> RequestLocalBundle(const std::string& address) {
+  return BundleCache::Get().RequestLocalBundle(address);
+}
+
+bool BundleCache::HasPendingLocalWork() const {
+  if (!localRequests_.empty()) return true;
+  return std::any_of(fetches_.begin(), fetches_.end(),
+                     [](const auto& f) { return f->stage_ == BundleFetch::Stage::Start; });
+}
+
+void BundleCache::Poll() {
+  if (!localRequests_.empty()) {
+    auto requests = std::move(localRequests_);
+    localRequests_.clear();
+    for (auto& r : requests) RunLocalRequest(*r);
+  }
+  if (fetches_.empty()) return;
+  // Steps may start new fetches (through callers' code later), so walk a copy.
+  auto fetches = fetches_;
+  for (auto& f : fetches) Step(*f);
+  std::erase_if(fetches_, [](const auto& f) { return f->done_; });
+}
+
+void BundleCache::RunLocalRequest(LocalBundleRequest& request) {
+  request.done_ = true;
+  std::string why;
+  auto path = LocalPath(request.address_, &why);
+  if (!path) {
+    request.error_ = why;
+    return;
+  }
+  BundleOpenResult opened = Bundle::OpenFile(*path);
+  if (opened.missing) {
+    Log::Debug("no local bundle at " + *path);
+    return;
+  }
+  if (!opened.Ok()) {
+    request.error_ = opened.error;
+    return;
+  }
+  request.bundle_ = std::move(opened.bundle);
+}
+
+void BundleCache::Step(BundleFetch& fetch) {
+  switch (fetch.stage_) {
+    case BundleFetch::Stage::Start:
+      Start(fetch);
+      break;
+    case BundleFetch::Stage::Downloading:
+      Complete(fetch);
+      break;
+    case BundleFetch::Stage::Done:
+      break;
+  }
+}
+
+void BundleCache::Start(BundleFetch& fetch) {
+  if (!ready_) {
+    fetch.Finish(nullptr, "bundle cache has no folder yet: " + fetch.address_);
+    return;
+  }
+  if (TryCached(fetch)) return;
+  if (IsFileAddress(fetch.address_)) {
+    FetchLocal(fetch);
+    return;
+  }
+  if (!IsHttpAddress(fetch.address_)) {
+    fetch.Finish(nullptr, "unsupported bundle address: " + fetch.address_);
+    return;
+  }
+  HttpOptions options;
+  options.maxBytes = NetConfig::FromSettings().maxBundleBytes;
+  fetch.request_ = HttpClient::Get().Get(fetch.address_, options);
+  fetch.stage_ = BundleFetch::Stage::Downloading;
+  Complete(fetch);
+}
+
+bool BundleCache::TryCached(BundleFetch& fetch) {
+  const std::string path = CachePath(fetch.address_, fetch.version_);
+  if (!FileAccess::IsFile(path)) return false;
+  FileReadResult file = FileAccess::ReadAll(path, NetConfig::FromSettings().maxBundleBytes);
+  std::string why = file.error;
+  if (file.Ok() && fetch.crc_ != 0) {
+    const uint32_t crc = BundlePacker::Crc32(file.bytes);
+    if (crc != fetch.crc_) why = "CRC " + CrcText(crc) + " where " + CrcText(fetch.crc_) + " was asked for";
+  }
+  if (why.empty()) {
+    BundleOpenResult opened = Bundle::OpenMemory(std::move(file.bytes), fetch.address_);
+    if (opened.Ok()) {
+      fetch.fromCache_ = true;
+      fetch.Finish(std::move(opened.bundle), std::nullopt);
+      return true;
+    }
+    why = opened.error;
+  }
+  // A damaged or outdated copy is dropped and fetched again from its source.
+  Log::Warning("bundle cache: dropping cached copy of " + fetch.address_ + ": " + why);
+  FileAccess::Remove(path);
+  return false;
+}
+
+void BundleCache::FetchLocal(BundleFetch& fetch) {
+  std::string why;
+  auto path = LocalPath(fetch.address_, &why);
+  if (!path) {
+    fetch.Finish(nullptr, why);
+    return;
+  }
+  FileReadResult file = FileAccess::ReadAll(*path, NetConfig::FromSettings().maxBundleBytes);
+  if (!file.Ok()) {
+    fetch.Finish(nullptr, file.missing ? "no bundle at " + *path : file.error);
+    return;
+  }
+  // Without a CRC there is nothing to vouch for the copy, so it is opened but not kept.
+  Store(fetch, std::move(file.bytes), fetch.crc_ != 0);
+}
+
+void BundleCache::Complete(BundleFetch& fetch) {
+  HttpRequest& request = *fetch.request_;
+  if (!request.IsDone()) {
+    // Never backwards (a redirect starts a new length), and 1 only once it is stored.
+    fetch.progress_ = std::max(fetch.progress_, std::min(request.Progress(), 0.999f));
+    return;
+  }
+  if (request.HasError()) {
+    fetch.Finish(nullptr, request.Error());
+    return;
+  }
+  if (request.StatusCode() != 200) {
+    fetch.Finish(nullptr, "HTTP status " + std::to_string(request.StatusCode()) + " from " + fetch.address_);
+    return;
+  }
+  std::string body = request.TakeText();
+  Store(fetch, std::vector<uint8_t>(body.begin(), body.end()), true);
+}
+
+void BundleCache::Store(BundleFetch& fetch, std::vector<uint8_t>&& bytes, bool keepCopy) {
+  if (fetch.crc_ != 0) {
+    const uint32_t crc = BundlePacker::Crc32(bytes);
+    if (crc != fetch.crc_) {
+      fetch.Finish(nullptr, "CRC mismatch for " + fetch.address_ + ": got " + CrcText(crc) + ", expected " +
+                                CrcText(fetch.crc_));
+      return;
+    }
+  }
+  BundleOpenResult opened = Bundle::OpenMemory(std::move(bytes), fetch.address_);
+  if (!opened.Ok()) {
+    fetch.Finish(nullptr, opened.error);
+    return;
+  }
+  if (keepCopy) {
+    if (auto err =
+            FileAccess::WriteAtomically(CachePath(fetch.address_, fetch.version_), opened.bundle->Data())) {
+      // The bundle is good; it just is not kept for next time.
+      Log::Warning("bundle cache: cannot keep " + fetch.address_ + ": " + *err);
+    }
+  }
+  fetch.Finish(std::move(opened.bundle), std::nullopt);
+}
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/bundle/bundle.h"
+
+namespace engine {
+
+class HttpRequest;
+
+// One fetch of a bundle by address and version through the cache. Completes on
+// a later NetPoll(); never blocks.
+class BundleFetch {
+ public:
+  const std::string& Address() const { return address_; }
+  int Version() const { return version_; }
+  // 0..1; 1 once done without error.
+  float Progress() const { return progress_; }
+  bool IsDone() const { return done_; }
+  std::optional<std::string> Error() const { return error_; }
+  // True when the cached copy was used and nothing was transferred.
+  bool FromCache() const { return fromCache_; }
+  // The fetched bundle, or none while running or after an error.
+  std::shared_ptr<Bundle> OpenBundle() const { return bundle_; }
+  // Stops a running transfer and lets go of the bundle (what was loaded from it stays).
+  void Release();
+
+ private:
+  friend class BundleCache;
+  enum class Stage { Start, Downloading, Done };
+  void Finish(std::shared_ptr<Bundle> bundle, std::optional<std::string> error);
+
+  std::string address_;
+  int version_ = 0;
+  uint32_t crc_ = 0;
+  Stage stage_ = Stage::Start;
+  float progress_ = 0;
+  bool done_ = false;
+  bool fromCache_ = false;
+  std::optional<std::string> error_;
+  std::shared_ptr<Bundle> bundle_;
+  std::shared_ptr<HttpRequest> request_;
+};
+
+// A request for a bundle at a local address ("file:///...", or a path inside the
+// app package). A missing file is no bundle and no error; a damaged one is an error.
+class LocalBundleRequest {
+ public:
+  bool IsDone() const { return done_; }
+  bool HasError() const { return !error_.empty(); }
+  const std::string& Error() const { return error_; }
+  std::shared_ptr<Bundle> OpenBundle() const { return bundle_; }
+  const std::string& Address() const { return address_; }
+
+ private:
+  friend class BundleCache;
+  std::string address_;
+  bool done_ = false;
+  std::string error_;
+  std::shared_ptr<Bundle> bundle_;
+};
+
+// The bundle cache: bundles stored under (address, version) in files named from
+// a hash of the address. Only a checked bundle is ever renamed into the folder.
+class BundleCache {
+ public:
+  static BundleCache& Get();
+
+  // The per-user cache folder; created when missing; leftovers of a crash are swept.
+  std::optional<std::string> SetFolder(const std::string& folder);
+  const std::string& Folder() const { return folder_; }
+  bool Ready() const { return ready_; }
+  // When not empty, local addresses must lie inside one of these folders.
+  void SetLocalRoots(std::vector<std::string> roots);
+
+  bool IsCached(const std::string& address, int version) const;
+  // crc 0: no check. "file://" addresses are read locally; with a crc they are cached too.
+  std::shared_ptr<BundleFetch> Fetch(const std::string& address, int version, uint32_t crc = 0);
+  std::shared_ptr<LocalBundleRequest> RequestLocalBundle(const std::string& address);
+  // Deletes the cached copy of one address and version.
+  bool Remove(const std::string& address, int version);
+
+  std::string CachePath(const std::string& address, int version) const;
+  static std::string CacheFileName(const std::string& address, int version);
+  // The local path of a "file://" address (or of a bare path), or none when it is not allowed.
+  std::optional<std::string> LocalPath(const std::string& address, std::string* why) const;
+
+  void Poll();
+  bool HasPendingLocalWork() const;
+
+  BundleCache(const BundleCache&) = delete;
+  BundleCache& operator=(const BundleCache&) = delete;
+
+ private:
+  BundleCache() = default;
+  void Step(BundleFetch& fetch);
+  void Start(BundleFetch& fetch);
+  bool TryCached(BundleFetch& fetch);
+  void FetchLocal(BundleFetch& fetch);
+  void Complete(BundleFetch& fetch);
+  void Store(BundleFetch& fetch, std::vector<uint8_t>&& bytes, bool keepCopy);
+  void RunLocalRequest(LocalBundleRequest& request);
+
+  std::string folder_;
+  bool ready_ = false;
+  std::vector<std::string> localRoots_;
+  std::vector<std::shared_ptr<BundleFetch>> fetches_;
+  std::vector<std::shared_ptr<LocalBundleRequest>> localRequests_;
+};
+
+// Shorthand for BundleCache::Get().RequestLocalBundle(address).
+std::shared_ptr<LocalBundleRequest> RequestLocalBundle(const std::string& address);
+
+}  // namespace engine

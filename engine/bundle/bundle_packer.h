@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct PackEntry {
+  std::string name;  // path inside the bundle, "/" separated
+  std::vector<uint8_t> bytes;
+};
+
+struct PackResult {
+  std::vector<uint8_t> bytes;
+  uint32_t crc = 0;  // CRC-32 of the whole archive
+  std::string error;
+  bool Ok() const { return error.empty(); }
+};
+
+// Makes content bundles reproducibly: entries sorted by name, one fixed time
+// stamp and fixed attributes, so the same input gives the same bytes and CRC.
+// Pictures and compressed sounds are stored as they are; everything else is deflated.
+class BundlePacker {
+ public:
+  static PackResult Pack(std::vector<PackEntry> entries);
+  // Packs every plain file below folder (hidden names skipped); links are refused.
+  static PackResult PackFolder(const std::string& folder);
+  static uint32_t Crc32(std::span<const uint8_t> data);
+  // Whether an entry of this name is kept without deflate.
+  static bool IsStored(const std::string& name);
+};
+
+}  // namespace engine

@@ -1,0 +1,248 @@
+#include "engine/bundle/bundle_cache.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/bundle/bundle_packer.h"
+#include "engine/core/log.h"
+#include "engine/core/settings.h"
+#include "engine/net/http_client.h"
+#include "tests/net/fault_server.h"
+#include "tests/net/net_test_support.h"
+
+namespace {
+
+using engine::BundleCache;
+using engine::BundlePacker;
+using nettest::FaultServer;
+
+engine::PackResult GoodBundle() {
+  return BundlePacker::Pack({{"Net_Pics.template.json", {'{', '}'}},
+                             {"CreateNetDataConfigs/levela_7.json", {'[', '7', ']'}},
+                             {"left.png", std::vector<uint8_t>(200000, 3)}});
+}
+
+class Cache : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto& s = engine::Settings::Get();
+    s.Set("net.timeoutSeconds", "1");
+    s.Set("net.connectTimeoutSeconds", "1");
+    s.Set("net.maxEntryBytes", std::to_string(1u << 20));
+    ASSERT_FALSE(BundleCache::Get().SetFolder(dir_ / "cache"));
+    good_ = GoodBundle();
+    ASSERT_TRUE(good_.Ok());
+    server_.Add("/good", {FaultServer::Mode::Reply, 200, nettest::AsString(good_.bytes), ""});
+  }
+  std::shared_ptr<engine::BundleFetch> Run(const std::string& address, int version, uint32_t crc) {
+    auto f = BundleCache::Get().Fetch(address, version, crc);
+    EXPECT_TRUE(nettest::PollUntil([&] { return f->IsDone(); }));
+    return f;
+  }
+  std::vector<std::string> Cached() { return nettest::FilesIn(dir_ / "cache"); }
+
+  nettest::TempDir dir_;
+  FaultServer server_;
+  engine::PackResult good_;
+};
+
+TEST_F(Cache, GoodFetchIsStoredAndServedFromTheCacheNextTime) {
+  const std::string url = server_.Url("/good");
+  EXPECT_FALSE(BundleCache::Get().IsCached(url, 3));
+  auto f = BundleCache::Get().Fetch(url, 3, good_.crc);
+  float last = 0;
+  ASSERT_TRUE(nettest::PollUntil([&] {
+    EXPECT_GE(f->Progress(), last);
+    last = f->Progress();
+    return f->IsDone();
+  }));
+  ASSERT_FALSE(f->Error()) << *f->Error();
+  EXPECT_EQ(f->Progress(), 1.0f);
+  EXPECT_FALSE(f->FromCache());
+  ASSERT_TRUE(f->OpenBundle());
+  EXPECT_EQ(f->OpenBundle()->LoadText("levela_7"), "[7]");
+  EXPECT_TRUE(BundleCache::Get().IsCached(url, 3));
+  EXPECT_FALSE(BundleCache::Get().IsCached(url, 4)) << "another version is another entry";
+  const auto files = Cached();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0], BundleCache::CacheFileName(url, 3));
+  EXPECT_EQ(files[0].find("good"), std::string::npos) << "file names come from a hash, not the address";
+  EXPECT_EQ(nettest::ReadFile(dir_ / ("cache/" + files[0])), nettest::AsString(good_.bytes));
+
+  auto again = Run(url, 3, good_.crc);
+  ASSERT_FALSE(again->Error()) << *again->Error();
+  EXPECT_TRUE(again->FromCache());
+  EXPECT_EQ(again->Progress(), 1.0f);
+  EXPECT_EQ(again->OpenBundle()->LoadText("levela_7"), "[7]");
+  auto noCrc = Run(url, 3, 0);
+  EXPECT_TRUE(noCrc->FromCache());
+  EXPECT_EQ(server_.Requests("/good"), 1);
+}
+
+TEST_F(Cache, DamagedCachedCopyIsDroppedAndFetchedAgain) {
+  const std::string url = server_.Url("/good");
+  ASSERT_FALSE(Run(url, 1, good_.crc)->Error());
+  const std::string path = BundleCache::Get().CachePath(url, 1);
+  nettest::WriteFile(path, nettest::ReadFile(path).substr(0, 1000));
+  auto f = Run(url, 1, 0);
+  ASSERT_FALSE(f->Error()) << *f->Error();
+  EXPECT_FALSE(f->FromCache());
+  EXPECT_EQ(server_.Requests("/good"), 2);
+  EXPECT_EQ(nettest::ReadFile(path), nettest::AsString(good_.bytes));
+}
+
+TEST_F(Cache, ReleaseStopsARunningFetch) {
+  server_.Add("/slow", {FaultServer::Mode::Slow, 200, nettest::AsString(good_.bytes), ""});
+  auto f = BundleCache::Get().Fetch(server_.Url("/slow"), 1, 0);
+  engine::NetPoll();
+  f->Release();
+  EXPECT_TRUE(f->IsDone());
+  EXPECT_TRUE(f->Error());
+  EXPECT_FALSE(f->OpenBundle());
+  engine::NetPoll();
+  EXPECT_EQ(engine::HttpClient::Get().ActiveCount(), 0u);
+  EXPECT_TRUE(Cached().empty());
+}
+
+TEST_F(Cache, SetFolderSweepsLeftoversOfACrash) {
+  nettest::WriteFile(dir_ / "cache/0123.bundle.part-99-1", "half");
+  nettest::WriteFile(dir_ / "cache/keep.bundle", "x");
+  ASSERT_FALSE(BundleCache::Get().SetFolder(dir_ / "cache"));
+  EXPECT_EQ(Cached(), (std::vector<std::string>{"keep.bundle"}));
+}
+
+struct FailCase {
+  const char* name;
+  const char* path;  // "refused": a port nobody listens on
+  FaultServer::Route route;
+  enum class Crc { None, Right, Wrong } crc;
+  const char* error;  // part of the error text
+};
+
+std::string Zip(std::vector<std::pair<std::string, std::string>> entries) {
+  return nettest::AsString(nettest::RawZip(entries));
+}
+
+std::vector<FailCase> FailCases() {
+  const std::string good = nettest::AsString(GoodBundle().bytes);
+  using M = FaultServer::Mode;
+  using C = FailCase::Crc;
+  return {
+      {"Refused", "refused", {}, C::None, "127.0.0.1"},
+      {"NotFound", "/404", {M::Reply, 404, good, ""}, C::None, "HTTP status 404"},
+      {"ServerError", "/500", {M::Reply, 500, good, ""}, C::Right, "HTTP status 500"},
+      {"SlowerThanTimeout", "/slow", {M::Slow, 200, good, ""}, C::None, "timed out"},
+      {"TruncatedBody", "/cut", {M::Truncated, 200, good, ""}, C::None, "/cut"},
+      {"WrongCrc", "/wrongcrc", {M::Reply, 200, good, ""}, C::Wrong, "CRC mismatch"},
+      {"NotAZip",
+       "/notzip",
+       {M::Reply, 200, "<html>maintenance</html>", ""},
+       C::None,
+       "not a readable archive"},
+      {"DotDotEntry", "/dotdot", {M::Reply, 200, Zip({{"../../evil.txt", "x"}}), ""}, C::None, "\"..\""},
+      {"EntryPastCap",
+       "/bomb",
+       {M::Reply, 200, Zip({{"bomb.txt", std::string(2u << 20, '0')}}), ""},
+       C::None,
+       "larger than"},
+  };
+}
+
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
+
+class CacheFailure : public Cache, public ::testing::WithParamInterface<FailCase> {};
+
+TEST_P(CacheFailure, LeavesNothingBehind) {
+  const FailCase& c = GetParam();
+  engine::LogCapture log;
+  std::string url;
+  if (std::string(c.path) == "refused") {
+    url = "http://127.0.0.1:" + std::to_string(nettest::ClosedPort()) + "/level.1";
+  } else {
+    server_.Add(c.path, c.route);
+    url = server_.Url(c.path);
+  }
+  const uint32_t right =
+      BundlePacker::Crc32({reinterpret_cast<const uint8_t*>(c.route.body.data()), c.route.body.size()});
+  const uint32_t crc = c.crc == FailCase::Crc::None ? 0 : c.crc == FailCase::Crc::Right ? right : right ^ 1u;
+  auto f = Run(url, 2, crc);
+  ASSERT_TRUE(f->Error());
+  EXPECT_NE(f->Error()->find(c.error), std::string::npos) << *f->Error();
+  EXPECT_FALSE(f->OpenBundle());
+  EXPECT_LT(f->Progress(), 1.0f);
+  EXPECT_TRUE(Cached().empty());
+  EXPECT_FALSE(BundleCache::Get().IsCached(url, 2));
+  EXPECT_EQ(engine::HttpClient::Get().ActiveCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CacheFailure, ::testing::ValuesIn(FailCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Cache, LocalFetchIsCachedOnlyWithACrc) {
+  nettest::WriteFile(dir_ / "streaming/levela_7.2", nettest::AsString(good_.bytes));
+  const std::string address = "file://" + (dir_ / "streaming/levela_7.2");
+
+  auto plain = Run(address, 2, 0);
+  ASSERT_FALSE(plain->Error()) << *plain->Error();
+  EXPECT_EQ(plain->OpenBundle()->LoadText("levela_7"), "[7]");
+  EXPECT_TRUE(Cached().empty());
+
+  auto wrong = Run(address, 2, good_.crc ^ 1u);
+  ASSERT_TRUE(wrong->Error());
+  EXPECT_TRUE(Cached().empty());
+
+  auto checked = Run(address, 2, good_.crc);
+  ASSERT_FALSE(checked->Error()) << *checked->Error();
+  EXPECT_TRUE(BundleCache::Get().IsCached(address, 2));
+
+  auto missing = Run("file://" + (dir_ / "streaming/levela_7.3"), 3, 0);
+  ASSERT_TRUE(missing->Error());
+  EXPECT_NE(missing->Error()->find("no bundle"), std::string::npos);
+}
+
+TEST_F(Cache, LocalRequestTellsMissingFromDamaged) {
+  nettest::WriteFile(dir_ / "streaming/good.1", nettest::AsString(good_.bytes));
+  nettest::WriteFile(dir_ / "streaming/bad.1", nettest::AsString(good_.bytes).substr(0, 500));
+  auto good = engine::RequestLocalBundle("file://" + (dir_ / "streaming/good.1"));
+  auto bare = engine::RequestLocalBundle(dir_ / "streaming/good.1");
+  auto fourSlashes = engine::RequestLocalBundle("file:///" + (dir_ / "streaming/good.1"));
+  auto bad = engine::RequestLocalBundle("file://" + (dir_ / "streaming/bad.1"));
+  auto missing = engine::RequestLocalBundle("file://" + (dir_ / "streaming/none.1"));
+  auto remote = engine::RequestLocalBundle(server_.Url("/good"));
+  EXPECT_FALSE(good->IsDone());
+  ASSERT_TRUE(nettest::PollUntil([&] { return remote->IsDone(); }));
+  for (const auto& r : {good, bare, fourSlashes}) {
+    EXPECT_FALSE(r->HasError()) << r->Error();
+    ASSERT_TRUE(r->OpenBundle());
+    EXPECT_TRUE(r->OpenBundle()->Has("Net_Pics", engine::AssetKind::Template));
+  }
+  EXPECT_TRUE(bad->HasError());
+  EXPECT_FALSE(bad->OpenBundle());
+  EXPECT_FALSE(missing->HasError()) << missing->Error();
+  EXPECT_FALSE(missing->OpenBundle());
+  EXPECT_TRUE(remote->HasError());
+  EXPECT_EQ(server_.Requests("/good"), 0);
+}
+
+TEST_F(Cache, LocalAddressesStayInsideTheAllowedFolders) {
+  nettest::WriteFile(dir_ / "streaming/levela_7.2", nettest::AsString(good_.bytes));
+  nettest::WriteFile(dir_ / "elsewhere/levela_7.2", nettest::AsString(good_.bytes));
+  BundleCache::Get().SetLocalRoots({dir_ / "streaming"});
+  auto inside = Run("file://" + (dir_ / "streaming/levela_7.2"), 2, 0);
+  auto outside = Run("file://" + (dir_ / "elsewhere/levela_7.2"), 2, 0);
+  auto climbing = Run("file://" + (dir_ / "streaming/../elsewhere/levela_7.2"), 2, 0);
+  EXPECT_FALSE(inside->Error());
+  ASSERT_TRUE(outside->Error());
+  ASSERT_TRUE(climbing->Error());
+  EXPECT_NE(outside->Error()->find("outside"), std::string::npos) << *outside->Error();
+  BundleCache::Get().SetLocalRoots({});
+}
+
+TEST(CacheWithoutFolder, IsNotReadyAndFetchesFail) {
+  EXPECT_FALSE(BundleCache::Get().Ready());
+  EXPECT_FALSE(BundleCache::Get().IsCached("http://127.0.0.1/x", 1));
+  auto f = BundleCache::Get().Fetch("http://127.0.0.1/x", 1, 0);
+  ASSERT_TRUE(nettest::PollUntil([&] { return f->IsDone(); }));
+  EXPECT_TRUE(f->Error());
+}
+
+}  // namespace
