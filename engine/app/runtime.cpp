@@ -2,10 +2,12 @@
 
 #include <filesystem>
 
+#include "engine/bundle/bundle_cache.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
+#include "engine/net/net_poll.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/scene/scene_switcher.h"
 
@@ -52,6 +54,12 @@ std::optional<std::string> Runtime::Init() {
   for (const auto& [k, v] : config_.settingOverrides) s.Set(k, v);
 
   PrefsStore::Get().Open(Paths::DataDir() + "/prefs.sqlite");
+  BundleCache& cache = BundleCache::Get();
+  if (auto err = cache.SetFolder(Paths::CacheDir() + "/bundles")) Log::Error("bundle cache: " + *err);
+  cache.SetLocalRoots({Resources::StreamingAssetsPath()});
+  // Downloads move on in the input phase, so a routine waiting for one resumes
+  // in the same frame's routine phase.
+  world_->AddSystem(FramePhase::Input, [](World&) { NetPoll(); });
 
   if (config_.useBackend) {
     backend_ = CreatePlatformBackend();

@@ -53,6 +53,8 @@ const char* AssetKindName(AssetKind kind) {
       return "text";
     case AssetKind::UiPackage:
       return "UI package";
+    case AssetKind::Atlas:
+      return "atlas";
   }
   return "?";
 }

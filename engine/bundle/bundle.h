@@ -9,9 +9,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/asset_source.h"
+
 namespace engine {
 
-enum class AssetKind { Template, Texture, Sound, Text, UiPackage };
+// AssetKind comes from the engine's asset sources.
 
 const char* AssetKindName(AssetKind kind);
 

@@ -1,0 +1,228 @@
+#include "game/content/load_app_config.h"
+
+#include "engine/bundle/bundle_cache.h"
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/net/http_client.h"
+#include "engine/prefs/prefs_store.h"
+#include "game/content/json_text.h"
+#include "game/core/global_variable.h"
+
+namespace game {
+namespace {
+
+using engine::Log;
+
+constexpr const char* kLoadingEnd = "... is loading end ...";
+
+std::string BuiltInConfig() { return engine::Resources::LoadText("configData").value_or(""); }
+
+}  // namespace
+
+void LoadAppConfig::Register(engine::TypeRegistry& r) {
+  r.Type<LoadAppConfig>()
+      .Field("appConfigDataUrl", &LoadAppConfig::appConfigDataUrl)
+      .Field("configData", &LoadAppConfig::configData)
+      .Field("configData_version", &LoadAppConfig::configData_version)
+      .Field("isLoading", &LoadAppConfig::isLoading)
+      .Field("levelsInitData", &LoadAppConfig::levelsInitData)
+      .Method("WebDataInit", &LoadAppConfig::WebDataInit)
+      .Method("ReDownData", &LoadAppConfig::ReDownData);
+}
+
+void LoadAppConfig::WebDataInit() {
+  if (isLoading) return;
+  Log::Debug("App Begin GetLocal_NewConfigData:" + GetLocal_NewConfigData());
+  configData_version = ParseInt(GetKeyValueForConfig("Ver", BuiltInConfig())).value_or(0);
+  isLoading = true;
+  StartRoutine(LoadAppConfigData());
+}
+
+engine::Routine LoadAppConfig::LoadAppConfigData() {
+  Log::Debug("... LoadAppConfigData ......");
+  Log::Debug("LoadAppConfigData: " + appConfigDataUrl);
+  configData = GetLocal_NewConfigData();
+  Log::Debug("LoadAppConfigData use the stored configuration: " + configData);
+  const std::string crc = GetKeyValueForConfig("CRC", configData);
+  const int v = ParseInt(GetKeyValueForConfig("Ver", configData)).value_or(0);
+  const int s = engine::PrefsStore::Get().GetInt("levelData_ver", 0);
+  if (v < s) {
+    Log::Debug("iVersion_net_config (" + std::to_string(v) + ") < haveDown_levelData_ver (" + std::to_string(s) +
+               ") Use Local Init Level Data...");
+    isLoading = false;
+    Log::Debug(kLoadingEnd);
+  } else if (v == configData_version) {
+    isLoading = false;
+    Log::Debug("configData_version == iVersion_net_config (" + std::to_string(configData_version) + ")");
+    Log::Debug(kLoadingEnd);
+    levelsInitData = engine::Resources::LoadText("levelsInitData_" + std::to_string(configData_version)).value_or("");
+  } else {
+    Log::Debug("iVersion_net_config (" + std::to_string(v) + ") > haveDown_levelData_ver (" + std::to_string(s) +
+               ") Download Init Level Data...");
+    StartRoutine(Download_InitLevelData(v, crc));
+  }
+  co_await engine::WaitSeconds{0};
+}
+
+engine::Routine LoadAppConfig::Download_InitLevelData(int version, std::string crc) {
+  const std::string address = GetKeyValueForConfig("web_prex", configData) + "://" +
+                              GetKeyValueForConfig("initLevelData", configData) + GlobalVariable::AppleAppId +
+                              "&ver=" + std::to_string(version);
+  Log::Debug(address);
+  engine::BundleCache& cache = engine::BundleCache::Get();
+  co_await engine::WaitUntil{[&cache] { return cache.Ready(); }};
+  const uint32_t c = ParseUInt32(crc).value_or(0);
+  if (c == 0) {
+    Log::Debug("InitLevelData CRC is 0");
+    isLoading = false;
+    Log::Debug(kLoadingEnd);
+    co_return;
+  }
+  auto fetch = cache.Fetch(address, version, c);
+  while (!fetch->IsDone()) {
+    Log::Debug("== currentDownloadProgress:" + FormatFloat7(fetch->Progress()));
+    co_await engine::NextFrame{};
+  }
+  std::optional<std::string> error = fetch->Error();
+  std::optional<std::string> list;
+  if (!error) {
+    auto bundle = fetch->OpenBundle();
+    fetch->Release();
+    list = bundle ? bundle->LoadText("levelsInitData_" + std::to_string(version), engine::AssetKind::Text)
+                  : std::nullopt;
+    if (bundle) bundle->Unload();
+    // A bundle without the list is handled like a failed download.
+    if (!list) error = "the bundle holds no levelsInitData_" + std::to_string(version) + ".json";
+  }
+  if (error) {
+    Log::Debug(address + " " + *error);
+    levelsInitData = GetLocalInitLevelData(configData_version);
+  } else {
+    levelsInitData = *list;
+    engine::PrefsStore::Get().SetString("Local_NewConfigData", configData);
+    Log::Debug("Download_InitLevelData:" + levelsInitData);
+  }
+  fetch->Release();
+  isLoading = false;
+  Log::Debug(kLoadingEnd);
+}
+
+std::string LoadAppConfig::GetInitLevelData() {
+  std::string failure;
+  const auto j = OrderedJson::parse(levelsInitData, nullptr, false);
+  if (levelsInitData.empty()) {
+    failure = "the level list is empty";
+  } else if (!j.is_object()) {
+    failure = "the level list is not a JSON object";
+  } else if (!j.contains("Ver")) {
+    failure = "the level list has no \"Ver\"";
+  } else if (auto ver = ParseInt(TextForm(j["Ver"])); !ver) {
+    failure = "the level list's \"Ver\" is not an integer";
+  } else {
+    engine::PrefsStore::Get().SetInt("levelData_ver", *ver);
+  }
+  if (!failure.empty()) {
+    Log::Debug("GetInitLevelData: " + failure + "; using the built-in list");
+    levelsInitData = GetLocalInitLevelData(configData_version);
+  }
+  Log::Debug("= GetInitLevelData( levelData_ver = " +
+             std::to_string(engine::PrefsStore::Get().GetInt("levelData_ver", 0)) + "): \n" + levelsInitData);
+  return levelsInitData;
+}
+
+std::string LoadAppConfig::GetLocalInitLevelData(int version) {
+  std::string text = engine::Resources::LoadText("levelsInitData_" + std::to_string(version)).value_or("");
+  Log::Debug("== GetLocalInitLevelData (" + std::to_string(version) + "): " + text);
+  return text;
+}
+
+std::string LoadAppConfig::GetLocal_NewConfigData() {
+  return engine::PrefsStore::Get().GetString("Local_NewConfigData", BuiltInConfig());
+}
+
+std::string LoadAppConfig::GetKeyValueForConfig(const std::string& skey, const std::string& input) {
+  const auto j = OrderedJson::parse(input, nullptr, false);
+  if (j.is_object() && j.contains(skey)) return TextForm(j[skey]);
+  configData = GetLocal_NewConfigData();
+  Log::Debug("GetLocal_NewConfigData:" + configData);
+  const auto stored = OrderedJson::parse(configData, nullptr, false);
+  if (stored.is_object() && stored.contains(skey)) return TextForm(stored[skey]);
+  return {};
+}
+
+// ---- configuration objects -------------------------------------------------
+
+void AppConfigDataControl::Register(engine::TypeRegistry& r) {
+  r.Type<AppConfigDataControl>().Field("appConfigItemTemplate", &AppConfigDataControl::appConfigItemTemplate);
+}
+
+void AppConfigDataControl::Start() {
+  if (!IsHaveappConfigItem) {
+    clone = engine::Instantiate(appConfigItemTemplate, transform().position(), transform().eulerAngles());
+    if (clone) {
+      clone->SetName("AppConfigDataItem");
+      IsHaveappConfigItem = true;
+      if (auto* config = clone->GetComponent<LoadAppConfig>()) config->WebDataInit();
+    }
+  }
+  if (clone) engine::GameObject::DontDestroyOnLoad(clone.get());
+}
+
+void AndroidAppConfig::Register(engine::TypeRegistry& r) {
+  r.Type<AndroidAppConfig>().Field("appConfigItemTemplate", &AndroidAppConfig::appConfigItemTemplate);
+}
+
+void AndroidAppConfig::Start() {
+  if (GlobalVariable_Android::appChannel == GlobalVariable_Android::AppChannel::Huawei)
+    GlobalVariable::osLanguage = GlobalVariable::OSLanguage::SimplifiedChinese;
+  if (!IsHaveappConfigItem) {
+    clone = engine::Instantiate(appConfigItemTemplate, transform().position(), transform().eulerAngles());
+    if (clone) {
+      clone->SetName("AndroidAppConfigDataItem");
+      IsHaveappConfigItem = true;
+    }
+  }
+  if (clone) engine::GameObject::DontDestroyOnLoad(clone.get());
+}
+
+// ---- announced app version --------------------------------------------------
+
+LoadAppConfigs::LoadAppConfigs()
+    : appConfigDataUrl(GlobalVariable::GetWebAddr() + "HW_TS.json"), current_version(GlobalVariable_Android::iAppVersion) {}
+
+void LoadAppConfigs::Register(engine::TypeRegistry& r) {
+  r.Type<LoadAppConfigs>()
+      .Field("configData", &LoadAppConfigs::configData)
+      .Method("WebDataInit", &LoadAppConfigs::WebDataInit)
+      .Method("ReDownData", &LoadAppConfigs::ReDownData);
+}
+
+void LoadAppConfigs::WebDataInit() {
+  if (isLoading) return;
+  isLoading = true;
+  StartRoutine(LoadAppConfigData());
+}
+
+engine::Routine LoadAppConfigs::LoadAppConfigData() {
+  Log::Debug("... LoadAppConfigData ......");
+  Log::Debug("LoadAppConfigData: " + appConfigDataUrl);
+  auto request = engine::HttpClient::Get().Get(appConfigDataUrl);
+  co_await engine::WaitUntil{[request] { return request->IsDone(); }};
+  const std::string& key = GlobalVariable_Android::saveNewAppVersion_flag;
+  if (request->HasError()) {
+    Log::Debug("*-( HTTP error " + request->Error());
+    engine::PrefsStore::Get().SetInt(key, current_version);
+  } else {
+    Log::Debug(std::to_string(request->StatusCode()));
+    configData = request->Text();
+    if (!configData.empty()) {
+      Log::Debug("web configData:" + configData);
+      const int n = ParseInt(Trim(configData)).value_or(0);
+      Log::Debug(std::to_string(n));
+      engine::PrefsStore::Get().SetInt(key, n == 0 ? current_version : n);
+    }
+  }
+  isLoading = false;
+}
+
+}  // namespace game
