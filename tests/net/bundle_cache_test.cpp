@@ -80,6 +80,18 @@ TEST_F(Cache, GoodFetchIsStoredAndServedFromTheCacheNextTime) {
   EXPECT_EQ(server_.Requests("/good"), 1);
 }
 
+TEST_F(Cache, NetPollAloneInALoopIsEnough) {
+  engine::Settings::Get().Set("net.maxTextBytes", "100000");
+  auto f = BundleCache::Get().Fetch(server_.Url("/good"), 1, good_.crc);
+  auto text = engine::HttpClient::Get().Get(server_.Url("/good"));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((!f->IsDone() || !text->IsDone()) && std::chrono::steady_clock::now() < deadline) engine::NetPoll();
+  ASSERT_TRUE(f->IsDone());
+  EXPECT_FALSE(f->Error());
+  EXPECT_TRUE(text->HasError()) << "texts and bundles have their own caps";
+  EXPECT_EQ(text->ErrorKind(), engine::HttpErrorKind::TooLarge);
+}
+
 TEST_F(Cache, DamagedCachedCopyIsDroppedAndFetchedAgain) {
   const std::string url = server_.Url("/good");
   ASSERT_FALSE(Run(url, 1, good_.crc)->Error());
