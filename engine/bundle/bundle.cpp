@@ -188,7 +188,7 @@ BundleOpenResult Bundle::OpenMemory(std::vector<uint8_t> data, std::string label
   return result;
 }
 
-BundleOpenResult Bundle::OpenFile(const std::string& path) {
+BundleOpenResult Bundle::OpenFile(const std::string& path, BundleOrigin origin) {
   const BundleLimits limits = BundleLimits::FromSettings();
   FileReadResult file = FileAccess::ReadAll(path, limits.maxBundleBytes);
   if (!file.Ok()) {
@@ -197,7 +197,9 @@ BundleOpenResult Bundle::OpenFile(const std::string& path) {
     result.error = file.error;
     return result;
   }
-  return OpenMemory(std::move(file.bytes), path, limits);
+  BundleOpenResult result = OpenMemory(std::move(file.bytes), path, limits);
+  if (result.bundle) result.bundle->origin_ = origin;
+  return result;
 }
 
 Bundle::~Bundle() { Unload(); }

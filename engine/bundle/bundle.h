@@ -36,6 +36,10 @@ struct BundleLimits {
   static BundleLimits FromSettings();
 };
 
+// Where a bundle's bytes came from. Downloaded data may only build what is safe
+// for downloaded content; a bundle shipped inside the app is trusted like the app.
+enum class BundleOrigin { Shipped, Downloaded };
+
 class Bundle;
 
 struct BundleOpenResult {
@@ -55,13 +59,16 @@ class Bundle {
   static BundleOpenResult OpenMemory(std::vector<uint8_t> data, std::string label,
                                      const BundleLimits& limits);
   // Reads through the platform file access (works inside the Android package).
-  static BundleOpenResult OpenFile(const std::string& path);
+  static BundleOpenResult OpenFile(const std::string& path, BundleOrigin origin = BundleOrigin::Shipped);
 
   ~Bundle();
   Bundle(const Bundle&) = delete;
   Bundle& operator=(const Bundle&) = delete;
 
   const std::string& Label() const { return label_; }
+  // Memory and cached bundles count as downloaded unless their opener knows better.
+  BundleOrigin Origin() const { return origin_; }
+  void SetOrigin(BundleOrigin origin) { origin_ = origin; }
   bool Has(std::string_view name, AssetKind kind) const;
   // The text of a text asset (or of another kind when asked, e.g. a template).
   std::optional<std::string> LoadText(std::string_view name, AssetKind kind = AssetKind::Text);
@@ -87,6 +94,7 @@ class Bundle {
   std::optional<std::string> Read(const Entry& entry, std::vector<uint8_t>& out);
 
   std::string label_;
+  BundleOrigin origin_ = BundleOrigin::Downloaded;
   std::vector<uint8_t> data_;
   void* archive_ = nullptr;
   uint64_t maxEntryBytes_ = 0;

@@ -258,6 +258,7 @@ void BundleCache::FetchLocal(BundleFetch& fetch) {
   }
   // Without a CRC there is nothing to vouch for the copy, so it is opened but not kept.
   Store(fetch, std::move(file.bytes), fetch.crc_ != 0);
+  if (fetch.bundle_) fetch.bundle_->SetOrigin(BundleOrigin::Shipped);
 }
 
 void BundleCache::Complete(BundleFetch& fetch) {

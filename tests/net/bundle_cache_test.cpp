@@ -60,6 +60,7 @@ TEST_F(Cache, GoodFetchIsStoredAndServedFromTheCacheNextTime) {
   EXPECT_FALSE(f->FromCache());
   ASSERT_TRUE(f->OpenBundle());
   EXPECT_EQ(f->OpenBundle()->LoadText("levela_7"), "[7]");
+  EXPECT_EQ(f->OpenBundle()->Origin(), engine::BundleOrigin::Downloaded);
   EXPECT_TRUE(BundleCache::Get().IsCached(url, 3));
   EXPECT_FALSE(BundleCache::Get().IsCached(url, 4)) << "another version is another entry";
   const auto files = Cached();
@@ -71,11 +72,24 @@ TEST_F(Cache, GoodFetchIsStoredAndServedFromTheCacheNextTime) {
   auto again = Run(url, 3, good_.crc);
   ASSERT_FALSE(again->Error()) << *again->Error();
   EXPECT_TRUE(again->FromCache());
+  EXPECT_EQ(again->OpenBundle()->Origin(), engine::BundleOrigin::Downloaded);
   EXPECT_EQ(again->Progress(), 1.0f);
   EXPECT_EQ(again->OpenBundle()->LoadText("levela_7"), "[7]");
   auto noCrc = Run(url, 3, 0);
   EXPECT_TRUE(noCrc->FromCache());
   EXPECT_EQ(server_.Requests("/good"), 1);
+}
+
+TEST_F(Cache, NetPollAloneInALoopIsEnough) {
+  engine::Settings::Get().Set("net.maxTextBytes", "100000");
+  auto f = BundleCache::Get().Fetch(server_.Url("/good"), 1, good_.crc);
+  auto text = engine::HttpClient::Get().Get(server_.Url("/good"));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((!f->IsDone() || !text->IsDone()) && std::chrono::steady_clock::now() < deadline) engine::NetPoll();
+  ASSERT_TRUE(f->IsDone());
+  EXPECT_FALSE(f->Error());
+  EXPECT_TRUE(text->HasError()) << "texts and bundles have their own caps";
+  EXPECT_EQ(text->ErrorKind(), engine::HttpErrorKind::TooLarge);
 }
 
 TEST_F(Cache, DamagedCachedCopyIsDroppedAndFetchedAgain) {
@@ -184,6 +198,7 @@ TEST_F(Cache, LocalFetchIsCachedOnlyWithACrc) {
   auto plain = Run(address, 2, 0);
   ASSERT_FALSE(plain->Error()) << *plain->Error();
   EXPECT_EQ(plain->OpenBundle()->LoadText("levela_7"), "[7]");
+  EXPECT_EQ(plain->OpenBundle()->Origin(), engine::BundleOrigin::Shipped);
   EXPECT_TRUE(Cached().empty());
 
   auto wrong = Run(address, 2, good_.crc ^ 1u);
@@ -214,6 +229,7 @@ TEST_F(Cache, LocalRequestTellsMissingFromDamaged) {
     EXPECT_FALSE(r->HasError()) << r->Error();
     ASSERT_TRUE(r->OpenBundle());
     EXPECT_TRUE(r->OpenBundle()->Has("Net_Pics", engine::AssetKind::Template));
+    EXPECT_EQ(r->OpenBundle()->Origin(), engine::BundleOrigin::Shipped);
   }
   EXPECT_TRUE(bad->HasError());
   EXPECT_FALSE(bad->OpenBundle());
