@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/app/runtime.h"
+#include "engine/app/script.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 
@@ -23,6 +24,22 @@ int RunApp(int argc, const char* const* argv, const std::string& defaultScene) {
 
 int RunApp(const AppOptions& o) {
   Log::SetThreshold(*Log::ParseLevel(o.logLevel));
+  // The script is read first: a malformed one must not start the game.
+  std::optional<ScriptRunner> script;
+  if (!o.scriptFile.empty()) {
+    auto text = ReadWholeFile(o.scriptFile);
+    if (!text) {
+      std::fprintf(stderr, "twinspot: cannot read script %s\n", o.scriptFile.c_str());
+      return 2;
+    }
+    ScriptParse parsed = ParseScript(*text);
+    if (!parsed.error.empty()) {
+      std::fprintf(stderr, "twinspot: script %s %s\n", o.scriptFile.c_str(), parsed.error.c_str());
+      return 2;
+    }
+    script.emplace(std::move(parsed.steps));
+  }
+  LogCapture log;
   Runtime::Config rc;
   rc.backend.headless = o.headless;
   rc.backend.width = o.windowWidth;
@@ -63,6 +80,12 @@ int RunApp(const AppOptions& o) {
       auto* backend = runtime.backend();
       auto err = backend ? backend->SaveScreenshot(shot.first) : std::optional<std::string>("no renderer");
       if (err) Log::Error("screenshot " + shot.first + ": " + *err);
+    }
+    if (script) {
+      if (auto code = script->AfterFrame(runtime, log)) {
+        if (*code != 0) std::fprintf(stderr, "twinspot: %s\n", script->failure().c_str());
+        return *code;
+      }
     }
     if (o.quitAfterFirstFrame || runtime.quitRequested()) break;
     if (o.runFor && t + 1e-9 >= *o.runFor) break;

@@ -7,8 +7,17 @@
 #include "engine/core/paths.h"
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
+#include "engine/input/box_collider.h"
+#include "engine/input/input.h"
+#include "engine/input/tap_item.h"
 #include "engine/net/net_poll.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/render/atlas_sprite.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_burst.h"
+#include "engine/render/sprite_animator.h"
+#include "engine/render/text_mesh.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene_switcher.h"
 
 namespace engine {
@@ -21,6 +30,15 @@ Runtime* gRuntime = nullptr;
 void RegisterEngineTypes() {
   TypeRegistry& r = TypeRegistry::Get();
   ScreenTransition::Register(r);
+  Camera::Register(r);
+  AtlasSprite::Register(r);
+  AtlasTiledSprite::Register(r);
+  AtlasClippedSprite::Register(r);
+  SpriteAnimator::Register(r);
+  TextMesh::Register(r);
+  ParticleBurst::Register(r);
+  BoxCollider::Register(r);
+  TapItem::Register(r);
 }
 
 Runtime::Runtime(Config config) : config_(std::move(config)), world_(std::make_unique<World>()) {
@@ -60,6 +78,9 @@ std::optional<std::string> Runtime::Init() {
   // Downloads move on in the input phase, so a routine waiting for one resumes
   // in the same frame's routine phase.
   world_->AddSystem(FramePhase::Input, [](World&) { NetPoll(); });
+
+  Input::Install(*world_);
+  Graphics::SetScreenSize(config_.backend.width, config_.backend.height);
 
   if (config_.useBackend) {
     backend_ = CreatePlatformBackend();

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/app/harness.h"
+#include "engine/input/input.h"
 #include "engine/scene/game_object.h"
 
 namespace engine {
@@ -81,5 +83,50 @@ GameObject* Simulation::Find(const std::string& name) const {
   runtime_->world().MakeCurrent();
   return GameObject::Find(name);
 }
+
+bool Simulation::TapObject(const std::string& name) {
+  runtime_->world().MakeCurrent();
+  auto p = Harness::ScreenPointOf(name);
+  if (!p) {
+    Log::Warning("tap: no active object \"" + name + "\"");
+    return false;
+  }
+  TapScreen(p->x, p->y);
+  return true;
+}
+
+void Simulation::TapWorld(const Vec3& world) {
+  runtime_->world().MakeCurrent();
+  const Vec3 p = Harness::WorldToScreen(world);
+  TapScreen(p.x, p.y);
+}
+
+void Simulation::TapScreen(float x, float y) {
+  Press(x, y);
+  Release(x, y);
+}
+
+void Simulation::Press(float x, float y) {
+  Input::QueuePress(x, y);
+  Step();
+}
+
+void Simulation::Release(float x, float y) {
+  Input::QueueRelease(x, y);
+  Step();
+}
+
+void Simulation::PressBack() {
+  Input::QueueBack();
+  Step();
+}
+
+std::optional<std::string> Simulation::Screenshot(const std::string& path) {
+  auto* backend = runtime_->backend();
+  if (!backend) return std::string("no renderer");
+  return backend->SaveScreenshot(path);
+}
+
+bool Simulation::AnswerNextDialog(const std::string& label) { return Harness::AnswerNextDialog(label); }
 
 }  // namespace engine

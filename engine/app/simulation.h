@@ -2,12 +2,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/app/runtime.h"
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 
 namespace engine {
 
@@ -46,6 +48,23 @@ class Simulation {
   double time() const;
   double step() const { return config_.step; }
   GameObject* Find(const std::string& name) const;
+
+  // Taps go through the same input queue as a finger: the press is handled in
+  // the next frame's input phase, the release in the frame after.
+  // TapObject aims at the centre of the named active object's collider;
+  // false when there is no such object.
+  bool TapObject(const std::string& name);
+  void TapWorld(const Vec3& world);
+  void TapScreen(float x, float y);
+  // Press or release alone, each followed by one frame.
+  void Press(float x, float y);
+  void Release(float x, float y);
+  // The back key (Android back, Escape), followed by one frame.
+  void PressBack();
+  // The current frame as PNG; the error text when there is no renderer.
+  std::optional<std::string> Screenshot(const std::string& path);
+  // Answers the next dialog through the responder the dialog layer installs.
+  bool AnswerNextDialog(const std::string& label);
   const std::string& dataDir() const { return dataDir_; }
   const std::string& cacheDir() const { return cacheDir_; }
   const std::string& initError() const { return initError_; }

@@ -1,0 +1,151 @@
+#include "engine/app/script.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "engine/app/harness.h"
+#include "engine/app/runtime.h"
+#include "engine/input/input.h"
+
+namespace engine {
+namespace {
+
+std::optional<double> Number(const std::string& s) {
+  if (s.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double v = std::strtod(s.c_str(), &end);
+  if (!end || *end != '\0' || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::string Trim(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return {};
+  const size_t b = s.find_last_not_of(" \t\r");
+  return s.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+ScriptParse ParseScript(const std::string& text) {
+  ScriptParse out;
+  std::istringstream in(text);
+  std::string raw;
+  int lineNo = 0;
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    std::string line = Trim(raw);
+    if (line.empty() || line[0] == '#') continue;
+    auto fail = [&](const std::string& why) {
+      out.steps.clear();
+      out.error = "line " + std::to_string(lineNo) + ": " + why + ": " + line;
+      return out;
+    };
+    std::istringstream words(line);
+    std::string at, seconds, cmd;
+    words >> at >> seconds >> cmd;
+    if (at != "at") return fail("a step starts with \"at SECONDS\"");
+    auto t = Number(seconds);
+    if (!t || *t < 0) return fail("bad time \"" + seconds + "\"");
+    std::string rest;
+    std::getline(words, rest);
+    rest = Trim(rest);
+    ScriptStep s;
+    s.at = *t;
+    s.line = lineNo;
+    s.text = line;
+    if (cmd == "tap" || cmd == "screenshot" || cmd == "answer" || cmd == "expect-scene" || cmd == "expect-log") {
+      if (rest.empty()) return fail("\"" + cmd + "\" needs an argument");
+      s.arg = rest;
+      s.kind = cmd == "tap"            ? ScriptStep::Kind::Tap
+               : cmd == "screenshot"   ? ScriptStep::Kind::Screenshot
+               : cmd == "answer"       ? ScriptStep::Kind::Answer
+               : cmd == "expect-scene" ? ScriptStep::Kind::ExpectScene
+                                       : ScriptStep::Kind::ExpectLog;
+    } else if (cmd == "tapworld") {
+      std::istringstream xy(rest);
+      std::string xs, ys, extra;
+      xy >> xs >> ys >> extra;
+      auto x = Number(xs), y = Number(ys);
+      if (!x || !y || !extra.empty()) return fail("\"tapworld\" needs X Y");
+      s.kind = ScriptStep::Kind::TapWorld;
+      s.x = static_cast<float>(*x);
+      s.y = static_cast<float>(*y);
+    } else if (cmd == "back" || cmd == "quit") {
+      if (!rest.empty()) return fail("\"" + cmd + "\" takes no argument");
+      s.kind = cmd == "back" ? ScriptStep::Kind::Back : ScriptStep::Kind::Quit;
+    } else {
+      return fail(cmd.empty() ? std::string("no command") : "unknown command \"" + cmd + "\"");
+    }
+    out.steps.push_back(std::move(s));
+  }
+  std::stable_sort(out.steps.begin(), out.steps.end(),
+                   [](const ScriptStep& a, const ScriptStep& b) { return a.at < b.at; });
+  return out;
+}
+
+std::optional<int> ScriptRunner::AfterFrame(Runtime& runtime, const LogCapture& log) {
+  runtime.world().MakeCurrent();
+  // A tap's release comes one frame after its press, as a finger's would.
+  if (pendingRelease_) {
+    Input::QueueRelease(pendingRelease_->first, pendingRelease_->second);
+    pendingRelease_.reset();
+    return std::nullopt;
+  }
+  const double now = runtime.world().time();
+  while (next_ < steps_.size() && steps_[next_].at <= now + 1e-9) {
+    const ScriptStep& s = steps_[next_++];
+    if (auto code = Run(s, runtime, log)) return code;
+    if (pendingRelease_) break;
+  }
+  return std::nullopt;
+}
+
+std::optional<int> ScriptRunner::Run(const ScriptStep& s, Runtime& runtime, const LogCapture& log) {
+  auto failStep = [&](const std::string& why) -> std::optional<int> {
+    failure_ = "script line " + std::to_string(s.line) + " failed: " + why + " (" + s.text + ")";
+    Log::Error(failure_);
+    return 1;
+  };
+  switch (s.kind) {
+    case ScriptStep::Kind::Tap: {
+      auto p = Harness::ScreenPointOf(s.arg);
+      if (!p) return failStep("no active object \"" + s.arg + "\"");
+      Input::QueuePress(p->x, p->y);
+      pendingRelease_ = std::make_pair(p->x, p->y);
+      return std::nullopt;
+    }
+    case ScriptStep::Kind::TapWorld: {
+      const Vec3 p = Harness::WorldToScreen({s.x, s.y, 0});
+      Input::QueuePress(p.x, p.y);
+      pendingRelease_ = std::make_pair(p.x, p.y);
+      return std::nullopt;
+    }
+    case ScriptStep::Kind::Back:
+      Input::QueueBack();
+      return std::nullopt;
+    case ScriptStep::Kind::Screenshot: {
+      auto* backend = runtime.backend();
+      auto err = backend ? backend->SaveScreenshot(s.arg) : std::optional<std::string>("no renderer");
+      if (err) return failStep("screenshot: " + *err);
+      return std::nullopt;
+    }
+    case ScriptStep::Kind::Answer:
+      if (!Harness::AnswerNextDialog(s.arg)) return failStep("no dialog took the answer \"" + s.arg + "\"");
+      return std::nullopt;
+    case ScriptStep::Kind::ExpectScene:
+      if (runtime.world().currentScene() != s.arg)
+        return failStep("scene is \"" + runtime.world().currentScene() + "\", expected \"" + s.arg + "\"");
+      return std::nullopt;
+    case ScriptStep::Kind::ExpectLog:
+      if (!log.ContainsSubstring(s.arg)) return failStep("no log line contains \"" + s.arg + "\"");
+      return std::nullopt;
+    case ScriptStep::Kind::Quit:
+      return 0;
+  }
+  return std::nullopt;
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+class Runtime;
+
+// A --script file: one timed step per line, "at SECONDS COMMAND ARGS"; "#"
+// starts a comment. See docs/script.md.
+struct ScriptStep {
+  enum class Kind { Tap, TapWorld, Back, Screenshot, Answer, ExpectScene, ExpectLog, Quit };
+  double at = 0;
+  Kind kind = Kind::Quit;
+  std::string arg;
+  float x = 0, y = 0;
+  int line = 0;
+  std::string text;  // the line as written, for messages
+};
+
+struct ScriptParse {
+  std::vector<ScriptStep> steps;  // in time order; equal times keep file order
+  std::string error;              // "line N: ..." when the script is malformed
+};
+
+ScriptParse ParseScript(const std::string& text);
+
+// Runs the steps of a script against a running program, after each frame.
+class ScriptRunner {
+ public:
+  explicit ScriptRunner(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
+
+  // Runs the steps due by the world's time. Returns an exit code when the
+  // run must end: 0 for a quit step, 1 for a failed step (logged with its line).
+  std::optional<int> AfterFrame(Runtime& runtime, const LogCapture& log);
+  bool finished() const { return next_ >= steps_.size() && !pendingRelease_; }
+  const std::string& failure() const { return failure_; }
+
+ private:
+  std::optional<int> Run(const ScriptStep& s, Runtime& runtime, const LogCapture& log);
+  std::vector<ScriptStep> steps_;
+  size_t next_ = 0;
+  std::optional<std::pair<float, float>> pendingRelease_;
+  std::string failure_;
+};
+
+}  // namespace engine

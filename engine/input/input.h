@@ -1,0 +1,48 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class World;
+class GameObject;
+class BoxCollider;
+
+// Pointer and back-key state as components read it, fed by the platform back
+// end and by the simulation harness through the same queue. Positions are
+// screen pixels, y down from the top-left corner; only the first finger counts.
+class Input {
+ public:
+  enum class EventKind { Press, Release, Move, Back };
+  struct Event {
+    EventKind kind;
+    float x = 0, y = 0;
+  };
+
+  // Hooks the dispatch into the world's input phase and clears all state.
+  static void Install(World& world);
+  static void Queue(const Event& e);
+  static void QueuePress(float x, float y) { Queue({EventKind::Press, x, y}); }
+  static void QueueRelease(float x, float y) { Queue({EventKind::Release, x, y}); }
+  static void QueueMove(float x, float y) { Queue({EventKind::Move, x, y}); }
+  static void QueueBack() { Queue({EventKind::Back}); }
+
+  static Vec3 mousePosition();
+  // Button 0 (the finger or the left mouse button).
+  static bool GetMouseButtonDown(int button = 0);
+  static bool GetMouseButtonUp(int button = 0);
+  static bool GetMouseButton(int button = 0);
+  static bool GetBackKeyDown();
+
+  // The collider a press at this screen point goes to: the one nearest the
+  // camera (smallest z), then the higher sorting order of the object's
+  // sprite, then the later one in hierarchy order.
+  static BoxCollider* Pick(const Vec3& screen);
+
+  // One frame's dispatch; run by the world in its input phase.
+  static void Dispatch(World& world);
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#include "engine/input/tap_item.h"
+
+#include "engine/core/log.h"
+#include "engine/scene/game_object.h"
+
+namespace engine {
+
+void TapItem::Intern() {
+  if (internedDown_ != onDown || downName_.empty()) {
+    internedDown_ = onDown;
+    downName_ = onDown.empty() ? Name() : Name(onDown);
+  }
+  if (internedClick_ != onClick || clickName_.empty()) {
+    internedClick_ = onClick;
+    clickName_ = onClick.empty() ? Name() : Name(onClick);
+  }
+}
+
+void TapItem::SendDown() {
+  if (internedDown_ != onDown) Intern();
+  Send(downName_, onDown);
+}
+
+void TapItem::SendClick() {
+  if (internedClick_ != onClick) Intern();
+  Send(clickName_, onClick);
+}
+
+void TapItem::Send(Name method, const std::string& text) {
+  if (method.empty()) return;
+  GameObject* to = target ? target.get() : gameObject();
+  if (!to || !to->activeInHierarchy()) return;
+  bool received = false;
+  const auto keepAlive = to->components();
+  for (Component* c : to->GetComponents<Component>()) {
+    if (c->gameObject() != to || !c->enabled()) continue;
+    received = c->CallMethod(method) || received;
+  }
+  if (!received) Log::Debug("tap: \"" + to->name() + "\" has no " + text);
+}
+
+void TapItem::Register(TypeRegistry& r) {
+  r.Type<TapItem>()
+      .Field("target", &TapItem::target)
+      .Field("onDown", &TapItem::onDown)
+      .Field("onClick", &TapItem::onClick)
+      .SafeForDownload();
+}
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+#include "engine/platform/sdl_backend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/render/atlas.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+SdlBackend::~SdlBackend() {
+  Graphics::ClearRenderer();
+  if (target_) SDL_DestroyTexture(target_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (frame_) SDL_FreeSurface(frame_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+std::optional<std::string> SdlBackend::Init(const BackendConfig& config, World&) {
+  headless_ = config.headless;
+  width_ = config.width > 0 ? config.width : 960;
+  height_ = config.height > 0 ? config.height : 640;
+  if (headless_) setenv("SDL_VIDEODRIVER", "dummy", 1);
+  // Touch comes as finger events; mouse events made from touches would count twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    return std::string("cannot start video: ") + SDL_GetError();
+  sdlStarted_ = true;
+
+  if (headless_) {
+    frame_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!frame_) return std::string("cannot make the frame: ") + SDL_GetError();
+    renderer_ = SDL_CreateSoftwareRenderer(frame_);
+    if (!renderer_) return std::string("cannot make a renderer: ") + SDL_GetError();
+  } else {
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("twinspot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, flags);
+    if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                                    SDL_RENDERER_TARGETTEXTURE);
+    accelerated_ = renderer_ != nullptr;
+    if (!renderer_) {
+      Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!renderer_) return std::string("cannot make a renderer: ") + SDL_GetError();
+    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    if (auto err = MakeTarget()) return err;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    Log::Info(std::string("renderer ") + (info.name ? info.name : "?") + " " + std::to_string(width_) + "x" +
+              std::to_string(height_));
+  }
+  Graphics::SetRenderer(renderer_, width_, height_);
+  return std::nullopt;
+}
+
+std::optional<std::string> SdlBackend::MakeTarget() {
+  if (target_) SDL_DestroyTexture(target_);
+  target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+  if (!target_) return std::string("cannot make the frame texture: ") + SDL_GetError();
+  return std::nullopt;
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer_) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        if (w > 0 && h > 0 && (w != width_ || h != height_)) {
+          width_ = w;
+          height_ = h;
+          if (auto err = MakeTarget()) Log::Error(*err);
+          Graphics::SetScreenSize(width_, height_);
+        }
+      }
+      break;
+    case SDL_KEYDOWN:
+      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) Input::QueueBack();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        Input::QueuePress(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        Input::QueueRelease(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID)
+        Input::QueueMove(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      break;
+    // Only the first finger down is followed until it lifts.
+    case SDL_FINGERDOWN:
+      if (finger_ < 0) {
+        finger_ = static_cast<long long>(e.tfinger.fingerId);
+        Input::QueuePress(e.tfinger.x * width_, e.tfinger.y * height_);
+      }
+      break;
+    case SDL_FINGERMOTION:
+      if (static_cast<long long>(e.tfinger.fingerId) == finger_)
+        Input::QueueMove(e.tfinger.x * width_, e.tfinger.y * height_);
+      break;
+    case SDL_FINGERUP:
+      if (static_cast<long long>(e.tfinger.fingerId) == finger_) {
+        finger_ = -1;
+        Input::QueueRelease(e.tfinger.x * width_, e.tfinger.y * height_);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlBackend::BeginFrame(World&) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+void SdlBackend::Render(World& world) {
+  if (!renderer_) return;
+  if (headless_) {
+    SpriteRenderer::RenderWorld(world, renderer_);
+    SDL_RenderFlush(renderer_);
+  } else {
+    SDL_SetRenderTarget(renderer_, target_);
+    SpriteRenderer::RenderWorld(world, renderer_);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+  }
+  drawn_ = true;
+}
+
+std::optional<std::string> SdlBackend::SaveScreenshot(const std::string& path) {
+  if (!renderer_) return std::string("no renderer");
+  if (!drawn_) return std::string("nothing drawn yet");
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!shot) return std::string("out of memory: ") + SDL_GetError();
+  if (!headless_) SDL_SetRenderTarget(renderer_, target_);
+  const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
+  if (!headless_) SDL_SetRenderTarget(renderer_, nullptr);
+  std::optional<std::string> err;
+  if (rc != 0) {
+    err = std::string("cannot read the frame: ") + SDL_GetError();
+  } else {
+    // The frame is opaque whatever the blending left in its alpha.
+    SDL_Surface* opaque = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGB888, 0);
+    if (!opaque || IMG_SavePNG(opaque, path.c_str()) != 0) err = "cannot write " + path + ": " + IMG_GetError();
+    if (opaque) SDL_FreeSurface(opaque);
+  }
+  SDL_FreeSurface(shot);
+  return err;
+}
+
+std::unique_ptr<PlatformBackend> CreatePlatformBackend() { return std::make_unique<SdlBackend>(); }
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/asset_source.h"
+#include "engine/core/name.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+struct AtlasSpriteInfo {
+  std::string name;
+  int x = 0, y = 0, w = 0, h = 0;  // pixels, top-left in the image
+  float pivotX = 0.5f, pivotY = 0.5f;  // from left and bottom, 0..1
+};
+
+struct AtlasClip {
+  std::string name;
+  std::vector<int> frames;  // sprite indices
+  float fps = 10;
+  bool loop = true;
+};
+
+// One atlas: a PNG and a JSON list of named sprites and animation clips.
+class Atlas {
+ public:
+  // Built-in atlas by name (atlases/<name>.json and the image next to it), or
+  // from a content source (the JSON by name, the image as a texture by its bare name).
+  static std::shared_ptr<Atlas> Load(const std::string& name, const std::shared_ptr<AssetSource>& source,
+                                     std::string& error);
+  // From JSON text and an already decoded image.
+  static std::shared_ptr<Atlas> Parse(const std::string& name, std::string_view json, TextureRef image,
+                                      std::string& error, std::string* imageName = nullptr);
+  static void ClearCache();
+
+  const std::string& name() const { return name_; }
+  float pixelsPerUnit() const { return pixelsPerUnit_; }
+  const std::vector<AtlasSpriteInfo>& sprites() const { return sprites_; }
+  const std::vector<AtlasClip>& clips() const { return clips_; }
+  // Index of a sprite by name; -1 when the atlas has none of that name.
+  int FindSprite(std::string_view spriteName) const;
+  const AtlasClip* FindClip(std::string_view clipName) const;
+  const AtlasSpriteInfo* sprite(int index) const;
+  const TextureRef& texture() const { return texture_; }
+
+ private:
+  std::string name_;
+  float pixelsPerUnit_ = 0;
+  std::vector<AtlasSpriteInfo> sprites_;
+  std::vector<AtlasClip> clips_;
+  TextureRef texture_;
+};
+
+using AtlasRef = std::shared_ptr<Atlas>;
+
+}  // namespace engine

@@ -1,0 +1,185 @@
+#include "engine/render/atlas_sprite.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/load_context.h"
+
+namespace engine {
+
+void AtlasSprite::OnLoaded(LoadContext& ctx) { EnsureLoaded(ctx.source); }
+
+void AtlasSprite::Awake() { EnsureLoaded(nullptr); }
+
+void AtlasSprite::EnsureLoaded(const std::shared_ptr<AssetSource>& source) {
+  if (loaded_) return;
+  loaded_ = true;
+  const std::string who = gameObject() ? "\"" + gameObject()->name() + "\"" : std::string("a sprite");
+  if (!texture.empty() && !texture_) {
+    auto src = source ? source : Resources::BuiltIn();
+    auto bytes = src->ReadBytes(texture, AssetKind::Texture);
+    std::string error;
+    if (bytes) texture_ = Texture::FromBytes(*bytes, texture, error);
+    if (!texture_)
+      Log::Error("sprite " + who + ": texture \"" + texture + "\": " + (bytes ? error : "not found in " + src->Describe()));
+  }
+  if (!atlas.empty() && !atlas_) {
+    std::string error;
+    atlas_ = Atlas::Load(atlas, source, error);
+    if (!atlas_ && source && source != Resources::BuiltIn()) atlas_ = Atlas::Load(atlas, nullptr, error);
+    if (!atlas_) Log::Error("sprite " + who + ": " + error);
+  }
+  if (atlas_) {
+    const int id = spriteName.empty() ? 0 : atlas_->FindSprite(spriteName);
+    if (id < 0) Log::Warning("sprite " + who + ": atlas \"" + atlas + "\" has no sprite \"" + spriteName + "\"");
+    spriteId_ = std::max(id, 0);
+  }
+  if (size.x == 0 && size.y == 0) MakePixelPerfect();
+}
+
+void AtlasSprite::SetSprite(const std::string& name) {
+  EnsureLoaded(nullptr);
+  spriteName = name;
+  if (!atlas_) return;
+  const int id = atlas_->FindSprite(name);
+  if (id < 0) Log::Debug("atlas \"" + atlas + "\" has no sprite \"" + name + "\", using its first");
+  spriteId_ = std::max(id, 0);
+}
+
+void AtlasSprite::SetAtlas(const std::string& atlasName) {
+  atlas = atlasName;
+  atlas_.reset();
+  loaded_ = false;
+  EnsureLoaded(nullptr);
+}
+
+void AtlasSprite::SetTexture(TextureRef tex) {
+  texture_ = std::move(tex);
+  if (texture_) loaded_ = true;
+}
+
+int AtlasSprite::pixelWidth() const {
+  if (texture_) return texture_->width();
+  const auto* i = info();
+  return i ? i->w : 0;
+}
+
+int AtlasSprite::pixelHeight() const {
+  if (texture_) return texture_->height();
+  const auto* i = info();
+  return i ? i->h : 0;
+}
+
+void AtlasSprite::MakePixelPerfect() {
+  const float ppu = (!texture_ && atlas_ && atlas_->pixelsPerUnit() > 0) ? atlas_->pixelsPerUnit()
+                                                                           : Camera::NativePixelsPerUnit();
+  if (pixelWidth() == 0 || ppu <= 0) return;
+  size = {pixelWidth() / ppu, pixelHeight() / ppu};
+}
+
+float AtlasSprite::pivotX() const {
+  const auto* i = texture_ ? nullptr : info();
+  return i ? i->pivotX : 0.5f;
+}
+
+float AtlasSprite::pivotY() const {
+  const auto* i = texture_ ? nullptr : info();
+  return i ? i->pivotY : 0.5f;
+}
+
+Rect AtlasSprite::LocalRect() const { return {-pivotX() * size.x, -pivotY() * size.y, size.x, size.y}; }
+
+void AtlasSprite::Draw(RenderContext& rc) {
+  const Rect r = LocalRect();
+  if (texture_) {
+    rc.DrawQuad(*texture_, 0, 0, texture_->width(), texture_->height(), transform(), r.x, r.y, r.x + r.width,
+                r.y + r.height, color, flipX, flipY);
+    return;
+  }
+  const auto* i = info();
+  if (!i || !atlas_->texture()) return;
+  rc.DrawQuad(*atlas_->texture(), i->x, i->y, i->w, i->h, transform(), r.x, r.y, r.x + r.width, r.y + r.height, color,
+              flipX, flipY);
+}
+
+void AtlasTiledSprite::Draw(RenderContext& rc) {
+  const float ppu = (atlas_ && atlas_->pixelsPerUnit() > 0) ? atlas_->pixelsPerUnit() : Camera::NativePixelsPerUnit();
+  Texture* tex = texture_ ? texture_.get() : (atlas_ ? atlas_->texture().get() : nullptr);
+  if (!tex) return;
+  float sx = 0, sy = 0, sw = static_cast<float>(tex->width()), sh = static_cast<float>(tex->height());
+  if (!texture_) {
+    const auto* i = info();
+    if (!i) return;
+    sx = static_cast<float>(i->x), sy = static_cast<float>(i->y), sw = static_cast<float>(i->w),
+    sh = static_cast<float>(i->h);
+  }
+  const float tileW = sw / ppu, tileH = sh / ppu;
+  if (tileW <= 0 || tileH <= 0) return;
+  const Rect r = LocalRect();
+  // A huge area of tiny tiles would stall the frame; cap the tile count.
+  const int cols = std::min(256, static_cast<int>(std::ceil(r.width / tileW - 1e-4f)));
+  const int rows = std::min(256, static_cast<int>(std::ceil(r.height / tileH - 1e-4f)));
+  for (int row = 0; row < rows; ++row) {
+    const float y0 = r.y + row * tileH;
+    const float y1 = std::min(y0 + tileH, r.y + r.height);
+    const float fracH = (y1 - y0) / tileH;
+    for (int col = 0; col < cols; ++col) {
+      const float x0 = r.x + col * tileW;
+      const float x1 = std::min(x0 + tileW, r.x + r.width);
+      const float fracW = (x1 - x0) / tileW;
+      // Partial tiles keep their left and bottom part.
+      rc.DrawQuad(*tex, sx, sy + sh * (1 - fracH), sw * fracW, sh * fracH, transform(), x0, y0, x1, y1, color, flipX,
+                  flipY);
+    }
+  }
+}
+
+void AtlasClippedSprite::Draw(RenderContext& rc) {
+  const float cx = std::clamp(clipRect.x, 0.0f, 1.0f);
+  const float cy = std::clamp(clipRect.y, 0.0f, 1.0f);
+  const float cw = std::clamp(clipRect.width, 0.0f, 1.0f - cx);
+  const float ch = std::clamp(clipRect.height, 0.0f, 1.0f - cy);
+  if (cw <= 0 || ch <= 0) return;
+  Texture* tex = texture_ ? texture_.get() : (atlas_ ? atlas_->texture().get() : nullptr);
+  if (!tex) return;
+  float sx = 0, sy = 0, sw = static_cast<float>(tex->width()), sh = static_cast<float>(tex->height());
+  if (!texture_) {
+    const auto* i = info();
+    if (!i) return;
+    sx = static_cast<float>(i->x), sy = static_cast<float>(i->y), sw = static_cast<float>(i->w),
+    sh = static_cast<float>(i->h);
+  }
+  const Rect r = LocalRect();
+  const float x0 = r.x + cx * r.width, y0 = r.y + cy * r.height;
+  rc.DrawQuad(*tex, sx + cx * sw, sy + (1 - cy - ch) * sh, cw * sw, ch * sh, transform(), x0, y0, x0 + cw * r.width,
+              y0 + ch * r.height, color, flipX, flipY);
+}
+
+void AtlasSprite::Register(TypeRegistry& r) {
+  r.Type<AtlasSprite>()
+      .Field("atlas", &AtlasSprite::atlas)
+      .Field("spriteName", &AtlasSprite::spriteName)
+      .Field("texture", &AtlasSprite::texture)
+      .Field("color", &AtlasSprite::color)
+      .Field("sortingOrder", &AtlasSprite::sortingOrder)
+      .Field("size", &AtlasSprite::size)
+      .Field("flipX", &AtlasSprite::flipX)
+      .Field("flipY", &AtlasSprite::flipY)
+      .Method("SetSprite", &AtlasSprite::SetSprite)
+      .Method("MakePixelPerfect", &AtlasSprite::MakePixelPerfect)
+      .SafeForDownload();
+}
+
+void AtlasTiledSprite::Register(TypeRegistry& r) { r.Type<AtlasTiledSprite>().Base<AtlasSprite>().SafeForDownload(); }
+
+void AtlasClippedSprite::Register(TypeRegistry& r) {
+  r.Type<AtlasClippedSprite>()
+      .Base<AtlasSprite>()
+      .Field("clipRect", &AtlasClippedSprite::clipRect)
+      .SafeForDownload();
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "engine/render/camera.h"
+
+#include "engine/render/texture.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+Vec3 View::WorldToScreen(const Vec3& world) const {
+  const float ppu = pixelsPerUnit();
+  return {(world.x - center.x) * ppu + screenWidth * 0.5f, screenHeight * 0.5f - (world.y - center.y) * ppu, world.z};
+}
+
+Vec3 View::ScreenToWorld(const Vec3& screen) const {
+  const float ppu = pixelsPerUnit();
+  return {(screen.x - screenWidth * 0.5f) / ppu + center.x, (screenHeight * 0.5f - screen.y) / ppu + center.y, screen.z};
+}
+
+Camera* Camera::main() {
+  World* w = World::Current();
+  if (!w) return nullptr;
+  Camera* first = nullptr;
+  Camera* flagged = nullptr;
+  w->ForEachActiveObject([&](GameObject& o) {
+    for (auto* c : o.GetComponents<Camera>()) {
+      if (!c->enabled()) continue;
+      if (!first) first = c;
+      if (c->isMain) {
+        flagged = c;
+        return false;
+      }
+    }
+    return true;
+  });
+  return flagged ? flagged : first;
+}
+
+View Camera::CurrentView() {
+  if (Camera* c = main()) return c->view();
+  View v;
+  v.screenWidth = Screen::width();
+  v.screenHeight = Screen::height();
+  return v;
+}
+
+float Camera::NativePixelsPerUnit() {
+  if (Camera* c = main()) return c->pixelsPerUnit();
+  return 640.0f / 10.0f;
+}
+
+View Camera::view() const {
+  View v;
+  if (gameObject()) v.center = gameObject()->transform().position();
+  v.halfHeight = orthographicSize > 0 ? orthographicSize : 5;
+  v.screenWidth = Screen::width();
+  v.screenHeight = Screen::height();
+  return v;
+}
+
+float Camera::pixelsPerUnit() const {
+  const float half = orthographicSize > 0 ? orthographicSize : 5;
+  return nativeHeight > 0 ? static_cast<float>(nativeHeight) / (2 * half) : 64.0f;
+}
+
+void Camera::SetNativeResolution(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  nativeWidth = width;
+  nativeHeight = height;
+}
+
+void Camera::Register(TypeRegistry& r) {
+  r.Type<Camera>()
+      .Field("nativeWidth", &Camera::nativeWidth)
+      .Field("nativeHeight", &Camera::nativeHeight)
+      .Field("orthographicSize", &Camera::orthographicSize)
+      .Field("isMain", &Camera::isMain)
+      .Field("backgroundColor", &Camera::backgroundColor);
+}
+
+}  // namespace engine

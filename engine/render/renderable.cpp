@@ -1,0 +1,69 @@
+#include "engine/render/renderable.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/transform.h"
+
+namespace engine {
+namespace {
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+void RenderContext::DrawQuad(Texture& texture, float srcX, float srcY, float srcW, float srcH, const Transform& t,
+                             float x0, float y0, float x1, float y1, const Color& color, bool flipX, bool flipY) {
+  const Vec3 scale = t.lossyScale();
+  const float rot = t.eulerAngles().z;
+  const Vec3 pos = t.position();
+  const float cx = (x0 + x1) * 0.5f * scale.x;
+  const float cy = (y0 + y1) * 0.5f * scale.y;
+  const float rad = rot * kDegToRad;
+  const float c = std::cos(rad), s = std::sin(rad);
+  const Vec3 center{pos.x + cx * c - cy * s, pos.y + cx * s + cy * c, pos.z};
+  const float w = (x1 - x0) * scale.x;
+  const float h = (y1 - y0) * scale.y;
+  DrawWorldQuad(texture, srcX, srcY, srcW, srcH, center, std::fabs(w), std::fabs(h), rot, color, flipX != (w < 0),
+                flipY != (h < 0));
+}
+
+void RenderContext::DrawWorldQuad(Texture& texture, float srcX, float srcY, float srcW, float srcH,
+                                  const Vec3& center, float width, float height, float rotation, const Color& color,
+                                  bool flipX, bool flipY) {
+  if (color.a <= 0 || width <= 0 || height <= 0 || srcW <= 0 || srcH <= 0) return;
+  const float ppu = view.pixelsPerUnit();
+  const Vec3 sc = view.WorldToScreen(center);
+  const float w = width * ppu, h = height * ppu;
+  // Off-screen quads cost nothing; the bound holds for any rotation.
+  const float reach = (rotation == 0 ? std::max(w, h) * 0.5f : std::sqrt(w * w + h * h) * 0.5f);
+  if (sc.x + reach < 0 || sc.y + reach < 0 || sc.x - reach > view.screenWidth || sc.y - reach > view.screenHeight)
+    return;
+  SDL_Texture* tex = texture.Get();
+  if (!tex) return;
+  SDL_SetTextureColorMod(tex, Channel(color.r), Channel(color.g), Channel(color.b));
+  SDL_SetTextureAlphaMod(tex, Channel(color.a));
+  const SDL_Rect src{static_cast<int>(std::lround(srcX)), static_cast<int>(std::lround(srcY)),
+                     std::max(1, static_cast<int>(std::lround(srcW))), std::max(1, static_cast<int>(std::lround(srcH)))};
+  const SDL_FRect dst{sc.x - w * 0.5f, sc.y - h * 0.5f, w, h};
+  const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  if (rotation == 0 && flip == 0) {
+    SDL_RenderCopyF(renderer, tex, &src, &dst);
+  } else {
+    // World rotation is counter-clockwise; the screen's y points down.
+    SDL_RenderCopyExF(renderer, tex, &src, &dst, -rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
+  }
+  ++drawCalls;
+}
+
+void RenderContext::FillScreen(const Color& color) {
+  if (color.a <= 0) return;
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
+  SDL_RenderFillRect(renderer, nullptr);
+  ++drawCalls;
+}
+
+}  // namespace engine

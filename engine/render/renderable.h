@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/core/math.h"
+#include "engine/render/camera.h"
+#include "engine/render/texture.h"
+#include "engine/scene/component.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class Transform;
+
+// Where one frame is being drawn.
+struct RenderContext {
+  SDL_Renderer* renderer = nullptr;
+  View view;
+  int drawCalls = 0;
+
+  // Draws the source pixels of a texture onto a rectangle given in the local
+  // units of a transform (before its scale), tinted by colour.
+  void DrawQuad(Texture& texture, float srcX, float srcY, float srcW, float srcH, const Transform& t, float x0,
+                float y0, float x1, float y1, const Color& color, bool flipX, bool flipY);
+  // Same in world space, with a rotation in degrees about the quad's centre.
+  void DrawWorldQuad(Texture& texture, float srcX, float srcY, float srcW, float srcH, const Vec3& center,
+                     float width, float height, float rotation, const Color& color, bool flipX, bool flipY);
+  void FillScreen(const Color& color);
+};
+
+// Anything the sprite renderer draws. Higher sortingOrder draws on top.
+class Renderable : public Component {
+ public:
+  int sortingOrder = 0;
+  virtual void Draw(RenderContext& rc) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#include "engine/render/text_mesh.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+
+namespace engine {
+namespace {
+
+// Fonts by file and pixel size, open for the whole run.
+TTF_Font* OpenFont(const std::string& name, int pixels) {
+  static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+  static std::map<std::string, bool> reported;
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    Log::Error(std::string("text: cannot start the font engine: ") + TTF_GetError());
+    return nullptr;
+  }
+  auto key = std::make_pair(name, pixels);
+  if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::string file;
+  if (Resources::IsSafeRelativePath(name)) {
+    for (const char* ext : {".ttc", ".ttf", ".otf"}) {
+      fs::path p = fs::path(Resources::Root()) / "fonts" / (name + ext);
+      if (fs::is_regular_file(p, ec)) {
+        file = p.string();
+        break;
+      }
+    }
+    // The system copy of the CJK font, for builds whose assets lack it.
+    if (file.empty() && name == "wqy-microhei") {
+      const char* sys = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+      if (fs::is_regular_file(sys, ec)) file = sys;
+    }
+  }
+  TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixels);
+  if (!f && !reported[name]) {
+    reported[name] = true;
+    Log::Error("text: font \"" + name + "\" not found or unreadable");
+  }
+  if (f) fonts[key] = f;
+  return f;
+}
+
+}  // namespace
+
+void TextMesh::Commit() {
+  committed_ = text;
+  committedFont_ = font;
+  committedSize_ = size;
+  dirty_ = true;
+}
+
+void TextMesh::Build() {
+  dirty_ = false;
+  texture_.reset();
+  if (committed_.empty() || committedSize_ <= 0) return;
+  // Rasterise at the screen's scale so text stays sharp on big screens.
+  const int pixels = std::clamp(static_cast<int>(std::lround(committedSize_ * Screen::height() / 10.0f)), 6, 300);
+  builtPixels_ = pixels;
+  TTF_Font* f = OpenFont(committedFont_, pixels);
+  if (!f) return;
+  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, committed_.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+  if (!s) {
+    Log::Warning(std::string("text: cannot draw \"") + committed_ + "\": " + TTF_GetError());
+    return;
+  }
+  texture_ = Texture::FromSurface(s);
+}
+
+Vec2 TextMesh::worldSize() {
+  const int want = std::clamp(static_cast<int>(std::lround(committedSize_ * Screen::height() / 10.0f)), 6, 300);
+  if (dirty_ || want != builtPixels_) Build();
+  if (!texture_ || builtPixels_ <= 0) return {0, 0};
+  const float unitsPerPixel = committedSize_ / static_cast<float>(builtPixels_);
+  return {texture_->width() * unitsPerPixel, texture_->height() * unitsPerPixel};
+}
+
+Rect TextMesh::LocalRect() {
+  const Vec2 s = worldSize();
+  const int a = static_cast<int>(anchor);
+  const float fx = (a % 3) * 0.5f;        // left, centre, right
+  const float fy = 1.0f - (a / 3) * 0.5f;  // upper, middle, lower
+  return {-fx * s.x, -fy * s.y, s.x, s.y};
+}
+
+void TextMesh::Draw(RenderContext& rc) {
+  const Rect r = LocalRect();
+  if (!texture_) return;
+  rc.DrawQuad(*texture_, 0, 0, texture_->width(), texture_->height(), transform(), r.x, r.y, r.x + r.width,
+              r.y + r.height, color, false, false);
+}
+
+void TextMesh::Register(TypeRegistry& r) {
+  r.Type<TextMesh>()
+      .Field("text", &TextMesh::text)
+      .Field("font", &TextMesh::font)
+      .Field("color", &TextMesh::color)
+      .Field("size", &TextMesh::size)
+      .Field("anchor", &TextMesh::anchor)
+      .Field("sortingOrder", &TextMesh::sortingOrder)
+      .Method("SetText", &TextMesh::SetText)
+      .Method("Commit", &TextMesh::Commit)
+      .SafeForDownload();
+}
+
+}  // namespace engine

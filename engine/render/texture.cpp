@@ -1,0 +1,105 @@
+#include "engine/render/texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace engine {
+namespace {
+
+struct GraphicsState {
+  SDL_Renderer* renderer = nullptr;
+  unsigned long long generation = 1;
+  int width = 960;
+  int height = 640;
+};
+
+GraphicsState& State() {
+  static GraphicsState s;
+  return s;
+}
+
+}  // namespace
+
+void Graphics::SetRenderer(SDL_Renderer* renderer, int width, int height) {
+  State().renderer = renderer;
+  ++State().generation;
+  SetScreenSize(width, height);
+}
+
+void Graphics::ClearRenderer() {
+  State().renderer = nullptr;
+  ++State().generation;
+}
+
+SDL_Renderer* Graphics::renderer() { return State().renderer; }
+unsigned long long Graphics::generation() { return State().generation; }
+
+void Graphics::SetScreenSize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  State().width = width;
+  State().height = height;
+}
+
+int Screen::width() { return State().width; }
+int Screen::height() { return State().height; }
+
+Texture::~Texture() {
+  // Textures of an older renderer went with it.
+  if (texture_ && generation_ == Graphics::generation() && Graphics::renderer()) SDL_DestroyTexture(texture_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
+  if (!surface) return nullptr;
+  SDL_Surface* rgba = surface;
+  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    if (!rgba) return nullptr;
+  }
+  auto t = std::shared_ptr<Texture>(new Texture());
+  t->surface_ = rgba;
+  t->width_ = rgba->w;
+  t->height_ = rgba->h;
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::FromFile(const std::string& path, std::string& error) {
+  SDL_Surface* s = IMG_Load(path.c_str());
+  if (!s) {
+    error = "cannot read image " + path + ": " + IMG_GetError();
+    return nullptr;
+  }
+  auto t = FromSurface(s);
+  if (!t) error = "cannot convert image " + path;
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::FromBytes(const std::vector<uint8_t>& bytes, const std::string& what,
+                                            std::string& error) {
+  if (bytes.empty()) {
+    error = "empty image " + what;
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!s) {
+    error = "cannot decode image " + what + ": " + IMG_GetError();
+    return nullptr;
+  }
+  auto t = FromSurface(s);
+  if (!t) error = "cannot convert image " + what;
+  return t;
+}
+
+SDL_Texture* Texture::Get() {
+  SDL_Renderer* r = Graphics::renderer();
+  if (!r || !surface_) return nullptr;
+  if (texture_ && generation_ == Graphics::generation()) return texture_;
+  texture_ = SDL_CreateTextureFromSurface(r, surface_);
+  generation_ = Graphics::generation();
+  if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+  return texture_;
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace engine {
+
+// The renderer that draws the current run, and the screen it draws to.
+// Textures are made for it lazily; a new renderer invalidates them all.
+class Graphics {
+ public:
+  static void SetRenderer(SDL_Renderer* renderer, int width, int height);
+  static void ClearRenderer();
+  static SDL_Renderer* renderer();
+  static unsigned long long generation();
+  static void SetScreenSize(int width, int height);
+};
+
+// Pixel size of the screen as game code sees it (the window, or the headless
+// frame). 960 x 640 until a back end says otherwise.
+class Screen {
+ public:
+  static int width();
+  static int height();
+};
+
+// A decoded RGBA image and the GPU copy made from it for the current renderer.
+class Texture {
+ public:
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  static std::shared_ptr<Texture> FromFile(const std::string& path, std::string& error);
+  static std::shared_ptr<Texture> FromBytes(const std::vector<uint8_t>& bytes, const std::string& what,
+                                            std::string& error);
+  // Takes ownership of the surface.
+  static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // The GPU texture for the current renderer; null when there is none.
+  SDL_Texture* Get();
+
+ private:
+  Texture() = default;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  unsigned long long generation_ = 0;
+  int width_ = 0, height_ = 0;
+};
+
+using TextureRef = std::shared_ptr<Texture>;
+
+}  // namespace engine
