@@ -108,6 +108,8 @@ std::shared_ptr<Atlas> Atlas::Parse(const std::string& name, std::string_view te
       atlas->clips_.push_back(std::move(clip));
     }
   }
+  if (image)
+    for (auto& s : atlas->sprites_) s.opaque = image->RegionOpaque(s.x, s.y, s.w, s.h);
   atlas->texture_ = std::move(image);
   return atlas;
 }

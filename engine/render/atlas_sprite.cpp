@@ -96,13 +96,13 @@ void AtlasSprite::Draw(RenderContext& rc) {
   const Rect r = LocalRect();
   if (texture_) {
     rc.DrawQuad(*texture_, 0, 0, texture_->width(), texture_->height(), transform(), r.x, r.y, r.x + r.width,
-                r.y + r.height, color, flipX, flipY);
+                r.y + r.height, color, flipX, flipY, texture_->opaque());
     return;
   }
   const auto* i = info();
   if (!i || !atlas_->texture()) return;
   rc.DrawQuad(*atlas_->texture(), i->x, i->y, i->w, i->h, transform(), r.x, r.y, r.x + r.width, r.y + r.height, color,
-              flipX, flipY);
+              flipX, flipY, i->opaque);
 }
 
 void AtlasTiledSprite::Draw(RenderContext& rc) {

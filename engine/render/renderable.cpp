@@ -15,7 +15,8 @@ Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0
 }  // namespace
 
 void RenderContext::DrawQuad(Texture& texture, float srcX, float srcY, float srcW, float srcH, const Transform& t,
-                             float x0, float y0, float x1, float y1, const Color& color, bool flipX, bool flipY) {
+                             float x0, float y0, float x1, float y1, const Color& color, bool flipX, bool flipY,
+                             bool opaque) {
   const Vec3 scale = t.lossyScale();
   const float rot = t.eulerAngles().z;
   const Vec3 pos = t.position();
@@ -27,12 +28,12 @@ void RenderContext::DrawQuad(Texture& texture, float srcX, float srcY, float src
   const float w = (x1 - x0) * scale.x;
   const float h = (y1 - y0) * scale.y;
   DrawWorldQuad(texture, srcX, srcY, srcW, srcH, center, std::fabs(w), std::fabs(h), rot, color, flipX != (w < 0),
-                flipY != (h < 0));
+                flipY != (h < 0), opaque);
 }
 
 void RenderContext::DrawWorldQuad(Texture& texture, float srcX, float srcY, float srcW, float srcH,
                                   const Vec3& center, float width, float height, float rotation, const Color& color,
-                                  bool flipX, bool flipY) {
+                                  bool flipX, bool flipY, bool opaque) {
   if (color.a <= 0 || width <= 0 || height <= 0 || srcW <= 0 || srcH <= 0) return;
   const float ppu = view.pixelsPerUnit();
   const Vec3 sc = view.WorldToScreen(center);
@@ -45,6 +46,7 @@ void RenderContext::DrawWorldQuad(Texture& texture, float srcX, float srcY, floa
   if (!tex) return;
   SDL_SetTextureColorMod(tex, Channel(color.r), Channel(color.g), Channel(color.b));
   SDL_SetTextureAlphaMod(tex, Channel(color.a));
+  SDL_SetTextureBlendMode(tex, opaque && color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const SDL_Rect src{static_cast<int>(std::lround(srcX)), static_cast<int>(std::lround(srcY)),
                      std::max(1, static_cast<int>(std::lround(srcW))), std::max(1, static_cast<int>(std::lround(srcH)))};
   const SDL_FRect dst{sc.x - w * 0.5f, sc.y - h * 0.5f, w, h};

@@ -92,6 +92,21 @@ std::shared_ptr<Texture> Texture::FromBytes(const std::vector<uint8_t>& bytes, c
   return t;
 }
 
+bool Texture::RegionOpaque(int x, int y, int w, int h) const {
+  if (!surface_ || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > width_ || y + h > height_) return false;
+  for (int row = y; row < y + h; ++row) {
+    const auto* p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + row * surface_->pitch);
+    for (int col = x; col < x + w; ++col)
+      if ((p[col] >> 24) != 0xFF) return false;
+  }
+  return true;
+}
+
+bool Texture::opaque() {
+  if (opaque_ < 0) opaque_ = RegionOpaque(0, 0, width_, height_) ? 1 : 0;
+  return opaque_ == 1;
+}
+
 SDL_Texture* Texture::Get() {
   SDL_Renderer* r = Graphics::renderer();
   if (!r || !surface_) return nullptr;

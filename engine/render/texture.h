@@ -48,6 +48,10 @@ class Texture {
   int height() const { return height_; }
   // The GPU texture for the current renderer; null when there is none.
   SDL_Texture* Get();
+  // Whether every pixel of the region is fully opaque; such quads are drawn
+  // without blending, which the software renderer does far faster.
+  bool RegionOpaque(int x, int y, int w, int h) const;
+  bool opaque();
 
  private:
   Texture() = default;
@@ -55,6 +59,7 @@ class Texture {
   SDL_Texture* texture_ = nullptr;
   unsigned long long generation_ = 0;
   int width_ = 0, height_ = 0;
+  int opaque_ = -1;  // unknown until asked
 };
 
 using TextureRef = std::shared_ptr<Texture>;

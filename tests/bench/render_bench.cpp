@@ -1,0 +1,65 @@
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+
+#include "engine/app/simulation.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
+#include "tests/render/render_fixture.h"
+
+namespace {
+
+// 500 atlas sprites and 20 Chinese text meshes on a 1920 x 1080 frame, drawn
+// with the software renderer. Variants: every tenth sprite turned by 30
+// degrees; every sprite at 90 % alpha (no blend-free path then).
+std::string BenchScene(bool turned, bool translucent) {
+  std::minstd_rand rng(7);
+  std::uniform_real_distribution<float> x(-9, 9), y(-5, 5), s(0.3f, 1.2f);
+  const char* names[] = {"red", "green", "blue", "white"};
+  std::string j = R"({"objects": [{"name": "Main Camera", "components": [{"type": "Camera"}]})";
+  for (int i = 0; i < 500; ++i) {
+    const float size = s(rng);
+    j += R"(, {"name": "S)" + std::to_string(i) + R"(", "position": [)" + std::to_string(x(rng)) + ", " +
+         std::to_string(y(rng)) + ", 0], \"rotation\": [0, 0, " + std::to_string(turned && i % 10 == 0 ? 30 : 0) +
+         R"(], "components": [{"type": "AtlasSprite", "atlas": "test", "spriteName": ")" + names[i % 4] +
+         R"(", "size": [)" + std::to_string(size) + ", " + std::to_string(size) + R"(], "color": [1, 1, 1, )" + std::string(translucent ? "0.9" : "1") + R"(],
+         "sortingOrder": )" + std::to_string(i % 7) + "}]}";
+  }
+  for (int i = 0; i < 20; ++i) {
+    j += R"(, {"name": "T)" + std::to_string(i) + R"(", "position": [)" + std::to_string(x(rng)) + ", " +
+         std::to_string(y(rng)) + R"(, 0], "components": [{"type": "TextMesh", "text": "第)" + std::to_string(i + 1) +
+         R"(关 找不同", "size": 0.5, "sortingOrder": 9}]})";
+  }
+  return j + "]}";
+}
+
+void BM_RenderFrame500Sprites20Texts(benchmark::State& state) {
+  rendertest::TempAssets assets;
+  assets.Scene("Bench", BenchScene(state.range(0) != 0, state.range(1) != 0));
+  engine::Simulation::Config cfg;
+  cfg.width = 1920;
+  cfg.height = 1080;
+  engine::Simulation sim(cfg);
+  if (!sim.Start("Bench")) {
+    state.SkipWithError("scene did not load");
+    return;
+  }
+  sim.Step();  // text textures are built on the first frame
+  SDL_Renderer* r = engine::Graphics::renderer();
+  int drawCalls = 0;
+  for (auto _ : state) {
+    drawCalls = engine::SpriteRenderer::RenderWorld(sim.world(), r).drawCalls;
+    SDL_RenderFlush(r);
+  }
+  state.counters["drawCalls"] = drawCalls;
+}
+BENCHMARK(BM_RenderFrame500Sprites20Texts)
+    ->ArgNames({"turned", "translucent"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
