@@ -83,6 +83,46 @@ TEST(Screenshot, SpritesInOrderClippedBarAndChineseText) {
   EXPECT_FALSE(sim.log().ContainsSubstring("font"));
 }
 
+TEST(Screenshot, TiledTurnedTiesAndParticles) {
+  rendertest::TempAssets assets;
+  assets.Scene("More", R"({"objects": [
+    {"name": "Tiles", "position": [-6, 2, 0], "components": [
+      {"type": "AtlasTiledSprite", "atlas": "test", "spriteName": "blue", "size": [2.5, 1]}]},
+    {"name": "Turned", "position": [3, 2, 0], "rotation": [0, 0, 90], "components": [
+      {"type": "AtlasSprite", "atlas": "test", "spriteName": "red", "size": [4, 0.5]}]},
+    {"name": "First", "position": [0, -2, 0], "components": [{"type": "AtlasSprite", "atlas": "test", "spriteName": "white"}]},
+    {"name": "Second", "position": [0, -2, 0], "components": [{"type": "AtlasSprite", "atlas": "test", "spriteName": "green"}]},
+    {"name": "Burst", "position": [-3, -3, 0], "components": [
+      {"type": "ParticleBurst", "atlas": "test", "spriteName": "red", "count": 5, "speedMin": 0, "speedMax": 0,
+       "gravity": 0, "lifeTime": 0.5, "particleSize": 1, "fade": false}]}
+  ]})");
+  engine::Simulation sim;
+  ASSERT_TRUE(sim.Start("More"));
+  sim.Step();
+  ASSERT_EQ(sim.Screenshot(assets.Path("more.png")), std::nullopt);
+  Image img(assets.Path("more.png"));
+  ASSERT_TRUE(img.ok());
+  struct Probe {
+    int x, y, r, g, b;
+    const char* why;
+  };
+  const Probe probes[] = {
+      {100, 160, 0, 0, 255, "first tile"},
+      {250, 160, 0, 0, 255, "partial last tile"},
+      {262, 160, 0, 0, 0, "past the tiled area"},
+      {672, 80, 255, 0, 0, "turned bar, upright"},
+      {740, 192, 0, 0, 0, "where the bar would lie unturned"},
+      {480, 448, 0, 255, 0, "equal order and depth: later object on top"},
+      {288, 512, 255, 0, 0, "particle"},
+  };
+  for (const auto& p : probes) {
+    const Rgb got = img.At(p.x, p.y);
+    EXPECT_TRUE(Near(got, p.r, p.g, p.b)) << p.why << " at " << p.x << "," << p.y << " got " << Describe(got);
+  }
+  sim.RunFor(0.6);
+  EXPECT_EQ(sim.Find("Burst"), nullptr) << "a finished burst removes its object";
+}
+
 TEST(Screenshot, TransitionFadeDarkensTheScreenButNotItsOwnChildren) {
   rendertest::TempAssets assets;
   assets.Scene("A", R"({"objects": [{"name": "W", "components": [
