@@ -129,3 +129,19 @@ TEST(SpriteAnimator, PlaysClipFramesInGameTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TypeRegistry, StartingTwoRunsKeepsOneEntryPerField) {
+  rendertest::TempAssets assets;
+  size_t first = 0;
+  {
+    engine::Simulation sim;
+    first = engine::TypeOf<engine::AtlasClippedSprite>().fields.size();
+  }
+  engine::Simulation again;
+  EXPECT_EQ(engine::TypeOf<engine::AtlasClippedSprite>().fields.size(), first);
+  EXPECT_EQ(engine::TypeOf<engine::AtlasSprite>().methods.size(), 2u);
+}
+
+}  // namespace
