@@ -24,7 +24,8 @@ void AtlasSprite::EnsureLoaded(const std::shared_ptr<AssetSource>& source) {
     std::string error;
     if (bytes) texture_ = Texture::FromBytes(*bytes, texture, error);
     if (!texture_)
-      Log::Error("sprite " + who + ": texture \"" + texture + "\": " + (bytes ? error : "not found in " + src->Describe()));
+      Log::Error("sprite " + who + ": texture \"" + texture +
+                 "\": " + (bytes ? error : "not found in " + src->Describe()));
   }
   if (!atlas.empty() && !atlas_) {
     std::string error;
@@ -34,7 +35,8 @@ void AtlasSprite::EnsureLoaded(const std::shared_ptr<AssetSource>& source) {
   }
   if (atlas_) {
     const int id = spriteName.empty() ? 0 : atlas_->FindSprite(spriteName);
-    if (id < 0) Log::Warning("sprite " + who + ": atlas \"" + atlas + "\" has no sprite \"" + spriteName + "\"");
+    if (id < 0)
+      Log::Warning("sprite " + who + ": atlas \"" + atlas + "\" has no sprite \"" + spriteName + "\"");
     spriteId_ = std::max(id, 0);
   }
   if (size.x == 0 && size.y == 0) MakePixelPerfect();
@@ -75,7 +77,7 @@ int AtlasSprite::pixelHeight() const {
 
 void AtlasSprite::MakePixelPerfect() {
   const float ppu = (!texture_ && atlas_ && atlas_->pixelsPerUnit() > 0) ? atlas_->pixelsPerUnit()
-                                                                           : Camera::NativePixelsPerUnit();
+                                                                         : Camera::NativePixelsPerUnit();
   if (pixelWidth() == 0 || ppu <= 0) return;
   size = {pixelWidth() / ppu, pixelHeight() / ppu};
 }
@@ -101,12 +103,13 @@ void AtlasSprite::Draw(RenderContext& rc) {
   }
   const auto* i = info();
   if (!i || !atlas_->texture()) return;
-  rc.DrawQuad(*atlas_->texture(), i->x, i->y, i->w, i->h, transform(), r.x, r.y, r.x + r.width, r.y + r.height, color,
-              flipX, flipY, i->opaque);
+  rc.DrawQuad(*atlas_->texture(), i->x, i->y, i->w, i->h, transform(), r.x, r.y, r.x + r.width,
+              r.y + r.height, color, flipX, flipY, i->opaque);
 }
 
 void AtlasTiledSprite::Draw(RenderContext& rc) {
-  const float ppu = (atlas_ && atlas_->pixelsPerUnit() > 0) ? atlas_->pixelsPerUnit() : Camera::NativePixelsPerUnit();
+  const float ppu =
+      (atlas_ && atlas_->pixelsPerUnit() > 0) ? atlas_->pixelsPerUnit() : Camera::NativePixelsPerUnit();
   Texture* tex = texture_ ? texture_.get() : (atlas_ ? atlas_->texture().get() : nullptr);
   if (!tex) return;
   float sx = 0, sy = 0, sw = static_cast<float>(tex->width()), sh = static_cast<float>(tex->height());
@@ -131,8 +134,8 @@ void AtlasTiledSprite::Draw(RenderContext& rc) {
       const float x1 = std::min(x0 + tileW, r.x + r.width);
       const float fracW = (x1 - x0) / tileW;
       // Partial tiles keep their left and bottom part.
-      rc.DrawQuad(*tex, sx, sy + sh * (1 - fracH), sw * fracW, sh * fracH, transform(), x0, y0, x1, y1, color, flipX,
-                  flipY);
+      rc.DrawQuad(*tex, sx, sy + sh * (1 - fracH), sw * fracW, sh * fracH, transform(), x0, y0, x1, y1, color,
+                  flipX, flipY);
     }
   }
 }
@@ -154,8 +157,8 @@ void AtlasClippedSprite::Draw(RenderContext& rc) {
   }
   const Rect r = LocalRect();
   const float x0 = r.x + cx * r.width, y0 = r.y + cy * r.height;
-  rc.DrawQuad(*tex, sx + cx * sw, sy + (1 - cy - ch) * sh, cw * sw, ch * sh, transform(), x0, y0, x0 + cw * r.width,
-              y0 + ch * r.height, color, flipX, flipY);
+  rc.DrawQuad(*tex, sx + cx * sw, sy + (1 - cy - ch) * sh, cw * sw, ch * sh, transform(), x0, y0,
+              x0 + cw * r.width, y0 + ch * r.height, color, flipX, flipY);
 }
 
 void AtlasSprite::Register(TypeRegistry& r) {
@@ -173,7 +176,9 @@ void AtlasSprite::Register(TypeRegistry& r) {
       .SafeForDownload();
 }
 
-void AtlasTiledSprite::Register(TypeRegistry& r) { r.Type<AtlasTiledSprite>().Base<AtlasSprite>().SafeForDownload(); }
+void AtlasTiledSprite::Register(TypeRegistry& r) {
+  r.Type<AtlasTiledSprite>().Base<AtlasSprite>().SafeForDownload();
+}
 
 void AtlasClippedSprite::Register(TypeRegistry& r) {
   r.Type<AtlasClippedSprite>()

@@ -14,9 +14,9 @@ Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0
 
 }  // namespace
 
-void RenderContext::DrawQuad(Texture& texture, float srcX, float srcY, float srcW, float srcH, const Transform& t,
-                             float x0, float y0, float x1, float y1, const Color& color, bool flipX, bool flipY,
-                             bool opaque) {
+void RenderContext::DrawQuad(Texture& texture, float srcX, float srcY, float srcW, float srcH,
+                             const Transform& t, float x0, float y0, float x1, float y1, const Color& color,
+                             bool flipX, bool flipY, bool opaque) {
   const Vec3 scale = t.lossyScale();
   const float rot = t.eulerAngles().z;
   const Vec3 pos = t.position();
@@ -27,20 +27,21 @@ void RenderContext::DrawQuad(Texture& texture, float srcX, float srcY, float src
   const Vec3 center{pos.x + cx * c - cy * s, pos.y + cx * s + cy * c, pos.z};
   const float w = (x1 - x0) * scale.x;
   const float h = (y1 - y0) * scale.y;
-  DrawWorldQuad(texture, srcX, srcY, srcW, srcH, center, std::fabs(w), std::fabs(h), rot, color, flipX != (w < 0),
-                flipY != (h < 0), opaque);
+  DrawWorldQuad(texture, srcX, srcY, srcW, srcH, center, std::fabs(w), std::fabs(h), rot, color,
+                flipX != (w < 0), flipY != (h < 0), opaque);
 }
 
 void RenderContext::DrawWorldQuad(Texture& texture, float srcX, float srcY, float srcW, float srcH,
-                                  const Vec3& center, float width, float height, float rotation, const Color& color,
-                                  bool flipX, bool flipY, bool opaque) {
+                                  const Vec3& center, float width, float height, float rotation,
+                                  const Color& color, bool flipX, bool flipY, bool opaque) {
   if (color.a <= 0 || width <= 0 || height <= 0 || srcW <= 0 || srcH <= 0) return;
   const float ppu = view.pixelsPerUnit();
   const Vec3 sc = view.WorldToScreen(center);
   const float w = width * ppu, h = height * ppu;
   // Off-screen quads cost nothing; the bound holds for any rotation.
   const float reach = (rotation == 0 ? std::max(w, h) * 0.5f : std::sqrt(w * w + h * h) * 0.5f);
-  if (sc.x + reach < 0 || sc.y + reach < 0 || sc.x - reach > view.screenWidth || sc.y - reach > view.screenHeight)
+  if (sc.x + reach < 0 || sc.y + reach < 0 || sc.x - reach > view.screenWidth ||
+      sc.y - reach > view.screenHeight)
     return;
   SDL_Texture* tex = texture.Get();
   if (!tex) return;
@@ -48,7 +49,8 @@ void RenderContext::DrawWorldQuad(Texture& texture, float srcX, float srcY, floa
   SDL_SetTextureAlphaMod(tex, Channel(color.a));
   SDL_SetTextureBlendMode(tex, opaque && color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const SDL_Rect src{static_cast<int>(std::lround(srcX)), static_cast<int>(std::lround(srcY)),
-                     std::max(1, static_cast<int>(std::lround(srcW))), std::max(1, static_cast<int>(std::lround(srcH)))};
+                     std::max(1, static_cast<int>(std::lround(srcW))),
+                     std::max(1, static_cast<int>(std::lround(srcH)))};
   const SDL_FRect dst{sc.x - w * 0.5f, sc.y - h * 0.5f, w, h};
   const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   if (rotation == 0 && flip == 0) {

@@ -95,7 +95,8 @@ std::shared_ptr<Texture> Texture::FromBytes(const std::vector<uint8_t>& bytes, c
 bool Texture::RegionOpaque(int x, int y, int w, int h) const {
   if (!surface_ || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > width_ || y + h > height_) return false;
   for (int row = y; row < y + h; ++row) {
-    const auto* p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + row * surface_->pitch);
+    const auto* p =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + row * surface_->pitch);
     for (int col = x; col < x + w; ++col)
       if ((p[col] >> 24) != 0xFF) return false;
   }

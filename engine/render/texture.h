@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/screen.h"
+
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Renderer;
@@ -21,14 +23,6 @@ class Graphics {
   static SDL_Renderer* renderer();
   static unsigned long long generation();
   static void SetScreenSize(int width, int height);
-};
-
-// Pixel size of the screen as game code sees it (the window, or the headless
-// frame). 960 x 640 until a back end says otherwise.
-class Screen {
- public:
-  static int width();
-  static int height();
 };
 
 // A decoded RGBA image and the GPU copy made from it for the current renderer.

@@ -22,15 +22,18 @@ std::string BenchScene(bool turned, bool translucent) {
   for (int i = 0; i < 500; ++i) {
     const float size = s(rng);
     j += R"(, {"name": "S)" + std::to_string(i) + R"(", "position": [)" + std::to_string(x(rng)) + ", " +
-         std::to_string(y(rng)) + ", 0], \"rotation\": [0, 0, " + std::to_string(turned && i % 10 == 0 ? 30 : 0) +
+         std::to_string(y(rng)) + ", 0], \"rotation\": [0, 0, " +
+         std::to_string(turned && i % 10 == 0 ? 30 : 0) +
          R"(], "components": [{"type": "AtlasSprite", "atlas": "test", "spriteName": ")" + names[i % 4] +
-         R"(", "size": [)" + std::to_string(size) + ", " + std::to_string(size) + R"(], "color": [1, 1, 1, )" + std::string(translucent ? "0.9" : "1") + R"(],
-         "sortingOrder": )" + std::to_string(i % 7) + "}]}";
+         R"(", "size": [)" + std::to_string(size) + ", " + std::to_string(size) +
+         R"(], "color": [1, 1, 1, )" + std::string(translucent ? "0.9" : "1") + R"(],
+         "sortingOrder": )" +
+         std::to_string(i % 7) + "}]}";
   }
   for (int i = 0; i < 20; ++i) {
     j += R"(, {"name": "T)" + std::to_string(i) + R"(", "position": [)" + std::to_string(x(rng)) + ", " +
-         std::to_string(y(rng)) + R"(, 0], "components": [{"type": "TextMesh", "text": "第)" + std::to_string(i + 1) +
-         R"(关 找不同", "size": 0.5, "sortingOrder": 9}]})";
+         std::to_string(y(rng)) + R"(, 0], "components": [{"type": "TextMesh", "text": "第)" +
+         std::to_string(i + 1) + R"(关 找不同", "size": 0.5, "sortingOrder": 9}]})";
   }
   return j + "]}";
 }

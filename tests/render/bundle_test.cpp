@@ -85,7 +85,8 @@ TEST(Bundle, TemplateDrawsTheBundlesOwnTexturesAndAtlas) {
 
 TEST(Bundle, BrokenAtlasAndMissingTextureAreLoggedNotFatal) {
   rendertest::TempAssets assets;
-  rendertest::WriteFile(assets.root() / "atlases" / "bad.json", R"({"image": "bad.png", "sprites": [{"name": 3}]})");
+  rendertest::WriteFile(assets.root() / "atlases" / "bad.json",
+                        R"({"image": "bad.png", "sprites": [{"name": 3}]})");
   assets.Scene("Bad", R"({"objects": [
     {"name": "A", "components": [{"type": "AtlasSprite", "atlas": "bad"}]},
     {"name": "B", "components": [{"type": "AtlasSprite", "texture": "Pictures/none"}]},

@@ -23,10 +23,13 @@ struct SceneFlags {
 std::string PickScene(const SceneFlags& f) {
   return R"({"objects": [
     {"name": "Main Camera", "components": [{"type": "Camera"}]},
-    {"name": "Mark", "position": [1, 1, -1])" + f.markExtra + R"(, "components": [
+    {"name": "Mark", "position": [1, 1, -1])" +
+         f.markExtra + R"(, "components": [
       {"type": "AtlasSprite", "atlas": "test", "spriteName": "red"},
-      {"type": "BoxCollider", "size": [1, 1, 0])" + f.colliderExtra + R"(},
-      {"type": "TapItem")" + f.tapExtra + R"(},
+      {"type": "BoxCollider", "size": [1, 1, 0])" +
+         f.colliderExtra + R"(},
+      {"type": "TapItem")" +
+         f.tapExtra + R"(},
       {"type": "TapRecorder"}]},
     {"name": "Picture", "components": [
       {"type": "AtlasSprite", "atlas": "test", "spriteName": "white", "size": [8, 6], "sortingOrder": 3},
@@ -62,8 +65,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PickingTest,
     ::testing::Values(
         PickCase{"MarkInFront", {}, {"down Mark", "click Mark"}, {"down Picture", "click Picture"}},
-        PickCase{"InactiveMark", {R"(, "active": false)", "", ""}, {"down Picture", "click Picture"}, {"down Mark"}},
-        PickCase{"DisabledCollider", {"", R"(, "enabled": false)", ""}, {"down Picture", "click Picture"}, {"down Mark"}},
+        PickCase{"InactiveMark",
+                 {R"(, "active": false)", "", ""},
+                 {"down Picture", "click Picture"},
+                 {"down Mark"}},
+        PickCase{"DisabledCollider",
+                 {"", R"(, "enabled": false)", ""},
+                 {"down Picture", "click Picture"},
+                 {"down Mark"}},
         PickCase{"TargetElsewhere",
                  {"", "", R"(, "target": "@Picture", "onDown": "OnClick", "onClick": "")"},
                  {"click Picture"},
@@ -91,7 +100,8 @@ TEST(Picking, EqualDepthGoesToHigherSortingOrderThenLaterObject) {
   rendertest::TempAssets assets;
   auto obj = [](const char* name, int order) {
     return std::string(R"({"name": ")") + name + R"(", "components": [
-      {"type": "AtlasSprite", "atlas": "test", "spriteName": "red", "sortingOrder": )" + std::to_string(order) + R"(},
+      {"type": "AtlasSprite", "atlas": "test", "spriteName": "red", "sortingOrder": )" +
+           std::to_string(order) + R"(},
       {"type": "BoxCollider", "size": [2, 2, 0]}, {"type": "TapItem"}, {"type": "TapRecorder"}]})";
   };
   assets.Scene("Tie", R"({"objects": [)" + obj("High", 2) + "," + obj("Low", 1) + "]}");
@@ -112,7 +122,8 @@ TEST(Picking, EqualDepthGoesToHigherSortingOrderThenLaterObject) {
 TEST(Picking, TapObjectAimsAtTheCollider) {
   rendertest::TempAssets assets;
   // The collider sits off the object's origin: the tap must follow it.
-  assets.Scene("Off", R"({"objects": [{"name": "Btn", "position": [-2, 0, 0], "scale": [2, 2, 1], "components": [
+  assets.Scene("Off",
+               R"({"objects": [{"name": "Btn", "position": [-2, 0, 0], "scale": [2, 2, 1], "components": [
       {"type": "BoxCollider", "center": [1, 1, 0], "size": [0.5, 0.5, 0]}, {"type": "TapItem"}, {"type": "TapRecorder"}]},
       {"name": "Hidden", "active": false, "components": [{"type": "BoxCollider"}, {"type": "TapItem"}]}]})");
   Simulation sim;

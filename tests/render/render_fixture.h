@@ -57,8 +57,12 @@ class TempAssets {
     std::filesystem::remove_all(root_, ec);
   }
   const std::filesystem::path& root() const { return root_; }
-  void Scene(const std::string& name, const std::string& json) { WriteFile(root_ / "scenes" / (name + ".json"), json); }
-  void Resource(const std::string& path, const std::string& text) { WriteFile(root_ / "resources" / path, text); }
+  void Scene(const std::string& name, const std::string& json) {
+    WriteFile(root_ / "scenes" / (name + ".json"), json);
+  }
+  void Resource(const std::string& path, const std::string& text) {
+    WriteFile(root_ / "resources" / path, text);
+  }
   std::string Path(const std::string& name) const { return (root_ / name).string(); }
 
  private:
@@ -104,7 +108,8 @@ class Image {
   Rgb At(int x, int y) const {
     const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
     const Uint32 p = reinterpret_cast<const Uint32*>(row)[x];
-    return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+    return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+            static_cast<int>(p & 0xFF)};
   }
 
  private:

@@ -1,3 +1,5 @@
+#include "engine/app/script.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 
 #include "engine/app/app.h"
 #include "engine/app/options.h"
-#include "engine/app/script.h"
 #include "tests/render/render_fixture.h"
 
 namespace {
@@ -24,9 +25,10 @@ class ScriptRun : public ::testing::Test {
     const std::string file = assets_.Path("steps.txt");
     rendertest::WriteFile(file, script);
     const std::string data = assets_.Path("data"), cache = assets_.Path("cache");
-    const char* argv[] = {"twinspot", "--headless", "--fixed-step", "0.02", "--run-for", "3", "--scene", "Start",
-                          "--data-dir", data.c_str(), "--cache-dir", cache.c_str(), "--script", file.c_str(),
-                          "--log-level", "off"};
+    const char* argv[] = {"twinspot",   "--headless", "--fixed-step", "0.02",
+                          "--run-for",  "3",          "--scene",      "Start",
+                          "--data-dir", data.c_str(), "--cache-dir",  cache.c_str(),
+                          "--script",   file.c_str(), "--log-level",  "off"};
     auto parsed = engine::ParseCommandLine(static_cast<int>(std::size(argv)), argv, "Start");
     EXPECT_TRUE(parsed.options.has_value()) << parsed.message;
     if (!parsed.options) return -1;
@@ -45,7 +47,9 @@ TEST_F(ScriptRun, PassingScriptExitsZero) {
                 "at 0.3 expect-scene Start\n"
                 "at 0.3 tapworld -2.5 1\n"
                 "at 0.4 back\n"
-                "at 0.4 screenshot " + shot + "\n"
+                "at 0.4 screenshot " +
+                shot +
+                "\n"
                 "at 0.5 quit\n"),
             0);
   EXPECT_TRUE(log_.Contains("down Btn"));
@@ -81,12 +85,9 @@ TEST(ScriptParse, MalformedLinesNameTheLine) {
     const char* line;
   };
   const Case cases[] = {
-      {"at 1 tap A\nat x tap B\n", "line 2:"},
-      {"at 1 jump\n", "line 1:"},
-      {"# ok\n\nat 1 tapworld 1\n", "line 3:"},
-      {"tap A\n", "line 1:"},
-      {"at 1 quit now\n", "line 1:"},
-      {"at -1 back\n", "line 1:"},
+      {"at 1 tap A\nat x tap B\n", "line 2:"},  {"at 1 jump\n", "line 1:"},
+      {"# ok\n\nat 1 tapworld 1\n", "line 3:"}, {"tap A\n", "line 1:"},
+      {"at 1 quit now\n", "line 1:"},           {"at -1 back\n", "line 1:"},
       {"at 2 expect-scene\n", "line 1:"},
   };
   for (const auto& c : cases) {

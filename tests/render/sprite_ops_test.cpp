@@ -43,10 +43,17 @@ struct ColourCase {
 
 TEST_F(SpriteOps, ColourOperations) {
   const ColourCase cases[] = {
-      {"alpha 255", [](auto* o) { GameUtility::changeAtlasSpriteAlphaColor(o, 255); }, {0.2f, 0.4f, 0.6f, 1.0f}},
+      {"alpha 255",
+       [](auto* o) { GameUtility::changeAtlasSpriteAlphaColor(o, 255); },
+       {0.2f, 0.4f, 0.6f, 1.0f}},
       {"alpha 0", [](auto* o) { GameUtility::changeAtlasSpriteAlphaColor(o, 0); }, {0.2f, 0.4f, 0.6f, 0.0f}},
-      {"alpha 51", [](auto* o) { GameUtility::changeAtlasSpriteAlphaColor(o, 51); }, {0.2f, 0.4f, 0.6f, 0.2f}},
-      {"colour keeps alpha", [](auto* o) { GameUtility::changeAtlasSpriteColor(o, {1, 0, 0.5f, 1}); },
+      {"alpha 51",
+       [](auto* o) { GameUtility::changeAtlasSpriteAlphaColor(o, 51); },
+       {0.2f, 0.4f, 0.6f, 0.2f}},
+      {"colour keeps alpha",
+       [](auto* o) {
+         GameUtility::changeAtlasSpriteColor(o, {1, 0, 0.5f, 1});
+       },
        {1, 0, 0.5f, 0.5f}},
   };
   for (const auto& c : cases) {
@@ -91,7 +98,8 @@ TEST(VectorOps, AddY) {
 
 TEST(Camera, WorldAndScreenRoundTrip) {
   rendertest::TempAssets assets;
-  assets.Scene("Cam", R"({"objects": [{"name": "C", "position": [2, 1, -10], "components": [{"type": "Camera"}]}]})");
+  assets.Scene(
+      "Cam", R"({"objects": [{"name": "C", "position": [2, 1, -10], "components": [{"type": "Camera"}]}]})");
   engine::Simulation::Config cfg;
   cfg.width = 1280;  // wider than 3:2: more width shows, height stays 10 units
   cfg.height = 640;

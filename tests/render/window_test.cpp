@@ -28,7 +28,8 @@ class Xvfb {
       const std::string disp = ":" + std::to_string(d);
       pid_t pid = fork();
       if (pid == 0) {
-        execl(bin.c_str(), "Xvfb", disp.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", (char*)nullptr);
+        execl(bin.c_str(), "Xvfb", disp.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+              (char*)nullptr);
         _exit(127);
       }
       if (pid < 0) return;
