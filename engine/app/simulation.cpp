@@ -14,8 +14,7 @@ namespace engine {
 namespace {
 
 std::string MakeTempDir(const char* tag) {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / (std::string("twinspot-") + tag + "-XXXXXX")).string();
+  std::string pattern = (std::filesystem::temp_directory_path() / (std::string("twinspot-") + tag + "-XXXXXX")).string();
   if (!mkdtemp(pattern.data())) return {};
   return pattern;
 }
