@@ -15,36 +15,47 @@ void AtlasSprite::OnLoaded(LoadContext& ctx) { EnsureLoaded(ctx.source); }
 void AtlasSprite::Awake() { EnsureLoaded(nullptr); }
 
 void AtlasSprite::EnsureLoaded(const std::shared_ptr<AssetSource>& source) {
-  if (loaded_) return;
-  loaded_ = true;
+  if (source) source_ = source;
+  const bool textureChanged = texture != triedTexture_;
+  const bool atlasChanged = atlas != triedAtlas_;
+  if (!textureChanged && !atlasChanged) return;
   const std::string who = gameObject() ? "\"" + gameObject()->name() + "\"" : std::string("a sprite");
-  if (!texture.empty() && !texture_) {
-    auto src = source ? source : Resources::BuiltIn();
-    auto bytes = src->ReadBytes(texture, AssetKind::Texture);
-    std::string error;
-    if (bytes) texture_ = Texture::FromBytes(*bytes, texture, error);
-    if (!texture_)
-      Log::Error("sprite " + who + ": texture \"" + texture +
-                 "\": " + (bytes ? error : "not found in " + src->Describe()));
+  if (textureChanged) {
+    triedTexture_ = texture;
+    texture_.reset();
+    if (!texture.empty()) {
+      auto src = source_ ? source_ : Resources::BuiltIn();
+      auto bytes = src->ReadBytes(texture, AssetKind::Texture);
+      std::string error;
+      if (bytes) texture_ = Texture::FromBytes(*bytes, texture, error);
+      if (!texture_)
+        Log::Error("sprite " + who + ": texture \"" + texture +
+                   "\": " + (bytes ? error : "not found in " + src->Describe()));
+    }
   }
-  if (!atlas.empty() && !atlas_) {
-    std::string error;
-    atlas_ = Atlas::Load(atlas, source, error);
-    if (!atlas_ && source && source != Resources::BuiltIn()) atlas_ = Atlas::Load(atlas, nullptr, error);
-    if (!atlas_) Log::Error("sprite " + who + ": " + error);
-  }
-  if (atlas_) {
-    const int id = spriteName.empty() ? 0 : atlas_->FindSprite(spriteName);
-    if (id < 0)
-      Log::Warning("sprite " + who + ": atlas \"" + atlas + "\" has no sprite \"" + spriteName + "\"");
-    spriteId_ = std::max(id, 0);
+  if (atlasChanged) {
+    triedAtlas_ = atlas;
+    atlas_.reset();
+    if (!atlas.empty()) {
+      std::string error;
+      atlas_ = Atlas::Load(atlas, source_, error);
+      // A downloaded template may use the app's own atlases.
+      if (!atlas_ && source_ && source_ != Resources::BuiltIn()) atlas_ = Atlas::Load(atlas, nullptr, error);
+      if (!atlas_) Log::Error("sprite " + who + ": " + error);
+    }
+    if (atlas_) {
+      const int id = spriteName.empty() ? 0 : atlas_->FindSprite(spriteName);
+      if (id < 0)
+        Log::Warning("sprite " + who + ": atlas \"" + atlas + "\" has no sprite \"" + spriteName + "\"");
+      spriteId_ = std::max(id, 0);
+    }
   }
   if (size.x == 0 && size.y == 0) MakePixelPerfect();
 }
 
 void AtlasSprite::SetSprite(const std::string& name) {
-  EnsureLoaded(nullptr);
   spriteName = name;
+  EnsureLoaded(nullptr);
   if (!atlas_) return;
   const int id = atlas_->FindSprite(name);
   if (id < 0) Log::Debug("atlas \"" + atlas + "\" has no sprite \"" + name + "\", using its first");
@@ -53,14 +64,12 @@ void AtlasSprite::SetSprite(const std::string& name) {
 
 void AtlasSprite::SetAtlas(const std::string& atlasName) {
   atlas = atlasName;
-  atlas_.reset();
-  loaded_ = false;
   EnsureLoaded(nullptr);
 }
 
 void AtlasSprite::SetTexture(TextureRef tex) {
+  EnsureLoaded(nullptr);
   texture_ = std::move(tex);
-  if (texture_) loaded_ = true;
 }
 
 int AtlasSprite::pixelWidth() const {

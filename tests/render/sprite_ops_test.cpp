@@ -77,6 +77,21 @@ TEST_F(SpriteOps, ImageByNameAndPixelPerfect) {
   EXPECT_EQ(sprite_->spriteId(), 0);
 }
 
+TEST_F(SpriteOps, SpriteMadeInCodeLoadsItsAtlasWhenNamed) {
+  engine::GameObject* obj = engine::GameObject::Create("Made");
+  auto* s = obj->AddComponent<AtlasSprite>();
+  EXPECT_EQ(s->atlasRef(), nullptr);
+  s->atlas = "test";
+  s->SetSprite("blue");
+  ASSERT_NE(s->atlasRef(), nullptr);
+  EXPECT_EQ(s->spriteId(), 2);
+  EXPECT_FLOAT_EQ(s->size.x, 1.0f);
+  s->SetAtlas("missing");
+  EXPECT_EQ(s->atlasRef(), nullptr);
+  EXPECT_TRUE(sim_.log().ContainsSubstring("atlas \"missing\" not found"));
+  sim_.Step();  // drawing a sprite without an atlas is harmless
+}
+
 TEST_F(SpriteOps, SortingOrderAndText) {
   GameUtility::SetAtlasSpriteSortingOrder(sim_.Find("S"), 17);
   EXPECT_EQ(sprite_->sortingOrder, 17);
