@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +23,8 @@ class Graphics {
   static void SetRenderer(SDL_Renderer* renderer, int width, int height);
   static void ClearRenderer();
   static SDL_Renderer* renderer();
+  // True when drawing happens on the CPU (headless runs, no GPU).
+  static bool software();
   static unsigned long long generation();
   static void SetScreenSize(int width, int height);
 };
@@ -46,6 +50,9 @@ class Texture {
   // without blending, which the software renderer does far faster.
   bool RegionOpaque(int x, int y, int w, int h) const;
   bool opaque();
+  // For the software renderer: the source region already scaled to w x h, so
+  // a blended draw takes SDL's fast unscaled path. Null when it cannot be made.
+  SDL_Texture* Scaled(int srcX, int srcY, int srcW, int srcH, int w, int h);
 
  private:
   Texture() = default;
@@ -54,6 +61,9 @@ class Texture {
   unsigned long long generation_ = 0;
   int width_ = 0, height_ = 0;
   int opaque_ = -1;  // unknown until asked
+  std::map<std::array<int, 6>, SDL_Texture*> scaled_;
+  unsigned long long scaledGeneration_ = 0;
+  void DropScaled();
 };
 
 using TextureRef = std::shared_ptr<Texture>;

@@ -12,23 +12,24 @@
 namespace {
 
 // 500 atlas sprites and 20 Chinese text meshes on a 1920 x 1080 frame, drawn
-// with the software renderer. Variants: every tenth sprite turned by 30
-// degrees; every sprite at 90 % alpha (no blend-free path then).
-std::string BenchScene(bool turned, bool translucent) {
+// with the software renderer. Modes: 0 opaque squares; 1 discs with
+// transparent corners (blended); 2 opaque squares, every tenth turned 30
+// degrees; 3 opaque squares at 90 % alpha.
+std::string BenchScene(int mode) {
   std::minstd_rand rng(7);
   std::uniform_real_distribution<float> x(-9, 9), y(-5, 5), s(0.3f, 1.2f);
   const char* names[] = {"red", "green", "blue", "white"};
   std::string j = R"({"objects": [{"name": "Main Camera", "components": [{"type": "Camera"}]})";
   for (int i = 0; i < 500; ++i) {
     const float size = s(rng);
+    const std::string sprite = mode == 1 ? "dot" : names[i % 4];
+    const int turn = mode == 2 && i % 10 == 0 ? 30 : 0;
+    const char* alpha = mode == 3 ? "0.9" : "1";
     j += R"(, {"name": "S)" + std::to_string(i) + R"(", "position": [)" + std::to_string(x(rng)) + ", " +
-         std::to_string(y(rng)) + ", 0], \"rotation\": [0, 0, " +
-         std::to_string(turned && i % 10 == 0 ? 30 : 0) +
-         R"(], "components": [{"type": "AtlasSprite", "atlas": "test", "spriteName": ")" + names[i % 4] +
+         std::to_string(y(rng)) + ", 0], \"rotation\": [0, 0, " + std::to_string(turn) +
+         R"(], "components": [{"type": "AtlasSprite", "atlas": "test", "spriteName": ")" + sprite +
          R"(", "size": [)" + std::to_string(size) + ", " + std::to_string(size) +
-         R"(], "color": [1, 1, 1, )" + std::string(translucent ? "0.9" : "1") + R"(],
-         "sortingOrder": )" +
-         std::to_string(i % 7) + "}]}";
+         R"(], "color": [1, 1, 1, )" + alpha + R"(], "sortingOrder": )" + std::to_string(i % 7) + "}]}";
   }
   for (int i = 0; i < 20; ++i) {
     j += R"(, {"name": "T)" + std::to_string(i) + R"(", "position": [)" + std::to_string(x(rng)) + ", " +
@@ -40,7 +41,7 @@ std::string BenchScene(bool turned, bool translucent) {
 
 void BM_RenderFrame500Sprites20Texts(benchmark::State& state) {
   rendertest::TempAssets assets;
-  assets.Scene("Bench", BenchScene(state.range(0) != 0, state.range(1) != 0));
+  assets.Scene("Bench", BenchScene(static_cast<int>(state.range(0))));
   engine::Simulation::Config cfg;
   cfg.width = 1920;
   cfg.height = 1080;
@@ -58,11 +59,6 @@ void BM_RenderFrame500Sprites20Texts(benchmark::State& state) {
   }
   state.counters["drawCalls"] = drawCalls;
 }
-BENCHMARK(BM_RenderFrame500Sprites20Texts)
-    ->ArgNames({"turned", "translucent"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrame500Sprites20Texts)->ArgName("mode")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

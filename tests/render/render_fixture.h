@@ -39,8 +39,9 @@ inline void WriteFile(const std::filesystem::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary) << text;
 }
 
-// A throw-away asset root with a 4-sprite atlas "test" (16 x 16 px each at
-// 16 px per unit: red, green, blue, white) and the scenes a test writes.
+// A throw-away asset root with an atlas "test" (16 x 16 px each at 16 px per
+// unit: opaque red, green, blue, white, and a yellow disc "dot" with
+// transparent corners) and the scenes a test writes.
 class TempAssets {
  public:
   TempAssets() {
@@ -67,19 +68,28 @@ class TempAssets {
 
  private:
   void WriteAtlas() {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 80, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, 0);
     const Uint32 colours[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
     for (int i = 0; i < 4; ++i) {
       SDL_Rect r{i * 16, 0, 16, 16};
       SDL_FillRect(s, &r, colours[i]);
     }
+    // "dot": a yellow disc with transparent corners, like most real sprites.
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x)
+        if ((x - 7.5) * (x - 7.5) + (y - 7.5) * (y - 7.5) <= 64) {
+          SDL_Rect px{64 + x, y, 1, 1};
+          SDL_FillRect(s, &px, 0xFFFFDD00u);
+        }
     IMG_SavePNG(s, (root_ / "atlases" / "test.png").string().c_str());
     SDL_FreeSurface(s);
     WriteFile(root_ / "atlases" / "test.json", R"({"image": "test.png", "pixelsPerUnit": 16, "sprites": [
       {"name": "red", "x": 0, "y": 0, "w": 16, "h": 16},
       {"name": "green", "x": 16, "y": 0, "w": 16, "h": 16},
       {"name": "blue", "x": 32, "y": 0, "w": 16, "h": 16, "pivotX": 0, "pivotY": 0},
-      {"name": "white", "x": 48, "y": 0, "w": 16, "h": 16}],
+      {"name": "white", "x": 48, "y": 0, "w": 16, "h": 16},
+      {"name": "dot", "x": 64, "y": 0, "w": 16, "h": 16}],
       "clips": [{"name": "Blink", "frames": ["red", "green"], "fps": 10, "loop": true}]})");
   }
   std::filesystem::path root_;

@@ -92,6 +92,10 @@ TEST(Screenshot, TiledTurnedTiesAndParticles) {
       {"type": "AtlasSprite", "atlas": "test", "spriteName": "red", "size": [4, 0.5]}]},
     {"name": "First", "position": [0, -2, 0], "components": [{"type": "AtlasSprite", "atlas": "test", "spriteName": "white"}]},
     {"name": "Second", "position": [0, -2, 0], "components": [{"type": "AtlasSprite", "atlas": "test", "spriteName": "green"}]},
+    {"name": "DotBack", "position": [-6, -2, 1], "components": [
+      {"type": "AtlasSprite", "atlas": "test", "spriteName": "white", "size": [2, 2]}]},
+    {"name": "Dot", "position": [-6, -2, 0], "components": [
+      {"type": "AtlasSprite", "atlas": "test", "spriteName": "dot", "size": [2, 2], "sortingOrder": 1}]},
     {"name": "Burst", "position": [-3, -3, 0], "components": [
       {"type": "ParticleBurst", "atlas": "test", "spriteName": "red", "count": 5, "speedMin": 0, "speedMax": 0,
        "gravity": 0, "lifeTime": 0.5, "particleSize": 1, "fade": false}]}
@@ -114,6 +118,8 @@ TEST(Screenshot, TiledTurnedTiesAndParticles) {
       {740, 192, 0, 0, 0, "where the bar would lie unturned"},
       {480, 448, 0, 255, 0, "equal order and depth: later object on top"},
       {288, 512, 255, 0, 0, "particle"},
+      {96, 448, 255, 221, 0, "scaled disc"},
+      {40, 392, 255, 255, 255, "the disc's transparent corner shows what is behind"},
   };
   for (const auto& p : probes) {
     const Rgb got = img.At(p.x, p.y);
