@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "engine/render/texture.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -66,6 +68,28 @@ void RenderContext::DrawWorldQuad(Texture& texture, float srcX, float srcY, floa
     SDL_RenderCopy(renderer, scaled, nullptr, &idst);
   } else if (rotation == 0 && flip == 0) {
     SDL_RenderCopyF(renderer, tex, &src, &dst);
+  } else if (Graphics::software()) {
+    // Two textured triangles: the software renderer turns and mirrors them
+    // several times faster than a copied rectangle. The colour rides on the
+    // vertices alone.
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    const float rad = rotation * kDegToRad;
+    const float c = std::cos(rad), s = std::sin(rad);
+    const float hw = w * 0.5f, hh = h * 0.5f;
+    const float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
+    float u0 = src.x / tw, u1 = (src.x + src.w) / tw, v0 = src.y / th, v1 = (src.y + src.h) / th;
+    if (flipX) std::swap(u0, u1);
+    if (flipY) std::swap(v0, v1);
+    const SDL_Color col{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+    // Corners in screen space: world counter-clockwise is clockwise on a y-down screen.
+    auto corner = [&](float lx, float ly, float u, float v) {
+      return SDL_Vertex{{sc.x + lx * c + ly * s, sc.y - lx * s + ly * c}, col, {u, v}};
+    };
+    const SDL_Vertex verts[4] = {corner(-hw, -hh, u0, v0), corner(hw, -hh, u1, v0), corner(hw, hh, u1, v1),
+                                 corner(-hw, hh, u0, v1)};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer, tex, verts, 4, indices, 6);
   } else {
     // World rotation is counter-clockwise; the screen's y points down.
     SDL_RenderCopyExF(renderer, tex, &src, &dst, -rotation, nullptr, static_cast<SDL_RendererFlip>(flip));

@@ -92,6 +92,9 @@ TEST(Screenshot, TiledTurnedTiesAndParticles) {
       {"type": "AtlasSprite", "atlas": "test", "spriteName": "red", "size": [4, 0.5]}]},
     {"name": "First", "position": [0, -2, 0], "components": [{"type": "AtlasSprite", "atlas": "test", "spriteName": "white"}]},
     {"name": "Second", "position": [0, -2, 0], "components": [{"type": "AtlasSprite", "atlas": "test", "spriteName": "green"}]},
+    {"name": "TurnedHalf", "position": [6, -3, 0], "rotation": [0, 0, 45], "components": [
+      {"type": "AtlasSprite", "atlas": "test", "spriteName": "white", "size": [1, 1], "color": [1, 0, 1, 0.5],
+       "flipX": true}]},
     {"name": "DotBack", "position": [-6, -2, 1], "components": [
       {"type": "AtlasSprite", "atlas": "test", "spriteName": "white", "size": [2, 2]}]},
     {"name": "Dot", "position": [-6, -2, 0], "components": [
@@ -119,6 +122,9 @@ TEST(Screenshot, TiledTurnedTiesAndParticles) {
       {480, 448, 0, 255, 0, "equal order and depth: later object on top"},
       {288, 512, 255, 0, 0, "particle"},
       {96, 448, 255, 221, 0, "scaled disc"},
+      {864, 512, 128, 0, 128, "turned, mirrored, tinted and half-transparent"},
+      {864, 472, 128, 0, 128, "a turned square reaches its corner upwards"},
+      {838, 486, 0, 0, 0, "outside the turned square"},
       {40, 392, 255, 255, 255, "the disc's transparent corner shows what is behind"},
   };
   for (const auto& p : probes) {
