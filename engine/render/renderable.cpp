@@ -55,15 +55,16 @@ void RenderContext::DrawWorldQuad(Texture& texture, float srcX, float srcY, floa
                      std::max(1, static_cast<int>(std::lround(srcH)))};
   const SDL_FRect dst{sc.x - w * 0.5f, sc.y - h * 0.5f, w, h};
   const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  const bool plain = color.r >= 1 && color.g >= 1 && color.b >= 1 && color.a >= 1;
+  const bool white = color.r >= 1 && color.g >= 1 && color.b >= 1;
   // The software renderer blends scaled quads slowly; blending a pre-scaled
   // copy at its own size is several times faster. Rounded as SDL would.
   const SDL_Rect idst{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
                       static_cast<int>(dst.h)};
   SDL_Texture* scaled = nullptr;
-  if (rotation == 0 && flip == 0 && !opaque && plain && Graphics::software() &&
-      (idst.w != src.w || idst.h != src.h))
-    scaled = texture.Scaled(src.x, src.y, src.w, src.h, idst.w, idst.h);
+  const bool blended = !opaque || color.a < 1;
+  const bool resized = idst.w != src.w || idst.h != src.h;
+  if (rotation == 0 && flip == 0 && blended && white && (resized || color.a < 1) && Graphics::software())
+    scaled = texture.Scaled(src.x, src.y, src.w, src.h, idst.w, idst.h, Channel(color.a));
   if (scaled) {
     SDL_RenderCopy(renderer, scaled, nullptr, &idst);
   } else if (rotation == 0 && flip == 0) {

@@ -121,23 +121,34 @@ void Texture::DropScaled() {
   scaled_.clear();
 }
 
-SDL_Texture* Texture::Scaled(int srcX, int srcY, int srcW, int srcH, int w, int h) {
+SDL_Texture* Texture::Scaled(int srcX, int srcY, int srcW, int srcH, int w, int h, int alpha) {
   SDL_Renderer* r = Graphics::renderer();
   if (!r || !surface_ || w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
   if (scaledGeneration_ != Graphics::generation()) {
     DropScaled();
     scaledGeneration_ = Graphics::generation();
   }
-  const std::array<int, 6> key{srcX, srcY, srcW, srcH, w, h};
+  const std::array<int, 7> key{srcX, srcY, srcW, srcH, w, h, alpha};
   if (auto it = scaled_.find(key); it != scaled_.end()) return it->second;
   // Sizes that change every frame (a scale tween) must not grow this forever.
-  if (scaled_.size() >= 256) DropScaled();
+  if (scaled_.size() >= 1024) DropScaled();
   SDL_Surface* tmp = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Texture* tex = nullptr;
   if (tmp) {
     SDL_Rect src{srcX, srcY, srcW, srcH};
     SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
-    if (SDL_BlitScaled(surface_, &src, tmp, nullptr) == 0) tex = SDL_CreateTextureFromSurface(r, tmp);
+    if (SDL_BlitScaled(surface_, &src, tmp, nullptr) == 0) {
+      if (alpha < 255) {
+        for (int y = 0; y < h; ++y) {
+          auto* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(tmp->pixels) + y * tmp->pitch);
+          for (int x = 0; x < w; ++x) {
+            const Uint32 a = ((p[x] >> 24) * static_cast<Uint32>(alpha) + 127) / 255;
+            p[x] = (p[x] & 0x00FFFFFFu) | (a << 24);
+          }
+        }
+      }
+      tex = SDL_CreateTextureFromSurface(r, tmp);
+    }
     SDL_FreeSurface(tmp);
   }
   if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);

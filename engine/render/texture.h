@@ -50,9 +50,10 @@ class Texture {
   // without blending, which the software renderer does far faster.
   bool RegionOpaque(int x, int y, int w, int h) const;
   bool opaque();
-  // For the software renderer: the source region already scaled to w x h, so
-  // a blended draw takes SDL's fast unscaled path. Null when it cannot be made.
-  SDL_Texture* Scaled(int srcX, int srcY, int srcW, int srcH, int w, int h);
+  // For the software renderer: the source region already scaled to w x h with
+  // the alpha (0..255) baked in, so a blended draw takes SDL's fast unscaled
+  // path. Null when it cannot be made.
+  SDL_Texture* Scaled(int srcX, int srcY, int srcW, int srcH, int w, int h, int alpha);
 
  private:
   Texture() = default;
@@ -61,7 +62,7 @@ class Texture {
   unsigned long long generation_ = 0;
   int width_ = 0, height_ = 0;
   int opaque_ = -1;  // unknown until asked
-  std::map<std::array<int, 6>, SDL_Texture*> scaled_;
+  std::map<std::array<int, 7>, SDL_Texture*> scaled_;
   unsigned long long scaledGeneration_ = 0;
   void DropScaled();
 };
