@@ -42,6 +42,7 @@ TEST_F(ScriptRun, PassingScriptExitsZero) {
   const std::string shot = assets_.Path("shot.png");
   EXPECT_EQ(Run("# a tap on the button\n"
                 "at 0.1 tap Btn\n"
+                "at 0.1 expect-log click Btn\n"  // runs once the tap's release is handled
                 "\n"
                 "at 0.3 expect-log click Btn\n"
                 "at 0.3 expect-scene Start\n"
