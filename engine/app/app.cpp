@@ -89,7 +89,9 @@ int RunApp(const AppOptions& o) {
     }
     if (o.quitAfterFirstFrame || runtime.quitRequested()) break;
     if (o.runFor && t + 1e-9 >= *o.runFor) break;
-    if (!runtime.backend() && !o.fixedStep) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    // A window waits for vsync; a headless run on the real clock must not spin.
+    if ((o.headless || !runtime.backend()) && !o.fixedStep)
+      std::this_thread::sleep_for(std::chrono::milliseconds(16));
   }
   return 0;
 }

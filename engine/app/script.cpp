@@ -56,7 +56,8 @@ ScriptParse ParseScript(const std::string& text) {
     s.at = *t;
     s.line = lineNo;
     s.text = line;
-    if (cmd == "tap" || cmd == "screenshot" || cmd == "answer" || cmd == "expect-scene" || cmd == "expect-log") {
+    if (cmd == "tap" || cmd == "screenshot" || cmd == "answer" || cmd == "expect-scene" ||
+        cmd == "expect-log") {
       if (rest.empty()) return fail("\"" + cmd + "\" needs an argument");
       s.arg = rest;
       s.kind = cmd == "tap"            ? ScriptStep::Kind::Tap

@@ -16,7 +16,10 @@ bool BoxCollider::ContainsWorldPoint(const Vec3& world) const {
 Vec3 BoxCollider::worldCenter() const { return transform().TransformPoint(center); }
 
 void BoxCollider::Register(TypeRegistry& r) {
-  r.Type<BoxCollider>().Field("center", &BoxCollider::center).Field("size", &BoxCollider::size).SafeForDownload();
+  r.Type<BoxCollider>()
+      .Field("center", &BoxCollider::center)
+      .Field("size", &BoxCollider::size)
+      .SafeForDownload();
 }
 
 }  // namespace engine

@@ -115,4 +115,3 @@ void Input::Dispatch(World& world) {
 }
 
 }  // namespace engine
-

@@ -42,10 +42,11 @@ std::optional<std::string> SdlBackend::Init(const BackendConfig& config, World&)
   } else {
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("twinspot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, flags);
+    window_ =
+        SDL_CreateWindow("twinspot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, flags);
     if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                                    SDL_RENDERER_TARGETTEXTURE);
+    renderer_ = SDL_CreateRenderer(
+        window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     accelerated_ = renderer_ != nullptr;
     if (!renderer_) {
       Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
@@ -88,7 +89,8 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
       }
       break;
     case SDL_KEYDOWN:
-      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) Input::QueueBack();
+      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+        Input::QueueBack();
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -150,7 +152,8 @@ std::optional<std::string> SdlBackend::SaveScreenshot(const std::string& path) {
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!shot) return std::string("out of memory: ") + SDL_GetError();
   if (!headless_) SDL_SetRenderTarget(renderer_, target_);
-  const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
+  const int rc =
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
   if (!headless_) SDL_SetRenderTarget(renderer_, nullptr);
   std::optional<std::string> err;
   if (rc != 0) {
@@ -158,7 +161,8 @@ std::optional<std::string> SdlBackend::SaveScreenshot(const std::string& path) {
   } else {
     // The frame is opaque whatever the blending left in its alpha.
     SDL_Surface* opaque = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGB888, 0);
-    if (!opaque || IMG_SavePNG(opaque, path.c_str()) != 0) err = "cannot write " + path + ": " + IMG_GetError();
+    if (!opaque || IMG_SavePNG(opaque, path.c_str()) != 0)
+      err = "cannot write " + path + ": " + IMG_GetError();
     if (opaque) SDL_FreeSurface(opaque);
   }
   SDL_FreeSurface(shot);

@@ -44,7 +44,8 @@ std::shared_ptr<Atlas> Atlas::Parse(const std::string& name, std::string_view te
   }
   auto atlas = std::make_shared<Atlas>();
   atlas->name_ = name;
-  if (auto it = j.find("image"); it != j.end() && it->is_string() && imageName) *imageName = it->get<std::string>();
+  if (auto it = j.find("image"); it != j.end() && it->is_string() && imageName)
+    *imageName = it->get<std::string>();
   if (auto it = j.find("pixelsPerUnit"); it != j.end()) {
     auto v = Number(*it);
     if (!v || *v <= 0) {
@@ -108,6 +109,8 @@ std::shared_ptr<Atlas> Atlas::Parse(const std::string& name, std::string_view te
       atlas->clips_.push_back(std::move(clip));
     }
   }
+  if (image)
+    for (auto& s : atlas->sprites_) s.opaque = image->RegionOpaque(s.x, s.y, s.w, s.h);
   atlas->texture_ = std::move(image);
   return atlas;
 }
@@ -130,9 +133,11 @@ std::shared_ptr<Atlas> Atlas::Load(const std::string& name, const std::shared_pt
   if (auto it = Cache().find(key); it != Cache().end())
     if (auto a = it->second.lock()) return a;
 
-  std::optional<std::string> text = builtIn ? ReadWholeFile(*jsonFile) : source->ReadText(name, AssetKind::Atlas);
+  std::optional<std::string> text =
+      builtIn ? ReadWholeFile(*jsonFile) : source->ReadText(name, AssetKind::Atlas);
   if (!text) {
-    error = "atlas \"" + name + "\" not found in " + (builtIn ? std::string("built-in resources") : source->Describe());
+    error = "atlas \"" + name + "\" not found in " +
+            (builtIn ? std::string("built-in resources") : source->Describe());
     return nullptr;
   }
   std::string imageName;

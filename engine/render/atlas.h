@@ -14,8 +14,9 @@ namespace engine {
 
 struct AtlasSpriteInfo {
   std::string name;
-  int x = 0, y = 0, w = 0, h = 0;  // pixels, top-left in the image
+  int x = 0, y = 0, w = 0, h = 0;      // pixels, top-left in the image
   float pivotX = 0.5f, pivotY = 0.5f;  // from left and bottom, 0..1
+  bool opaque = false;                 // no transparent pixel inside
 };
 
 struct AtlasClip {

@@ -15,34 +15,47 @@ void AtlasSprite::OnLoaded(LoadContext& ctx) { EnsureLoaded(ctx.source); }
 void AtlasSprite::Awake() { EnsureLoaded(nullptr); }
 
 void AtlasSprite::EnsureLoaded(const std::shared_ptr<AssetSource>& source) {
-  if (loaded_) return;
-  loaded_ = true;
+  if (source) source_ = source;
+  const bool textureChanged = texture != triedTexture_;
+  const bool atlasChanged = atlas != triedAtlas_;
+  if (!textureChanged && !atlasChanged) return;
   const std::string who = gameObject() ? "\"" + gameObject()->name() + "\"" : std::string("a sprite");
-  if (!texture.empty() && !texture_) {
-    auto src = source ? source : Resources::BuiltIn();
-    auto bytes = src->ReadBytes(texture, AssetKind::Texture);
-    std::string error;
-    if (bytes) texture_ = Texture::FromBytes(*bytes, texture, error);
-    if (!texture_)
-      Log::Error("sprite " + who + ": texture \"" + texture + "\": " + (bytes ? error : "not found in " + src->Describe()));
+  if (textureChanged) {
+    triedTexture_ = texture;
+    texture_.reset();
+    if (!texture.empty()) {
+      auto src = source_ ? source_ : Resources::BuiltIn();
+      auto bytes = src->ReadBytes(texture, AssetKind::Texture);
+      std::string error;
+      if (bytes) texture_ = Texture::FromBytes(*bytes, texture, error);
+      if (!texture_)
+        Log::Error("sprite " + who + ": texture \"" + texture +
+                   "\": " + (bytes ? error : "not found in " + src->Describe()));
+    }
   }
-  if (!atlas.empty() && !atlas_) {
-    std::string error;
-    atlas_ = Atlas::Load(atlas, source, error);
-    if (!atlas_ && source && source != Resources::BuiltIn()) atlas_ = Atlas::Load(atlas, nullptr, error);
-    if (!atlas_) Log::Error("sprite " + who + ": " + error);
-  }
-  if (atlas_) {
-    const int id = spriteName.empty() ? 0 : atlas_->FindSprite(spriteName);
-    if (id < 0) Log::Warning("sprite " + who + ": atlas \"" + atlas + "\" has no sprite \"" + spriteName + "\"");
-    spriteId_ = std::max(id, 0);
+  if (atlasChanged) {
+    triedAtlas_ = atlas;
+    atlas_.reset();
+    if (!atlas.empty()) {
+      std::string error;
+      atlas_ = Atlas::Load(atlas, source_, error);
+      // A downloaded template may use the app's own atlases.
+      if (!atlas_ && source_ && source_ != Resources::BuiltIn()) atlas_ = Atlas::Load(atlas, nullptr, error);
+      if (!atlas_) Log::Error("sprite " + who + ": " + error);
+    }
+    if (atlas_) {
+      const int id = spriteName.empty() ? 0 : atlas_->FindSprite(spriteName);
+      if (id < 0)
+        Log::Warning("sprite " + who + ": atlas \"" + atlas + "\" has no sprite \"" + spriteName + "\"");
+      spriteId_ = std::max(id, 0);
+    }
   }
   if (size.x == 0 && size.y == 0) MakePixelPerfect();
 }
 
 void AtlasSprite::SetSprite(const std::string& name) {
-  EnsureLoaded(nullptr);
   spriteName = name;
+  EnsureLoaded(nullptr);
   if (!atlas_) return;
   const int id = atlas_->FindSprite(name);
   if (id < 0) Log::Debug("atlas \"" + atlas + "\" has no sprite \"" + name + "\", using its first");
@@ -51,14 +64,12 @@ void AtlasSprite::SetSprite(const std::string& name) {
 
 void AtlasSprite::SetAtlas(const std::string& atlasName) {
   atlas = atlasName;
-  atlas_.reset();
-  loaded_ = false;
   EnsureLoaded(nullptr);
 }
 
 void AtlasSprite::SetTexture(TextureRef tex) {
+  EnsureLoaded(nullptr);
   texture_ = std::move(tex);
-  if (texture_) loaded_ = true;
 }
 
 int AtlasSprite::pixelWidth() const {
@@ -75,7 +86,7 @@ int AtlasSprite::pixelHeight() const {
 
 void AtlasSprite::MakePixelPerfect() {
   const float ppu = (!texture_ && atlas_ && atlas_->pixelsPerUnit() > 0) ? atlas_->pixelsPerUnit()
-                                                                           : Camera::NativePixelsPerUnit();
+                                                                         : Camera::NativePixelsPerUnit();
   if (pixelWidth() == 0 || ppu <= 0) return;
   size = {pixelWidth() / ppu, pixelHeight() / ppu};
 }
@@ -96,17 +107,18 @@ void AtlasSprite::Draw(RenderContext& rc) {
   const Rect r = LocalRect();
   if (texture_) {
     rc.DrawQuad(*texture_, 0, 0, texture_->width(), texture_->height(), transform(), r.x, r.y, r.x + r.width,
-                r.y + r.height, color, flipX, flipY);
+                r.y + r.height, color, flipX, flipY, texture_->opaque());
     return;
   }
   const auto* i = info();
   if (!i || !atlas_->texture()) return;
-  rc.DrawQuad(*atlas_->texture(), i->x, i->y, i->w, i->h, transform(), r.x, r.y, r.x + r.width, r.y + r.height, color,
-              flipX, flipY);
+  rc.DrawQuad(*atlas_->texture(), i->x, i->y, i->w, i->h, transform(), r.x, r.y, r.x + r.width,
+              r.y + r.height, color, flipX, flipY, i->opaque);
 }
 
 void AtlasTiledSprite::Draw(RenderContext& rc) {
-  const float ppu = (atlas_ && atlas_->pixelsPerUnit() > 0) ? atlas_->pixelsPerUnit() : Camera::NativePixelsPerUnit();
+  const float ppu =
+      (atlas_ && atlas_->pixelsPerUnit() > 0) ? atlas_->pixelsPerUnit() : Camera::NativePixelsPerUnit();
   Texture* tex = texture_ ? texture_.get() : (atlas_ ? atlas_->texture().get() : nullptr);
   if (!tex) return;
   float sx = 0, sy = 0, sw = static_cast<float>(tex->width()), sh = static_cast<float>(tex->height());
@@ -131,8 +143,8 @@ void AtlasTiledSprite::Draw(RenderContext& rc) {
       const float x1 = std::min(x0 + tileW, r.x + r.width);
       const float fracW = (x1 - x0) / tileW;
       // Partial tiles keep their left and bottom part.
-      rc.DrawQuad(*tex, sx, sy + sh * (1 - fracH), sw * fracW, sh * fracH, transform(), x0, y0, x1, y1, color, flipX,
-                  flipY);
+      rc.DrawQuad(*tex, sx, sy + sh * (1 - fracH), sw * fracW, sh * fracH, transform(), x0, y0, x1, y1, color,
+                  flipX, flipY);
     }
   }
 }
@@ -154,8 +166,8 @@ void AtlasClippedSprite::Draw(RenderContext& rc) {
   }
   const Rect r = LocalRect();
   const float x0 = r.x + cx * r.width, y0 = r.y + cy * r.height;
-  rc.DrawQuad(*tex, sx + cx * sw, sy + (1 - cy - ch) * sh, cw * sw, ch * sh, transform(), x0, y0, x0 + cw * r.width,
-              y0 + ch * r.height, color, flipX, flipY);
+  rc.DrawQuad(*tex, sx + cx * sw, sy + (1 - cy - ch) * sh, cw * sw, ch * sh, transform(), x0, y0,
+              x0 + cw * r.width, y0 + ch * r.height, color, flipX, flipY);
 }
 
 void AtlasSprite::Register(TypeRegistry& r) {
@@ -173,7 +185,9 @@ void AtlasSprite::Register(TypeRegistry& r) {
       .SafeForDownload();
 }
 
-void AtlasTiledSprite::Register(TypeRegistry& r) { r.Type<AtlasTiledSprite>().Base<AtlasSprite>().SafeForDownload(); }
+void AtlasTiledSprite::Register(TypeRegistry& r) {
+  r.Type<AtlasTiledSprite>().Base<AtlasSprite>().SafeForDownload();
+}
 
 void AtlasClippedSprite::Register(TypeRegistry& r) {
   r.Type<AtlasClippedSprite>()

@@ -49,7 +49,8 @@ class AtlasSprite : public Renderable {
  protected:
   void OnLoaded(LoadContext& ctx) override;
   void Awake() override;
-  // Loads atlas and texture named in the fields, once.
+  // Loads the atlas and texture named in the fields when they name others
+  // than last time (from the source the sprite was loaded from).
   void EnsureLoaded(const std::shared_ptr<AssetSource>& source);
   const AtlasSpriteInfo* info() const { return atlas_ ? atlas_->sprite(spriteId_) : nullptr; }
   float pivotX() const;
@@ -58,7 +59,8 @@ class AtlasSprite : public Renderable {
   AtlasRef atlas_;
   TextureRef texture_;
   int spriteId_ = 0;
-  bool loaded_ = false;
+  std::shared_ptr<AssetSource> source_;
+  std::string triedAtlas_, triedTexture_;
 };
 
 // Repeats its sprite, at the sprite's pixel-perfect size, over `size`.

@@ -8,12 +8,14 @@ namespace engine {
 
 Vec3 View::WorldToScreen(const Vec3& world) const {
   const float ppu = pixelsPerUnit();
-  return {(world.x - center.x) * ppu + screenWidth * 0.5f, screenHeight * 0.5f - (world.y - center.y) * ppu, world.z};
+  return {(world.x - center.x) * ppu + screenWidth * 0.5f, screenHeight * 0.5f - (world.y - center.y) * ppu,
+          world.z};
 }
 
 Vec3 View::ScreenToWorld(const Vec3& screen) const {
   const float ppu = pixelsPerUnit();
-  return {(screen.x - screenWidth * 0.5f) / ppu + center.x, (screenHeight * 0.5f - screen.y) / ppu + center.y, screen.z};
+  return {(screen.x - screenWidth * 0.5f) / ppu + center.x, (screenHeight * 0.5f - screen.y) / ppu + center.y,
+          screen.z};
 }
 
 Camera* Camera::main() {

@@ -41,7 +41,8 @@ void ParticleBurst::Start() {
 }
 
 int ParticleBurst::aliveCount() const {
-  return static_cast<int>(std::count_if(particles_.begin(), particles_.end(), [&](const Particle& p) { return p.age < lifeTime; }));
+  return static_cast<int>(std::count_if(particles_.begin(), particles_.end(),
+                                        [&](const Particle& p) { return p.age < lifeTime; }));
 }
 
 void ParticleBurst::Update() {

@@ -22,10 +22,10 @@ class ParticleBurst : public Renderable {
   int count = 12;
   float speedMin = 1;
   float speedMax = 3;
-  float gravity = 4;         // world units per second squared, downwards
-  float spinMax = 180;       // degrees per second, either way
-  float lifeTime = 0.8f;     // seconds
-  float particleSize = 0.3f; // world units
+  float gravity = 4;          // world units per second squared, downwards
+  float spinMax = 180;        // degrees per second, either way
+  float lifeTime = 0.8f;      // seconds
+  float particleSize = 0.3f;  // world units
   bool fade = true;
   bool destroyWhenDone = true;
   int seed = 1;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "engine/render/texture.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -14,8 +16,9 @@ Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0
 
 }  // namespace
 
-void RenderContext::DrawQuad(Texture& texture, float srcX, float srcY, float srcW, float srcH, const Transform& t,
-                             float x0, float y0, float x1, float y1, const Color& color, bool flipX, bool flipY) {
+void RenderContext::DrawQuad(Texture& texture, float srcX, float srcY, float srcW, float srcH,
+                             const Transform& t, float x0, float y0, float x1, float y1, const Color& color,
+                             bool flipX, bool flipY, bool opaque) {
   const Vec3 scale = t.lossyScale();
   const float rot = t.eulerAngles().z;
   const Vec3 pos = t.position();
@@ -26,31 +29,68 @@ void RenderContext::DrawQuad(Texture& texture, float srcX, float srcY, float src
   const Vec3 center{pos.x + cx * c - cy * s, pos.y + cx * s + cy * c, pos.z};
   const float w = (x1 - x0) * scale.x;
   const float h = (y1 - y0) * scale.y;
-  DrawWorldQuad(texture, srcX, srcY, srcW, srcH, center, std::fabs(w), std::fabs(h), rot, color, flipX != (w < 0),
-                flipY != (h < 0));
+  DrawWorldQuad(texture, srcX, srcY, srcW, srcH, center, std::fabs(w), std::fabs(h), rot, color,
+                flipX != (w < 0), flipY != (h < 0), opaque);
 }
 
 void RenderContext::DrawWorldQuad(Texture& texture, float srcX, float srcY, float srcW, float srcH,
-                                  const Vec3& center, float width, float height, float rotation, const Color& color,
-                                  bool flipX, bool flipY) {
+                                  const Vec3& center, float width, float height, float rotation,
+                                  const Color& color, bool flipX, bool flipY, bool opaque) {
   if (color.a <= 0 || width <= 0 || height <= 0 || srcW <= 0 || srcH <= 0) return;
   const float ppu = view.pixelsPerUnit();
   const Vec3 sc = view.WorldToScreen(center);
   const float w = width * ppu, h = height * ppu;
   // Off-screen quads cost nothing; the bound holds for any rotation.
   const float reach = (rotation == 0 ? std::max(w, h) * 0.5f : std::sqrt(w * w + h * h) * 0.5f);
-  if (sc.x + reach < 0 || sc.y + reach < 0 || sc.x - reach > view.screenWidth || sc.y - reach > view.screenHeight)
+  if (sc.x + reach < 0 || sc.y + reach < 0 || sc.x - reach > view.screenWidth ||
+      sc.y - reach > view.screenHeight)
     return;
   SDL_Texture* tex = texture.Get();
   if (!tex) return;
   SDL_SetTextureColorMod(tex, Channel(color.r), Channel(color.g), Channel(color.b));
   SDL_SetTextureAlphaMod(tex, Channel(color.a));
+  SDL_SetTextureBlendMode(tex, opaque && color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const SDL_Rect src{static_cast<int>(std::lround(srcX)), static_cast<int>(std::lround(srcY)),
-                     std::max(1, static_cast<int>(std::lround(srcW))), std::max(1, static_cast<int>(std::lround(srcH)))};
+                     std::max(1, static_cast<int>(std::lround(srcW))),
+                     std::max(1, static_cast<int>(std::lround(srcH)))};
   const SDL_FRect dst{sc.x - w * 0.5f, sc.y - h * 0.5f, w, h};
   const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  if (rotation == 0 && flip == 0) {
+  const bool white = color.r >= 1 && color.g >= 1 && color.b >= 1;
+  // The software renderer blends scaled quads slowly; blending a pre-scaled
+  // copy at its own size is several times faster. Rounded as SDL would.
+  const SDL_Rect idst{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                      static_cast<int>(dst.h)};
+  SDL_Texture* scaled = nullptr;
+  const bool blended = !opaque || color.a < 1;
+  const bool resized = idst.w != src.w || idst.h != src.h;
+  if (rotation == 0 && flip == 0 && blended && white && (resized || color.a < 1) && Graphics::software())
+    scaled = texture.Scaled(src.x, src.y, src.w, src.h, idst.w, idst.h, Channel(color.a));
+  if (scaled) {
+    SDL_RenderCopy(renderer, scaled, nullptr, &idst);
+  } else if (rotation == 0 && flip == 0) {
     SDL_RenderCopyF(renderer, tex, &src, &dst);
+  } else if (Graphics::software()) {
+    // Two textured triangles: the software renderer turns and mirrors them
+    // several times faster than a copied rectangle. The colour rides on the
+    // vertices alone.
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    const float rad = rotation * kDegToRad;
+    const float c = std::cos(rad), s = std::sin(rad);
+    const float hw = w * 0.5f, hh = h * 0.5f;
+    const float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
+    float u0 = src.x / tw, u1 = (src.x + src.w) / tw, v0 = src.y / th, v1 = (src.y + src.h) / th;
+    if (flipX) std::swap(u0, u1);
+    if (flipY) std::swap(v0, v1);
+    const SDL_Color col{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+    // Corners in screen space: world counter-clockwise is clockwise on a y-down screen.
+    auto corner = [&](float lx, float ly, float u, float v) {
+      return SDL_Vertex{{sc.x + lx * c + ly * s, sc.y - lx * s + ly * c}, col, {u, v}};
+    };
+    const SDL_Vertex verts[4] = {corner(-hw, -hh, u0, v0), corner(hw, -hh, u1, v0), corner(hw, hh, u1, v1),
+                                 corner(-hw, hh, u0, v1)};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer, tex, verts, 4, indices, 6);
   } else {
     // World rotation is counter-clockwise; the screen's y points down.
     SDL_RenderCopyExF(renderer, tex, &src, &dst, -rotation, nullptr, static_cast<SDL_RendererFlip>(flip));

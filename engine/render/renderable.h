@@ -19,11 +19,13 @@ struct RenderContext {
 
   // Draws the source pixels of a texture onto a rectangle given in the local
   // units of a transform (before its scale), tinted by colour.
-  void DrawQuad(Texture& texture, float srcX, float srcY, float srcW, float srcH, const Transform& t, float x0,
-                float y0, float x1, float y1, const Color& color, bool flipX, bool flipY);
+  void DrawQuad(Texture& texture, float srcX, float srcY, float srcW, float srcH, const Transform& t,
+                float x0, float y0, float x1, float y1, const Color& color, bool flipX, bool flipY,
+                bool opaque = false);
   // Same in world space, with a rotation in degrees about the quad's centre.
   void DrawWorldQuad(Texture& texture, float srcX, float srcY, float srcW, float srcH, const Vec3& center,
-                     float width, float height, float rotation, const Color& color, bool flipX, bool flipY);
+                     float width, float height, float rotation, const Color& color, bool flipX, bool flipY,
+                     bool opaque = false);
   void FillScreen(const Color& color);
 };
 

@@ -17,7 +17,8 @@ void SpriteAnimator::Play(const std::string& clip) {
   auto* sprite = GetComponent<AtlasSprite>();
   const AtlasClip* c = sprite && sprite->atlasRef() ? sprite->atlasRef()->FindClip(clip) : nullptr;
   if (!c || c->frames.empty()) {
-    Log::Warning("animator on \"" + (gameObject() ? gameObject()->name() : std::string()) + "\": no clip \"" + clip + "\"");
+    Log::Warning("animator on \"" + (gameObject() ? gameObject()->name() : std::string()) + "\": no clip \"" +
+                 clip + "\"");
     playing_ = false;
     return;
   }

@@ -64,7 +64,8 @@ void TextMesh::Build() {
   texture_.reset();
   if (committed_.empty() || committedSize_ <= 0) return;
   // Rasterise at the screen's scale so text stays sharp on big screens.
-  const int pixels = std::clamp(static_cast<int>(std::lround(committedSize_ * Screen::height() / 10.0f)), 6, 300);
+  const int pixels =
+      std::clamp(static_cast<int>(std::lround(committedSize_ * Screen::height() / 10.0f)), 6, 300);
   builtPixels_ = pixels;
   TTF_Font* f = OpenFont(committedFont_, pixels);
   if (!f) return;
@@ -77,7 +78,8 @@ void TextMesh::Build() {
 }
 
 Vec2 TextMesh::worldSize() {
-  const int want = std::clamp(static_cast<int>(std::lround(committedSize_ * Screen::height() / 10.0f)), 6, 300);
+  const int want =
+      std::clamp(static_cast<int>(std::lround(committedSize_ * Screen::height() / 10.0f)), 6, 300);
   if (dirty_ || want != builtPixels_) Build();
   if (!texture_ || builtPixels_ <= 0) return {0, 0};
   const float unitsPerPixel = committedSize_ / static_cast<float>(builtPixels_);
@@ -87,7 +89,7 @@ Vec2 TextMesh::worldSize() {
 Rect TextMesh::LocalRect() {
   const Vec2 s = worldSize();
   const int a = static_cast<int>(anchor);
-  const float fx = (a % 3) * 0.5f;        // left, centre, right
+  const float fx = (a % 3) * 0.5f;         // left, centre, right
   const float fy = 1.0f - (a / 3) * 0.5f;  // upper, middle, lower
   return {-fx * s.x, -fy * s.y, s.x, s.y};
 }

@@ -8,6 +8,7 @@ namespace {
 
 struct GraphicsState {
   SDL_Renderer* renderer = nullptr;
+  bool software = false;
   unsigned long long generation = 1;
   int width = 960;
   int height = 640;
@@ -22,6 +23,9 @@ GraphicsState& State() {
 
 void Graphics::SetRenderer(SDL_Renderer* renderer, int width, int height) {
   State().renderer = renderer;
+  SDL_RendererInfo info{};
+  State().software =
+      renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   ++State().generation;
   SetScreenSize(width, height);
 }
@@ -32,6 +36,7 @@ void Graphics::ClearRenderer() {
 }
 
 SDL_Renderer* Graphics::renderer() { return State().renderer; }
+bool Graphics::software() { return State().software; }
 unsigned long long Graphics::generation() { return State().generation; }
 
 void Graphics::SetScreenSize(int width, int height) {
@@ -44,6 +49,7 @@ int Screen::width() { return State().width; }
 int Screen::height() { return State().height; }
 
 Texture::~Texture() {
+  DropScaled();
   // Textures of an older renderer went with it.
   if (texture_ && generation_ == Graphics::generation() && Graphics::renderer()) SDL_DestroyTexture(texture_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -90,6 +96,64 @@ std::shared_ptr<Texture> Texture::FromBytes(const std::vector<uint8_t>& bytes, c
   auto t = FromSurface(s);
   if (!t) error = "cannot convert image " + what;
   return t;
+}
+
+bool Texture::RegionOpaque(int x, int y, int w, int h) const {
+  if (!surface_ || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > width_ || y + h > height_) return false;
+  for (int row = y; row < y + h; ++row) {
+    const auto* p =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + row * surface_->pitch);
+    for (int col = x; col < x + w; ++col)
+      if ((p[col] >> 24) != 0xFF) return false;
+  }
+  return true;
+}
+
+bool Texture::opaque() {
+  if (opaque_ < 0) opaque_ = RegionOpaque(0, 0, width_, height_) ? 1 : 0;
+  return opaque_ == 1;
+}
+
+void Texture::DropScaled() {
+  if (scaledGeneration_ == Graphics::generation() && Graphics::renderer())
+    for (auto& [key, tex] : scaled_)
+      if (tex) SDL_DestroyTexture(tex);
+  scaled_.clear();
+}
+
+SDL_Texture* Texture::Scaled(int srcX, int srcY, int srcW, int srcH, int w, int h, int alpha) {
+  SDL_Renderer* r = Graphics::renderer();
+  if (!r || !surface_ || w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+  if (scaledGeneration_ != Graphics::generation()) {
+    DropScaled();
+    scaledGeneration_ = Graphics::generation();
+  }
+  const std::array<int, 7> key{srcX, srcY, srcW, srcH, w, h, alpha};
+  if (auto it = scaled_.find(key); it != scaled_.end()) return it->second;
+  // Sizes that change every frame (a scale tween) must not grow this forever.
+  if (scaled_.size() >= 1024) DropScaled();
+  SDL_Surface* tmp = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Texture* tex = nullptr;
+  if (tmp) {
+    SDL_Rect src{srcX, srcY, srcW, srcH};
+    SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+    if (SDL_BlitScaled(surface_, &src, tmp, nullptr) == 0) {
+      if (alpha < 255) {
+        for (int y = 0; y < h; ++y) {
+          auto* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(tmp->pixels) + y * tmp->pitch);
+          for (int x = 0; x < w; ++x) {
+            const Uint32 a = ((p[x] >> 24) * static_cast<Uint32>(alpha) + 127) / 255;
+            p[x] = (p[x] & 0x00FFFFFFu) | (a << 24);
+          }
+        }
+      }
+      tex = SDL_CreateTextureFromSurface(r, tmp);
+    }
+    SDL_FreeSurface(tmp);
+  }
+  if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  scaled_[key] = tex;
+  return tex;
 }
 
 SDL_Texture* Texture::Get() {

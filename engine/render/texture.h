@@ -1,10 +1,14 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/render/screen.h"
 
 struct SDL_Surface;
 struct SDL_Texture;
@@ -19,16 +23,10 @@ class Graphics {
   static void SetRenderer(SDL_Renderer* renderer, int width, int height);
   static void ClearRenderer();
   static SDL_Renderer* renderer();
+  // True when drawing happens on the CPU (headless runs, no GPU).
+  static bool software();
   static unsigned long long generation();
   static void SetScreenSize(int width, int height);
-};
-
-// Pixel size of the screen as game code sees it (the window, or the headless
-// frame). 960 x 640 until a back end says otherwise.
-class Screen {
- public:
-  static int width();
-  static int height();
 };
 
 // A decoded RGBA image and the GPU copy made from it for the current renderer.
@@ -48,6 +46,14 @@ class Texture {
   int height() const { return height_; }
   // The GPU texture for the current renderer; null when there is none.
   SDL_Texture* Get();
+  // Whether every pixel of the region is fully opaque; such quads are drawn
+  // without blending, which the software renderer does far faster.
+  bool RegionOpaque(int x, int y, int w, int h) const;
+  bool opaque();
+  // For the software renderer: the source region already scaled to w x h with
+  // the alpha (0..255) baked in, so a blended draw takes SDL's fast unscaled
+  // path. Null when it cannot be made.
+  SDL_Texture* Scaled(int srcX, int srcY, int srcW, int srcH, int w, int h, int alpha);
 
  private:
   Texture() = default;
@@ -55,6 +61,10 @@ class Texture {
   SDL_Texture* texture_ = nullptr;
   unsigned long long generation_ = 0;
   int width_ = 0, height_ = 0;
+  int opaque_ = -1;  // unknown until asked
+  std::map<std::array<int, 7>, SDL_Texture*> scaled_;
+  unsigned long long scaledGeneration_ = 0;
+  void DropScaled();
 };
 
 using TextureRef = std::shared_ptr<Texture>;

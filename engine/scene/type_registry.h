@@ -359,6 +359,10 @@ class TypeRegistry {
   template <class T>
   TypeBuilder<T> Type() {
     TypeInfo& info = Slot<T>();
+    // Every run registers again: start the tables afresh so they never double.
+    info.fields.clear();
+    info.methods.clear();
+    info.safeForDownload = false;
     info.create = []() -> std::shared_ptr<Component> {
       if constexpr (std::is_default_constructible_v<T>) {
         return std::make_shared<T>();

@@ -9,7 +9,9 @@ namespace {
 
 engine::AtlasSprite* SpriteOf(engine::GameObject* obj, const char* op) {
   engine::AtlasSprite* s = obj ? obj->GetComponent<engine::AtlasSprite>() : nullptr;
-  if (!s) engine::Log::Debug(std::string(op) + ": " + (obj ? "\"" + obj->name() + "\" has no atlas sprite" : "no object"));
+  if (!s)
+    engine::Log::Debug(std::string(op) + ": " +
+                       (obj ? "\"" + obj->name() + "\" has no atlas sprite" : "no object"));
   return s;
 }
 
@@ -25,7 +27,8 @@ void GameUtility::changeAtlasSpriteImage(engine::GameObject* targetObj, const st
 void GameUtility::changeAtlasText(engine::GameObject* targetObj, const std::string& text) {
   auto* t = targetObj ? targetObj->GetComponent<engine::TextMesh>() : nullptr;
   if (!t) {
-    engine::Log::Debug("changeAtlasText: " + (targetObj ? "\"" + targetObj->name() + "\" has no text mesh" : std::string("no object")));
+    engine::Log::Debug("changeAtlasText: " + (targetObj ? "\"" + targetObj->name() + "\" has no text mesh"
+                                                        : std::string("no object")));
     return;
   }
   t->text = text;
