@@ -19,6 +19,7 @@
 #include "engine/render/text_mesh.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_switcher.h"
+#include "engine/tween/tween.h"
 
 namespace engine {
 namespace {
@@ -47,6 +48,7 @@ Runtime::Runtime(Config config) : config_(std::move(config)), world_(std::make_u
 }
 
 Runtime::~Runtime() {
+  TweenManager::Get().Clear();
   backend_.reset();
   world_.reset();
   PrefsStore::Get().Close();
@@ -57,6 +59,7 @@ Runtime* Runtime::Current() { return gRuntime; }
 
 std::optional<std::string> Runtime::Init() {
   RegisterEngineTypes();
+  world_->AddSystem(FramePhase::AfterRoutines, [](World& w) { TweenManager::Get().Update(w.time()); });
   if (!config_.dataDir.empty()) Paths::SetDataDir(config_.dataDir);
   if (!config_.cacheDir.empty()) Paths::SetCacheDir(config_.cacheDir);
   std::error_code ec;
