@@ -359,6 +359,9 @@ class TypeRegistry {
   template <class T>
   TypeBuilder<T> Type() {
     TypeInfo& info = Slot<T>();
+    // Registering again (a second run in one process) rebuilds the table.
+    info.fields.clear();
+    info.methods.clear();
     info.create = []() -> std::shared_ptr<Component> {
       if constexpr (std::is_default_constructible_v<T>) {
         return std::make_shared<T>();
