@@ -8,7 +8,6 @@
 
 namespace engine {
 
-
 // Plays a clip on a scene object. Volume and mute apply at once to what is
 // playing; disabling the source or its object stops it.
 class AudioSource : public Component {

@@ -48,6 +48,7 @@ AudioSystem& AudioSystem::Get() {
 void AudioSystem::Init(bool headless) {
   if (initialised_) return;
   initialised_ = true;
+  headless_ = headless;
   // A headless run never reaches for a real device, whatever the environment says.
   if (headless) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
   auto open = [this]() -> std::optional<std::string> {
@@ -76,12 +77,12 @@ void AudioSystem::Init(bool headless) {
   Mix_AllocateChannels(kMixChannels);
   channelOwner_.assign(kMixChannels, 0);
   const char* driver = SDL_GetCurrentAudioDriver();
-  Log::Info("audio: " + std::string(driver ? driver : "?") + " driver, " + std::to_string(frequency_) + " Hz, " +
-            std::to_string(channels_) + " channels");
+  Log::Info("audio: " + std::string(driver ? driver : "?") + " driver, " + std::to_string(frequency_) +
+            " Hz, " + std::to_string(channels_) + " channels");
 }
 
 void AudioSystem::Shutdown() {
-  for (auto& v : voices_) End(v);
+  for (auto& v : voices_) End(v, true);
   voices_.clear();
   // Decoded data is in this device's format and must go before the device does.
   for (auto& w : touched_) {
@@ -132,8 +133,8 @@ std::optional<double> AudioSystem::ClipLength(const AudioClipRef& clip) {
   return d->seconds;
 }
 
-void AudioSystem::RecordSilent(const AudioClip& clip, SoundKind kind, const std::string& owner, SoundSilence why,
-                               float volume) {
+void AudioSystem::RecordSilent(const AudioClip& clip, SoundKind kind, const std::string& owner,
+                               SoundSilence why, float volume) {
   SoundLogEntry e;
   e.path = clip.path;
   e.time = Time::timeAsDouble();
@@ -157,7 +158,8 @@ VoiceId AudioSystem::Play(VoiceSpec spec) {
   Voice v;
   v.id = nextId_++;
   v.spec = std::move(spec);
-  v.spec.pitch = std::clamp(v.spec.pitch, 0.1f, 4.0f);
+  // Hundredths are plenty and keep the cache of resampled copies small.
+  v.spec.pitch = std::round(std::clamp(v.spec.pitch, 0.1f, 4.0f) * 100.0f) / 100.0f;
   v.data = std::move(data);
   v.length = v.data->seconds / v.spec.pitch;
   const double now = Time::timeAsDouble();
@@ -183,7 +185,8 @@ void AudioSystem::Begin(Voice& v, double now) {
   e.kind = v.spec.kind;
   e.volume = level.volume;
   e.source = v.spec.owner;
-  e.silence = level.muted ? SoundSilence::Muted : (level.volume <= 0 ? SoundSilence::ZeroVolume : SoundSilence::None);
+  e.silence =
+      level.muted ? SoundSilence::Muted : (level.volume <= 0 ? SoundSilence::ZeroVolume : SoundSilence::None);
   e.audible = e.silence == SoundSilence::None;
   SoundLog::Add(std::move(e));
   if (!open_) return;
@@ -220,23 +223,26 @@ void AudioSystem::Begin(Voice& v, double now) {
   }
   if (!chunk || chunk->alen == 0) return;
   const int ch = Mix_PlayChannel(-1, chunk, v.spec.loop ? -1 : 0);
-  if (ch < 0 || ch >= static_cast<int>(channelOwner_.size())) return;
+  if (ch < 0 || ch >= static_cast<int>(channelOwner_.size())) {
+    Log::Debug("audio: no free channel for \"" + v.spec.clip->path + "\"; it plays unheard");
+    return;
+  }
   channelOwner_[static_cast<size_t>(ch)] = v.id;
   v.channel = ch;
   Mix_Volume(ch, static_cast<int>(std::lround(Gain(level) * MIX_MAX_VOLUME)));
 }
 
-void AudioSystem::End(Voice& v) {
+void AudioSystem::End(Voice& v, bool halt) {
   v.done = true;
   if (v.channel >= 0 && open_ && channelOwner_[static_cast<size_t>(v.channel)] == v.id) {
-    Mix_HaltChannel(v.channel);
+    if (halt) Mix_HaltChannel(v.channel);
     channelOwner_[static_cast<size_t>(v.channel)] = 0;
   }
   v.channel = -1;
 }
 
 void AudioSystem::Stop(VoiceId id) {
-  if (Voice* v = Find(id)) End(*v);
+  if (Voice* v = Find(id)) End(*v, true);
 }
 
 AudioSystem::Voice* AudioSystem::Find(VoiceId id) {
@@ -254,7 +260,8 @@ const AudioSystem::Voice* AudioSystem::Find(VoiceId id) const {
 }
 
 size_t AudioSystem::VoiceCount() const {
-  return static_cast<size_t>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.done; }));
+  return static_cast<size_t>(
+      std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.done; }));
 }
 
 bool AudioSystem::IsPlaying(VoiceId id) const {
@@ -283,20 +290,23 @@ void AudioSystem::Update(double now) {
     if (v.done) continue;
     const VoiceLevel level = v.spec.level ? v.spec.level() : VoiceLevel{};
     if (!level.alive) {
-      End(v);
+      End(v, true);
       continue;
     }
     if (!v.started) {
       if (now + kEpsilon < v.due) continue;
       Begin(v, now);
     } else if (!v.spec.loop && now + kEpsilon >= v.start + v.length) {
-      End(v);
+      // On a real device the mixer ends the sound itself, after the output
+      // latency; headless runs outpace the device, so free the channel now.
+      End(v, headless_);
       continue;
     }
     if (v.channel >= 0 && channelOwner_[static_cast<size_t>(v.channel)] == v.id)
       Mix_Volume(v.channel, static_cast<int>(std::lround(Gain(level) * MIX_MAX_VOLUME)));
   }
-  voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.done; }), voices_.end());
+  voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.done; }),
+                voices_.end());
 }
 
 }  // namespace engine

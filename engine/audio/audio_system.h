@@ -83,12 +83,13 @@ class AudioSystem {
 
   std::shared_ptr<Decoded> Decode(const AudioClipRef& clip);
   void Begin(Voice& v, double now);
-  void End(Voice& v);
+  void End(Voice& v, bool halt);
   float Gain(const VoiceLevel& level) const;
   Voice* Find(VoiceId id);
   const Voice* Find(VoiceId id) const;
 
   bool initialised_ = false;
+  bool headless_ = true;
   bool open_ = false;
   int frequency_ = 0;
   int channels_ = 0;

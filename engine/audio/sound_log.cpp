@@ -34,20 +34,28 @@ std::string SoundLog::Describe(const SoundLogEntry& e) {
 
 const char* SoundLog::SilenceName(SoundSilence silence) {
   switch (silence) {
-    case SoundSilence::None: return "none";
-    case SoundSilence::Muted: return "muted";
-    case SoundSilence::Disabled: return "disabled";
-    case SoundSilence::ZeroVolume: return "zero volume";
-    case SoundSilence::LoadFailed: return "failed to load";
+    case SoundSilence::None:
+      return "none";
+    case SoundSilence::Muted:
+      return "muted";
+    case SoundSilence::Disabled:
+      return "disabled";
+    case SoundSilence::ZeroVolume:
+      return "zero volume";
+    case SoundSilence::LoadFailed:
+      return "failed to load";
   }
   return "";
 }
 
 const char* SoundLog::KindName(SoundKind kind) {
   switch (kind) {
-    case SoundKind::Effect: return "effect";
-    case SoundKind::Source: return "source";
-    case SoundKind::Music: return "music";
+    case SoundKind::Effect:
+      return "effect";
+    case SoundKind::Source:
+      return "source";
+    case SoundKind::Music:
+      return "music";
   }
   return "";
 }

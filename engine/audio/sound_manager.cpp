@@ -100,7 +100,8 @@ bool SoundManager::StartTrack(int index, double now, double fadeIn) {
     spec.clip = clip;
     spec.kind = SoundKind::Music;
     spec.level = [this, fade] {
-      return VoiceLevel{musicVolume_, musicMuted_, true, static_cast<float>(fade->Factor(Time::timeAsDouble()))};
+      return VoiceLevel{musicVolume_, musicMuted_, true,
+                        static_cast<float>(fade->Factor(Time::timeAsDouble()))};
     };
     const VoiceId id = audio.Play(std::move(spec));
     if (!id) continue;
@@ -159,12 +160,14 @@ bool SoundManager::IsMusicAudible() const { return music_.id && AudioSystem::Get
 
 void SoundManager::Update(double now) {
   AudioSystem& audio = AudioSystem::Get();
-  effects_.erase(std::remove_if(effects_.begin(), effects_.end(), [&](VoiceId id) { return !audio.IsPlaying(id); }),
-                 effects_.end());
+  effects_.erase(
+      std::remove_if(effects_.begin(), effects_.end(), [&](VoiceId id) { return !audio.IsPlaying(id); }),
+      effects_.end());
   for (auto& f : fading_) {
     if (now + kEpsilon >= f.fade->outEnd) audio.Stop(f.id);
   }
-  fading_.erase(std::remove_if(fading_.begin(), fading_.end(), [&](const MusicVoice& f) { return !audio.IsPlaying(f.id); }),
+  fading_.erase(std::remove_if(fading_.begin(), fading_.end(),
+                               [&](const MusicVoice& f) { return !audio.IsPlaying(f.id); }),
                 fading_.end());
   if (!music_.id || track_ < 0) return;
   // The next track comes in while the current one fades out over its last moments.

@@ -100,33 +100,41 @@ TweenHandle TweenManager::AddTransform(GameObject* obj, Property property, Mode 
   return Get().Add(std::move(s));
 }
 
-
 TweenHandle Tween::MoveTo(GameObject* obj, const Vec3& target, float duration) {
-  return TweenManager::AddTransform(obj, TweenManager::Property::Position, TweenManager::Mode::To, target, duration, "MoveTo");
+  return TweenManager::AddTransform(obj, TweenManager::Property::Position, TweenManager::Mode::To, target,
+                                    duration, "MoveTo");
 }
 TweenHandle Tween::MoveBy(GameObject* obj, const Vec3& delta, float duration) {
-  return TweenManager::AddTransform(obj, TweenManager::Property::Position, TweenManager::Mode::By, delta, duration, "MoveBy");
+  return TweenManager::AddTransform(obj, TweenManager::Property::Position, TweenManager::Mode::By, delta,
+                                    duration, "MoveBy");
 }
 TweenHandle Tween::MoveFrom(GameObject* obj, const Vec3& from, float duration) {
-  return TweenManager::AddTransform(obj, TweenManager::Property::Position, TweenManager::Mode::From, from, duration, "MoveFrom");
+  return TweenManager::AddTransform(obj, TweenManager::Property::Position, TweenManager::Mode::From, from,
+                                    duration, "MoveFrom");
 }
 TweenHandle Tween::ScaleTo(GameObject* obj, const Vec3& target, float duration) {
-  return TweenManager::AddTransform(obj, TweenManager::Property::Scale, TweenManager::Mode::To, target, duration, "ScaleTo");
+  return TweenManager::AddTransform(obj, TweenManager::Property::Scale, TweenManager::Mode::To, target,
+                                    duration, "ScaleTo");
 }
 TweenHandle Tween::ScaleFrom(GameObject* obj, const Vec3& from, float duration) {
-  return TweenManager::AddTransform(obj, TweenManager::Property::Scale, TweenManager::Mode::From, from, duration, "ScaleFrom");
+  return TweenManager::AddTransform(obj, TweenManager::Property::Scale, TweenManager::Mode::From, from,
+                                    duration, "ScaleFrom");
 }
 TweenHandle Tween::RotateTo(GameObject* obj, const Vec3& target, float duration) {
-  return TweenManager::AddTransform(obj, TweenManager::Property::Rotation, TweenManager::Mode::To, target, duration, "RotateTo");
+  return TweenManager::AddTransform(obj, TweenManager::Property::Rotation, TweenManager::Mode::To, target,
+                                    duration, "RotateTo");
 }
 TweenHandle Tween::RotateBy(GameObject* obj, const Vec3& delta, float duration) {
-  return TweenManager::AddTransform(obj, TweenManager::Property::Rotation, TweenManager::Mode::By, delta, duration, "RotateBy");
+  return TweenManager::AddTransform(obj, TweenManager::Property::Rotation, TweenManager::Mode::By, delta,
+                                    duration, "RotateBy");
 }
 TweenHandle Tween::RotateFrom(GameObject* obj, const Vec3& from, float duration) {
-  return TweenManager::AddTransform(obj, TweenManager::Property::Rotation, TweenManager::Mode::From, from, duration, "RotateFrom");
+  return TweenManager::AddTransform(obj, TweenManager::Property::Rotation, TweenManager::Mode::From, from,
+                                    duration, "RotateFrom");
 }
 
-TweenHandle Tween::Value(GameObject* obj, float from, float to, float duration, std::function<void(float)> fn) {
+TweenHandle Tween::Value(GameObject* obj, float from, float to, float duration,
+                         std::function<void(float)> fn) {
   if (!CheckTarget(obj, "Value")) return {};
   TweenManager::State s;
   s.target = Ref<GameObject>(obj);
@@ -139,7 +147,8 @@ TweenHandle Tween::Value(GameObject* obj, float from, float to, float duration, 
   return TweenManager::Get().Add(std::move(s));
 }
 
-TweenHandle Tween::Value(Component* owner, float from, float to, float duration, std::function<void(float)> fn) {
+TweenHandle Tween::Value(Component* owner, float from, float to, float duration,
+                         std::function<void(float)> fn) {
   if (!CheckTarget(owner ? owner->gameObject() : nullptr, "Value")) return {};
   TweenHandle h = Value(owner->gameObject(), from, to, duration, std::move(fn));
   if (auto* s = TweenManager::Get().Find(h.id())) {
@@ -155,8 +164,8 @@ TweenHandle Tween::ValueCall(GameObject* obj, float from, float to, float durati
   return h;
 }
 
-TweenHandle Tween::Alpha(GameObject* obj, std::function<std::optional<float>()> get, std::function<bool(float)> set,
-                         float target, float duration) {
+TweenHandle Tween::Alpha(GameObject* obj, std::function<std::optional<float>()> get,
+                         std::function<bool(float)> set, float target, float duration) {
   if (!CheckTarget(obj, "Alpha") || !get || !set) return {};
   TweenManager::State s;
   s.target = Ref<GameObject>(obj);
@@ -198,7 +207,8 @@ bool Tween::IsTweening(GameObject* obj, std::string_view name) {
   if (!obj) return false;
   const Name n(name);
   const auto& all = TweenManager::Get().tweens_;
-  return std::any_of(all.begin(), all.end(), [&](const auto& s) { return !s.dead && s.name == n && s.target == obj; });
+  return std::any_of(all.begin(), all.end(),
+                     [&](const auto& s) { return !s.dead && s.name == n && s.target == obj; });
 }
 
 // ---- manager --------------------------------------------------------------
@@ -218,14 +228,16 @@ TweenHandle TweenManager::Add(State state) {
 TweenManager::State* TweenManager::Find(TweenId id) {
   if (id == 0 || tweens_.empty()) return nullptr;
   // Setters run right after creation, so the newest tween is the usual hit.
-  if (tweens_.back().id == id) return &tweens_.back();
-  auto it = std::lower_bound(tweens_.begin(), tweens_.end(), id, [](const State& s, TweenId v) { return s.id < v; });
+  if (tweens_.back().id == id) return tweens_.back().dead ? nullptr : &tweens_.back();
+  auto it = std::lower_bound(tweens_.begin(), tweens_.end(), id,
+                             [](const State& s, TweenId v) { return s.id < v; });
   if (it == tweens_.end() || it->id != id || it->dead) return nullptr;
   return &*it;
 }
 
 size_t TweenManager::Count() const {
-  return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const State& s) { return !s.dead; }));
+  return static_cast<size_t>(
+      std::count_if(tweens_.begin(), tweens_.end(), [](const State& s) { return !s.dead; }));
 }
 
 void TweenManager::Clear() {
@@ -243,7 +255,8 @@ void TweenManager::Update(double now) {
     if (!tweens_[i].dead) Step(tweens_[i], now);
   }
   updating_ = false;
-  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const State& s) { return s.dead; }), tweens_.end());
+  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const State& s) { return s.dead; }),
+                tweens_.end());
 }
 
 bool TweenManager::Alive(const State& s) {
@@ -261,10 +274,14 @@ std::optional<Vec3> TweenManager::Read(const State& s) {
   if (!obj) return std::nullopt;
   const Transform& t = obj->transform();
   switch (s.property) {
-    case Property::Position: return s.space == Space::World ? t.position() : t.localPosition();
-    case Property::Scale: return t.localScale();
-    case Property::Rotation: return s.space == Space::World ? t.eulerAngles() : t.localEulerAngles();
-    case Property::Value: return s.start;
+    case Property::Position:
+      return s.space == Space::World ? t.position() : t.localPosition();
+    case Property::Scale:
+      return t.localScale();
+    case Property::Rotation:
+      return s.space == Space::World ? t.eulerAngles() : t.localEulerAngles();
+    case Property::Value:
+      return s.start;
     case Property::Alpha:
       if (auto a = s.getAlpha()) return Vec3{*a, 0, 0};
       return std::nullopt;
@@ -280,7 +297,9 @@ bool TweenManager::Write(State& s, const Vec3& v) {
     case Property::Position:
       s.space == Space::World ? t.SetPosition(v) : t.SetLocalPosition(v);
       return true;
-    case Property::Scale: t.SetLocalScale(v); return true;
+    case Property::Scale:
+      t.SetLocalScale(v);
+      return true;
     case Property::Rotation:
       s.space == Space::World ? t.SetEulerAngles(v) : t.SetLocalEulerAngles(v);
       return true;
@@ -294,7 +313,8 @@ bool TweenManager::Write(State& s, const Vec3& v) {
         }
       }
       return true;
-    case Property::Alpha: return s.setAlpha(v.x);
+    case Property::Alpha:
+      return s.setAlpha(v.x);
   }
   return false;
 }
@@ -358,7 +378,8 @@ void TweenManager::Step(State& s, double now) {
     } else {
       s.end = s.given;
       if (s.property == Property::Rotation && s.shortest) {
-        s.end = {s.start.x + ShortestDelta(s.start.x, s.given.x), s.start.y + ShortestDelta(s.start.y, s.given.y),
+        s.end = {s.start.x + ShortestDelta(s.start.x, s.given.x),
+                 s.start.y + ShortestDelta(s.start.y, s.given.y),
                  s.start.z + ShortestDelta(s.start.z, s.given.z)};
       }
     }

@@ -77,10 +77,13 @@ class Tween {
 
   // A float from `from` to `to`, handed to fn on every step. The tween ends
   // silently with obj; the overload with a component ends with the component.
-  static TweenHandle Value(GameObject* obj, float from, float to, float duration, std::function<void(float)> fn);
-  static TweenHandle Value(Component* owner, float from, float to, float duration, std::function<void(float)> fn);
+  static TweenHandle Value(GameObject* obj, float from, float to, float duration,
+                           std::function<void(float)> fn);
+  static TweenHandle Value(Component* owner, float from, float to, float duration,
+                           std::function<void(float)> fn);
   // The same, calling the method by name on every component of obj that has it.
-  static TweenHandle ValueCall(GameObject* obj, float from, float to, float duration, std::string_view method);
+  static TweenHandle ValueCall(GameObject* obj, float from, float to, float duration,
+                               std::string_view method);
 
   // An alpha read and written through the given accessors; they return false
   // (or nothing) once what they reach is gone, which ends the tween.
@@ -144,8 +147,8 @@ class TweenManager {
   };
 
   TweenHandle Add(State state);
-  static TweenHandle AddTransform(GameObject* obj, Property property, Mode mode, const Vec3& value, float duration,
-                                  const char* label);
+  static TweenHandle AddTransform(GameObject* obj, Property property, Mode mode, const Vec3& value,
+                                  float duration, const char* label);
   State* Find(TweenId id);
   void Step(State& s, double now);
   static bool Alive(const State& s);

@@ -2,7 +2,9 @@
 
 namespace game {
 
-void FadeChangeTextControl::Register(engine::TypeRegistry& r) { RegisterFamily(r.Type<FadeChangeTextControl>()); }
+void FadeChangeTextControl::Register(engine::TypeRegistry& r) {
+  RegisterFamily(r.Type<FadeChangeTextControl>());
+}
 
 void FadeChangeTextControl::Awake() { FindMain(); }
 

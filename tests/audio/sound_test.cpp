@@ -50,7 +50,8 @@ void WriteWav(const fs::path& file, double seconds) {
   u16(16);
   out.write("data", 4);
   u32(samples * 2);
-  for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(3000 * std::sin(i * 0.3))));
+  for (uint32_t i = 0; i < samples; ++i)
+    u16(static_cast<uint16_t>(static_cast<int16_t>(3000 * std::sin(i * 0.3))));
 }
 
 // A temporary asset folder with a few tiny sounds and a run of the engine on it.
@@ -72,10 +73,10 @@ class AudioTest : public testing::Test {
     fs::remove_all(root_, ec);
   }
 
-  engine::Simulation& Sim(double step = 1.0 / 60.0) {
+  engine::Simulation& Sim(double step = 1.0 / 60.0, bool window = false) {
     engine::Simulation::Config c;
     c.step = step;
-    c.useBackend = false;
+    c.useBackend = window;
     sim_ = std::make_unique<engine::Simulation>(c);
     return *sim_;
   }
@@ -95,12 +96,16 @@ class AudioTest : public testing::Test {
 
 TEST_F(AudioTest, HeadlessRunsOpenTheDummyDevice) {
   engine::LogCapture log;
-  Sim();
+  auto& sim = Sim(1.0 / 60.0, true);
   EXPECT_TRUE(engine::AudioSystem::Get().deviceOpen());
   EXPECT_TRUE(log.ContainsSubstring("audio: dummy driver"));
   auto length = engine::AudioSystem::Get().ClipLength(Clip("Sounds/trackA"));
   ASSERT_TRUE(length.has_value());
   EXPECT_NEAR(*length, 0.3, 0.002);
+  SoundManager::Get().PlaySound("Sounds/trackA");
+  sim.Step(1);
+  ASSERT_EQ(SoundLog::Entries().size(), 1u);
+  EXPECT_TRUE(SoundLog::Entries()[0].audible);
 }
 
 TEST_F(AudioTest, DelayedOneShotIsLoggedAtTheFrameItStarts) {
@@ -141,7 +146,8 @@ TEST_F(AudioTest, MissingClipIsReportedOnceAndLoggedSilent) {
     EXPECT_EQ(e.silence, SoundSilence::LoadFailed);
   }
   size_t reports = 0;
-  for (const auto& t : log.Texts()) reports += t.find("cannot load sound \"Sounds/nothing\"") != std::string::npos;
+  for (const auto& t : log.Texts())
+    reports += t.find("cannot load sound \"Sounds/nothing\"") != std::string::npos;
   EXPECT_EQ(reports, 1u);
 }
 
@@ -176,40 +182,42 @@ TEST_P(SourceLog, EntryTellsWhetherItWasHeard) {
   EXPECT_EQ(src->isAudible(), c.audible);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sources, SourceLog,
-    testing::Values(SourceCase{"Plain", [](GameObject*, AudioSource* s) { s->Play(); }, true, SoundSilence::None, true},
-                    SourceCase{"Muted",
-                               [](GameObject*, AudioSource* s) {
-                                 s->mute = true;
-                                 s->Play();
-                               },
-                               false, SoundSilence::Muted, true},
-                    SourceCase{"ZeroVolume",
-                               [](GameObject*, AudioSource* s) {
-                                 s->volume = 0;
-                                 s->Play();
-                               },
-                               false, SoundSilence::ZeroVolume, true},
-                    SourceCase{"DisabledSource",
-                               [](GameObject*, AudioSource* s) {
-                                 s->SetEnabled(false);
-                                 s->PlayDelayed(0.3f);
-                               },
-                               false, SoundSilence::Disabled, false},
-                    SourceCase{"InactiveObject",
-                               [](GameObject* o, AudioSource* s) {
-                                 o->SetActive(false);
-                                 s->PlayOneShot(s->clip);
-                               },
-                               false, SoundSilence::Disabled, false},
-                    SourceCase{"MissingClip",
-                               [](GameObject*, AudioSource* s) {
-                                 s->clip = AudioClip::FromResource("Sounds/missing");
-                                 s->Play();
-                               },
-                               false, SoundSilence::LoadFailed, false}),
-    [](const testing::TestParamInfo<SourceCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sources, SourceLog,
+                         testing::Values(SourceCase{"Plain", [](GameObject*, AudioSource* s) { s->Play(); },
+                                                    true, SoundSilence::None, true},
+                                         SourceCase{"Muted",
+                                                    [](GameObject*, AudioSource* s) {
+                                                      s->mute = true;
+                                                      s->Play();
+                                                    },
+                                                    false, SoundSilence::Muted, true},
+                                         SourceCase{"ZeroVolume",
+                                                    [](GameObject*, AudioSource* s) {
+                                                      s->volume = 0;
+                                                      s->Play();
+                                                    },
+                                                    false, SoundSilence::ZeroVolume, true},
+                                         SourceCase{"DisabledSource",
+                                                    [](GameObject*, AudioSource* s) {
+                                                      s->SetEnabled(false);
+                                                      s->PlayDelayed(0.3f);
+                                                    },
+                                                    false, SoundSilence::Disabled, false},
+                                         SourceCase{"InactiveObject",
+                                                    [](GameObject* o, AudioSource* s) {
+                                                      o->SetActive(false);
+                                                      s->PlayOneShot(s->clip);
+                                                    },
+                                                    false, SoundSilence::Disabled, false},
+                                         SourceCase{"MissingClip",
+                                                    [](GameObject*, AudioSource* s) {
+                                                      s->clip = AudioClip::FromResource("Sounds/missing");
+                                                      s->Play();
+                                                    },
+                                                    false, SoundSilence::LoadFailed, false}),
+                         [](const testing::TestParamInfo<SourceCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(AudioTest, SourcePlaybackFollowsTheGameClock) {
   auto& sim = Sim(0.125);
@@ -263,9 +271,11 @@ TEST_F(AudioTest, PlaylistAdvancesAndWraps) {
   sim.RunFor(1.5);
   const auto music = MusicEntries();
   // A lasts 0.3 s and B 0.2 s; each next track starts at the first frame after the end.
-  const std::vector<std::pair<std::string, double>> expected{
-      {"Sounds/trackA", 0.0}, {"Sounds/trackB", 0.375}, {"Sounds/trackA", 0.625}, {"Sounds/trackB", 1.0},
-      {"Sounds/trackA", 1.25}};
+  const std::vector<std::pair<std::string, double>> expected{{"Sounds/trackA", 0.0},
+                                                             {"Sounds/trackB", 0.375},
+                                                             {"Sounds/trackA", 0.625},
+                                                             {"Sounds/trackB", 1.0},
+                                                             {"Sounds/trackA", 1.25}};
   ASSERT_EQ(music.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(music[i].path, expected[i].first) << i;

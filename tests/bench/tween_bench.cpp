@@ -25,10 +25,18 @@ void BM_TweenFrame(benchmark::State& state) {
     o->SetParent(parent);
     const float d = 0.5f + static_cast<float>(i % 7) * 0.1f;
     switch (i % 4) {
-      case 0: Tween::MoveTo(o, {1, 2, 0}, d).SetLoop(LoopType::PingPong); break;
-      case 1: Tween::ScaleTo(o, {1.5f, 1.5f, 1}, d).SetEase(engine::Ease::Linear).SetLoop(LoopType::PingPong); break;
-      case 2: Tween::RotateBy(o, {0, 0, 360}, d).SetEase(engine::Ease::Linear).SetLoop(LoopType::Restart); break;
-      default: Tween::Value(o, 0, 1, d, [&sink](float v) { sink += v; }).SetLoop(LoopType::PingPong); break;
+      case 0:
+        Tween::MoveTo(o, {1, 2, 0}, d).SetLoop(LoopType::PingPong);
+        break;
+      case 1:
+        Tween::ScaleTo(o, {1.5f, 1.5f, 1}, d).SetEase(engine::Ease::Linear).SetLoop(LoopType::PingPong);
+        break;
+      case 2:
+        Tween::RotateBy(o, {0, 0, 360}, d).SetEase(engine::Ease::Linear).SetLoop(LoopType::Restart);
+        break;
+      default:
+        Tween::Value(o, 0, 1, d, [&sink](float v) { sink += v; }).SetLoop(LoopType::PingPong);
+        break;
     }
   }
   double now = 0;

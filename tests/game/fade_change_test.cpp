@@ -148,7 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
         FadeCase{"TextNeitherFlagStaysHidden",
                  true,
                  "",
-                 {{0, 1, 1}, {0.125, 0, 1}, {2, 0, 1, [](GameObject* r) { Send(r, "setAlphaHalf"); }}, {2, 0.8f, 1}}}),
+                 {{0, 1, 1},
+                  {0.125, 0, 1},
+                  {2, 0, 1, [](GameObject* r) { Send(r, "setAlphaHalf"); }},
+                  {2, 0.8f, 1}}}),
     [](const testing::TestParamInfo<FadeCase>& info) { return std::string(info.param.name); });
 
 TEST(FadeControlWalk, ChildrenAddedDuringAFadeJoinAtTheNextStepAndThePulseEndsWithTheScene) {

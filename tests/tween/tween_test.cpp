@@ -1,3 +1,5 @@
+#include "engine/tween/tween.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include "engine/app/simulation.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/type_registry.h"
-#include "engine/tween/tween.h"
 
 namespace {
 
@@ -68,31 +69,32 @@ TEST_P(EaseCurve, ValueTweenFollowsTheCurve) {
   EXPECT_EQ(completed, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllEases, EaseCurve,
-    testing::Values(CurveCase{Ease::Linear, "Linear", 0.250000f, 0.500000f},
-                    CurveCase{Ease::InQuad, "InQuad", 0.062500f, 0.250000f},
-                    CurveCase{Ease::OutQuad, "OutQuad", 0.437500f, 0.750000f},
-                    CurveCase{Ease::InOutQuad, "InOutQuad", 0.125000f, 0.500000f},
-                    CurveCase{Ease::InCubic, "InCubic", 0.015625f, 0.125000f},
-                    CurveCase{Ease::OutCubic, "OutCubic", 0.578125f, 0.875000f},
-                    CurveCase{Ease::InOutCubic, "InOutCubic", 0.062500f, 0.500000f},
-                    CurveCase{Ease::InSine, "InSine", 0.076120f, 0.292893f},
-                    CurveCase{Ease::OutSine, "OutSine", 0.382683f, 0.707107f},
-                    CurveCase{Ease::InOutSine, "InOutSine", 0.146447f, 0.500000f},
-                    CurveCase{Ease::InExpo, "InExpo", 0.005524f, 0.031250f},
-                    CurveCase{Ease::OutExpo, "OutExpo", 0.823223f, 0.968750f},
-                    CurveCase{Ease::InOutExpo, "InOutExpo", 0.015625f, 0.500000f},
-                    CurveCase{Ease::InBack, "InBack", -0.064137f, -0.087698f},
-                    CurveCase{Ease::OutBack, "OutBack", 0.817410f, 1.087697f},
-                    CurveCase{Ease::InOutBack, "InOutBack", -0.099682f, 0.500000f},
-                    CurveCase{Ease::InElastic, "InElastic", -0.005524f, -0.015625f},
-                    CurveCase{Ease::OutElastic, "OutElastic", 0.911612f, 1.015625f},
-                    CurveCase{Ease::InOutElastic, "InOutElastic", 0.011969f, 0.500000f},
-                    CurveCase{Ease::InBounce, "InBounce", 0.027344f, 0.234375f},
-                    CurveCase{Ease::OutBounce, "OutBounce", 0.472656f, 0.765625f},
-                    CurveCase{Ease::InOutBounce, "InOutBounce", 0.117188f, 0.500000f}),
-    [](const testing::TestParamInfo<CurveCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AllEases, EaseCurve,
+                         testing::Values(CurveCase{Ease::Linear, "Linear", 0.250000f, 0.500000f},
+                                         CurveCase{Ease::InQuad, "InQuad", 0.062500f, 0.250000f},
+                                         CurveCase{Ease::OutQuad, "OutQuad", 0.437500f, 0.750000f},
+                                         CurveCase{Ease::InOutQuad, "InOutQuad", 0.125000f, 0.500000f},
+                                         CurveCase{Ease::InCubic, "InCubic", 0.015625f, 0.125000f},
+                                         CurveCase{Ease::OutCubic, "OutCubic", 0.578125f, 0.875000f},
+                                         CurveCase{Ease::InOutCubic, "InOutCubic", 0.062500f, 0.500000f},
+                                         CurveCase{Ease::InSine, "InSine", 0.076120f, 0.292893f},
+                                         CurveCase{Ease::OutSine, "OutSine", 0.382683f, 0.707107f},
+                                         CurveCase{Ease::InOutSine, "InOutSine", 0.146447f, 0.500000f},
+                                         CurveCase{Ease::InExpo, "InExpo", 0.005524f, 0.031250f},
+                                         CurveCase{Ease::OutExpo, "OutExpo", 0.823223f, 0.968750f},
+                                         CurveCase{Ease::InOutExpo, "InOutExpo", 0.015625f, 0.500000f},
+                                         CurveCase{Ease::InBack, "InBack", -0.064137f, -0.087698f},
+                                         CurveCase{Ease::OutBack, "OutBack", 0.817410f, 1.087697f},
+                                         CurveCase{Ease::InOutBack, "InOutBack", -0.099682f, 0.500000f},
+                                         CurveCase{Ease::InElastic, "InElastic", -0.005524f, -0.015625f},
+                                         CurveCase{Ease::OutElastic, "OutElastic", 0.911612f, 1.015625f},
+                                         CurveCase{Ease::InOutElastic, "InOutElastic", 0.011969f, 0.500000f},
+                                         CurveCase{Ease::InBounce, "InBounce", 0.027344f, 0.234375f},
+                                         CurveCase{Ease::OutBounce, "OutBounce", 0.472656f, 0.765625f},
+                                         CurveCase{Ease::InOutBounce, "InOutBounce", 0.117188f, 0.500000f}),
+                         [](const testing::TestParamInfo<CurveCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // ---- timelines ------------------------------------------------------------
 
@@ -176,8 +178,17 @@ INSTANTIATE_TEST_SUITE_P(
                        return o;
                      },
                      Reported,
-                     {{0.25, -1}, {0.5, 0}, {1.0, 0.5f}, {1.5, 1}, {1.75, 1}, {2.0, 1}, {2.5, 0.5f}, {3.0, 0},
-                      {3.25, 0}, {3.5, 0}, {4.0, 0.5f}}},
+                     {{0.25, -1},
+                      {0.5, 0},
+                      {1.0, 0.5f},
+                      {1.5, 1},
+                      {1.75, 1},
+                      {2.0, 1},
+                      {2.5, 0.5f},
+                      {3.0, 0},
+                      {3.25, 0},
+                      {3.5, 0},
+                      {4.0, 0.5f}}},
         TimelineCase{"RestartJumpsBackAndEnds",
                      [](GameObject* o) {
                        Tween::MoveTo(o, {0, 1, 0}, 1).SetEase(Ease::Linear).SetLoop(LoopType::Restart, 2);
@@ -245,13 +256,14 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      LocalZRot,
                      {{0.5, -90}, {1.0, -180}, {2.5, -90}, {10.5, -90}}},
-        TimelineCase{"ScalePulseBetweenOwnScaleAndTarget",
-                     [](GameObject* o) {
-                       Tween::ScaleTo(o, {1.5f, 1.5f, 1.5f}, 1).SetEase(Ease::Linear).SetLoop(LoopType::PingPong);
-                       return o;
-                     },
-                     ScaleX,
-                     {{0.5, 1.25f}, {1.0, 1.5f}, {2.0, 1}, {3.0, 1.5f}}}),
+        TimelineCase{
+            "ScalePulseBetweenOwnScaleAndTarget",
+            [](GameObject* o) {
+              Tween::ScaleTo(o, {1.5f, 1.5f, 1.5f}, 1).SetEase(Ease::Linear).SetLoop(LoopType::PingPong);
+              return o;
+            },
+            ScaleX,
+            {{0.5, 1.25f}, {1.0, 1.5f}, {2.0, 1}, {3.0, 1.5f}}}),
     [](const testing::TestParamInfo<TimelineCase>& info) { return std::string(info.param.name); });
 
 // ---- completion, stopping, lifetime -----------------------------------------
