@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/name.h"
@@ -60,7 +59,8 @@ class TweenHandle {
 // Factories. Position and rotation tweens work in world space unless told
 // SetSpace(Space::Local); scale is always local. "To" tweens take their start
 // value when their delay ends; "From" tweens put the object at the given value
-// at once and go back to where it was.
+// at their first step (in the frame they are made, before it is drawn), wait
+// out the delay and go back to where it was.
 class Tween {
  public:
   static TweenHandle MoveTo(GameObject* obj, const Vec3& target, float duration);
