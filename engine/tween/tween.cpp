@@ -47,7 +47,16 @@ TweenHandle& TweenHandle::SetDelayEachLoop(bool on) {
 }
 
 TweenHandle& TweenHandle::SetSpace(Space space) {
-  if (auto* s = TweenManager::Get().Find(id_)) s->space = space;
+  auto* s = TweenManager::Get().Find(id_);
+  if (!s || s->property == TweenManager::Property::Scale || s->space == space) return *this;
+  if (s->mode == TweenManager::Mode::From && s->initialised && !s->stepped) {
+    // Undo the jump made in the other space and make it again in this one.
+    TweenManager::Write(*s, s->end);
+    s->space = space;
+    TweenManager::Get().JumpToFrom(*s);
+  } else {
+    s->space = space;
+  }
   return *this;
 }
 
@@ -97,7 +106,10 @@ TweenHandle TweenManager::AddTransform(GameObject* obj, Property property, Mode 
   s.given = value;
   s.duration = std::max(0.0f, duration);
   if (property == Property::Scale) s.space = Space::Local;
-  return Get().Add(std::move(s));
+  TweenHandle h = Get().Add(std::move(s));
+  // A from-tween shows its start value at once, whenever it is made.
+  if (mode == Mode::From) Get().JumpToFrom(*Get().Find(h.id()));
+  return h;
 }
 
 TweenHandle Tween::MoveTo(GameObject* obj, const Vec3& target, float duration) {
@@ -327,27 +339,29 @@ void TweenManager::Complete(State& s) {
   }
 }
 
+void TweenManager::JumpToFrom(State& s) {
+  s.initialised = true;
+  if (s.mode != Mode::From) return;
+  auto current = Read(s);
+  if (!current) {
+    s.dead = true;
+    return;
+  }
+  s.start = s.given;
+  s.end = *current;
+  s.started = true;
+  if (!Write(s, s.start)) s.dead = true;
+}
+
 void TweenManager::Step(State& s, double now) {
   if (!Alive(s)) {
     s.dead = true;
     return;
   }
+  s.stepped = true;
   if (!s.initialised) {
-    s.initialised = true;
-    if (s.mode == Mode::From) {
-      auto current = Read(s);
-      if (!current) {
-        s.dead = true;
-        return;
-      }
-      s.start = s.given;
-      s.end = *current;
-      s.started = true;
-      if (!Write(s, s.start) || s.dead) {
-        s.dead = true;
-        return;
-      }
-    }
+    JumpToFrom(s);
+    if (s.dead) return;
   }
 
   const double elapsed = now - s.createdAt;

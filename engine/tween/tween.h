@@ -59,8 +59,7 @@ class TweenHandle {
 // Factories. Position and rotation tweens work in world space unless told
 // SetSpace(Space::Local); scale is always local. "To" tweens take their start
 // value when their delay ends; "From" tweens put the object at the given value
-// at their first step (in the frame they are made, before it is drawn), wait
-// out the delay and go back to where it was.
+// at once, wait out the delay and go back to where it was.
 class Tween {
  public:
   static TweenHandle MoveTo(GameObject* obj, const Vec3& target, float duration);
@@ -131,6 +130,7 @@ class TweenManager {
     bool delayEachLoop = false;
     bool shortest = false;
     bool initialised = false;
+    bool stepped = false;
     bool started = false;
     bool dead = false;
     int closedLegs = 0;
@@ -151,6 +151,7 @@ class TweenManager {
                                   float duration, const char* label);
   State* Find(TweenId id);
   void Step(State& s, double now);
+  void JumpToFrom(State& s);
   static bool Alive(const State& s);
   static std::optional<Vec3> Read(const State& s);
   // Writes the value; false when the target is gone. May run user code.

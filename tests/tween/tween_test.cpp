@@ -203,7 +203,18 @@ INSTANTIATE_TEST_SUITE_P(
                        return o;
                      },
                      WorldY,
-                     {{0.125, 12}, {0.75, 12}, {1.0, 7}, {1.25, 2}, {2.0, 2}}},
+                     {{0, 12}, {0.125, 12}, {0.75, 12}, {1.0, 7}, {1.25, 2}, {2.0, 2}}},
+        TimelineCase{
+            "FromInLocalSpaceJumpsAtOnce",
+            [](GameObject* o) {
+              GameObject* parent = GameObject::Create("P");
+              parent->transform().SetPosition({0, 5, 0});
+              o->SetParent(parent, false);
+              Tween::MoveFrom(o, {0, -6, 0}, 0.5f).SetDelay(1).SetSpace(Space::Local).SetEase(Ease::Linear);
+              return o;
+            },
+            LocalY,
+            {{0, -6}, {1.0, -6}, {1.25, -3}, {1.5, 0}}},
         TimelineCase{"ByIsRelativeToTheStartAfterTheDelay",
                      [](GameObject* o) {
                        o->transform().SetPosition({0, 1, 0});
