@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
 #include "engine/bundle/bundle_cache.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
@@ -19,6 +21,7 @@
 #include "engine/render/text_mesh.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_switcher.h"
+#include "engine/tween/tween.h"
 
 namespace engine {
 namespace {
@@ -39,6 +42,7 @@ void RegisterEngineTypes() {
   ParticleBurst::Register(r);
   BoxCollider::Register(r);
   TapItem::Register(r);
+  AudioSource::Register(r);
 }
 
 Runtime::Runtime(Config config) : config_(std::move(config)), world_(std::make_unique<World>()) {
@@ -47,6 +51,8 @@ Runtime::Runtime(Config config) : config_(std::move(config)), world_(std::make_u
 }
 
 Runtime::~Runtime() {
+  TweenManager::Get().Clear();
+  StopAudio();
   backend_.reset();
   world_.reset();
   PrefsStore::Get().Close();
@@ -57,6 +63,8 @@ Runtime* Runtime::Current() { return gRuntime; }
 
 std::optional<std::string> Runtime::Init() {
   RegisterEngineTypes();
+  world_->AddSystem(FramePhase::AfterRoutines, [](World& w) { TweenManager::Get().Update(w.time()); });
+  StartAudio(*world_, config_.backend.headless || !config_.useBackend);
   if (!config_.dataDir.empty()) Paths::SetDataDir(config_.dataDir);
   if (!config_.cacheDir.empty()) Paths::SetCacheDir(config_.cacheDir);
   std::error_code ec;

@@ -2,6 +2,8 @@
 
 #include "engine/scene/type_registry.h"
 #include "game/content/load_app_config.h"
+#include "game/presentation/fade_change_control.h"
+#include "game/presentation/fade_change_text_control.h"
 
 namespace game {
 
@@ -11,6 +13,8 @@ void RegisterGameTypes() {
   AppConfigDataControl::Register(r);
   AndroidAppConfig::Register(r);
   LoadAppConfigs::Register(r);
+  FadeChangeControl::Register(r);
+  FadeChangeTextControl::Register(r);
 }
 
 }  // namespace game

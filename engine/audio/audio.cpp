@@ -1,0 +1,23 @@
+#include "engine/audio/audio.h"
+
+#include "engine/audio/audio_system.h"
+#include "engine/audio/sound_manager.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+void StartAudio(World& world, bool headless) {
+  SoundLog::Clear();
+  AudioSystem::Get().Init(headless);
+  world.AddSystem(FramePhase::AfterRoutines, [](World& w) {
+    SoundManager::Get().Update(w.time());
+    AudioSystem::Get().Update(w.time());
+  });
+}
+
+void StopAudio() {
+  SoundManager::Get().Reset();
+  AudioSystem::Get().Shutdown();
+}
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#include "engine/audio/audio_source.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/type_registry.h"
+
+namespace engine {
+
+AudioSource::AudioSource(const AudioSource& other)
+    : Component(other),
+      clip(other.clip),
+      volume(other.volume),
+      mute(other.mute),
+      loop(other.loop),
+      pitch(other.pitch),
+      spatialBlend(other.spatialBlend),
+      spread(other.spread),
+      playOnAwake(other.playOnAwake) {}
+
+void AudioSource::Register(TypeRegistry& registry) {
+  registry.Type<AudioSource>()
+      .Field("clip", &AudioSource::clip)
+      .Field("volume", &AudioSource::volume)
+      .Field("mute", &AudioSource::mute)
+      .Field("loop", &AudioSource::loop)
+      .Field("pitch", &AudioSource::pitch)
+      .Field("spatialBlend", &AudioSource::spatialBlend)
+      .Field("spread", &AudioSource::spread)
+      .Field("playOnAwake", &AudioSource::playOnAwake)
+      .Method("Play", &AudioSource::Play)
+      .Method("PlayDelayed", &AudioSource::PlayDelayed)
+      .Method("Stop", &AudioSource::Stop);
+}
+
+VoiceId AudioSource::Start(const AudioClipRef& c, double delay, float scale, bool looped) {
+  const std::string owner = gameObject() ? gameObject()->name() : std::string();
+  if (!c) {
+    Log::Debug("AudioSource on \"" + owner + "\": nothing to play, no clip");
+    return 0;
+  }
+  if (!isActiveAndEnabled()) {
+    AudioSystem::RecordSilent(*c, SoundKind::Source, owner, SoundSilence::Disabled, volume * scale);
+    return 0;
+  }
+  VoiceSpec spec;
+  spec.clip = c;
+  spec.kind = SoundKind::Source;
+  spec.delay = delay;
+  spec.pitch = pitch;
+  spec.loop = looped;
+  spec.owner = owner;
+  std::weak_ptr<Component> self = weak_from_this();
+  spec.level = [self, scale]() {
+    auto c = self.lock();
+    auto* s = static_cast<AudioSource*>(c.get());
+    if (!s || !s->isActiveAndEnabled()) return VoiceLevel{0, false, false};
+    return VoiceLevel{s->volume * scale, s->mute, true};
+  };
+  return AudioSystem::Get().Play(std::move(spec));
+}
+
+void AudioSource::Play() {
+  AudioSystem::Get().Stop(main_);
+  main_ = Start(clip, 0, 1, loop);
+}
+
+void AudioSource::PlayDelayed(float seconds) {
+  AudioSystem::Get().Stop(main_);
+  main_ = Start(clip, seconds, 1, loop);
+}
+
+void AudioSource::PlayOneShot(const AudioClipRef& shot, float volumeScale) {
+  Prune();
+  if (VoiceId id = Start(shot, 0, volumeScale, false)) shots_.push_back(id);
+}
+
+void AudioSource::Stop() {
+  AudioSystem& audio = AudioSystem::Get();
+  audio.Stop(main_);
+  main_ = 0;
+  for (VoiceId id : shots_) audio.Stop(id);
+  shots_.clear();
+}
+
+void AudioSource::Prune() {
+  const AudioSystem& audio = AudioSystem::Get();
+  shots_.erase(std::remove_if(shots_.begin(), shots_.end(), [&](VoiceId id) { return !audio.IsPlaying(id); }),
+               shots_.end());
+}
+
+bool AudioSource::isPlaying() const {
+  const AudioSystem& audio = AudioSystem::Get();
+  if (audio.IsPlaying(main_)) return true;
+  return std::any_of(shots_.begin(), shots_.end(), [&](VoiceId id) { return audio.IsPlaying(id); });
+}
+
+bool AudioSource::isAudible() const {
+  const AudioSystem& audio = AudioSystem::Get();
+  if (audio.IsAudible(main_)) return true;
+  return std::any_of(shots_.begin(), shots_.end(), [&](VoiceId id) { return audio.IsAudible(id); });
+}
+
+void AudioSource::OnEnable() {
+  if (playOnAwake && clip) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::OnDestroy() { Stop(); }
+
+}  // namespace engine

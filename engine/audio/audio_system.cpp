@@ -1,0 +1,312 @@
+#include "engine/audio/audio_system.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+namespace {
+
+constexpr double kEpsilon = 1e-7;
+constexpr int kMixChannels = 48;
+
+int BytesPerSample(uint16_t format) { return SDL_AUDIO_BITSIZE(format) / 8; }
+
+}  // namespace
+
+// Decoded samples in the device's format, plus copies resampled for other pitches.
+struct AudioSystem::Decoded {
+  struct Pitched {
+    float pitch;
+    std::vector<Uint8> samples;
+    Mix_Chunk* chunk;
+  };
+  Mix_Chunk* chunk = nullptr;
+  double seconds = 0;
+  std::vector<Pitched> pitched;
+
+  Decoded() = default;
+  Decoded(const Decoded&) = delete;
+  Decoded& operator=(const Decoded&) = delete;
+  ~Decoded() {
+    for (auto& p : pitched) Mix_FreeChunk(p.chunk);
+    if (chunk) Mix_FreeChunk(chunk);
+  }
+};
+
+AudioSystem& AudioSystem::Get() {
+  static AudioSystem system;
+  return system;
+}
+
+void AudioSystem::Init(bool headless) {
+  if (initialised_) return;
+  initialised_ = true;
+  headless_ = headless;
+  // A headless run never reaches for a real device, whatever the environment says.
+  if (headless) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  auto open = [this]() -> std::optional<std::string> {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string(SDL_GetError());
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      std::string err = Mix_GetError();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return err;
+    }
+    return std::nullopt;
+  };
+  auto err = open();
+  if (err && !headless) {
+    Log::Warning("audio: no sound device (" + *err + "); sound runs silent");
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    err = open();
+  }
+  if (err) {
+    Log::Error("audio: cannot open even the dummy sound driver (" + *err + "); sounds cannot be decoded");
+    return;
+  }
+  open_ = true;
+  int channels = 0;
+  Mix_QuerySpec(&frequency_, &format_, &channels);
+  channels_ = channels;
+  Mix_AllocateChannels(kMixChannels);
+  channelOwner_.assign(kMixChannels, 0);
+  const char* driver = SDL_GetCurrentAudioDriver();
+  Log::Info("audio: " + std::string(driver ? driver : "?") + " driver, " + std::to_string(frequency_) +
+            " Hz, " + std::to_string(channels_) + " channels");
+}
+
+void AudioSystem::Shutdown() {
+  for (auto& v : voices_) End(v, true);
+  voices_.clear();
+  // Decoded data is in this device's format and must go before the device does.
+  for (auto& w : touched_) {
+    if (auto clip = w.lock()) {
+      clip->native.reset();
+      clip->loadFailed = false;
+    }
+  }
+  touched_.clear();
+  if (open_) {
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  open_ = false;
+  initialised_ = false;
+  channelOwner_.clear();
+}
+
+std::shared_ptr<AudioSystem::Decoded> AudioSystem::Decode(const AudioClipRef& ref) {
+  AudioClip& clip = *ref;
+  if (clip.native) return std::static_pointer_cast<Decoded>(clip.native);
+  if (clip.loadFailed) return nullptr;
+  auto fail = [&](const std::string& why) -> std::shared_ptr<Decoded> {
+    clip.loadFailed = true;
+    touched_.push_back(ref);
+    Log::Warning("audio: cannot load sound \"" + clip.path + "\": " + why);
+    return nullptr;
+  };
+  if (!open_) return fail("no sound device to decode for");
+  auto file = Resources::FindFile(clip.path, AssetKind::Sound);
+  if (!file) return fail("no such resource");
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(file->c_str(), "rb"), 1);
+  if (!chunk) return fail(Mix_GetError());
+  auto d = std::make_shared<Decoded>();
+  d->chunk = chunk;
+  const double bytesPerSecond = static_cast<double>(frequency_) * channels_ * BytesPerSample(format_);
+  d->seconds = bytesPerSecond > 0 ? chunk->alen / bytesPerSecond : 0;
+  clip.native = d;
+  touched_.push_back(ref);
+  return d;
+}
+
+std::optional<double> AudioSystem::ClipLength(const AudioClipRef& clip) {
+  if (!clip) return std::nullopt;
+  auto d = Decode(clip);
+  if (!d) return std::nullopt;
+  return d->seconds;
+}
+
+void AudioSystem::RecordSilent(const AudioClip& clip, SoundKind kind, const std::string& owner,
+                               SoundSilence why, float volume) {
+  SoundLogEntry e;
+  e.path = clip.path;
+  e.time = Time::timeAsDouble();
+  e.frame = Time::frameCount();
+  e.audible = false;
+  e.silence = why;
+  e.kind = kind;
+  e.volume = volume;
+  e.source = owner;
+  SoundLog::Add(std::move(e));
+}
+
+VoiceId AudioSystem::Play(VoiceSpec spec) {
+  if (!spec.clip) return 0;
+  const VoiceLevel level = spec.level ? spec.level() : VoiceLevel{};
+  auto data = Decode(spec.clip);
+  if (!data) {
+    RecordSilent(*spec.clip, spec.kind, spec.owner, SoundSilence::LoadFailed, level.volume);
+    return 0;
+  }
+  Voice v;
+  v.id = nextId_++;
+  v.spec = std::move(spec);
+  // Hundredths are plenty and keep the cache of resampled copies small.
+  v.spec.pitch = std::round(std::clamp(v.spec.pitch, 0.1f, 4.0f) * 100.0f) / 100.0f;
+  v.data = std::move(data);
+  v.length = v.data->seconds / v.spec.pitch;
+  const double now = Time::timeAsDouble();
+  v.due = now + std::max(0.0, v.spec.delay);
+  if (v.spec.delay <= 0) Begin(v, now);
+  voices_.push_back(std::move(v));
+  return voices_.back().id;
+}
+
+float AudioSystem::Gain(const VoiceLevel& level) const {
+  if (level.muted) return 0;
+  return std::clamp(level.volume * level.fade, 0.0f, 1.0f);
+}
+
+void AudioSystem::Begin(Voice& v, double now) {
+  v.started = true;
+  v.start = now;
+  const VoiceLevel level = v.spec.level ? v.spec.level() : VoiceLevel{};
+  SoundLogEntry e;
+  e.path = v.spec.clip->path;
+  e.time = now;
+  e.frame = Time::frameCount();
+  e.kind = v.spec.kind;
+  e.volume = level.volume;
+  e.source = v.spec.owner;
+  e.silence =
+      level.muted ? SoundSilence::Muted : (level.volume <= 0 ? SoundSilence::ZeroVolume : SoundSilence::None);
+  e.audible = e.silence == SoundSilence::None;
+  SoundLog::Add(std::move(e));
+  if (!open_) return;
+
+  Mix_Chunk* chunk = v.data->chunk;
+  if (std::fabs(v.spec.pitch - 1.0f) > 1e-3f && format_ == AUDIO_S16SYS) {
+    auto& list = v.data->pitched;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.pitch == v.spec.pitch; });
+    if (it == list.end()) {
+      // Linear resampling: plain, and plenty for short effects.
+      const auto* src = reinterpret_cast<const Sint16*>(v.data->chunk->abuf);
+      const size_t frames = v.data->chunk->alen / (2 * static_cast<size_t>(channels_));
+      const auto outFrames = static_cast<size_t>(static_cast<double>(frames) / v.spec.pitch);
+      std::vector<Uint8> bytes(outFrames * 2 * static_cast<size_t>(channels_));
+      auto* dst = reinterpret_cast<Sint16*>(bytes.data());
+      for (size_t i = 0; i < outFrames; ++i) {
+        const double pos = static_cast<double>(i) * v.spec.pitch;
+        const auto i0 = std::min(static_cast<size_t>(pos), frames - 1);
+        const size_t i1 = std::min(i0 + 1, frames - 1);
+        const double f = pos - static_cast<double>(i0);
+        for (int c = 0; c < channels_; ++c) {
+          const double a = src[i0 * channels_ + c];
+          const double b = src[i1 * channels_ + c];
+          dst[i * channels_ + c] = static_cast<Sint16>(a + (b - a) * f);
+        }
+      }
+      Mix_Chunk* pitched = Mix_QuickLoad_RAW(bytes.data(), static_cast<Uint32>(bytes.size()));
+      if (pitched) {
+        list.push_back({v.spec.pitch, std::move(bytes), pitched});
+        it = list.end() - 1;
+      }
+    }
+    if (it != list.end()) chunk = it->chunk;
+  }
+  if (!chunk || chunk->alen == 0) return;
+  const int ch = Mix_PlayChannel(-1, chunk, v.spec.loop ? -1 : 0);
+  if (ch < 0 || ch >= static_cast<int>(channelOwner_.size())) {
+    Log::Debug("audio: no free channel for \"" + v.spec.clip->path + "\"; it plays unheard");
+    return;
+  }
+  channelOwner_[static_cast<size_t>(ch)] = v.id;
+  v.channel = ch;
+  Mix_Volume(ch, static_cast<int>(std::lround(Gain(level) * MIX_MAX_VOLUME)));
+}
+
+void AudioSystem::End(Voice& v, bool halt) {
+  v.done = true;
+  if (v.channel >= 0 && open_ && channelOwner_[static_cast<size_t>(v.channel)] == v.id) {
+    if (halt) Mix_HaltChannel(v.channel);
+    channelOwner_[static_cast<size_t>(v.channel)] = 0;
+  }
+  v.channel = -1;
+}
+
+void AudioSystem::Stop(VoiceId id) {
+  if (Voice* v = Find(id)) End(*v, true);
+}
+
+AudioSystem::Voice* AudioSystem::Find(VoiceId id) {
+  for (auto& v : voices_) {
+    if (v.id == id && !v.done) return &v;
+  }
+  return nullptr;
+}
+
+const AudioSystem::Voice* AudioSystem::Find(VoiceId id) const {
+  for (const auto& v : voices_) {
+    if (v.id == id && !v.done) return &v;
+  }
+  return nullptr;
+}
+
+size_t AudioSystem::VoiceCount() const {
+  return static_cast<size_t>(
+      std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.done; }));
+}
+
+bool AudioSystem::IsPlaying(VoiceId id) const {
+  const Voice* v = Find(id);
+  if (!v) return false;
+  if (!v->started || v->spec.loop) return true;
+  return Time::timeAsDouble() < v->start + v->length - kEpsilon;
+}
+
+bool AudioSystem::IsAudible(VoiceId id) const {
+  const Voice* v = Find(id);
+  if (!v || !v->started || !IsPlaying(id)) return false;
+  const VoiceLevel level = v->spec.level ? v->spec.level() : VoiceLevel{};
+  return level.alive && !level.muted && level.volume > 0;
+}
+
+std::optional<double> AudioSystem::StartTime(VoiceId id) const {
+  const Voice* v = Find(id);
+  if (!v || !v->started) return std::nullopt;
+  return v->start;
+}
+
+void AudioSystem::Update(double now) {
+  for (size_t i = 0; i < voices_.size(); ++i) {
+    Voice& v = voices_[i];
+    if (v.done) continue;
+    const VoiceLevel level = v.spec.level ? v.spec.level() : VoiceLevel{};
+    if (!level.alive) {
+      End(v, true);
+      continue;
+    }
+    if (!v.started) {
+      if (now + kEpsilon < v.due) continue;
+      Begin(v, now);
+    } else if (!v.spec.loop && now + kEpsilon >= v.start + v.length) {
+      // On a real device the mixer ends the sound itself, after the output
+      // latency; headless runs outpace the device, so free the channel now.
+      End(v, headless_);
+      continue;
+    }
+    if (v.channel >= 0 && channelOwner_[static_cast<size_t>(v.channel)] == v.id)
+      Mix_Volume(v.channel, static_cast<int>(std::lround(Gain(level) * MIX_MAX_VOLUME)));
+  }
+  voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.done; }),
+                voices_.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/sound_log.h"
+#include "engine/core/audio_clip.h"
+
+namespace engine {
+
+using VoiceId = uint64_t;
+
+// What a voice's owner says about it; read when it starts and on every frame.
+struct VoiceLevel {
+  float volume = 1;
+  bool muted = false;
+  bool alive = true;  // false ends the voice
+  float fade = 1;     // cross-fade ramp: scales what is heard, not whether it counts as audible
+};
+
+struct VoiceSpec {
+  AudioClipRef clip;
+  SoundKind kind = SoundKind::Effect;
+  double delay = 0;
+  float pitch = 1;
+  bool loop = false;
+  std::string owner;  // object name for the sound log
+  std::function<VoiceLevel()> level;
+};
+
+// The sound device and every playing voice. Playback state follows the game
+// clock, not the device, so headless runs at any speed stay deterministic; the
+// device (SDL_mixer) plays along when there is one.
+class AudioSystem {
+ public:
+  static AudioSystem& Get();
+
+  // Opens the device; headless runs use SDL's dummy driver. Without any device
+  // audio runs silent, still logging what it would play.
+  void Init(bool headless);
+  void Shutdown();
+  bool deviceOpen() const { return open_; }
+
+  // Starts (or schedules) a voice; 0 when nothing plays because the clip cannot
+  // load. Every start lands in the sound log.
+  VoiceId Play(VoiceSpec spec);
+  void Stop(VoiceId id);
+  // Scheduled or sounding, on the game clock.
+  bool IsPlaying(VoiceId id) const;
+  bool IsAudible(VoiceId id) const;
+  // Game time at which the voice started; nullopt while scheduled or unknown.
+  std::optional<double> StartTime(VoiceId id) const;
+
+  // Seconds of the clip, decoding it on first use; nullopt when it cannot load
+  // (reported once in the log).
+  std::optional<double> ClipLength(const AudioClipRef& clip);
+
+  // Records a sound that was asked for but not started (a disabled source).
+  static void RecordSilent(const AudioClip& clip, SoundKind kind, const std::string& owner, SoundSilence why,
+                           float volume);
+
+  void Update(double now);
+  // Voices scheduled or sounding.
+  size_t VoiceCount() const;
+
+ private:
+  struct Decoded;
+  struct Voice {
+    VoiceId id = 0;
+    VoiceSpec spec;
+    std::shared_ptr<Decoded> data;
+    double due = 0;
+    double start = 0;
+    double length = 0;
+    bool started = false;
+    bool done = false;
+    int channel = -1;
+  };
+
+  std::shared_ptr<Decoded> Decode(const AudioClipRef& clip);
+  void Begin(Voice& v, double now);
+  void End(Voice& v, bool halt);
+  float Gain(const VoiceLevel& level) const;
+  Voice* Find(VoiceId id);
+  const Voice* Find(VoiceId id) const;
+
+  bool initialised_ = false;
+  bool headless_ = true;
+  bool open_ = false;
+  int frequency_ = 0;
+  int channels_ = 0;
+  uint16_t format_ = 0;
+  std::vector<Voice> voices_;
+  std::vector<VoiceId> channelOwner_;
+  std::vector<std::weak_ptr<AudioClip>> touched_;
+  VoiceId nextId_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,190 @@
+#include "engine/audio/sound_manager.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+namespace {
+
+constexpr double kEpsilon = 1e-7;
+
+}  // namespace
+
+bool SoundHandle::isPlaying() const { return AudioSystem::Get().IsPlaying(id_); }
+
+void SoundHandle::Stop() const { AudioSystem::Get().Stop(id_); }
+
+SoundManager& SoundManager::Get() {
+  static SoundManager manager;
+  return manager;
+}
+
+double SoundManager::Fade::Factor(double now) const {
+  double in = 1;
+  if (inEnd > inStart) in = std::clamp((now - inStart) / (inEnd - inStart), 0.0, 1.0);
+  double out = 1;
+  if (outEnd > outStart) {
+    out = std::clamp((outEnd - now) / (outEnd - outStart), 0.0, 1.0);
+  } else if (now + kEpsilon >= outStart) {
+    out = 0;
+  }
+  return std::min(in, out);
+}
+
+SoundHandle SoundManager::PlaySound(const AudioClipRef& clip, float volume, float delay, float pitch) {
+  if (!clip) return {};
+  effects_.erase(std::remove_if(effects_.begin(), effects_.end(),
+                                [](VoiceId id) { return !AudioSystem::Get().IsPlaying(id); }),
+                 effects_.end());
+  VoiceSpec spec;
+  spec.clip = clip;
+  spec.kind = SoundKind::Effect;
+  spec.delay = delay;
+  spec.pitch = pitch;
+  spec.level = [volume] { return VoiceLevel{volume, false, true}; };
+  const VoiceId id = AudioSystem::Get().Play(std::move(spec));
+  if (id) effects_.push_back(id);
+  return SoundHandle(id);
+}
+
+SoundHandle SoundManager::PlaySound(std::string_view path, float volume, float delay, float pitch) {
+  return PlaySound(AudioClip::FromResource(std::string(path)), volume, delay, pitch);
+}
+
+void SoundManager::RegisterPlaylist(Playlist playlist) {
+  for (auto& p : playlists_) {
+    if (p.sceneName == playlist.sceneName) {
+      p = std::move(playlist);
+      return;
+    }
+  }
+  playlists_.push_back(std::move(playlist));
+}
+
+const Playlist* SoundManager::Find(std::string_view sceneName) const {
+  for (const auto& p : playlists_) {
+    if (p.sceneName == sceneName) return &p;
+  }
+  return nullptr;
+}
+
+bool SoundManager::HasPlaylist(std::string_view sceneName) const { return Find(sceneName) != nullptr; }
+
+bool SoundManager::PlayPlaylist(std::string_view sceneName) {
+  const Playlist* p = Find(sceneName);
+  if (!p || p->tracks.empty()) {
+    Log::Warning("SoundManager: no music registered for scene \"" + std::string(sceneName) + "\"");
+    return false;
+  }
+  const double now = Time::timeAsDouble();
+  const bool wasPlaying = IsMusicPlaying();
+  FadeOutCurrent(now, crossDuration_);
+  current_ = std::string(sceneName);
+  return StartTrack(0, now, wasPlaying ? crossDuration_ : 0);
+}
+
+bool SoundManager::StartTrack(int index, double now, double fadeIn) {
+  const Playlist* p = Find(current_);
+  const int n = p ? static_cast<int>(p->tracks.size()) : 0;
+  AudioSystem& audio = AudioSystem::Get();
+  for (int k = 0; k < n; ++k) {
+    const int i = (index + k) % n;
+    const AudioClipRef& clip = p->tracks[static_cast<size_t>(i)];
+    if (!clip) continue;
+    auto fade = std::make_shared<Fade>();
+    fade->inStart = now;
+    fade->inEnd = now + fadeIn;
+    VoiceSpec spec;
+    spec.clip = clip;
+    spec.kind = SoundKind::Music;
+    spec.level = [this, fade] {
+      return VoiceLevel{musicVolume_, musicMuted_, true,
+                        static_cast<float>(fade->Factor(Time::timeAsDouble()))};
+    };
+    const VoiceId id = audio.Play(std::move(spec));
+    if (!id) continue;
+    const double length = audio.ClipLength(clip).value_or(0);
+    if (length <= 0) {
+      audio.Stop(id);
+      continue;
+    }
+    music_ = {id, fade};
+    track_ = i;
+    trackStart_ = now;
+    trackLength_ = length;
+    return true;
+  }
+  Log::Warning("SoundManager: no track of \"" + current_ + "\" can be played");
+  music_ = {};
+  track_ = -1;
+  return false;
+}
+
+void SoundManager::FadeOutCurrent(double now, double seconds) {
+  if (!music_.id) return;
+  if (seconds <= 0) {
+    AudioSystem::Get().Stop(music_.id);
+  } else {
+    music_.fade->outStart = now;
+    music_.fade->outEnd = now + seconds;
+    fading_.push_back(music_);
+  }
+  music_ = {};
+}
+
+void SoundManager::StopMusic() {
+  AudioSystem& audio = AudioSystem::Get();
+  audio.Stop(music_.id);
+  for (const auto& f : fading_) audio.Stop(f.id);
+  fading_.clear();
+  music_ = {};
+  current_.clear();
+  track_ = -1;
+}
+
+void SoundManager::StopAll() {
+  StopMusic();
+  for (VoiceId id : effects_) AudioSystem::Get().Stop(id);
+  effects_.clear();
+}
+
+void SoundManager::SetCrossDuration(float seconds) { crossDuration_ = std::max(0.0f, seconds); }
+void SoundManager::MuteMusic() { musicMuted_ = true; }
+void SoundManager::UnmuteMusic() { musicMuted_ = false; }
+void SoundManager::SetMusicVolume(float volume) { musicVolume_ = std::clamp(volume, 0.0f, 1.0f); }
+
+bool SoundManager::IsMusicPlaying() const { return music_.id && AudioSystem::Get().IsPlaying(music_.id); }
+bool SoundManager::IsMusicAudible() const { return music_.id && AudioSystem::Get().IsAudible(music_.id); }
+
+void SoundManager::Update(double now) {
+  AudioSystem& audio = AudioSystem::Get();
+  effects_.erase(
+      std::remove_if(effects_.begin(), effects_.end(), [&](VoiceId id) { return !audio.IsPlaying(id); }),
+      effects_.end());
+  for (auto& f : fading_) {
+    if (now + kEpsilon >= f.fade->outEnd) audio.Stop(f.id);
+  }
+  fading_.erase(std::remove_if(fading_.begin(), fading_.end(),
+                               [&](const MusicVoice& f) { return !audio.IsPlaying(f.id); }),
+                fading_.end());
+  if (!music_.id || track_ < 0) return;
+  // The next track comes in while the current one fades out over its last moments.
+  const double overlap = std::min(static_cast<double>(crossDuration_), trackLength_ / 2);
+  if (now + kEpsilon >= trackStart_ + trackLength_ - overlap) {
+    const double end = trackStart_ + trackLength_;
+    FadeOutCurrent(now, end - now);
+    StartTrack(track_ + 1, now, overlap);
+  }
+}
+
+void SoundManager::Reset() {
+  StopAll();
+  playlists_.clear();
+  crossDuration_ = 0;
+  musicVolume_ = 1;
+  musicMuted_ = false;
+}
+
+}  // namespace engine

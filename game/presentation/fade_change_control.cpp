@@ -1,0 +1,14 @@
+#include "game/presentation/fade_change_control.h"
+
+namespace game {
+
+void FadeChangeControl::Register(engine::TypeRegistry& r) { RegisterFamily(r.Type<FadeChangeControl>()); }
+
+void FadeChangeControl::Awake() {
+  FindMain();
+  SetAlphaZero();
+}
+
+void FadeChangeControl::Start() { StartUpFade(); }
+
+}  // namespace game

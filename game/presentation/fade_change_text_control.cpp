@@ -1,0 +1,16 @@
+#include "game/presentation/fade_change_text_control.h"
+
+namespace game {
+
+void FadeChangeTextControl::Register(engine::TypeRegistry& r) {
+  RegisterFamily(r.Type<FadeChangeTextControl>());
+}
+
+void FadeChangeTextControl::Awake() { FindMain(); }
+
+void FadeChangeTextControl::Start() {
+  SetAlphaZero();
+  StartUpFade();
+}
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/render/text_mesh.h"
+#include "game/presentation/fade_change_control.h"
+
+namespace game {
+
+// Fades the text meshes of its object's subtree; hides its own text when the
+// scene starts, just before the start-up fade.
+class FadeChangeTextControl : public FadeFamily<engine::TextMesh> {
+  TS_COMPONENT(FadeChangeTextControl)
+ public:
+  static void Register(engine::TypeRegistry& r);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+};
+
+}  // namespace game

@@ -1,0 +1,386 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/app/simulation.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/sound_log.h"
+#include "engine/audio/sound_manager.h"
+#include "engine/core/resources.h"
+#include "engine/scene/game_object.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::AudioClip;
+using engine::AudioSource;
+using engine::GameObject;
+using engine::SoundKind;
+using engine::SoundLog;
+using engine::SoundManager;
+using engine::SoundSilence;
+
+constexpr int kRate = 8000;
+
+// A mono 16-bit WAV of a quiet tone, `seconds` long.
+void WriteWav(const fs::path& file, double seconds) {
+  const auto samples = static_cast<uint32_t>(std::lround(seconds * kRate));
+  std::ofstream out(file, std::ios::binary);
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4);
+  u32(36 + samples * 2);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(kRate);
+  u32(kRate * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(samples * 2);
+  for (uint32_t i = 0; i < samples; ++i)
+    u16(static_cast<uint16_t>(static_cast<int16_t>(3000 * std::sin(i * 0.3))));
+}
+
+// A temporary asset folder with a few tiny sounds and a run of the engine on it.
+class AudioTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("twinspot-audio-" + std::to_string(getpid()));
+    fs::create_directories(root_ / "resources/Sounds");
+    fs::create_directories(root_ / "scenes");
+    WriteWav(root_ / "resources/Sounds/star.wav", 0.3);
+    WriteWav(root_ / "resources/Sounds/trackA.wav", 0.3);
+    WriteWav(root_ / "resources/Sounds/trackB.wav", 0.2);
+    WriteWav(root_ / "resources/Sounds/long.wav", 2.0);
+    engine::Resources::SetRoot(root_.string());
+  }
+  void TearDown() override {
+    sim_.reset();
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  engine::Simulation& Sim(double step = 1.0 / 60.0, bool window = false) {
+    engine::Simulation::Config c;
+    c.step = step;
+    c.useBackend = window;
+    sim_ = std::make_unique<engine::Simulation>(c);
+    return *sim_;
+  }
+
+  static engine::AudioClipRef Clip(const std::string& path) { return AudioClip::FromResource(path); }
+
+  static std::vector<engine::SoundLogEntry> MusicEntries() {
+    std::vector<engine::SoundLogEntry> out;
+    for (const auto& e : SoundLog::Entries())
+      if (e.kind == SoundKind::Music) out.push_back(e);
+    return out;
+  }
+
+  fs::path root_;
+  std::unique_ptr<engine::Simulation> sim_;
+};
+
+TEST_F(AudioTest, HeadlessRunsOpenTheDummyDevice) {
+  engine::LogCapture log;
+  auto& sim = Sim(1.0 / 60.0, true);
+  EXPECT_TRUE(engine::AudioSystem::Get().deviceOpen());
+  EXPECT_TRUE(log.ContainsSubstring("audio: dummy driver"));
+  auto length = engine::AudioSystem::Get().ClipLength(Clip("Sounds/trackA"));
+  ASSERT_TRUE(length.has_value());
+  EXPECT_NEAR(*length, 0.3, 0.002);
+  SoundManager::Get().PlaySound("Sounds/trackA");
+  sim.Step(1);
+  ASSERT_EQ(SoundLog::Entries().size(), 1u);
+  EXPECT_TRUE(SoundLog::Entries()[0].audible);
+}
+
+TEST_F(AudioTest, DelayedOneShotIsLoggedAtTheFrameItStarts) {
+  auto& sim = Sim();
+  sim.Step(6);
+  auto h = SoundManager::Get().PlaySound("Sounds/star", 0.7f, 0.3f);
+  EXPECT_TRUE(h.isPlaying());
+  EXPECT_TRUE(SoundLog::Entries().empty());
+  sim.Step(17);
+  EXPECT_TRUE(SoundLog::Entries().empty());
+  sim.Step(1);
+  ASSERT_EQ(SoundLog::Entries().size(), 1u);
+  const auto& e = SoundLog::Entries()[0];
+  EXPECT_EQ(e.path, "Sounds/star");
+  EXPECT_EQ(e.frame, 24u);
+  EXPECT_NEAR(e.time, 0.4, 1e-9);
+  EXPECT_TRUE(e.audible);
+  EXPECT_EQ(e.kind, SoundKind::Effect);
+  EXPECT_FLOAT_EQ(e.volume, 0.7f);
+  // It lasts its own length on the game clock, whatever the wall clock does.
+  sim.RunFor(0.25);
+  EXPECT_TRUE(h.isPlaying());
+  sim.RunFor(0.1);
+  EXPECT_FALSE(h.isPlaying());
+}
+
+TEST_F(AudioTest, MissingClipIsReportedOnceAndLoggedSilent) {
+  engine::LogCapture log;
+  auto& sim = Sim();
+  auto first = SoundManager::Get().PlaySound("Sounds/nothing");
+  auto second = SoundManager::Get().PlaySound("Sounds/nothing");
+  sim.Step(2);
+  EXPECT_FALSE(first.valid());
+  EXPECT_FALSE(second.isPlaying());
+  ASSERT_EQ(SoundLog::Entries().size(), 2u);
+  for (const auto& e : SoundLog::Entries()) {
+    EXPECT_FALSE(e.audible);
+    EXPECT_EQ(e.silence, SoundSilence::LoadFailed);
+  }
+  size_t reports = 0;
+  for (const auto& t : log.Texts())
+    reports += t.find("cannot load sound \"Sounds/nothing\"") != std::string::npos;
+  EXPECT_EQ(reports, 1u);
+}
+
+struct SourceCase {
+  const char* name;
+  std::function<void(GameObject*, AudioSource*)> play;
+  bool audible;
+  SoundSilence silence;
+  bool playing;
+};
+
+void PrintTo(const SourceCase& c, std::ostream* os) { *os << c.name; }
+
+class SourceLog : public AudioTest, public testing::WithParamInterface<SourceCase> {};
+
+TEST_P(SourceLog, EntryTellsWhetherItWasHeard) {
+  const SourceCase& c = GetParam();
+  auto& sim = Sim();
+  GameObject* obj = GameObject::Create("Voice");
+  auto* src = obj->AddComponent<AudioSource>();
+  src->clip = Clip("Sounds/star");
+  c.play(obj, src);
+  sim.Step(1);
+  ASSERT_EQ(SoundLog::Entries().size(), 1u);
+  const auto& e = SoundLog::Entries()[0];
+  EXPECT_EQ(e.path, src->clip->path);
+  EXPECT_EQ(e.kind, SoundKind::Source);
+  EXPECT_EQ(e.source, "Voice");
+  EXPECT_EQ(e.audible, c.audible);
+  EXPECT_EQ(e.silence, c.silence);
+  EXPECT_EQ(src->isPlaying(), c.playing);
+  EXPECT_EQ(src->isAudible(), c.audible);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, SourceLog,
+                         testing::Values(SourceCase{"Plain", [](GameObject*, AudioSource* s) { s->Play(); },
+                                                    true, SoundSilence::None, true},
+                                         SourceCase{"Muted",
+                                                    [](GameObject*, AudioSource* s) {
+                                                      s->mute = true;
+                                                      s->Play();
+                                                    },
+                                                    false, SoundSilence::Muted, true},
+                                         SourceCase{"ZeroVolume",
+                                                    [](GameObject*, AudioSource* s) {
+                                                      s->volume = 0;
+                                                      s->Play();
+                                                    },
+                                                    false, SoundSilence::ZeroVolume, true},
+                                         SourceCase{"DisabledSource",
+                                                    [](GameObject*, AudioSource* s) {
+                                                      s->SetEnabled(false);
+                                                      s->PlayDelayed(0.3f);
+                                                    },
+                                                    false, SoundSilence::Disabled, false},
+                                         SourceCase{"InactiveObject",
+                                                    [](GameObject* o, AudioSource* s) {
+                                                      o->SetActive(false);
+                                                      s->PlayOneShot(s->clip);
+                                                    },
+                                                    false, SoundSilence::Disabled, false},
+                                         SourceCase{"MissingClip",
+                                                    [](GameObject*, AudioSource* s) {
+                                                      s->clip = AudioClip::FromResource("Sounds/missing");
+                                                      s->Play();
+                                                    },
+                                                    false, SoundSilence::LoadFailed, false}),
+                         [](const testing::TestParamInfo<SourceCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(AudioTest, SourcePlaybackFollowsTheGameClock) {
+  auto& sim = Sim(0.125);
+  GameObject* obj = GameObject::Create("Music");
+  auto* src = obj->AddComponent<AudioSource>();
+  src->clip = Clip("Sounds/trackA");
+  src->Play();
+  sim.Step(2);
+  EXPECT_TRUE(src->isPlaying());
+  sim.Step(1);
+  EXPECT_FALSE(src->isPlaying());
+
+  src->loop = true;
+  src->mute = true;
+  src->Play();
+  sim.RunFor(5);
+  EXPECT_TRUE(src->isPlaying());
+  EXPECT_FALSE(src->isAudible());
+  // Unmuting is heard at once, without a new start.
+  src->mute = false;
+  EXPECT_TRUE(src->isAudible());
+  const size_t starts = SoundLog::Entries().size();
+  sim.Step(1);
+  EXPECT_EQ(SoundLog::Entries().size(), starts);
+
+  obj->SetActive(false);
+  EXPECT_FALSE(src->isPlaying());
+  obj->SetActive(true);
+  src->PlayOneShot(Clip("Sounds/trackB"), 0.5f);
+  EXPECT_EQ(src->clip, Clip("Sounds/trackA"));
+  EXPECT_FLOAT_EQ(SoundLog::Entries().back().volume, 0.5f);
+  GameObject::Destroy(obj);
+  sim.Step(1);
+  EXPECT_EQ(engine::AudioSystem::Get().VoiceCount(), 0u);
+}
+
+TEST_F(AudioTest, PitchChangesTheLength) {
+  auto& sim = Sim(0.125);
+  auto fast = SoundManager::Get().PlaySound("Sounds/long", 1, 0, 2);
+  auto plain = SoundManager::Get().PlaySound("Sounds/long");
+  sim.RunFor(1.125);
+  EXPECT_FALSE(fast.isPlaying());
+  EXPECT_TRUE(plain.isPlaying());
+}
+
+TEST_F(AudioTest, PlaylistAdvancesAndWraps) {
+  auto& sim = Sim(0.125);
+  auto& sm = SoundManager::Get();
+  sm.RegisterPlaylist({"Home", {Clip("Sounds/trackA"), Clip("Sounds/trackB")}});
+  ASSERT_TRUE(sm.PlayPlaylist("Home"));
+  sim.RunFor(1.5);
+  const auto music = MusicEntries();
+  // A lasts 0.3 s and B 0.2 s; each next track starts at the first frame after the end.
+  const std::vector<std::pair<std::string, double>> expected{{"Sounds/trackA", 0.0},
+                                                             {"Sounds/trackB", 0.375},
+                                                             {"Sounds/trackA", 0.625},
+                                                             {"Sounds/trackB", 1.0},
+                                                             {"Sounds/trackA", 1.25}};
+  ASSERT_EQ(music.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(music[i].path, expected[i].first) << i;
+    EXPECT_NEAR(music[i].time, expected[i].second, 1e-9) << i;
+    EXPECT_TRUE(music[i].audible);
+  }
+  EXPECT_EQ(sm.currentPlaylist(), "Home");
+  EXPECT_EQ(sm.currentTrack(), 0);
+}
+
+TEST_F(AudioTest, CrossFadeOverlapsTheNextTrack) {
+  auto& sim = Sim(0.125);
+  auto& sm = SoundManager::Get();
+  sm.SetCrossDuration(0.125f);
+  sm.RegisterPlaylist({"Home", {Clip("Sounds/trackA"), Clip("Sounds/long")}});
+  sm.RegisterPlaylist({"Level_Map", {Clip("Sounds/star")}});
+  sm.PlayPlaylist("Home");
+  // The second track comes in 0.125 s before the first ends, at the first frame from 0.175 s on.
+  sim.RunFor(0.25);
+  ASSERT_EQ(MusicEntries().size(), 2u);
+  EXPECT_NEAR(MusicEntries().back().time, 0.25, 1e-9);
+  // Both sound while the first fades out.
+  EXPECT_EQ(engine::AudioSystem::Get().VoiceCount(), 2u);
+  sim.Step(1);
+  EXPECT_EQ(engine::AudioSystem::Get().VoiceCount(), 1u);
+
+  sm.PlayPlaylist("Level_Map");
+  EXPECT_EQ(MusicEntries().back().path, "Sounds/star");
+  EXPECT_EQ(engine::AudioSystem::Get().VoiceCount(), 2u);
+  sim.Step(1);
+  EXPECT_EQ(engine::AudioSystem::Get().VoiceCount(), 1u);
+  EXPECT_FALSE(sm.PlayPlaylist("Nowhere"));
+  EXPECT_TRUE(sm.IsMusicPlaying());
+}
+
+TEST_F(AudioTest, MusicMuteAndVolume) {
+  auto& sim = Sim(0.125);
+  auto& sm = SoundManager::Get();
+  sm.RegisterPlaylist({"Home", {Clip("Sounds/trackA")}});
+  sm.MuteMusic();
+  sm.PlayPlaylist("Home");
+  EXPECT_TRUE(sm.IsMusicPlaying());
+  EXPECT_FALSE(sm.IsMusicAudible());
+  EXPECT_EQ(MusicEntries().back().silence, SoundSilence::Muted);
+  sm.UnmuteMusic();
+  EXPECT_TRUE(sm.IsMusicAudible());
+  sm.SetMusicVolume(0);
+  sim.RunFor(0.375);
+  EXPECT_EQ(MusicEntries().size(), 2u);
+  EXPECT_EQ(MusicEntries().back().silence, SoundSilence::ZeroVolume);
+  sm.SetMusicVolume(0.6f);
+  EXPECT_TRUE(sm.IsMusicAudible());
+}
+
+TEST_F(AudioTest, StopAllEndsMusicAndEffects) {
+  auto& sim = Sim(0.125);
+  auto& sm = SoundManager::Get();
+  sm.RegisterPlaylist({"Home", {Clip("Sounds/trackA"), Clip("Sounds/trackB")}});
+  sm.PlayPlaylist("Home");
+  auto effect = sm.PlaySound("Sounds/long");
+  auto later = sm.PlaySound("Sounds/star", 1, 0.5f);
+  sim.Step(1);
+  sm.StopAll();
+  EXPECT_FALSE(sm.IsMusicPlaying());
+  EXPECT_FALSE(effect.isPlaying());
+  EXPECT_FALSE(later.isPlaying());
+  const size_t entries = SoundLog::Entries().size();
+  sim.RunFor(2);
+  EXPECT_EQ(SoundLog::Entries().size(), entries);
+  EXPECT_EQ(engine::AudioSystem::Get().VoiceCount(), 0u);
+  // The playlist is still registered and plays again on request.
+  EXPECT_TRUE(sm.PlayPlaylist("Home"));
+}
+
+TEST_F(AudioTest, SceneDataSetsTheSourceAndMusicOutlivesTheScene) {
+  std::ofstream(root_ / "scenes/First.json") << R"({ "objects": [
+    { "name": "Bg", "components": [
+      { "type": "AudioSource", "clip": "Sounds/long", "volume": 0.4, "loop": true,
+        "playOnAwake": true, "spatialBlend": 0 } ] } ] })";
+  std::ofstream(root_ / "scenes/Second.json") << R"({ "objects": [ { "name": "Empty" } ] })";
+  auto& sim = Sim(0.125);
+  ASSERT_TRUE(sim.Start("First"));
+  SoundManager::Get().RegisterPlaylist({"First", {Clip("Sounds/long")}});
+  SoundManager::Get().PlayPlaylist("First");
+  sim.Step(1);
+  ASSERT_EQ(SoundLog::Entries().size(), 2u);
+  const auto& bg = SoundLog::Entries()[0];
+  EXPECT_EQ(bg.source, "Bg");
+  EXPECT_FLOAT_EQ(bg.volume, 0.4f);
+  auto* src = sim.Find("Bg")->GetComponent<AudioSource>();
+  EXPECT_TRUE(src->loop);
+  ASSERT_TRUE(sim.Start("Second"));
+  sim.Step(1);
+  EXPECT_TRUE(SoundManager::Get().IsMusicPlaying());
+  EXPECT_EQ(engine::AudioSystem::Get().VoiceCount(), 1u);
+}
+
+TEST_F(AudioTest, RegisteringTwiceKeepsOneTableEntry) {
+  Sim();
+  engine::RegisterEngineTypes();
+  const engine::TypeInfo& t = engine::TypeOf<AudioSource>();
+  size_t plays = 0;
+  for (const auto& m : t.methods) plays += m.name == engine::Name("Play");
+  EXPECT_EQ(plays, 1u);
+  EXPECT_EQ(t.fields.size(), 8u);
+}
+
+}  // namespace
