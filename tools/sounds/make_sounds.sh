@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Makes every sound of the game as OGG Vorbis:
+#   spoken prompts with espeak-ng (Mandarin and Cantonese, written in characters),
+#   effects and music loops from the synthesiser, all levelled and encoded by sox.
+# usage: make_sounds.sh SYNTH WORK_DIR RESOURCE_DIR
+set -euo pipefail
+SYNTH="$1"
+WORK="$2"
+OUT="$3"
+mkdir -p "$WORK" "$OUT/Sounds/MA" "$OUT/Sounds/CA" "$OUT/EffectSounds" "$OUT/Music"
+
+# -R: fixed random seed (dither, Ogg serial number), so the same input gives the same bytes.
+SOX=(sox -R -V1)
+# The voice "cmn" reads the pinyin of its character dictionary as English words;
+# the pinyin variant is the same Mandarin voice reading it as Mandarin.
+MANDARIN=cmn-latn-pinyin+f4
+CANTONESE=yue+f4
+
+encode() {  # in.wav out.ogg
+  "${SOX[@]}" "$1" -C 4 "$2"
+}
+
+speak() {  # voice text out.ogg
+  local raw="$WORK/raw.wav" levelled="$WORK/levelled.wav"
+  espeak-ng -v "$1" -s 135 -p 62 -w "$raw" "$2"
+  # A gentle compressor then a peak level: every prompt sounds equally loud.
+  "${SOX[@]}" "$raw" -r 44100 "$levelled" highpass 90 \
+    compand 0.02,0.25 6:-60,-60,-30,-15,-20,-10,0,-6 -3 norm -3 fade t 0.01 0 0.06 pad 0.05 0.15
+  encode "$levelled" "$3"
+}
+
+speak "$MANDARIN" "找一找，两张图有什么不同？" "$OUT/Sounds/MA/gameStart.ogg"
+speak "$CANTONESE" "搵一搵，兩幅圖有咩唔同？" "$OUT/Sounds/CA/gameStart.ogg"
+
+MA_PRAISE=("你真棒！" "太好了！" "好厉害！" "真聪明！" "做得好！" "你找到了！" "真是太棒了！" "好极了！" "继续加油！")
+CA_PRAISE=("你好叻呀！" "好嘢！" "好犀利！" "真係聰明！" "做得好！" "你搵到喇！" "真係好棒！" "好正呀！" "繼續加油！")
+for i in "${!MA_PRAISE[@]}"; do
+  n=$((i + 1))
+  speak "$MANDARIN" "${MA_PRAISE[$i]}" "$OUT/Sounds/MA/good$n.ogg"
+  speak "$CANTONESE" "${CA_PRAISE[$i]}" "$OUT/Sounds/CA/good$n.ogg"
+done
+speak "$MANDARIN" "小朋友，请爸爸妈妈来帮帮忙吧！" "$OUT/Sounds/NeedToHelp.ogg"
+
+"$SYNTH" "$WORK"
+effect() {  # name out.ogg peak-dB: moderate, below the voices
+  "${SOX[@]}" "$WORK/$1.wav" "$WORK/$1.level.wav" norm "$3"
+  encode "$WORK/$1.level.wav" "$2"
+}
+effect star "$OUT/Sounds/star.ogg" -6
+effect found "$OUT/Sounds/found.ogg" -6
+# The wrong tap is a dense, low tone: a lower peak gives it the loudness of the others.
+effect wrong "$OUT/Sounds/wrong.ogg" -12
+effect pop "$OUT/Sounds/pop.ogg" -6
+effect award "$OUT/Sounds/award.ogg" -6
+effect sparkle "$OUT/Sounds/sparkle.ogg" -7
+effect btnClick "$OUT/EffectSounds/btnClick.ogg" -8
+
+# Music sits well under the voices and effects (peaks at -14 dBFS); no fades, the
+# loops are rendered seamless.
+for m in home map level settings; do
+  "${SOX[@]}" "$WORK/music_$m.wav" "$WORK/music_$m.level.wav" norm -14
+  encode "$WORK/music_$m.level.wav" "$OUT/Music/$m.ogg"
+done
