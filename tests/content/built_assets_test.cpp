@@ -42,6 +42,29 @@ std::vector<SpriteCase> SpriteCases() {
     return f;
   }();
   for (const std::string& f : frames) cases.push_back({"award", f.c_str()});
+  for (const char* n :
+       {"homeHero", "btnPlay", "btnParents", "btnMoreApps", "btnSettings", "btnPrev", "btnNext", "btnBackUi",
+        "lowbtn01", "lowbtn02", "midbtn01", "midbtn02", "hibtn01", "hibtn02", "lockBtn", "a", "d", "CN", "CN-b",
+        "UN", "UN-b", "logoMain", "logoFlower", "logoFace", "logoLeaf1", "logoLeaf2", "logoLeaf3", "logoO",
+        "logoWeb", "carBody", "carWheel", "cloud1", "cloud2"}) {
+    cases.push_back({"ui", n});
+  }
+  // Every base name that exists in both scripts, each with its two suffixes.
+  static const std::vector<std::string> scripted = [] {
+    std::vector<std::string> names;
+    std::vector<std::string> bases = {"title", "group1", "group2", "group3", "settingsTitle", "mapTitle"};
+    for (const char* stem : {"jianti", "fanti", "musicOn", "musicOff", "voiceOn", "voiceOff", "mandarin", "cantonese"}) {
+      bases.push_back(stem);
+      bases.push_back(std::string(stem) + "Gray");
+    }
+    for (const std::string& b : bases) {
+      names.push_back(b + "-sc");
+      names.push_back(b + "-tc");
+    }
+    return names;
+  }();
+  for (const std::string& n : scripted) cases.push_back({"ui", n.c_str()});
+  for (const char* n : {"bgHome", "bgMap", "bgSettings", "bgLevel"}) cases.push_back({"bg", n});
   return cases;
 }
 
@@ -110,7 +133,8 @@ TEST(AtlasLayoutTest, SpritesFitTheImageAndKeepTheirPadding) {
     const nlohmann::json atlas = ReadJson(kAssets / "atlases" / (name + ".json"));
     ASSERT_TRUE(atlas.is_object()) << name;
     EXPECT_EQ(atlas["image"], name + ".png");
-    EXPECT_EQ(atlas["pixelsPerUnit"], 128);
+    // Only the soft backgrounds are stored at a lower resolution.
+    EXPECT_EQ(atlas["pixelsPerUnit"], name == "bg" ? 56 : 128) << name;
     const auto image = art::Surface::LoadPng((kAssets / "atlases" / (name + ".png")).string());
     ASSERT_TRUE(image) << name;
     EXPECT_LE(image->Width(), 2048);
@@ -138,6 +162,45 @@ TEST(AtlasLayoutTest, AwardClipsHaveSixFramesOrMore) {
   std::map<std::string, size_t> frames;
   for (const auto& clip : atlas["clips"]) frames[clip["name"]] = clip["frames"].size();
   for (const char* clip : {"Cat", "Bear", "Pig"}) EXPECT_GE(frames[clip], 6u) << clip;
+}
+
+TEST(AtlasLayoutTest, BackgroundsCoverAWideScreen) {
+  const nlohmann::json atlas = ReadJson(kAssets / "atlases" / "bg.json");
+  ASSERT_TRUE(atlas.is_object());
+  const double ppu = atlas["pixelsPerUnit"];
+  for (const auto& s : atlas["sprites"]) {
+    // The camera shows 10 units of height; 16:9 is 17.8 units wide.
+    EXPECT_GE(s["h"].get<double>() / ppu, 10.0) << s["name"];
+    EXPECT_GE(s["w"].get<double>() / ppu, 17.7) << s["name"];
+  }
+}
+
+std::string SpritePixels(const art::Surface& sheet, const nlohmann::json& atlas, const std::string& name) {
+  for (const auto& s : atlas["sprites"]) {
+    if (s["name"] != name) continue;
+    std::string out = std::to_string(s["w"].get<int>()) + "x" + std::to_string(s["h"].get<int>()) + ":";
+    for (int y = s["y"]; y < s["y"].get<int>() + s["h"].get<int>(); ++y) {
+      for (int x = s["x"]; x < s["x"].get<int>() + s["w"].get<int>(); ++x) out += std::to_string(sheet.Pixel(x, y));
+    }
+    return out;
+  }
+  return {};
+}
+
+// Writing differs between the scripts where the words do; a missing font would
+// draw the same empty boxes for both.
+TEST(AtlasWritingTest, ScriptsShowTheirOwnCharacters) {
+  const nlohmann::json atlas = ReadJson(kAssets / "atlases" / "ui.json");
+  const auto sheet = art::Surface::LoadPng((kAssets / "atlases" / "ui.png").string());
+  ASSERT_TRUE(atlas.is_object() && sheet);
+  for (const char* base : {"title", "group1", "group3", "settingsTitle", "mapTitle", "jianti", "fantiGray",
+                           "musicOn", "voiceOffGray", "mandarin", "cantonese"}) {
+    const std::string sc = SpritePixels(*sheet, atlas, std::string(base) + "-sc");
+    const std::string tc = SpritePixels(*sheet, atlas, std::string(base) + "-tc");
+    ASSERT_FALSE(sc.empty() || tc.empty()) << base;
+    EXPECT_NE(sc, tc) << base;
+  }
+  EXPECT_NE(SpritePixels(*sheet, atlas, "musicOn-sc"), SpritePixels(*sheet, atlas, "musicOnGray-sc"));
 }
 
 TEST(FontTest, CjkFontIsCopied) {

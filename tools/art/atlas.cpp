@@ -91,7 +91,7 @@ std::optional<std::string> WriteAtlas(const std::string& dir, const AtlasContent
     clips.push_back({{"name", c.name}, {"frames", c.frames}, {"fps", c.fps}, {"loop", c.loop}});
   }
   nlohmann::ordered_json doc = {{"image", atlas.name + ".png"},
-                                {"pixelsPerUnit", kPixelsPerUnit},
+                                {"pixelsPerUnit", atlas.pixelsPerUnit},
                                 {"sprites", sprites},
                                 {"clips", clips}};
   std::error_code ec;

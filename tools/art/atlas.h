@@ -32,6 +32,7 @@ struct AtlasContent {
   std::string name;
   std::vector<Sprite> sprites;
   std::vector<Clip> clips;
+  int pixelsPerUnit = kPixelsPerUnit;
 };
 
 // Draws a w x h sprite with the given painter.

@@ -4,6 +4,7 @@
 
 #include "tools/art/atlas.h"
 #include "tools/art/characters.h"
+#include "tools/art/widgets.h"
 
 namespace art {
 namespace {
@@ -84,18 +85,6 @@ Sprite ErrorCross() {
   });
 }
 
-Sprite RoundButton(const std::string& name, Rgb colour, const std::function<void(cairo_t*)>& icon) {
-  return MakeSprite(name, 144, 144, [colour, icon](cairo_t* cr) {
-    PathEllipse(cr, 72, 76, 62, 62);
-    SetColour(cr, Darker(colour, 0.45));
-    cairo_fill(cr);
-    PathEllipse(cr, 72, 70, 62, 62);
-    FillOutlinedShaded(cr, colour, 6, 8, 132);
-    DrawShine(cr, 48, 36, 18, 9, -0.5);
-    icon(cr);
-  });
-}
-
 Sprite HintButton() {
   return RoundButton("btnHint", kTeal, [](cairo_t* cr) {
     // A light bulb with a little glow.
@@ -121,17 +110,6 @@ Sprite HintButton() {
     cairo_set_line_width(cr, 5);
     cairo_stroke(cr);
   });
-}
-
-void BackArrowPath(cairo_t* cr, double cx, double cy, double s) {
-  cairo_move_to(cr, cx - 30 * s, cy);
-  cairo_line_to(cr, cx - 2 * s, cy - 26 * s);
-  cairo_line_to(cr, cx - 2 * s, cy - 12 * s);
-  cairo_line_to(cr, cx + 28 * s, cy - 12 * s);
-  cairo_line_to(cr, cx + 28 * s, cy + 12 * s);
-  cairo_line_to(cr, cx - 2 * s, cy + 12 * s);
-  cairo_line_to(cr, cx - 2 * s, cy + 26 * s);
-  cairo_close_path(cr);
 }
 
 Sprite BackButton(const std::string& name, Rgb colour) {
