@@ -182,8 +182,11 @@ std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed,
   std::vector<Change> changes;
   std::vector<Difference> differences;
   Scene right = base;
+  // A shuffled round of kinds, so every level mixes them differently.
+  std::vector<DiffKind> order = rules.kinds;
+  for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[rng.Int(0, static_cast<int>(i) - 1)]);
   for (int attempt = 0; attempt < 80 && static_cast<int>(changes.size()) < rules.differences; ++attempt) {
-    const DiffKind kind = rules.kinds[(changes.size() + attempt) % rules.kinds.size()];
+    const DiffKind kind = order[attempt % order.size()];
     std::optional<Change> change = Propose(base, rules, kind, used, rng);
     if (!change) continue;
     // Judge each change on its own, so its box is exactly what it touches.
@@ -262,9 +265,15 @@ std::optional<std::string> WriteLevel(const std::string& levelsDir, const Level&
   nlohmann::ordered_json doc = {{"group", level.group},   {"index", level.index},
                                 {"seed", level.seed},     {"theme", level.theme},
                                 {"widthPx", kPictureWidth}, {"heightPx", kPictureHeight},
-                                {"pixelsPerUnit", kPixelsPerUnit}, {"differences", diffs}};
+                                {"pixelsPerUnit", kPixelsPerUnit}};
+  // One difference per line keeps the file easy to read and to compare.
+  std::string text = doc.dump(1);
+  text.resize(text.size() - 2);  // drop the closing "\n}"
+  text += ",\n \"differences\": [\n";
+  for (size_t i = 0; i < diffs.size(); ++i) text += "  " + diffs[i].dump() + (i + 1 < diffs.size() ? ",\n" : "\n");
+  text += " ]\n}\n";
   std::ofstream out(dir + "/differences.json");
-  out << doc.dump(1) << "\n";
+  out << text;
   if (!out) return "cannot write " + dir + "/differences.json";
   return std::nullopt;
 }
