@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "tools/art/atlas.h"
 #include "tools/levelgen/level.h"
@@ -16,6 +17,11 @@ std::string Bytes(const art::Surface& s) {
   cairo_surface_flush(s.Raw());
   const auto* data = reinterpret_cast<const char*>(cairo_image_surface_get_data(s.Raw()));
   return std::string(data, static_cast<size_t>(cairo_image_surface_get_stride(s.Raw()) * s.Height()));
+}
+
+// A folder of this test process alone, so parallel runs never share files.
+std::filesystem::path ScratchDir(const std::string& name) {
+  return std::filesystem::path(testing::TempDir()) / (name + "_" + std::to_string(getpid()));
 }
 
 std::string ReadFile(const std::filesystem::path& p) {
@@ -50,7 +56,7 @@ TEST(LevelFilesTest, WritingTwiceGivesIdenticalFiles) {
   const auto rules = levelgen::RulesForGroup("Lv2");
   const auto level = levelgen::GenerateLevel(*rules, 5, 4242);
   ASSERT_TRUE(level);
-  const auto root = std::filesystem::path(testing::TempDir()) / "levels_twice";
+  const auto root = ScratchDir("levels_twice");
   ASSERT_FALSE(levelgen::WriteLevel((root / "a").string(), *level));
   ASSERT_FALSE(levelgen::WriteLevel((root / "b").string(), *level));
   for (const char* file : {"left.png", "right.png", "differences.json"}) {
@@ -58,10 +64,11 @@ TEST(LevelFilesTest, WritingTwiceGivesIdenticalFiles) {
     EXPECT_FALSE(a.empty()) << file;
     EXPECT_EQ(a, ReadFile(root / "b" / "Lv2" / "05" / file)) << file;
   }
+  std::filesystem::remove_all(root);
 }
 
 TEST(AtlasDeterminismTest, PlayAtlasIsTheSameEveryTime) {
-  const auto root = std::filesystem::path(testing::TempDir()) / "atlas_twice";
+  const auto root = ScratchDir("atlas_twice");
   for (const char* sub : {"a", "b"}) {
     for (const art::AtlasContent& atlas : art::BuildPlayAtlas()) {
       ASSERT_FALSE(art::WriteAtlas((root / sub).string(), atlas));
@@ -69,6 +76,7 @@ TEST(AtlasDeterminismTest, PlayAtlasIsTheSameEveryTime) {
   }
   EXPECT_EQ(ReadFile(root / "a" / "play.png"), ReadFile(root / "b" / "play.png"));
   EXPECT_EQ(ReadFile(root / "a" / "play.json"), ReadFile(root / "b" / "play.json"));
+  std::filesystem::remove_all(root);
 }
 
 TEST(SynthTest, EverySoundRendersTheSameAndNeverClips) {

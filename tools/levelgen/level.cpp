@@ -81,6 +81,7 @@ void Apply(Scene& scene, const Change& c) {
     case DiffKind::kSwap:
       scene.items[c.item].kind = c.newKind;
       scene.items[c.item].colour = c.colour;
+      scene.items[c.item].height *= c.factor;
       break;
     case DiffKind::kFlip:
       scene.items[c.item].flipped = !scene.items[c.item].flipped;
@@ -126,13 +127,18 @@ std::optional<Change> Propose(const Scene& base, const GroupRules& rules, DiffKi
     case DiffKind::kSwap: {
       const Theme& theme = Themes()[base.theme];
       std::vector<int> options;
+      // Something of about the same size in the same place: a duck does not turn into a tiny house.
       for (const std::string& name : theme.kinds) {
         const int idx = KindIndex(name);
-        if (idx != item.kind && ObjectKinds()[idx].layer == k.layer) options.push_back(idx);
+        const double ratio = ObjectKinds()[idx].sizeFactor / k.sizeFactor;
+        if (idx != item.kind && ObjectKinds()[idx].layer == k.layer && ratio > 0.7 && ratio < 1.45) {
+          options.push_back(idx);
+        }
       }
       if (options.empty()) return std::nullopt;
       c.newKind = options[rng.Int(0, static_cast<int>(options.size()) - 1)];
       c.colour = rng.Int(0, static_cast<int>(ObjectKinds()[c.newKind].colours.size()) - 1);
+      c.factor = ObjectKinds()[c.newKind].sizeFactor / k.sizeFactor;
       break;
     }
     default:
@@ -360,6 +366,12 @@ std::optional<std::string> WriteContactSheet(const std::string& levelsDir, const
         cairo_stroke(cr);
         if (side == 1) {
           cairo_set_font_size(cr, 10);
+          cairo_text_extents_t e;
+          cairo_text_extents(cr, level.kinds[k].c_str(), &e);
+          cairo_rectangle(cr, tx + b.x * kScale + 1, ty + b.y * kScale + 1, e.x_advance + 3, 11);
+          cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
+          cairo_fill(cr);
+          cairo_set_source_rgb(cr, 0.8, 0.05, 0.15);
           cairo_move_to(cr, tx + b.x * kScale + 2, ty + b.y * kScale + 10);
           cairo_show_text(cr, level.kinds[k].c_str());
           cairo_set_font_size(cr, 14);
