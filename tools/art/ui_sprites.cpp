@@ -427,8 +427,9 @@ Sprite Background(const std::string& name, int w, int h, const BackgroundLook& l
 std::vector<AtlasContent> BuildUiAtlases() {
   AtlasContent ui{"ui", {}, {}};
   auto& s = ui.sprites;
-  s.push_back(Title("title-sc", {"宝", "宝", "找", "不", "同"}));
-  s.push_back(Title("title-tc", {"寶", "寶", "找", "不", "同"}));
+  // The game's name: two pictures, find what differs.
+  s.push_back(Title("title-sc", {"双", "图", "找", "不", "同"}));
+  s.push_back(Title("title-tc", {"雙", "圖", "找", "不", "同"}));
   s.push_back(HomeHero());
   s.push_back(RoundButton("btnPlay", kGreen, [](cairo_t* cr) {
     PlayTriangle(cr, 76, 70, 1.0);

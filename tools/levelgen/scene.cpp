@@ -32,12 +32,35 @@ void Hill(cairo_t* cr, double cx, double top, double halfWidth, Rgb colour) {
   FillOutlined(cr, colour, 4);
 }
 
+void Sun(cairo_t* cr, double x, double y) {
+  cairo_pattern_t* glow = cairo_pattern_create_radial(x, y, 0, x, y, 90);
+  cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.97, 0.75, 0.8);
+  cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.97, 0.75, 0);
+  cairo_set_source(cr, glow);
+  cairo_paint(cr);
+  cairo_pattern_destroy(glow);
+  PathEllipse(cr, x, y, 34, 34);
+  FillOutlined(cr, kYellow, 4);
+}
+
+// A row of soft, outline-free tree tops far away, behind everything else.
+void FarTrees(cairo_t* cr, Rng& rng, double horizon, Rgb colour) {
+  for (double x = -20; x < W + 20; x += rng.Uniform(34, 60)) {
+    const double r = rng.Uniform(20, 34);
+    PathEllipse(cr, x, horizon - r * 0.5, r, r);
+    SetColour(cr, colour);
+    cairo_fill(cr);
+  }
+}
+
 void Outdoor(cairo_t* cr, Rng& rng, double horizon, Rgb skyTop, Rgb skyBottom, Rgb far, Rgb ground) {
   FillSky(cr, 0, 0, W, H, skyTop, skyBottom);
+  Sun(cr, rng.Chance(0.5) ? 70 : W - 70, 66);
   for (int i = 0; i < 3; ++i) Cloud(cr, rng.Uniform(60, W - 60), rng.Uniform(40, horizon * H * 0.5), rng.Uniform(0.7, 1.1));
   for (int i = 0; i < 3; ++i) {
     Hill(cr, rng.Uniform(0, W), horizon * H - rng.Uniform(40, 90), rng.Uniform(220, 380), far);
   }
+  FarTrees(cr, rng, horizon * H + 4, Mix(far, skyBottom, 0.35));
   cairo_rectangle(cr, -10, horizon * H, W + 20, H);
   FillOutlined(cr, ground, 4);
   for (int i = 0; i < 40; ++i) {
@@ -67,6 +90,7 @@ void Background(cairo_t* cr, const Scene& scene) {
     Outdoor(cr, rng, theme.horizon, Hex(0x9ad8e8), Hex(0xe3f7e0), Hex(0x5fb86a), Hex(0x7ec862));
   } else if (n == "beach") {
     FillSky(cr, 0, 0, W, H, Hex(0x6ec6f5), Hex(0xd2f0ff));
+    Sun(cr, W - 80, 64);
     for (int i = 0; i < 2; ++i) Cloud(cr, rng.Uniform(80, W - 80), rng.Uniform(40, 110), 0.9);
     cairo_rectangle(cr, -10, hz - 110, W + 20, 120);
     cairo_pattern_t* sea = cairo_pattern_create_linear(0, hz - 110, 0, hz);
