@@ -20,18 +20,24 @@ struct Words {
 };
 
 Sprite Title(const std::string& name, const std::vector<std::string>& chars) {
+  // Each character on its own toy block, the blocks leaning this way and that.
   const Rgb colours[] = {kRed, kOrange, kYellow, kGreen, kBlue, kPurple};
-  constexpr double kSize = 150, kStep = 168;
-  const int w = static_cast<int>(kStep * chars.size() + 70), h = 260;
+  constexpr double kBlock = 150, kStep = 166;
+  const int w = static_cast<int>(kStep * chars.size() + 40), h = 240;
   return MakeSprite(name, w, h, [&chars, colours, w](cairo_t* cr) {
     for (size_t i = 0; i < chars.size(); ++i) {
-      // Letters bob up and down and lean a little, like toy blocks.
       const double x = w / 2.0 + (i - (chars.size() - 1) / 2.0) * kStep;
-      const double y = 130 + (i % 2 == 0 ? -12 : 12);
+      const double y = 116 + (i % 2 == 0 ? -10 : 10);
       cairo_save(cr);
       cairo_translate(cr, x, y);
-      cairo_rotate(cr, (i % 2 == 0 ? -0.06 : 0.06));
-      DrawText(cr, chars[i], 0, 0, TextStyle{kSize, colours[i % 6], true});
+      cairo_rotate(cr, (i % 2 == 0 ? -0.07 : 0.07));
+      PathRoundRect(cr, -kBlock / 2, -kBlock / 2 + 10, kBlock, kBlock, 30);
+      SetColour(cr, Darker(colours[i % 6], 0.45));
+      cairo_fill(cr);
+      PathRoundRect(cr, -kBlock / 2, -kBlock / 2, kBlock, kBlock, 30);
+      FillOutlinedShaded(cr, colours[i % 6], 7, -kBlock / 2, kBlock / 2);
+      DrawShine(cr, -kBlock * 0.28, -kBlock * 0.34, 20, 8, -0.3);
+      DrawText(cr, chars[i], 0, 2, TextStyle{118, kWhite, false});
       cairo_restore(cr);
     }
   });

@@ -33,10 +33,13 @@ void BackArrowPath(cairo_t* cr, double cx, double cy, double s) {
 
 namespace {
 
-double OutlineWidth(const TextStyle& style) { return style.size * (style.sticker ? 0.26 : 0.14); }
+// Thin enough to keep the inner gaps of dense traditional characters open.
+double OutlineWidth(const TextStyle& style) { return style.size * (style.sticker ? 0.075 : 0.055); }
+double ShadowOffset(const TextStyle& style) { return style.sticker ? style.size * 0.06 : 0; }
 
 void SelectFont(cairo_t* cr, const TextStyle& style) {
-  cairo_select_font_face(cr, kCjkFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  // The font has no bold face; a synthetic bold fills the gaps of dense characters.
+  cairo_select_font_face(cr, kCjkFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, style.size);
 }
 
@@ -49,7 +52,7 @@ void MeasureText(const std::string& text, const TextStyle& style, double& width,
   cairo_text_extents(scratch.Cr(), text.c_str(), &e);
   const double o = OutlineWidth(style);
   width = e.width + o + 4;
-  height = e.height + o + 4;
+  height = e.height + o + ShadowOffset(style) + 4;
 }
 
 void DrawText(cairo_t* cr, const std::string& text, double cx, double cy, const TextStyle& style) {
@@ -57,17 +60,24 @@ void DrawText(cairo_t* cr, const std::string& text, double cx, double cy, const 
   SelectFont(cr, style);
   cairo_text_extents_t e;
   cairo_text_extents(cr, text.c_str(), &e);
+  const double shadow = ShadowOffset(style);
+  const double x = cx - e.width / 2 - e.x_bearing, y = cy - shadow / 2 - e.height / 2 - e.y_bearing;
+  if (shadow > 0) {
+    // A soft shadow below lifts the writing off any background.
+    cairo_new_path(cr);
+    cairo_move_to(cr, x, y + shadow);
+    cairo_text_path(cr, text.c_str());
+    SetColour(cr, style.outline, 0.35);
+    cairo_set_line_width(cr, OutlineWidth(style));
+    cairo_stroke_preserve(cr);
+    cairo_fill(cr);
+  }
   cairo_new_path(cr);
-  cairo_move_to(cr, cx - e.width / 2 - e.x_bearing, cy - e.height / 2 - e.y_bearing);
+  cairo_move_to(cr, x, y);
   cairo_text_path(cr, text.c_str());
   SetColour(cr, style.outline);
   cairo_set_line_width(cr, OutlineWidth(style));
   cairo_stroke_preserve(cr);
-  if (style.sticker) {
-    SetColour(cr, Rgb{1, 1, 1});
-    cairo_set_line_width(cr, style.size * 0.12);
-    cairo_stroke_preserve(cr);
-  }
   cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - e.height / 2, 0, cy + e.height / 2);
   const Rgb top = Lighter(style.fill, 0.3);
   cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);

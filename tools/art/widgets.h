@@ -20,7 +20,7 @@ inline constexpr const char* kCjkFont = "WenQuanYi Micro Hei";
 struct TextStyle {
   double size = 64;    // font size in pixels
   Rgb fill = palette::kWhite;
-  bool sticker = true;  // a white band between the fill and the dark outline
+  bool sticker = true;  // a soft shadow under the outlined writing
   Rgb outline = palette::kOutline;
 };
 
