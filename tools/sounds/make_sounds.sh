@@ -20,12 +20,30 @@ encode() {  # in.wav out.ogg
   "${SOX[@]}" "$1" -C 4 "$2"
 }
 
+rms() {  # file: RMS amplitude, 0..1
+  "${SOX[@]}" "$1" -n stat 2>&1 | awk '/RMS +amplitude/ { print $3 }'
+}
+
+peak() {  # file: largest absolute sample, 0..1
+  "${SOX[@]}" "$1" -n stat 2>&1 | awk '/Maximum amplitude/ { a = $3 } /Minimum amplitude/ { b = -$3 } END { print (a > b ? a : b) }'
+}
+
+VOICE_RMS=0.09  # about -21 dBFS
+VOICE_PEAK=0.7  # headroom for the encoder's overshoot
+
 speak() {  # voice text out.ogg
-  local raw="$WORK/raw.wav" levelled="$WORK/levelled.wav"
-  espeak-ng -v "$1" -s 135 -p 62 -w "$raw" "$2"
-  # A gentle compressor then a peak level: every prompt sounds equally loud.
-  "${SOX[@]}" "$raw" -r 44100 "$levelled" highpass 90 \
-    compand 0.02,0.25 6:-60,-60,-30,-15,-20,-10,0,-6 -3 norm -3 fade t 0.01 0 0.06 pad 0.05 0.15
+  local raw="$WORK/raw.wav" squeezed="$WORK/squeezed.wav" levelled="$WORK/levelled.wav"
+  espeak-ng -v "$1" -s 135 -p 62 -g 2 -w "$raw" "$2"
+  # A gentle compressor, then the same RMS for every prompt (a limiter keeps the
+  # peaks below full scale), so no praise is louder than another.
+  "${SOX[@]}" "$raw" -r 44100 "$squeezed" highpass 90 compand 0.02,0.25 6:-60,-60,-30,-15,-20,-10,0,-6 -3 \
+    fade t 0.01 0 0.06 pad 0.05 0.15
+  local gain
+  gain=$(awk -v r="$(rms "$squeezed")" -v t="$VOICE_RMS" 'BEGIN { printf "%.2f", 20 * log(t / r) / log(10) }')
+  # The few prompts with sharp peaks give up a little loudness instead of clipping.
+  gain=$(awk -v g="$gain" -v p="$(peak "$squeezed")" -v c="$VOICE_PEAK" \
+    'BEGIN { m = 20 * log(c / p) / log(10); printf "%.2f", (g < m ? g : m) }')
+  "${SOX[@]}" "$squeezed" "$levelled" gain "$gain"
   encode "$levelled" "$3"
 }
 
