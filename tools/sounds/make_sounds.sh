@@ -60,22 +60,28 @@ done
 speak "$MANDARIN" "小朋友，请爸爸妈妈来帮帮忙吧！" "$OUT/Sounds/NeedToHelp.ogg"
 
 "$SYNTH" "$WORK"
-effect() {  # name out.ogg peak-dB: moderate, below the voices
-  "${SOX[@]}" "$WORK/$1.wav" "$WORK/$1.level.wav" norm "$3"
+level_to() {  # in.wav out.wav rms-dB peak-dB: the RMS asked for, unless that would push the peaks past the ceiling
+  local gain
+  gain=$(awk -v r="$(rms "$1")" -v p="$(peak "$1")" -v t="$3" -v c="$4" 'BEGIN {
+    g = t - 20 * log(r) / log(10); m = c - 20 * log(p) / log(10); printf "%.2f", (g < m ? g : m) }')
+  "${SOX[@]}" "$1" "$2" gain "$gain"
+}
+
+effect() {  # name out.ogg rms-dB: a little under the voices, peaks at most -6 dBFS
+  level_to "$WORK/$1.wav" "$WORK/$1.level.wav" "$3" -6
   encode "$WORK/$1.level.wav" "$2"
 }
-effect star "$OUT/Sounds/star.ogg" -6
-effect found "$OUT/Sounds/found.ogg" -6
-# The wrong tap is a dense, low tone: a lower peak gives it the loudness of the others.
-effect wrong "$OUT/Sounds/wrong.ogg" -12
-effect pop "$OUT/Sounds/pop.ogg" -6
-effect award "$OUT/Sounds/award.ogg" -6
-effect sparkle "$OUT/Sounds/sparkle.ogg" -7
-effect btnClick "$OUT/EffectSounds/btnClick.ogg" -8
+effect star "$OUT/Sounds/star.ogg" -23
+effect found "$OUT/Sounds/found.ogg" -23
+# The wrong tap stays soft: it says "not here", it never scolds.
+effect wrong "$OUT/Sounds/wrong.ogg" -27
+effect pop "$OUT/Sounds/pop.ogg" -24
+effect award "$OUT/Sounds/award.ogg" -22
+effect sparkle "$OUT/Sounds/sparkle.ogg" -24
+effect btnClick "$OUT/EffectSounds/btnClick.ogg" -25
 
-# Music sits well under the voices and effects (peaks at -14 dBFS); no fades, the
-# loops are rendered seamless.
+# Music sits well under the voices and effects; no fades, the loops are rendered seamless.
 for m in home map level settings; do
-  "${SOX[@]}" "$WORK/music_$m.wav" "$WORK/music_$m.level.wav" norm -14
+  level_to "$WORK/music_$m.wav" "$WORK/music_$m.level.wav" -29 -12
   encode "$WORK/music_$m.level.wav" "$OUT/Music/$m.ogg"
 done
