@@ -35,15 +35,15 @@ std::optional<GroupRules> RulesForGroup(const std::string& group) {
   // Box sides: 0.8, 0.7 and 0.6 world units, rounded up to whole pixels.
   if (group == "Lv1") {
     return GroupRules{group, 3, {8, 185, 240}, {kMissing, kAdded, kColour, kSwap, kSize}, 1.4, 0.62,
-                      {103, 0.12, 48}};
+                      {103, 0.12, 48}, 150};
   }
   if (group == "Lv2") {
     return GroupRules{group, 5, {11, 140, 180}, {kMissing, kAdded, kColour, kSwap, kSize, kFlip}, 1.32, 0.7,
-                      {90, 0.09, 48}};
+                      {90, 0.09, 48}, 110};
   }
   if (group == "Lv3") {
     return GroupRules{group, 7, {15, 104, 138}, {kMissing, kAdded, kColour, kSwap, kSize, kFlip, kColour}, 1.26,
-                      0.76, {77, 0.06, 48}};
+                      0.76, {77, 0.06, 48}, 0};
   }
   return std::nullopt;
 }
@@ -96,12 +96,14 @@ std::optional<Change> Propose(const Scene& base, const GroupRules& rules, DiffKi
   c.kind = kind;
   if (kind == DiffKind::kAdded) {
     // An item shown only on the right; the gaps of the left picture are where it may go.
-    if (!PlaceItem(base, rules.composition, rng, c.added)) return std::nullopt;
+    if (!PlaceItem(base, rules.composition, rng, c.added) || c.added.height < rules.minTargetHeight) {
+      return std::nullopt;
+    }
     return c;
   }
   std::vector<int> candidates;
   for (size_t i = 0; i < base.items.size(); ++i) {
-    if (used[i] || base.items[i].hidden) continue;
+    if (used[i] || base.items[i].hidden || base.items[i].height < rules.minTargetHeight) continue;
     const ObjectKind& k = ObjectKinds()[base.items[i].kind];
     if (kind == DiffKind::kFlip && !k.asymmetric) continue;
     if (kind == DiffKind::kColour && k.colours.size() < 2) continue;

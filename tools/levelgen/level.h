@@ -21,6 +21,7 @@ struct GroupRules {
   std::vector<DiffKind> kinds;
   double growFactor, shrinkFactor;
   VerifyRules verify;
+  double minTargetHeight;  // pixels: differences only on things at least this tall
 };
 
 // The rules of "Lv1", "Lv2" or "Lv3"; nullopt for any other name.
