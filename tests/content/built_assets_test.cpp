@@ -28,10 +28,11 @@ struct SpriteCase {
 std::vector<SpriteCase> SpriteCases() {
   std::vector<SpriteCase> cases;
   for (const char* n :
-       {"quan", "star", "starSlot", "level100-bgx", "level200-bgx", "level300-bgx", "level400-bgx", "errorCross",
-        "sparkle1", "sparkle2", "sparkle3", "btnHint", "btnBack", "awardStar", "xiaohu", "balloonRed1",
-        "balloonBlue1", "balloonYellow1", "balloonGreen1", "balloonRed2", "balloonBlue2", "balloonYellow2",
-        "balloonGreen2", "loadingBarBg", "loadingBar", "white"}) {
+       {"quan",          "star",        "starSlot",     "level100-bgx",   "level200-bgx",  "level300-bgx",
+        "level400-bgx",  "errorCross",  "sparkle1",     "sparkle2",       "sparkle3",      "btnHint",
+        "btnBack",       "awardStar",   "xiaohu",       "balloonRed1",    "balloonBlue1",  "balloonYellow1",
+        "balloonGreen1", "balloonRed2", "balloonBlue2", "balloonYellow2", "balloonGreen2", "loadingBarBg",
+        "loadingBar",    "white"}) {
     cases.push_back({"play", n});
   }
   static const std::vector<std::string> frames = [] {
@@ -43,17 +44,19 @@ std::vector<SpriteCase> SpriteCases() {
   }();
   for (const std::string& f : frames) cases.push_back({"award", f.c_str()});
   for (const char* n :
-       {"homeHero", "btnPlay", "btnParents", "btnMoreApps", "btnSettings", "btnPrev", "btnNext", "btnBackUi",
-        "lowbtn01", "lowbtn02", "midbtn01", "midbtn02", "hibtn01", "hibtn02", "lockBtn", "a", "d", "CN", "CN-b",
-        "UN", "UN-b", "logoMain", "logoFlower", "logoFace", "logoLeaf1", "logoLeaf2", "logoLeaf3", "logoO",
-        "logoWeb", "carBody", "carWheel", "cloud1", "cloud2"}) {
+       {"homeHero",  "btnPlay",    "btnParents", "btnMoreApps", "btnSettings", "btnPrev",   "btnNext",
+        "btnBackUi", "lowbtn01",   "lowbtn02",   "midbtn01",    "midbtn02",    "hibtn01",   "hibtn02",
+        "lockBtn",   "a",          "d",          "CN",          "CN-b",        "UN",        "UN-b",
+        "logoMain",  "logoFlower", "logoFace",   "logoLeaf1",   "logoLeaf2",   "logoLeaf3", "logoO",
+        "logoWeb",   "carBody",    "carWheel",   "cloud1",      "cloud2"}) {
     cases.push_back({"ui", n});
   }
   // Every base name that exists in both scripts, each with its two suffixes.
   static const std::vector<std::string> scripted = [] {
     std::vector<std::string> names;
     std::vector<std::string> bases = {"title", "group1", "group2", "group3", "settingsTitle", "mapTitle"};
-    for (const char* stem : {"jianti", "fanti", "musicOn", "musicOff", "voiceOn", "voiceOff", "mandarin", "cantonese"}) {
+    for (const char* stem :
+         {"jianti", "fanti", "musicOn", "musicOff", "voiceOn", "voiceOff", "mandarin", "cantonese"}) {
       bases.push_back(stem);
       bases.push_back(std::string(stem) + "Gray");
     }
@@ -92,10 +95,11 @@ INSTANTIATE_TEST_SUITE_P(Required, SpriteTest, testing::ValuesIn(SpriteCases()),
                          });
 
 std::vector<std::string> SoundPaths() {
-  std::vector<std::string> paths = {"Sounds/MA/gameStart", "Sounds/CA/gameStart", "Sounds/NeedToHelp",
-                                    "Sounds/star", "Sounds/found", "Sounds/wrong", "EffectSounds/btnClick",
-                                    "Sounds/pop", "Sounds/award", "Sounds/sparkle", "Music/home", "Music/map",
-                                    "Music/level", "Music/settings"};
+  std::vector<std::string> paths = {"Sounds/MA/gameStart",   "Sounds/CA/gameStart", "Sounds/NeedToHelp",
+                                    "Sounds/star",           "Sounds/found",        "Sounds/wrong",
+                                    "EffectSounds/btnClick", "Sounds/pop",          "Sounds/award",
+                                    "Sounds/sparkle",        "Music/home",          "Music/map",
+                                    "Music/level",           "Music/settings"};
   for (int n = 1; n <= 9; ++n) {
     paths.push_back("Sounds/MA/good" + std::to_string(n));
     paths.push_back("Sounds/CA/good" + std::to_string(n));
@@ -180,7 +184,8 @@ std::string SpritePixels(const art::Surface& sheet, const nlohmann::json& atlas,
     if (s["name"] != name) continue;
     std::string out = std::to_string(s["w"].get<int>()) + "x" + std::to_string(s["h"].get<int>()) + ":";
     for (int y = s["y"]; y < s["y"].get<int>() + s["h"].get<int>(); ++y) {
-      for (int x = s["x"]; x < s["x"].get<int>() + s["w"].get<int>(); ++x) out += std::to_string(sheet.Pixel(x, y));
+      for (int x = s["x"]; x < s["x"].get<int>() + s["w"].get<int>(); ++x)
+        out += std::to_string(sheet.Pixel(x, y));
     }
     return out;
   }

@@ -28,7 +28,8 @@ TEST_P(BuiltLevelsTest, EveryLevelPassesTheVerifier) {
     EXPECT_EQ(level->widthPx, 832);
     EXPECT_EQ(level->heightPx, 672);
     EXPECT_EQ(static_cast<int>(level->boxes.size()), rules->differences) << dir;
-    const levelgen::VerifyResult verdict = levelgen::VerifyPair(level->left, level->right, level->boxes, rules->verify);
+    const levelgen::VerifyResult verdict =
+        levelgen::VerifyPair(level->left, level->right, level->boxes, rules->verify);
     EXPECT_TRUE(verdict.ok) << dir << ": " << verdict.error;
 
     // boxWorld is the same box in world units around the picture's centre, y up.

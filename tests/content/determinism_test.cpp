@@ -1,11 +1,11 @@
 // The same seed makes the same bytes; another seed makes another picture.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "tools/art/atlas.h"
 #include "tools/levelgen/level.h"

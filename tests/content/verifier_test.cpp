@@ -1,10 +1,10 @@
 // The verifier on small hand-made pairs: each fixture shows one way a pair can be wrong.
 
+#include "tools/levelgen/verifier.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
-
-#include "tools/levelgen/verifier.h"
 
 namespace {
 
@@ -50,27 +50,36 @@ const auto kRedSquare = [](art::Surface& s) { Square(s, 10, 10, 16, 1, 0, 0); };
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, VerifierTest,
-    testing::Values(
-        Case{"clear", kRedSquare, {{8, 8, 20, 20}}, true, ""},
-        // A change of one grey level: technically different, but no child can see it.
-        Case{"invisible", [](art::Surface& s) { Square(s, 10, 10, 16, 254 / 255.0, 1, 1); }, {{8, 8, 20, 20}},
-             false, "changes only"},
-        Case{"unmarked",
-             [](art::Surface& s) {
-               Square(s, 10, 10, 16, 1, 0, 0);
-               Square(s, 50, 50, 4, 0, 0, 1);
-             },
-             {{8, 8, 20, 20}}, false, "outside every box"},
-        Case{"overlapping",
-             [](art::Surface& s) {
-               Square(s, 10, 10, 16, 1, 0, 0);
-               Square(s, 24, 24, 16, 0, 0, 1);
-             },
-             {{8, 8, 20, 20}, {22, 22, 20, 20}}, false, "overlap"},
-        Case{"tooSmall", [](art::Surface& s) { Square(s, 10, 10, 8, 1, 0, 0); }, {{10, 10, 8, 8}}, false,
-             "smaller than"},
-        Case{"leavesPicture", kRedSquare, {{50, 8, 20, 20}}, false, "leaves the picture"},
-        Case{"noDifferences", [](art::Surface&) {}, {}, false, "no differences"}),
+    testing::Values(Case{"clear", kRedSquare, {{8, 8, 20, 20}}, true, ""},
+                    // A change of one grey level: technically different, but no child can see it.
+                    Case{"invisible",
+                         [](art::Surface& s) { Square(s, 10, 10, 16, 254 / 255.0, 1, 1); },
+                         {{8, 8, 20, 20}},
+                         false,
+                         "changes only"},
+                    Case{"unmarked",
+                         [](art::Surface& s) {
+                           Square(s, 10, 10, 16, 1, 0, 0);
+                           Square(s, 50, 50, 4, 0, 0, 1);
+                         },
+                         {{8, 8, 20, 20}},
+                         false,
+                         "outside every box"},
+                    Case{"overlapping",
+                         [](art::Surface& s) {
+                           Square(s, 10, 10, 16, 1, 0, 0);
+                           Square(s, 24, 24, 16, 0, 0, 1);
+                         },
+                         {{8, 8, 20, 20}, {22, 22, 20, 20}},
+                         false,
+                         "overlap"},
+                    Case{"tooSmall",
+                         [](art::Surface& s) { Square(s, 10, 10, 8, 1, 0, 0); },
+                         {{10, 10, 8, 8}},
+                         false,
+                         "smaller than"},
+                    Case{"leavesPicture", kRedSquare, {{50, 8, 20, 20}}, false, "leaves the picture"},
+                    Case{"noDifferences", [](art::Surface&) {}, {}, false, "no differences"}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(VerifierTest, RejectsPicturesOfDifferentSizes) {

@@ -13,8 +13,8 @@ Rgb Darker(Rgb c, double amount) { return Mix(c, palette::kOutline, amount); }
 Rgb Lighter(Rgb c, double amount) { return Mix(c, Rgb{1, 1, 1}, amount); }
 
 const std::vector<Rgb>& MainColours() {
-  static const std::vector<Rgb> colours = {palette::kRed,  palette::kOrange, palette::kYellow,
-                                           palette::kGreen, palette::kTeal,  palette::kBlue,
+  static const std::vector<Rgb> colours = {palette::kRed,    palette::kOrange, palette::kYellow,
+                                           palette::kGreen,  palette::kTeal,   palette::kBlue,
                                            palette::kPurple, palette::kPink};
   return colours;
 }
@@ -24,8 +24,7 @@ double ColourDistance(Rgb a, Rgb b) {
 }
 
 Surface::Surface(int width, int height)
-    : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
-      cr_(cairo_create(surface_)) {
+    : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)), cr_(cairo_create(surface_)) {
   cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
   cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
 }

@@ -246,8 +246,8 @@ Sprite Pill(const std::string& name, const std::string& text, bool active) {
     cairo_fill(cr);
     PathRoundRect(cr, 8, 8, 192, 90, 45);
     FillOutlinedShaded(cr, c, 6, 8, 98);
-    DrawText(cr, text, 104, 53, TextStyle{52, active ? kWhite : Hex(0x8c86a0), false,
-                                          active ? kOutline : Hex(0x8c86a0)});
+    DrawText(cr, text, 104, 53,
+             TextStyle{52, active ? kWhite : Hex(0x8c86a0), false, active ? kOutline : Hex(0x8c86a0)});
   });
 }
 
@@ -437,13 +437,17 @@ std::vector<AtlasContent> BuildUiAtlases() {
   s.push_back(Title("title-sc", {"双", "图", "找", "不", "同"}));
   s.push_back(Title("title-tc", {"雙", "圖", "找", "不", "同"}));
   s.push_back(HomeHero());
-  s.push_back(RoundButton("btnPlay", kGreen, [](cairo_t* cr) {
-    PlayTriangle(cr, 76, 70, 1.0);
-    FillOutlined(cr, Rgb{1, 1, 1}, 6);
-  }, 288));
+  s.push_back(RoundButton(
+      "btnPlay", kGreen,
+      [](cairo_t* cr) {
+        PlayTriangle(cr, 76, 70, 1.0);
+        FillOutlined(cr, Rgb{1, 1, 1}, 6);
+      },
+      288));
   s.push_back(RoundButton("btnParents", kPurple, Family, 160));
   s.push_back(RoundButton("btnMoreApps", kTeal, Grid, 160));
-  s.push_back(RoundButton("btnSettings", kBlue, [](cairo_t* cr) { Gear(cr, 72, 70, 36); }, 160));
+  s.push_back(RoundButton(
+      "btnSettings", kBlue, [](cairo_t* cr) { Gear(cr, 72, 70, 36); }, 160));
   s.push_back(RoundButton("btnPrev", kYellow, [](cairo_t* cr) { Chevron(cr, 70, 70, -1); }));
   s.push_back(RoundButton("btnNext", kYellow, [](cairo_t* cr) { Chevron(cr, 74, 70, 1); }));
   s.push_back(RoundButton("btnBackUi", kOrange, [](cairo_t* cr) {
@@ -469,9 +473,9 @@ std::vector<AtlasContent> BuildUiAtlases() {
   }
   s.push_back(Toggle("a", false));
   s.push_back(Toggle("d", true));
-  const Words captions[] = {{"jianti", "简体", "簡體"},     {"fanti", "繁体", "繁體"},
-                            {"musicOn", "音乐开", "音樂開"}, {"musicOff", "音乐关", "音樂關"},
-                            {"voiceOn", "语音开", "語音開"}, {"voiceOff", "语音关", "語音關"},
+  const Words captions[] = {{"jianti", "简体", "簡體"},       {"fanti", "繁体", "繁體"},
+                            {"musicOn", "音乐开", "音樂開"},  {"musicOff", "音乐关", "音樂關"},
+                            {"voiceOn", "语音开", "語音開"},  {"voiceOff", "语音关", "語音關"},
                             {"mandarin", "普通话", "普通話"}, {"cantonese", "粤语", "粵語"}};
   const TextStyle lit{60, kOrange, true};
   const TextStyle grey{60, Hex(0xc4bfd0), true, Hex(0x8c86a0)};
@@ -530,14 +534,15 @@ std::vector<AtlasContent> BuildUiAtlases() {
   // and keeps all four, 16:9 wide and 10 units tall, in one atlas.
   AtlasContent bg{"bg", {}, {}, 56};
   constexpr int kBgW = 1000, kBgH = 560;
-  bg.sprites.push_back(Background("bgHome", kBgW, kBgH,
-                                  {Hex(0x74c4f6), Hex(0xe2f6ff), Hex(0xa8df7e), Hex(0x7cc95a), 3, true, true}));
-  bg.sprites.push_back(Background("bgMap", kBgW, kBgH,
-                                  {Hex(0x8fd0ff), Hex(0xfff3d6), Hex(0xc2e27c), Hex(0x93d067), 5, false, true}));
-  bg.sprites.push_back(Background("bgSettings", kBgW, kBgH,
-                                  {Hex(0xb3a6f0), Hex(0xf4eaff), Hex(0xa7d9c9), Hex(0x7ec8b2), 8, false, false}));
-  bg.sprites.push_back(Background("bgLevel", kBgW, kBgH,
-                                  {Hex(0x9ad9ff), Hex(0xf1fbff), Hex(0xb9e69a), Hex(0x97d679), 13, true, false}));
+  bg.sprites.push_back(Background(
+      "bgHome", kBgW, kBgH, {Hex(0x74c4f6), Hex(0xe2f6ff), Hex(0xa8df7e), Hex(0x7cc95a), 3, true, true}));
+  bg.sprites.push_back(Background(
+      "bgMap", kBgW, kBgH, {Hex(0x8fd0ff), Hex(0xfff3d6), Hex(0xc2e27c), Hex(0x93d067), 5, false, true}));
+  bg.sprites.push_back(
+      Background("bgSettings", kBgW, kBgH,
+                 {Hex(0xb3a6f0), Hex(0xf4eaff), Hex(0xa7d9c9), Hex(0x7ec8b2), 8, false, false}));
+  bg.sprites.push_back(Background(
+      "bgLevel", kBgW, kBgH, {Hex(0x9ad9ff), Hex(0xf1fbff), Hex(0xb9e69a), Hex(0x97d679), 13, true, false}));
   std::vector<AtlasContent> out;
   out.push_back(std::move(ui));
   out.push_back(std::move(bg));

@@ -10,7 +10,8 @@
 namespace art {
 
 // A round, shiny 144 px button with a darker rim below; the icon is drawn on top.
-Sprite RoundButton(const std::string& name, Rgb colour, const std::function<void(cairo_t*)>& icon, int size = 144);
+Sprite RoundButton(const std::string& name, Rgb colour, const std::function<void(cairo_t*)>& icon,
+                   int size = 144);
 
 void BackArrowPath(cairo_t* cr, double cx, double cy, double s);
 
@@ -18,7 +19,7 @@ void BackArrowPath(cairo_t* cr, double cx, double cy, double s);
 inline constexpr const char* kCjkFont = "WenQuanYi Micro Hei";
 
 struct TextStyle {
-  double size = 64;    // font size in pixels
+  double size = 64;  // font size in pixels
   Rgb fill = palette::kWhite;
   bool sticker = true;  // a soft shadow under the outlined writing
   Rgb outline = palette::kOutline;

@@ -34,16 +34,16 @@ std::optional<GroupRules> RulesForGroup(const std::string& group) {
   using enum DiffKind;
   // Box sides: 0.8, 0.7 and 0.6 world units, rounded up to whole pixels.
   if (group == "Lv1") {
-    return GroupRules{group, 3, {8, 185, 240}, {kMissing, kAdded, kColour, kSwap, kSize}, 1.4, 0.62,
-                      {103, 0.12, 48}, 150};
+    return GroupRules{group, 3,    {8, 185, 240},   {kMissing, kAdded, kColour, kSwap, kSize},
+                      1.4,   0.62, {103, 0.12, 48}, 150};
   }
   if (group == "Lv2") {
-    return GroupRules{group, 5, {11, 140, 180}, {kMissing, kAdded, kColour, kSwap, kSize, kFlip}, 1.32, 0.7,
-                      {90, 0.09, 48}, 110};
+    return GroupRules{group, 5,   {11, 140, 180}, {kMissing, kAdded, kColour, kSwap, kSize, kFlip},
+                      1.32,  0.7, {90, 0.09, 48}, 110};
   }
   if (group == "Lv3") {
-    return GroupRules{group, 7, {15, 104, 138}, {kMissing, kAdded, kColour, kSwap, kSize, kFlip, kColour}, 1.26,
-                      0.76, {77, 0.06, 48}, 0};
+    return GroupRules{group, 7,    {15, 104, 138}, {kMissing, kAdded, kColour, kSwap, kSize, kFlip, kColour},
+                      1.26,  0.76, {77, 0.06, 48}, 0};
   }
   return std::nullopt;
 }
@@ -90,8 +90,8 @@ void Apply(Scene& scene, const Change& c) {
 }
 
 // Proposes one change of the kind to an item not changed yet.
-std::optional<Change> Propose(const Scene& base, const GroupRules& rules, DiffKind kind, const std::vector<bool>& used,
-                              Rng& rng) {
+std::optional<Change> Propose(const Scene& base, const GroupRules& rules, DiffKind kind,
+                              const std::vector<bool>& used, Rng& rng) {
   Change c;
   c.kind = kind;
   if (kind == DiffKind::kAdded) {
@@ -117,7 +117,8 @@ std::optional<Change> Propose(const Scene& base, const GroupRules& rules, DiffKi
     case DiffKind::kColour: {
       std::vector<int> far;
       for (size_t i = 0; i < k.colours.size(); ++i) {
-        if (art::ColourDistance(k.colours[i], k.colours[item.colour]) > 0.35) far.push_back(static_cast<int>(i));
+        if (art::ColourDistance(k.colours[i], k.colours[item.colour]) > 0.35)
+          far.push_back(static_cast<int>(i));
       }
       if (far.empty()) return std::nullopt;
       c.colour = far[rng.Int(0, static_cast<int>(far.size()) - 1)];
@@ -192,7 +193,8 @@ std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed,
   Scene right = base;
   // A shuffled round of kinds, so every level mixes them differently.
   std::vector<DiffKind> order = rules.kinds;
-  for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[rng.Int(0, static_cast<int>(i) - 1)]);
+  for (size_t i = order.size(); i > 1; --i)
+    std::swap(order[i - 1], order[rng.Int(0, static_cast<int>(i) - 1)]);
   for (int attempt = 0; attempt < 80 && static_cast<int>(changes.size()) < rules.differences; ++attempt) {
     const DiffKind kind = order[attempt % order.size()];
     std::optional<Change> change = Propose(base, rules, kind, used, rng);
@@ -204,7 +206,8 @@ std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed,
     const BoxPx touched = DiffBounds(left, aloneImage);
     if (touched.w == 0) continue;
     const BoxPx box = MakeBox(touched, rules.verify.minBoxPx);
-    if (ChangedShare(left, aloneImage, box, rules.verify.visibleDelta) < rules.verify.minVisibleShare * 1.5) continue;
+    if (ChangedShare(left, aloneImage, box, rules.verify.visibleDelta) < rules.verify.minVisibleShare * 1.5)
+      continue;
     bool clash = false;
     for (const Difference& d : differences) clash = clash || Near(d.box, box, 4);
     if (clash) continue;
@@ -270,15 +273,16 @@ std::optional<std::string> WriteLevel(const std::string& levelsDir, const Level&
                      {"boxPx", {d.box.x, d.box.y, d.box.w, d.box.h}},
                      {"boxWorld", {Round4(cx), Round4(cy), Round4(d.box.w / ppu), Round4(d.box.h / ppu)}}});
   }
-  nlohmann::ordered_json doc = {{"group", level.group},   {"index", level.index},
-                                {"seed", level.seed},     {"theme", level.theme},
-                                {"widthPx", kPictureWidth}, {"heightPx", kPictureHeight},
-                                {"pixelsPerUnit", kPixelsPerUnit}};
+  nlohmann::ordered_json doc = {
+      {"group", level.group},           {"index", level.index},     {"seed", level.seed},
+      {"theme", level.theme},           {"widthPx", kPictureWidth}, {"heightPx", kPictureHeight},
+      {"pixelsPerUnit", kPixelsPerUnit}};
   // One difference per line keeps the file easy to read and to compare.
   std::string text = doc.dump(1);
   text.resize(text.size() - 2);  // drop the closing "\n}"
   text += ",\n \"differences\": [\n";
-  for (size_t i = 0; i < diffs.size(); ++i) text += "  " + diffs[i].dump() + (i + 1 < diffs.size() ? ",\n" : "\n");
+  for (size_t i = 0; i < diffs.size(); ++i)
+    text += "  " + diffs[i].dump() + (i + 1 < diffs.size() ? ",\n" : "\n");
   text += " ]\n}\n";
   std::ofstream out(dir + "/differences.json");
   out << text;
@@ -332,7 +336,8 @@ std::optional<std::string> WriteContactSheet(const std::string& levelsDir, const
   }
   if (levels.empty()) return "no levels under " + levelsDir;
   constexpr double kScale = 0.25;
-  constexpr int kThumbW = static_cast<int>(kPictureWidth * kScale), kThumbH = static_cast<int>(kPictureHeight * kScale);
+  constexpr int kThumbW = static_cast<int>(kPictureWidth * kScale),
+                kThumbH = static_cast<int>(kPictureHeight * kScale);
   constexpr int kGap = 8, kLabel = 22, kColumns = 4;
   constexpr int kCellW = 2 * kThumbW + 3 * kGap, kCellH = kThumbH + kLabel + kGap;
   const int rows = (static_cast<int>(levels.size()) + kColumns - 1) / kColumns;
@@ -346,8 +351,8 @@ std::optional<std::string> WriteContactSheet(const std::string& levelsDir, const
     const StoredLevel& level = levels[n].second;
     const double x0 = kGap + (n % kColumns) * kCellW, y0 = kGap + (n / kColumns) * kCellH;
     char label[96];
-    std::snprintf(label, sizeof label, "%s %02d  %s  (%zu)", level.group.c_str(), level.index, level.theme.c_str(),
-                  level.boxes.size());
+    std::snprintf(label, sizeof label, "%s %02d  %s  (%zu)", level.group.c_str(), level.index,
+                  level.theme.c_str(), level.boxes.size());
     cairo_set_source_rgb(cr, 0.2, 0.18, 0.3);
     cairo_move_to(cr, x0, y0 + 15);
     cairo_show_text(cr, label);

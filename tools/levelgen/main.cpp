@@ -56,15 +56,19 @@ int main(int argc, char** argv) {
     const uint64_t start = levelgen::LevelSeed(seed, group, i);
     auto level = levelgen::GenerateLevel(*rules, i, start);
     if (!level) {
-      std::cerr << "ts_levelgen: no verified pair for " << group << " " << i << " from seed " << start << "\n";
+      std::cerr << "ts_levelgen: no verified pair for " << group << " " << i << " from seed " << start
+                << "\n";
       return 1;
     }
     if (auto error = levelgen::WriteLevel(out, *level)) {
       std::cerr << "ts_levelgen: " << *error << "\n";
       return 1;
     }
-    index.push_back({{"index", i}, {"seed", level->seed}, {"theme", level->theme},
-                     {"differences", level->differences.size()}, {"retries", level->seed - start}});
+    index.push_back({{"index", i},
+                     {"seed", level->seed},
+                     {"theme", level->theme},
+                     {"differences", level->differences.size()},
+                     {"retries", level->seed - start}});
   }
   std::ofstream summary(out + "/" + group + "/levels.json");
   summary << index.dump(1) << "\n";

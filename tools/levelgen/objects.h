@@ -13,16 +13,16 @@ namespace levelgen {
 enum class Layer { kGround, kSky, kWater };
 
 struct Look {
-  art::Rgb main;    // the large part whose colour a difference may change
+  art::Rgb main;     // the large part whose colour a difference may change
   double lineWidth;  // outline width in the object's own units
 };
 
 struct ObjectKind {
   std::string name;
-  double aspect;       // width / height
-  double sizeFactor;   // relative to the scene's typical object height
+  double aspect;      // width / height
+  double sizeFactor;  // relative to the scene's typical object height
   Layer layer;
-  bool asymmetric;     // a mirrored copy looks different
+  bool asymmetric;  // a mirrored copy looks different
   std::vector<art::Rgb> colours;
   // Draws the object standing on (0, 0), 100 units tall, x within +-aspect*50.
   void (*draw)(cairo_t* cr, const Look& look);

@@ -56,7 +56,8 @@ void FarTrees(cairo_t* cr, Rng& rng, double horizon, Rgb colour) {
 void Outdoor(cairo_t* cr, Rng& rng, double horizon, Rgb skyTop, Rgb skyBottom, Rgb far, Rgb ground) {
   FillSky(cr, 0, 0, W, H, skyTop, skyBottom);
   Sun(cr, rng.Chance(0.5) ? 70 : W - 70, 66);
-  for (int i = 0; i < 3; ++i) Cloud(cr, rng.Uniform(60, W - 60), rng.Uniform(40, horizon * H * 0.5), rng.Uniform(0.7, 1.1));
+  for (int i = 0; i < 3; ++i)
+    Cloud(cr, rng.Uniform(60, W - 60), rng.Uniform(40, horizon * H * 0.5), rng.Uniform(0.7, 1.1));
   for (int i = 0; i < 3; ++i) {
     Hill(cr, rng.Uniform(0, W), horizon * H - rng.Uniform(40, 90), rng.Uniform(220, 380), far);
   }
@@ -100,7 +101,8 @@ void Background(cairo_t* cr, const Scene& scene) {
     cairo_fill(cr);
     cairo_pattern_destroy(sea);
     cairo_move_to(cr, -10, hz);
-    for (double x = -10; x < W + 20; x += 60) cairo_curve_to(cr, x + 15, hz - 12, x + 45, hz + 12, x + 60, hz);
+    for (double x = -10; x < W + 20; x += 60)
+      cairo_curve_to(cr, x + 15, hz - 12, x + 45, hz + 12, x + 60, hz);
     cairo_line_to(cr, W + 20, H + 10);
     cairo_line_to(cr, -10, H + 10);
     cairo_close_path(cr);
@@ -159,7 +161,8 @@ void Background(cairo_t* cr, const Scene& scene) {
     cairo_close_path(cr);
     FillOutlined(cr, Hex(0xb8b0d8), 4);
     for (int i = 0; i < 8; ++i) {
-      PathEllipse(cr, rng.Uniform(40, W - 40), rng.Uniform(hz + 40, H - 20), rng.Uniform(10, 22), rng.Uniform(5, 9));
+      PathEllipse(cr, rng.Uniform(40, W - 40), rng.Uniform(hz + 40, H - 20), rng.Uniform(10, 22),
+                  rng.Uniform(5, 9));
       SetColour(cr, Hex(0x9c93c4));
       cairo_fill(cr);
     }
@@ -182,7 +185,8 @@ void Background(cairo_t* cr, const Scene& scene) {
       cairo_stroke(cr);
     }
     cairo_move_to(cr, -10, hz);
-    for (double x = -10; x < W + 20; x += 140) cairo_curve_to(cr, x + 40, hz - 24, x + 100, hz - 24, x + 140, hz);
+    for (double x = -10; x < W + 20; x += 140)
+      cairo_curve_to(cr, x + 40, hz - 24, x + 100, hz - 24, x + 140, hz);
     cairo_line_to(cr, W + 20, H + 10);
     cairo_line_to(cr, -10, H + 10);
     cairo_close_path(cr);
@@ -194,15 +198,22 @@ void Background(cairo_t* cr, const Scene& scene) {
 
 const std::vector<Theme>& Themes() {
   static const std::vector<Theme> themes = {
-      {"garden", {"house", "roundTree", "flower", "tulip", "mushroom", "cat", "dog", "bird", "butterfly", "ball",
-                  "balloon", "snail", "teddy", "kite"}, 0.55},
-      {"farm", {"house", "roundTree", "pig", "duck", "chick", "dog", "cat", "carrot", "apple", "flower", "bird",
-                "tulip"}, 0.5},
-      {"beach", {"parasol", "bucket", "crab", "starfish", "shell", "ball", "kite", "bird", "sailboat", "balloon"},
+      {"garden",
+       {"house", "roundTree", "flower", "tulip", "mushroom", "cat", "dog", "bird", "butterfly", "ball",
+        "balloon", "snail", "teddy", "kite"},
+       0.55},
+      {"farm",
+       {"house", "roundTree", "pig", "duck", "chick", "dog", "cat", "carrot", "apple", "flower", "bird",
+        "tulip"},
        0.5},
-      {"forest", {"pineTree", "roundTree", "mushroom", "snail", "bird", "butterfly", "flower", "teddy", "apple",
-                  "dog"}, 0.5},
-      {"street", {"house", "car", "bus", "trafficLight", "roundTree", "dog", "cat", "balloon", "bird", "ball"},
+      {"beach",
+       {"parasol", "bucket", "crab", "starfish", "shell", "ball", "kite", "bird", "sailboat", "balloon"},
+       0.5},
+      {"forest",
+       {"pineTree", "roundTree", "mushroom", "snail", "bird", "butterfly", "flower", "teddy", "apple", "dog"},
+       0.5},
+      {"street",
+       {"house", "car", "bus", "trafficLight", "roundTree", "dog", "cat", "balloon", "bird", "ball"},
        0.6},
       {"kitchen", {"cake", "cup", "teapot", "apple", "carrot", "teddy", "cat", "robot", "ball"}, 0.5},
       {"space", {"rocket", "planet", "star", "ufo", "robot"}, 0.72},
@@ -289,7 +300,8 @@ Scene ComposeScene(int theme, const CompositionRules& rules, Rng& rng) {
   Scene scene;
   scene.theme = theme;
   scene.backgroundSeed = rng.Next();
-  for (int i = 0; i < rules.objectCount * 3 && static_cast<int>(scene.items.size()) < rules.objectCount; ++i) {
+  for (int i = 0; i < rules.objectCount * 3 && static_cast<int>(scene.items.size()) < rules.objectCount;
+       ++i) {
     Item item;
     if (PlaceItem(scene, rules, rng, item)) scene.items.push_back(item);
   }

@@ -24,8 +24,8 @@ const std::vector<Theme>& Themes();
 struct Item {
   int kind = 0;
   double x = 0, y = 0;  // bottom centre, pixels
-  double height = 0;     // pixels
-  int colour = 0;        // index into the kind's colours
+  double height = 0;    // pixels
+  int colour = 0;       // index into the kind's colours
   bool flipped = false;
   bool hidden = false;  // a "missing" difference keeps the item but does not draw it
 };

@@ -9,7 +9,8 @@ namespace {
 int ChannelDelta(uint32_t a, uint32_t b) {
   int worst = 0;
   for (int shift = 0; shift < 32; shift += 8) {
-    worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
+    worst = std::max(worst,
+                     std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
   }
   return worst;
 }
@@ -68,7 +69,8 @@ VerifyResult VerifyPair(const art::Surface& left, const art::Surface& right, con
   if (boxes.empty()) return {false, "no differences"};
   for (size_t i = 0; i < boxes.size(); ++i) {
     const BoxPx& b = boxes[i];
-    if (b.x < 0 || b.y < 0 || b.x + b.w > w || b.y + b.h > h) return {false, "box " + Describe(b) + " leaves the picture"};
+    if (b.x < 0 || b.y < 0 || b.x + b.w > w || b.y + b.h > h)
+      return {false, "box " + Describe(b) + " leaves the picture"};
     if (b.w < rules.minBoxPx || b.h < rules.minBoxPx) {
       return {false, "box " + Describe(b) + " is smaller than " + std::to_string(rules.minBoxPx) + " px"};
     }
@@ -90,7 +92,8 @@ VerifyResult VerifyPair(const art::Surface& left, const art::Surface& right, con
         return x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h;
       });
       if (!marked) {
-        return {false, "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") differs outside every box"};
+        return {false,
+                "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") differs outside every box"};
       }
     }
   }

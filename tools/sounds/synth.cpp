@@ -18,17 +18,30 @@ enum class Voice { kBell, kMarimba, kPluck, kPad, kBass, kSoftSine };
 
 // Adds one note to the buffer; with `wrap` the tail continues at the start, so a
 // loop rendered this way plays on without a seam.
-void Note(Samples& out, double start, double duration, double note, double gain, Voice voice, bool wrap = false) {
+void Note(Samples& out, double start, double duration, double note, double gain, Voice voice,
+          bool wrap = false) {
   const double f = Midi(note);
   const int begin = static_cast<int>(start * kSampleRate);
   double tail = 0;
   switch (voice) {
-    case Voice::kBell: tail = 1.6; break;
-    case Voice::kMarimba: tail = 0.5; break;
-    case Voice::kPluck: tail = 0.7; break;
-    case Voice::kPad: tail = 0.6; break;
-    case Voice::kBass: tail = 0.25; break;
-    case Voice::kSoftSine: tail = 0.2; break;
+    case Voice::kBell:
+      tail = 1.6;
+      break;
+    case Voice::kMarimba:
+      tail = 0.5;
+      break;
+    case Voice::kPluck:
+      tail = 0.7;
+      break;
+    case Voice::kPad:
+      tail = 0.6;
+      break;
+    case Voice::kBass:
+      tail = 0.25;
+      break;
+    case Voice::kSoftSine:
+      tail = 0.2;
+      break;
   }
   const int length = static_cast<int>((duration + tail) * kSampleRate);
   const int size = static_cast<int>(out.size());
@@ -39,7 +52,8 @@ void Note(Samples& out, double start, double duration, double note, double gain,
     switch (voice) {
       case Voice::kBell:
         env = std::min(1.0, t / 0.004) * std::exp(-t * 3.2);
-        s = std::sin(p) + 0.35 * std::sin(2.0 * p) * std::exp(-t * 6) + 0.18 * std::sin(3.01 * p) * std::exp(-t * 9);
+        s = std::sin(p) + 0.35 * std::sin(2.0 * p) * std::exp(-t * 6) +
+            0.18 * std::sin(3.01 * p) * std::exp(-t * 9);
         break;
       case Voice::kMarimba:
         env = std::min(1.0, t / 0.003) * std::exp(-t * 9);
@@ -47,7 +61,8 @@ void Note(Samples& out, double start, double duration, double note, double gain,
         break;
       case Voice::kPluck:
         env = std::min(1.0, t / 0.005) * std::exp(-t * 5.5);
-        s = std::sin(p) + 0.4 * std::sin(2 * p) * std::exp(-t * 8) + 0.2 * std::sin(3 * p) * std::exp(-t * 12);
+        s = std::sin(p) + 0.4 * std::sin(2 * p) * std::exp(-t * 8) +
+            0.2 * std::sin(3 * p) * std::exp(-t * 12);
         break;
       case Voice::kPad: {
         const double a = std::min(1.0, t / 0.35);
@@ -116,7 +131,8 @@ Samples Click() {
   Samples s = Silence(0.09);
   for (size_t i = 0; i < s.size(); ++i) {
     const double t = static_cast<double>(i) / kSampleRate;
-    s[i] = static_cast<float>(std::exp(-t * 90) * (std::sin(kTwoPi * 1400 * t) + 0.4 * std::sin(kTwoPi * 2900 * t)));
+    s[i] = static_cast<float>(std::exp(-t * 90) *
+                              (std::sin(kTwoPi * 1400 * t) + 0.4 * std::sin(kTwoPi * 2900 * t)));
   }
   return s;
 }
@@ -130,7 +146,8 @@ Samples Pop() {
     const double f = 150 + 650 * std::exp(-t * 40);
     phase += kTwoPi * f / kSampleRate;
     const double noise = rng.Uniform(-1, 1) * std::exp(-t * 60);
-    s[i] = static_cast<float>(std::min(1.0, t / 0.002) * (0.8 * std::sin(phase) * std::exp(-t * 22) + 0.5 * noise));
+    s[i] = static_cast<float>(std::min(1.0, t / 0.002) *
+                              (0.8 * std::sin(phase) * std::exp(-t * 22) + 0.5 * noise));
   }
   return s;
 }
@@ -149,16 +166,17 @@ Samples Sparkle() {
   Samples s = Silence(1.4);
   art::Rng rng(5);
   const double scale[] = {84, 86, 88, 91, 93, 96, 98, 100};
-  for (int i = 0; i < 9; ++i) Note(s, i * 0.075 + rng.Uniform(0, 0.02), 0.05, scale[rng.Int(0, 7)], 0.3, Voice::kBell);
+  for (int i = 0; i < 9; ++i)
+    Note(s, i * 0.075 + rng.Uniform(0, 0.02), 0.05, scale[rng.Int(0, 7)], 0.3, Voice::kBell);
   return s;
 }
 
 struct Song {
   double bpm;
-  int key;                          // MIDI note of the tonic
+  int key;                               // MIDI note of the tonic
   std::vector<std::vector<int>> chords;  // per bar, scale degrees of the chord root
   Voice lead;
-  double density;                   // chance of a melody note per eighth
+  double density;  // chance of a melody note per eighth
   uint64_t seed;
 };
 
@@ -178,7 +196,8 @@ Samples Music(const Song& song) {
   for (int bar = 0; bar < bars; ++bar) {
     const int root = song.chords[bar][0];
     const double t0 = bar * 4 * beat;
-    for (int k : {0, 2, 4}) Note(s, t0, 4 * beat * 0.95, song.key - 12 + Degree(root + k), 0.09, Voice::kPad, true);
+    for (int k : {0, 2, 4})
+      Note(s, t0, 4 * beat * 0.95, song.key - 12 + Degree(root + k), 0.09, Voice::kPad, true);
     Note(s, t0, beat * 0.9, song.key - 24 + Degree(root), 0.22, Voice::kBass, true);
     Note(s, t0 + 2 * beat, beat * 0.9, song.key - 24 + Degree(root + 4), 0.18, Voice::kBass, true);
     for (int eighth = 0; eighth < 8; ++eighth) {
@@ -204,29 +223,62 @@ Samples Music(const Song& song) {
 
 }  // namespace
 
+namespace {
+
+struct Entry {
+  std::string name;
+  Samples (*render)();
+};
+
+// I V vi IV and friends: bright, simple, and they loop back to the start.
+Samples MusicHome() {
+  return Music({108, 72, {{0}, {4}, {5}, {3}, {0}, {4}, {3}, {4}}, Voice::kMarimba, 0.8, 21});
+}
+Samples MusicMap() {
+  return Music({100, 67, {{0}, {3}, {4}, {0}, {5}, {3}, {1}, {4}}, Voice::kPluck, 0.7, 34});
+}
+// The level tune is the sparsest: it plays while a child looks closely.
+Samples MusicLevel() {
+  return Music({84, 65, {{0}, {5}, {3}, {4}, {0}, {5}, {1}, {4}}, Voice::kBell, 0.45, 55});
+}
+Samples MusicSettings() {
+  return Music({76, 62, {{0}, {3}, {0}, {4}, {5}, {3}, {1}, {4}}, Voice::kPad, 0.35, 89});
+}
+
+const std::vector<Entry>& Entries() {
+  static const std::vector<Entry> entries = {{"star", Star},
+                                             {"found", Found},
+                                             {"wrong", Wrong},
+                                             {"btnClick", Click},
+                                             {"pop", Pop},
+                                             {"award", Award},
+                                             {"sparkle", Sparkle},
+                                             {"music_home", MusicHome},
+                                             {"music_map", MusicMap},
+                                             {"music_level", MusicLevel},
+                                             {"music_settings", MusicSettings}};
+  return entries;
+}
+
+}  // namespace
+
 const std::vector<std::string>& SoundNames() {
-  static const std::vector<std::string> names = {"star", "found", "wrong", "btnClick", "pop", "award", "sparkle",
-                                                 "music_home", "music_map", "music_level", "music_settings"};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (const Entry& e : Entries()) out.push_back(e.name);
+    return out;
+  }();
   return names;
 }
 
 std::optional<Samples> Render(const std::string& name) {
-  Samples s;
-  if (name == "star") s = Star();
-  else if (name == "found") s = Found();
-  else if (name == "wrong") s = Wrong();
-  else if (name == "btnClick") s = Click();
-  else if (name == "pop") s = Pop();
-  else if (name == "award") s = Award();
-  else if (name == "sparkle") s = Sparkle();
-  // I V vi IV and friends: bright, simple, and they loop back to the start.
-  else if (name == "music_home") s = Music({108, 72, {{0}, {4}, {5}, {3}, {0}, {4}, {3}, {4}}, Voice::kMarimba, 0.8, 21});
-  else if (name == "music_map") s = Music({100, 67, {{0}, {3}, {4}, {0}, {5}, {3}, {1}, {4}}, Voice::kPluck, 0.7, 34});
-  else if (name == "music_level") s = Music({84, 65, {{0}, {5}, {3}, {4}, {0}, {5}, {1}, {4}}, Voice::kBell, 0.45, 55});
-  else if (name == "music_settings") s = Music({76, 62, {{0}, {3}, {0}, {4}, {5}, {3}, {1}, {4}}, Voice::kPad, 0.35, 89});
-  else return std::nullopt;
-  Normalise(s, 0.89);
-  return s;
+  for (const Entry& e : Entries()) {
+    if (e.name != name) continue;
+    Samples s = e.render();
+    Normalise(s, 0.89);
+    return s;
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> WriteWav(const std::string& path, const Samples& samples) {
