@@ -1,0 +1,215 @@
+// Every sprite and sound the game asks for by name exists in the built assets.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "tools/art/kit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kAssets = TS_TEST_ASSET_DIR;
+
+nlohmann::json ReadJson(const fs::path& p) {
+  std::ifstream in(p);
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+struct SpriteCase {
+  const char* atlas;
+  const char* name;
+};
+
+std::vector<SpriteCase> SpriteCases() {
+  std::vector<SpriteCase> cases;
+  for (const char* n :
+       {"quan",          "star",        "starSlot",     "level100-bgx",   "level200-bgx",  "level300-bgx",
+        "level400-bgx",  "errorCross",  "sparkle1",     "sparkle2",       "sparkle3",      "btnHint",
+        "btnBack",       "awardStar",   "xiaohu",       "balloonRed1",    "balloonBlue1",  "balloonYellow1",
+        "balloonGreen1", "balloonRed2", "balloonBlue2", "balloonYellow2", "balloonGreen2", "loadingBarBg",
+        "loadingBar",    "white"}) {
+    cases.push_back({"play", n});
+  }
+  static const std::vector<std::string> frames = [] {
+    std::vector<std::string> f;
+    for (const char* stem : {"cat", "bear", "pig"}) {
+      for (int i = 0; i < 6; ++i) f.push_back(std::string(stem) + "_" + std::to_string(i));
+    }
+    return f;
+  }();
+  for (const std::string& f : frames) cases.push_back({"award", f.c_str()});
+  for (const char* n :
+       {"homeHero",  "btnPlay",    "btnParents", "btnMoreApps", "btnSettings", "btnPrev",   "btnNext",
+        "btnBackUi", "lowbtn01",   "lowbtn02",   "midbtn01",    "midbtn02",    "hibtn01",   "hibtn02",
+        "lockBtn",   "a",          "d",          "CN",          "CN-b",        "UN",        "UN-b",
+        "logoMain",  "logoFlower", "logoFace",   "logoLeaf1",   "logoLeaf2",   "logoLeaf3", "logoO",
+        "logoWeb",   "carBody",    "carWheel",   "cloud1",      "cloud2"}) {
+    cases.push_back({"ui", n});
+  }
+  // Every base name that exists in both scripts, each with its two suffixes.
+  static const std::vector<std::string> scripted = [] {
+    std::vector<std::string> names;
+    std::vector<std::string> bases = {"title", "group1", "group2", "group3", "settingsTitle", "mapTitle"};
+    for (const char* stem :
+         {"jianti", "fanti", "musicOn", "musicOff", "voiceOn", "voiceOff", "mandarin", "cantonese"}) {
+      bases.push_back(stem);
+      bases.push_back(std::string(stem) + "Gray");
+    }
+    for (const std::string& b : bases) {
+      names.push_back(b + "-sc");
+      names.push_back(b + "-tc");
+    }
+    return names;
+  }();
+  for (const std::string& n : scripted) cases.push_back({"ui", n.c_str()});
+  for (const char* n : {"bgHome", "bgMap", "bgSettings", "bgLevel"}) cases.push_back({"bg", n});
+  return cases;
+}
+
+class SpriteTest : public testing::TestWithParam<SpriteCase> {};
+
+TEST_P(SpriteTest, IsInItsAtlasAndTheIndex) {
+  const SpriteCase& c = GetParam();
+  const nlohmann::json atlas = ReadJson(kAssets / "atlases" / (std::string(c.atlas) + ".json"));
+  ASSERT_TRUE(atlas.is_object()) << c.atlas;
+  bool found = false;
+  for (const auto& s : atlas["sprites"]) found = found || s["name"] == c.name;
+  EXPECT_TRUE(found) << c.name << " not in " << c.atlas;
+  const nlohmann::json index = ReadJson(kAssets / "atlases" / "index.json");
+  ASSERT_TRUE(index.is_object());
+  EXPECT_EQ(index.value(c.name, ""), c.atlas);
+}
+
+INSTANTIATE_TEST_SUITE_P(Required, SpriteTest, testing::ValuesIn(SpriteCases()),
+                         [](const testing::TestParamInfo<SpriteCase>& info) {
+                           std::string n = std::string(info.param.atlas) + "_" + info.param.name;
+                           for (char& ch : n) {
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           }
+                           return n;
+                         });
+
+std::vector<std::string> SoundPaths() {
+  std::vector<std::string> paths = {"Sounds/MA/gameStart",   "Sounds/CA/gameStart", "Sounds/NeedToHelp",
+                                    "Sounds/star",           "Sounds/found",        "Sounds/wrong",
+                                    "EffectSounds/btnClick", "Sounds/pop",          "Sounds/award",
+                                    "Sounds/sparkle",        "Music/home",          "Music/map",
+                                    "Music/level",           "Music/settings"};
+  for (int n = 1; n <= 9; ++n) {
+    paths.push_back("Sounds/MA/good" + std::to_string(n));
+    paths.push_back("Sounds/CA/good" + std::to_string(n));
+  }
+  return paths;
+}
+
+class SoundTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(SoundTest, IsAnOggVorbisFile) {
+  const fs::path p = kAssets / "resources" / (GetParam() + ".ogg");
+  std::ifstream in(p, std::ios::binary);
+  ASSERT_TRUE(in) << p;
+  std::string head(64, '\0');
+  in.read(head.data(), 64);
+  EXPECT_EQ(head.substr(0, 4), "OggS");
+  EXPECT_NE(head.find("vorbis"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Required, SoundTest, testing::ValuesIn(SoundPaths()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           std::string n = info.param;
+                           for (char& ch : n) {
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           }
+                           return n;
+                         });
+
+TEST(AtlasLayoutTest, SpritesFitTheImageAndKeepTheirPadding) {
+  const nlohmann::json index = ReadJson(kAssets / "atlases" / "index.json");
+  ASSERT_TRUE(index.is_object());
+  std::set<std::string> atlases;
+  for (const auto& [sprite, atlas] : index.items()) atlases.insert(atlas.get<std::string>());
+  for (const std::string& name : atlases) {
+    const nlohmann::json atlas = ReadJson(kAssets / "atlases" / (name + ".json"));
+    ASSERT_TRUE(atlas.is_object()) << name;
+    EXPECT_EQ(atlas["image"], name + ".png");
+    // Only the soft backgrounds are stored at a lower resolution.
+    EXPECT_EQ(atlas["pixelsPerUnit"], name == "bg" ? 56 : 128) << name;
+    const auto image = art::Surface::LoadPng((kAssets / "atlases" / (name + ".png")).string());
+    ASSERT_TRUE(image) << name;
+    EXPECT_LE(image->Width(), 2048);
+    EXPECT_LE(image->Height(), 2048);
+    const auto& sprites = atlas["sprites"];
+    for (size_t i = 0; i < sprites.size(); ++i) {
+      const int x = sprites[i]["x"], y = sprites[i]["y"], w = sprites[i]["w"], h = sprites[i]["h"];
+      EXPECT_TRUE(x >= 2 && y >= 2 && x + w + 2 <= image->Width() && y + h + 2 <= image->Height())
+          << sprites[i]["name"];
+      for (size_t j = 0; j < i; ++j) {
+        const int ox = sprites[j]["x"], oy = sprites[j]["y"], ow = sprites[j]["w"], oh = sprites[j]["h"];
+        const bool apart = x >= ox + ow + 2 || ox >= x + w + 2 || y >= oy + oh + 2 || oy >= y + h + 2;
+        EXPECT_TRUE(apart) << sprites[i]["name"] << " touches " << sprites[j]["name"];
+      }
+    }
+    for (const auto& clip : atlas["clips"]) {
+      for (const auto& frame : clip["frames"]) EXPECT_EQ(index.value(frame.get<std::string>(), ""), name);
+    }
+  }
+}
+
+TEST(AtlasLayoutTest, AwardClipsHaveSixFramesOrMore) {
+  const nlohmann::json atlas = ReadJson(kAssets / "atlases" / "award.json");
+  ASSERT_TRUE(atlas.is_object());
+  std::map<std::string, size_t> frames;
+  for (const auto& clip : atlas["clips"]) frames[clip["name"]] = clip["frames"].size();
+  for (const char* clip : {"Cat", "Bear", "Pig"}) EXPECT_GE(frames[clip], 6u) << clip;
+}
+
+TEST(AtlasLayoutTest, BackgroundsCoverAWideScreen) {
+  const nlohmann::json atlas = ReadJson(kAssets / "atlases" / "bg.json");
+  ASSERT_TRUE(atlas.is_object());
+  const double ppu = atlas["pixelsPerUnit"];
+  for (const auto& s : atlas["sprites"]) {
+    // The camera shows 10 units of height; 16:9 is 17.8 units wide.
+    EXPECT_GE(s["h"].get<double>() / ppu, 10.0) << s["name"];
+    EXPECT_GE(s["w"].get<double>() / ppu, 17.7) << s["name"];
+  }
+}
+
+std::string SpritePixels(const art::Surface& sheet, const nlohmann::json& atlas, const std::string& name) {
+  for (const auto& s : atlas["sprites"]) {
+    if (s["name"] != name) continue;
+    std::string out = std::to_string(s["w"].get<int>()) + "x" + std::to_string(s["h"].get<int>()) + ":";
+    for (int y = s["y"]; y < s["y"].get<int>() + s["h"].get<int>(); ++y) {
+      for (int x = s["x"]; x < s["x"].get<int>() + s["w"].get<int>(); ++x)
+        out += std::to_string(sheet.Pixel(x, y));
+    }
+    return out;
+  }
+  return {};
+}
+
+// Writing differs between the scripts where the words do; a missing font would
+// draw the same empty boxes for both.
+TEST(AtlasWritingTest, ScriptsShowTheirOwnCharacters) {
+  const nlohmann::json atlas = ReadJson(kAssets / "atlases" / "ui.json");
+  const auto sheet = art::Surface::LoadPng((kAssets / "atlases" / "ui.png").string());
+  ASSERT_TRUE(atlas.is_object() && sheet);
+  for (const char* base : {"title", "group1", "group3", "settingsTitle", "mapTitle", "jianti", "fantiGray",
+                           "musicOn", "voiceOffGray", "mandarin", "cantonese"}) {
+    const std::string sc = SpritePixels(*sheet, atlas, std::string(base) + "-sc");
+    const std::string tc = SpritePixels(*sheet, atlas, std::string(base) + "-tc");
+    ASSERT_FALSE(sc.empty() || tc.empty()) << base;
+    EXPECT_NE(sc, tc) << base;
+  }
+  EXPECT_NE(SpritePixels(*sheet, atlas, "musicOn-sc"), SpritePixels(*sheet, atlas, "musicOnGray-sc"));
+}
+
+TEST(FontTest, CjkFontIsCopied) {
+  EXPECT_GT(fs::file_size(kAssets / "fonts" / "wqy-microhei.ttc"), 1000000u);
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/art/kit.h"
+
+namespace art {
+
+// Sprites are drawn at twice the game's native resolution so they stay crisp on
+// large tablets.
+inline constexpr int kPixelsPerUnit = 128;
+
+struct Sprite {
+  std::string name;
+  Surface image;
+  double pivotX = 0.5;  // from the left edge, 0..1
+  double pivotY = 0.5;  // from the bottom edge, 0..1
+};
+
+struct Clip {
+  std::string name;
+  std::vector<std::string> frames;
+  double fps = 10;
+  bool loop = true;
+};
+
+struct AtlasContent {
+  std::string name;
+  std::vector<Sprite> sprites;
+  std::vector<Clip> clips;
+  int pixelsPerUnit = kPixelsPerUnit;
+};
+
+// Draws a w x h sprite with the given painter.
+Sprite MakeSprite(const std::string& name, int w, int h, const std::function<void(cairo_t*)>& paint,
+                  double pivotX = 0.5, double pivotY = 0.5);
+
+inline constexpr int kAtlasPadding = 2;
+inline constexpr int kMaxAtlasSize = 2048;
+
+// Packs the sprites and writes <dir>/<name>.png and <dir>/<name>.json. Returns
+// an error text when the sprites do not fit or a file cannot be written.
+std::optional<std::string> WriteAtlas(const std::string& dir, const AtlasContent& atlas);
+
+// The atlases the game ships, in the order they are written.
+std::vector<AtlasContent> BuildPlayAtlas();
+std::vector<AtlasContent> BuildAwardAtlas();
+std::vector<AtlasContent> BuildUiAtlases();
+
+// Writes every atlas and index.json (sprite name -> atlas name).
+std::optional<std::string> WriteAllAtlases(const std::string& dir);
+
+}  // namespace art

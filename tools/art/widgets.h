@@ -1,0 +1,35 @@
+#pragma once
+
+// Building blocks shared by the sprite sets: buttons and outlined writing.
+
+#include <functional>
+#include <string>
+
+#include "tools/art/atlas.h"
+
+namespace art {
+
+// A round, shiny 144 px button with a darker rim below; the icon is drawn on top.
+Sprite RoundButton(const std::string& name, Rgb colour, const std::function<void(cairo_t*)>& icon,
+                   int size = 144);
+
+void BackArrowPath(cairo_t* cr, double cx, double cy, double s);
+
+// The font every piece of writing uses; it has both Chinese scripts.
+inline constexpr const char* kCjkFont = "WenQuanYi Micro Hei";
+
+struct TextStyle {
+  double size = 64;  // font size in pixels
+  Rgb fill = palette::kWhite;
+  bool sticker = true;  // a soft shadow under the outlined writing
+  Rgb outline = palette::kOutline;
+};
+
+// Width and height the text takes when drawn with DrawText, outline included.
+void MeasureText(const std::string& text, const TextStyle& style, double& width, double& height);
+// Draws the text centred on (cx, cy).
+void DrawText(cairo_t* cr, const std::string& text, double cx, double cy, const TextStyle& style);
+// A sprite holding only the text, sized to fit it.
+Sprite TextSprite(const std::string& name, const std::string& text, const TextStyle& style);
+
+}  // namespace art

@@ -1,0 +1,109 @@
+#include "tools/levelgen/verifier.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace levelgen {
+namespace {
+
+int ChannelDelta(uint32_t a, uint32_t b) {
+  int worst = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    worst = std::max(worst,
+                     std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
+  }
+  return worst;
+}
+
+const uint32_t* Row(const art::Surface& s, int y) {
+  const unsigned char* data = cairo_image_surface_get_data(s.Raw());
+  return reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(s.Raw()));
+}
+
+std::string Describe(const BoxPx& b) {
+  return "[" + std::to_string(b.x) + ", " + std::to_string(b.y) + ", " + std::to_string(b.w) + ", " +
+         std::to_string(b.h) + "]";
+}
+
+}  // namespace
+
+double ChangedShare(const art::Surface& left, const art::Surface& right, const BoxPx& box, int delta) {
+  cairo_surface_flush(left.Raw());
+  cairo_surface_flush(right.Raw());
+  long changed = 0;
+  for (int y = box.y; y < box.y + box.h; ++y) {
+    const uint32_t* a = Row(left, y);
+    const uint32_t* b = Row(right, y);
+    for (int x = box.x; x < box.x + box.w; ++x) changed += ChannelDelta(a[x], b[x]) >= delta;
+  }
+  const long area = static_cast<long>(box.w) * box.h;
+  return area > 0 ? static_cast<double>(changed) / area : 0.0;
+}
+
+BoxPx DiffBounds(const art::Surface& left, const art::Surface& right) {
+  cairo_surface_flush(left.Raw());
+  cairo_surface_flush(right.Raw());
+  int x0 = left.Width(), y0 = left.Height(), x1 = -1, y1 = -1;
+  for (int y = 0; y < left.Height(); ++y) {
+    const uint32_t* a = Row(left, y);
+    const uint32_t* b = Row(right, y);
+    for (int x = 0; x < left.Width(); ++x) {
+      if (a[x] != b[x]) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+    }
+  }
+  if (x1 < 0) return {};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+VerifyResult VerifyPair(const art::Surface& left, const art::Surface& right, const std::vector<BoxPx>& boxes,
+                        const VerifyRules& rules) {
+  const int w = left.Width(), h = left.Height();
+  if (!left.Valid() || !right.Valid() || w != right.Width() || h != right.Height()) {
+    return {false, "the two pictures differ in size"};
+  }
+  if (boxes.empty()) return {false, "no differences"};
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const BoxPx& b = boxes[i];
+    if (b.x < 0 || b.y < 0 || b.x + b.w > w || b.y + b.h > h)
+      return {false, "box " + Describe(b) + " leaves the picture"};
+    if (b.w < rules.minBoxPx || b.h < rules.minBoxPx) {
+      return {false, "box " + Describe(b) + " is smaller than " + std::to_string(rules.minBoxPx) + " px"};
+    }
+    for (size_t j = 0; j < i; ++j) {
+      const BoxPx& o = boxes[j];
+      if (b.x < o.x + o.w && o.x < b.x + b.w && b.y < o.y + o.h && o.y < b.y + b.h) {
+        return {false, "boxes " + Describe(o) + " and " + Describe(b) + " overlap"};
+      }
+    }
+  }
+  cairo_surface_flush(left.Raw());
+  cairo_surface_flush(right.Raw());
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* a = Row(left, y);
+    const uint32_t* r = Row(right, y);
+    for (int x = 0; x < w; ++x) {
+      if (a[x] == r[x]) continue;
+      const bool marked = std::any_of(boxes.begin(), boxes.end(), [x, y](const BoxPx& b) {
+        return x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h;
+      });
+      if (!marked) {
+        return {false,
+                "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") differs outside every box"};
+      }
+    }
+  }
+  for (const BoxPx& b : boxes) {
+    const double share = ChangedShare(left, right, b, rules.visibleDelta);
+    if (share < rules.minVisibleShare) {
+      return {false, "box " + Describe(b) + " changes only " + std::to_string(share) + " of its pixels"};
+    }
+  }
+  return {};
+}
+
+}  // namespace levelgen
