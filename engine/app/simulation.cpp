@@ -1,5 +1,7 @@
 #include "engine/app/simulation.h"
 
+#include "engine/net/net_poll.h"
+
 #include <unistd.h>
 
 #include <cmath>
@@ -59,7 +61,12 @@ Simulation::~Simulation() {
 bool Simulation::Start(const std::string& scene) { return world().LoadSceneNow(scene); }
 
 void Simulation::Step(int frames) {
-  for (int i = 0; i < frames; ++i) runtime_->Frame(config_.step);
+  for (int i = 0; i < frames; ++i) {
+    // Game time runs far faster than the wall clock here; give real transfers
+    // a moment per frame so a few seconds of game time cover them.
+    if (config_.networkWaitMs > 0 && NetBusy()) NetWait(config_.networkWaitMs);
+    runtime_->Frame(config_.step);
+  }
 }
 
 void Simulation::RunFor(double seconds) {

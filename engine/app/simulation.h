@@ -28,6 +28,8 @@ class Simulation {
     int width = 960;
     int height = 640;
     bool useBackend = true;
+    // While a transfer runs, each frame waits up to this long for the network.
+    int networkWaitMs = 5;
   };
 
   Simulation();

@@ -36,12 +36,5 @@ void WaitSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) 
   s->resumePoint = h;
 }
 
-void WaitUntil::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-  RoutineState* s = h.promise().state;
-  if (!s) return;
-  s->wait = RoutineState::Wait::Until;
-  s->predicate = predicate;
-  s->resumePoint = h;
-}
 
 }  // namespace engine

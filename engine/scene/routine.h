@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace engine {
 
@@ -101,11 +102,26 @@ struct WaitSeconds {
   void await_resume() const noexcept {}
 };
 
+// Resumes once pred() holds, checked every frame. The predicate must be
+// trivially destructible (capture raw pointers or references, not shared_ptr
+// or strings): GCC 12 destroys co_await temporaries twice, which is harmless
+// only for such captures. Keep owning handles as named locals of the routine.
+template <class F>
 struct WaitUntil {
-  std::function<bool()> predicate;
-  bool await_ready() const { return predicate && predicate(); }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+  static_assert(std::is_trivially_destructible_v<F>,
+                "capture raw pointers or references in WaitUntil predicates");
+  F predicate;
+  bool await_ready() { return predicate(); }
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h) {
+    RoutineState* s = h.promise().state;
+    if (!s) return;
+    s->wait = RoutineState::Wait::Until;
+    s->predicate = predicate;
+    s->resumePoint = h;
+  }
   void await_resume() const noexcept {}
 };
+template <class F>
+WaitUntil(F) -> WaitUntil<F>;
 
 }  // namespace engine

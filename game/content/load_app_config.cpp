@@ -207,7 +207,8 @@ engine::Routine LoadAppConfigs::LoadAppConfigData() {
   Log::Debug("... LoadAppConfigData ......");
   Log::Debug("LoadAppConfigData: " + appConfigDataUrl);
   auto request = engine::HttpClient::Get().Get(appConfigDataUrl);
-  co_await engine::WaitUntil{[request] { return request->IsDone(); }};
+  engine::HttpRequest* pending = request.get();
+  co_await engine::WaitUntil{[pending] { return pending->IsDone(); }};
   const std::string& key = GlobalVariable_Android::saveNewAppVersion_flag;
   if (request->HasError()) {
     Log::Debug("*-( HTTP error " + request->Error());

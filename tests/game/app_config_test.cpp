@@ -203,7 +203,11 @@ TEST_F(AppConfigTest, TheAnnouncedAppVersionIsStoredAsTheServerSaysOrAsOurOwn) {
     auto* v = sim.Find("V")->GetComponent<game::LoadAppConfigs>();
     EXPECT_EQ(v->appConfigDataUrl, server.Base() + "HW_TS.json");
     sim.Step();
-    ASSERT_TRUE(sim.RunUntil([&] { return !v->isLoading; }, 10));
+    ASSERT_TRUE(sim.RunUntil([&] { return !v->isLoading; }, 10)) << [&] {
+      std::string all;
+      for (auto& t : sim.log().Texts()) all += t + "\n";
+      return all;
+    }();
     if (expect) {
       EXPECT_EQ(engine::PrefsStore::Get().GetInt("AndroidNewVersion", -1), *expect) << "body '" << body << "'";
     } else {
