@@ -34,7 +34,7 @@ void AudioSource::Register(TypeRegistry& registry) {
       .Method("Stop", &AudioSource::Stop);
 }
 
-VoiceId AudioSource::Start(const AudioClipRef& c, double delay, float scale, bool looped) {
+VoiceId AudioSource::StartVoice(const AudioClipRef& c, double delay, float scale, bool looped) {
   const std::string owner = gameObject() ? gameObject()->name() : std::string();
   if (!c) {
     Log::Debug("AudioSource on \"" + owner + "\": nothing to play, no clip");
@@ -63,17 +63,17 @@ VoiceId AudioSource::Start(const AudioClipRef& c, double delay, float scale, boo
 
 void AudioSource::Play() {
   AudioSystem::Get().Stop(main_);
-  main_ = Start(clip, 0, 1, loop);
+  main_ = StartVoice(clip, 0, 1, loop);
 }
 
 void AudioSource::PlayDelayed(float seconds) {
   AudioSystem::Get().Stop(main_);
-  main_ = Start(clip, seconds, 1, loop);
+  main_ = StartVoice(clip, seconds, 1, loop);
 }
 
 void AudioSource::PlayOneShot(const AudioClipRef& shot, float volumeScale) {
   Prune();
-  if (VoiceId id = Start(shot, 0, volumeScale, false)) shots_.push_back(id);
+  if (VoiceId id = StartVoice(shot, 0, volumeScale, false)) shots_.push_back(id);
 }
 
 void AudioSource::Stop() {

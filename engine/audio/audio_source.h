@@ -46,7 +46,7 @@ class AudioSource : public Component {
   void OnDestroy() override;
 
  private:
-  VoiceId Start(const AudioClipRef& c, double delay, float scale, bool looped);
+  VoiceId StartVoice(const AudioClipRef& c, double delay, float scale, bool looped);
   void Prune();
 
   VoiceId main_ = 0;

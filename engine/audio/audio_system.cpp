@@ -51,7 +51,7 @@ void AudioSystem::Init(bool headless) {
   headless_ = headless;
   // A headless run never reaches for a real device, whatever the environment says.
   if (headless) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-  auto open = [this]() -> std::optional<std::string> {
+  auto open = []() -> std::optional<std::string> {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string(SDL_GetError());
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
       std::string err = Mix_GetError();

@@ -14,13 +14,15 @@ fi
 # The whole engine is instrumented for coverage; only the fuzz programs get the fuzzer's main.
 SAN="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer"
 if [ ! -f "$BUILD/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DTWINSPOT_FUZZ=ON -DTWINSPOT_CONTENT=OFF \
+  CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DTWINSPOT_FUZZ=ON -DTWINSPOT_CONTENT=OFF -DTS_WERROR=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS="$SAN" -DCMAKE_CXX_FLAGS="$SAN" >/dev/null
 fi
-cmake --build "$BUILD" --target fuzz_targets twinspot_bundlepack
+cmake --build "$BUILD" --target fuzz_targets twinspot_bundlepack >"$BUILD/fuzz-build.log" 2>&1 || { tail -30 "$BUILD/fuzz-build.log" >&2; exit 1; }
 
 FUZZ="$BUILD/fuzz"
-mkdir -p "$FUZZ/artifacts" "$FUZZ/seeds/fuzz_bundle_open" "$FUZZ/seeds/fuzz_entry_name"
+mkdir -p "$FUZZ/artifacts" "$FUZZ/seeds/fuzz_bundle_open" "$FUZZ/seeds/fuzz_entry_name" "$FUZZ/seeds/fuzz_level_list"
+cp "$ROOT/assets/resources/levelsInitData_3.json" "$FUZZ/seeds/fuzz_level_list/builtin.json" 2>/dev/null || true
+printf "%s" "{\"Ver\":\"4\",\"Lv1\":{\"a\":{\"url\":\"x\",\"Ver\":2,\"CRC\":\"12\"}}}" > "$FUZZ/seeds/fuzz_level_list/small.json"
 # Seeds: one real bundle and a few names, so the fuzzers start inside the format.
 SEED_SRC="$(mktemp -d)"
 trap 'rm -rf "$SEED_SRC"' EXIT
@@ -33,20 +35,29 @@ for n in "a/b.png" "../x.txt" "Assets/GameApp/Net_Pics.template.json" "/abs.txt"
   printf '%s' "$n" > "$FUZZ/seeds/fuzz_entry_name/$(printf '%s' "$n" | md5sum | cut -c1-8)"
 done
 
-status=0
+# The targets run side by side; each gets the whole time.
+pids=()
+names=()
 for target in "$FUZZ"/fuzz_*; do
   [ -x "$target" ] && [ -f "$target" ] || continue
   name="$(basename "$target")"
   mkdir -p "$FUZZ/corpus/$name" "$FUZZ/seeds/$name"
   echo "run_fuzz: $name for ${SECONDS_EACH}s"
-  if ! "$target" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-      -artifact_prefix="$FUZZ/artifacts/$name-" "$FUZZ/corpus/$name" "$FUZZ/seeds/$name" \
-      > "$FUZZ/$name.log" 2>&1; then
+  "$target" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$FUZZ/artifacts/$name-" "$FUZZ/corpus/$name" "$FUZZ/seeds/$name" \
+    > "$FUZZ/$name.log" 2>&1 &
+  pids+=($!)
+  names+=("$name")
+done
+status=0
+for i in "${!pids[@]}"; do
+  name="${names[$i]}"
+  if ! wait "${pids[$i]}"; then
     echo "run_fuzz: $name found a problem; see $FUZZ/$name.log and $FUZZ/artifacts/" >&2
     tail -40 "$FUZZ/$name.log" >&2
     status=1
   else
-    grep -E "stat::number_of_executed_units|cov:" "$FUZZ/$name.log" | tail -2
+    echo "run_fuzz: $name: $(grep -E "stat::number_of_executed_units" "$FUZZ/$name.log" | tail -1)"
   fi
 done
 exit "$status"
