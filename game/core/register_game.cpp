@@ -2,6 +2,7 @@
 
 #include "engine/scene/type_registry.h"
 #include "game/content/load_app_config.h"
+#include "game/play/register_play.h"
 #include "game/presentation/fade_change_control.h"
 #include "game/presentation/fade_change_text_control.h"
 
@@ -15,6 +16,7 @@ void RegisterGameTypes() {
   LoadAppConfigs::Register(r);
   FadeChangeControl::Register(r);
   FadeChangeTextControl::Register(r);
+  RegisterPlayTypes(r);
 }
 
 }  // namespace game
