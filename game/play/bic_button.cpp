@@ -20,13 +20,21 @@ void BicButton::Register(engine::TypeRegistry& r) {
       .Method("CreateParticle", &BicButton::CreateParticle);
 }
 
-void BicButton::Start() {
+void BicButton::FindControl() {
   engine::GameObject* owner = engine::GameObject::Find("GameControl");
   gameControl.Reset(owner ? owner->GetComponent<GameControl>() : nullptr);
+}
+
+void BicButton::Start() {
+  FindControl();
   if (engine::GameObject* star = starObj.get()) star->SetActive(false);
 }
 
-void BicButton::OnDown() { play::PressMark<BicButton, GameControl>(*this, false); }
+void BicButton::OnDown() {
+  // A press may reach an object made this frame, before its start.
+  if (!gameControl) FindControl();
+  play::PressMark<BicButton, GameControl>(*this, false);
+}
 
 void BicButton::SetOtherFalse() {
   const GameControl* c = gameControl.get();

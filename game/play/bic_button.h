@@ -28,6 +28,9 @@ class BicButton : public engine::Component {
 
  protected:
   void Start() override;
+
+ private:
+  void FindControl();
 };
 
 }  // namespace game

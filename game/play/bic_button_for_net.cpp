@@ -21,12 +21,18 @@ void BicButtonForNet::Register(engine::TypeRegistry& r) {
       .SafeForDownload();
 }
 
+void BicButtonForNet::FindControl() { gameControl.Reset(engine::GameObject::FindObjectOfType<LevelNet1_GameControl>()); }
+
 void BicButtonForNet::Start() {
-  gameControl.Reset(engine::GameObject::FindObjectOfType<LevelNet1_GameControl>());
+  FindControl();
   if (engine::GameObject* star = starObj.get()) star->SetActive(false);
 }
 
-void BicButtonForNet::OnDown() { play::PressMark<BicButtonForNet, LevelNet1_GameControl>(*this, true); }
+void BicButtonForNet::OnDown() {
+  // A press may reach an object made this frame, before its start.
+  if (!gameControl) FindControl();
+  play::PressMark<BicButtonForNet, LevelNet1_GameControl>(*this, true);
+}
 
 void BicButtonForNet::SetOtherFalse() {
   const LevelNet1_GameControl* c = gameControl.get();

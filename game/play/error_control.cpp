@@ -13,12 +13,20 @@ void ErrorControl::Register(engine::TypeRegistry& r) {
       .Method("OnDown", &ErrorControl::OnDown);
 }
 
-void ErrorControl::Start() {
+void ErrorControl::FindControl() {
   engine::GameObject* owner = engine::GameObject::Find("GameControl");
   gameControl.Reset(owner ? owner->GetComponent<GameControl>() : nullptr);
+}
+
+void ErrorControl::Start() {
+  FindControl();
   camera.Reset(engine::GameObject::FindObjectOfType<engine::Camera>());
 }
 
-void ErrorControl::OnDown() { play::WrongTap(*this, gameControl.get(), camera.get(), errorIcon, false); }
+void ErrorControl::OnDown() {
+  // A press may reach an object made this frame, before its start.
+  if (!gameControl) FindControl();
+  play::WrongTap(*this, gameControl.get(), camera.get(), errorIcon, false);
+}
 
 }  // namespace game

@@ -21,6 +21,9 @@ class ErrorControl : public engine::Component {
 
  protected:
   void Start() override;
+
+ private:
+  void FindControl();
 };
 
 }  // namespace game

@@ -14,10 +14,16 @@ void ErrorControlForNet::Register(engine::TypeRegistry& r) {
       .SafeForDownload();
 }
 
+void ErrorControlForNet::FindControl() { gameControl.Reset(engine::GameObject::FindObjectOfType<LevelNet1_GameControl>()); }
+
 void ErrorControlForNet::Start() {
-  gameControl.Reset(engine::GameObject::FindObjectOfType<LevelNet1_GameControl>());
+  FindControl();
 }
 
-void ErrorControlForNet::OnDown() { play::WrongTap(*this, gameControl.get(), camera.get(), errorIcon, true); }
+void ErrorControlForNet::OnDown() {
+  // A press may reach an object made this frame, before its start.
+  if (!gameControl) FindControl();
+  play::WrongTap(*this, gameControl.get(), camera.get(), errorIcon, true);
+}
 
 }  // namespace game
