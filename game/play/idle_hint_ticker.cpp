@@ -11,11 +11,12 @@ struct LevelState {
   engine::Component* controller = nullptr;
   bool known = false;  // the level's differences are known
   bool ended = false;
+  int count = 0;
 };
 
 template <class Control>
 LevelState StateOf(Control* c) {
-  return {c, c->needCount > 0, c->isGameEnd};
+  return {c, c->needCount > 0, c->isGameEnd, c->count};
 }
 
 LevelState Lookup(engine::GameObject& obj) {
@@ -44,9 +45,12 @@ void IdleHintTicker::Update() {
     stopped_ = true;
     return;
   }
-  if (!started_ && s.known && period > 0) {
+  // Ticks count from the last find, so the hint comes a whole ten periods after it.
+  if (s.known && period > 0 && (!started_ || s.count != lastCount_)) {
+    s.controller->CancelInvoke("TimeCountAdd");
     s.controller->InvokeRepeating("TimeCountAdd", period, period);
     started_ = true;
+    lastCount_ = s.count;
   }
 }
 

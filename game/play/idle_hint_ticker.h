@@ -7,7 +7,7 @@ namespace game {
 // Drives the idle hint: the level controller on this object gets TimeCountAdd
 // once a `period` while the level is played, from the moment it knows its
 // differences (a downloaded level learns them only when it is built) until
-// its last find.
+// its last find. The ticks start again from each find.
 class IdleHintTicker : public engine::Component {
   TS_COMPONENT(IdleHintTicker)
  public:
@@ -21,6 +21,7 @@ class IdleHintTicker : public engine::Component {
  private:
   bool started_ = false;
   bool stopped_ = false;
+  int lastCount_ = 0;
 };
 
 }  // namespace game
