@@ -106,7 +106,8 @@ void LevelNet1_GameControl::TimeCountAdd() { play::IdleTick(*this); }
 
 void LevelNet1_GameControl::ClickBackToMap() { play::BackToMap(); }
 
-void LevelNet1_GameControl::ChangeAtlasSpriteImage(engine::GameObject* targetObj, const std::string& imageName) {
+void LevelNet1_GameControl::ChangeAtlasSpriteImage(engine::GameObject* targetObj,
+                                                   const std::string& imageName) {
   auto* s = targetObj ? targetObj->GetComponent<engine::AtlasSprite>() : nullptr;
   if (!s) {
     engine::Log::Debug("ChangeAtlasSpriteImage: no atlas sprite for " + imageName);

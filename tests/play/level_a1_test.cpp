@@ -84,7 +84,8 @@ TEST(LevelA1, PlayedFromStartToTheLevelMap) {
   EXPECT_NEAR(praise[0].time - lastFind, 1.6, 0.05);
   EXPECT_TRUE(praise[0].audible);
 
-  ASSERT_TRUE(level.sim.RunUntil([&] { return level.sim.log().Contains("SceneSwitcher: switch to Level_Map"); }, 5));
+  ASSERT_TRUE(
+      level.sim.RunUntil([&] { return level.sim.log().Contains("SceneSwitcher: switch to Level_Map"); }, 5));
   EXPECT_NEAR(level.sim.time() - shown, 3.2, 0.05);
 }
 
@@ -144,16 +145,19 @@ TEST_P(BuiltInScenes, EveryDifferenceHasTwoMarksAndTheLevelEnds) {
     EXPECT_EQ(control->quan[g - 1].get(), r);
     EXPECT_NEAR(r->transform().position().x - l->transform().position().x, 6.8, 1e-4);
     EXPECT_NEAR(r->transform().position().y, l->transform().position().y, 1e-4);
-    EXPECT_TRUE(level.Obj("Left")->GetComponent<engine::BoxCollider>()->ContainsWorldPoint(l->transform().position()));
+    EXPECT_TRUE(level.Obj("Left")->GetComponent<engine::BoxCollider>()->ContainsWorldPoint(
+        l->transform().position()));
     auto* box = l->GetComponent<engine::BoxCollider>();
     EXPECT_GE(box->size.x, 1.2f);
     EXPECT_GE(box->size.y, 1.2f);
   }
-  for (int g = 1; g <= control->needCount; ++g) ASSERT_TRUE(level.sim.TapObject("quan" + std::to_string(g) + "R"));
+  for (int g = 1; g <= control->needCount; ++g)
+    ASSERT_TRUE(level.sim.TapObject("quan" + std::to_string(g) + "R"));
   EXPECT_TRUE(control->isGameEnd);
   EXPECT_TRUE(Level::Sounds("Sounds/wrong").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, BuiltInScenes, testing::Values("levelA_1", "levelA_2", "levelA_3", "levelA_4"));
+INSTANTIATE_TEST_SUITE_P(Scenes, BuiltInScenes,
+                         testing::Values("levelA_1", "levelA_2", "levelA_3", "levelA_4"));
 
 }  // namespace

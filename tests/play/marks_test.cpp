@@ -84,7 +84,8 @@ TEST_P(BothFamilies, TheKthFindsStarFliesToSlotKWhateverItsGroup) {
     const engine::Vec3 at = star->transform().position(), slot = p.slot(k)->transform().position();
     EXPECT_NEAR(at.x, slot.x, 1e-3) << order[k];
     EXPECT_NEAR(at.y, slot.y, 1e-3) << order[k];
-    EXPECT_GT(std::abs(mid.x - slot.x) + std::abs(mid.y - slot.y), 0.05) << "the star flies, it does not jump";
+    EXPECT_GT(std::abs(mid.x - slot.x) + std::abs(mid.y - slot.y), 0.05)
+        << "the star flies, it does not jump";
     EXPECT_NEAR(star->transform().localScale().x, 0.8, 1e-4);
     EXPECT_EQ(p.level.Order(order[k]), 10 + k);
   }
