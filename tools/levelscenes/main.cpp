@@ -145,6 +145,15 @@ std::optional<Json> LevelScene(const std::string& scene, const Json& diffs, cons
     quan.push_back("@Pics/Right/" + stem + "R");
   }
 
+  const float first = -kSlotSpacing * (n - 1) / 2.0f;
+  for (int k = 0; k < n; ++k) {
+    const std::string name = "Slot" + std::to_string(k);
+    slots.push_back({{"name", name},
+                     {"position", Vec(first + k * kSlotSpacing, 0, -0.5f)},
+                     {"components", Json::array({Sprite("play", "starSlot", 4)})}});
+    starsPos.push_back("@StarBar/" + name);
+  }
+
   objects.push_back({{"name", "GameControl"},
                      {"components", Json::array({{{"type", "GameControl"},
                                                   {"quan", quan},
@@ -154,19 +163,10 @@ std::optional<Json> LevelScene(const std::string& scene, const Json& diffs, cons
                                                  {{"type", "IdleHintTicker"}, {"period", 1}}})}});
   objects.push_back({{"name", "Pics"}, {"children", Json::array({left, right})}});
 
-  const float first = -kSlotSpacing * (n - 1) / 2.0f;
-  for (int k = 0; k < n; ++k) {
-    const std::string name = "Slot" + std::to_string(k);
-    slots.push_back({{"name", name},
-                     {"position", Vec(first + k * kSlotSpacing, 0, -0.5f)},
-                     {"components", Json::array({Sprite("play", "starSlot", 4)})}});
-    starsPos.push_back("@StarBar/" + name);
-  }
-  (*ComponentOf(objects[2], "GameControl"))["starsPos"] = starsPos;
   // Same strip as a downloaded level of this group and size would get.
   Json bar = Sprite("play", n < 2 ? "level100-bgx" : "level200-bgx", 3);
   bar["type"] = "AtlasTiledSprite";
-  bar["size"] = Json::array({kSlotSpacing * n + 0.9f, 0.875f});
+  bar["size"] = Json::array({kSlotSpacing * (n - 1) + 1.35f, 0.875f});
   objects.push_back({{"name", "StarBar"},
                      {"position", Vec(0, kTallyY, 0)},
                      {"components", Json::array({bar})},
@@ -240,7 +240,13 @@ int main(int argc, char** argv) {
       std::cerr << level << ": no differences.json\n";
       return 1;
     }
-    auto json = LevelScene(scene, *diffs, *markTemplate);
+    std::optional<Json> json;
+    try {
+      json = LevelScene(scene, *diffs, *markTemplate);
+    } catch (const std::exception& e) {
+      std::cerr << level << ": unusable differences (" << e.what() << ")\n";
+      return 1;
+    }
     if (!json) {
       std::cerr << "mark template lacks BicButton, AtlasSprite or BoxCollider\n";
       return 1;
