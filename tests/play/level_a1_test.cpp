@@ -84,6 +84,10 @@ TEST(LevelA1, PlayedFromStartToTheLevelMap) {
   EXPECT_NEAR(praise[0].time - lastFind, 1.6, 0.05);
   EXPECT_TRUE(praise[0].audible);
 
+  const size_t hints = Level::Sounds("Sounds/star").size();
+  control->ShowHelpTip();
+  EXPECT_EQ(Level::Sounds("Sounds/star").size(), hints) << "no hint once every difference is found";
+
   ASSERT_TRUE(
       level.sim.RunUntil([&] { return level.sim.log().Contains("SceneSwitcher: switch to Level_Map"); }, 5));
   EXPECT_NEAR(level.sim.time() - shown, 3.2, 0.05);

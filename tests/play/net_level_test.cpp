@@ -185,6 +185,20 @@ INSTANTIATE_TEST_SUITE_P(Scenes, StartPrompt,
                                          PromptCase{"level_Net1", nullptr, true, true}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
+TEST(NetLevel, HintSkipsAMarkTheLayoutLacked) {
+  Level level;
+  ASSERT_TRUE(level.sim.Start("level_Net1"));
+  level.sim.Step();
+  auto* control = playtest::BuildNetLevel(level, playtest::kThreeDifferences);
+  ASSERT_NE(control, nullptr);
+  control->quanRight[0].Reset();
+  level.sim.RunFor(0.1);
+  ASSERT_TRUE(level.sim.TapObject("BtnHint"));
+  engine::GameObject* sparkle = level.sim.Find("sparkle(Clone)");
+  ASSERT_NE(sparkle, nullptr);
+  EXPECT_NEAR(sparkle->transform().position().x, level.Obj("quan2R")->transform().position().x, 1e-4);
+}
+
 TEST(NetLevel, WrongTapWithoutCameraStillSoundsButShowsNoCross) {
   Level level;
   ASSERT_TRUE(level.sim.Start("level_Net1"));
