@@ -1,6 +1,7 @@
 #include "game/core/register_game.h"
 
 #include "engine/scene/type_registry.h"
+#include "game/authoring/level_types.h"
 #include "game/content/load_app_config.h"
 #include "game/presentation/fade_change_control.h"
 #include "game/presentation/fade_change_text_control.h"
@@ -15,6 +16,7 @@ void RegisterGameTypes() {
   LoadAppConfigs::Register(r);
   FadeChangeControl::Register(r);
   FadeChangeTextControl::Register(r);
+  RegisterLevelTypes(r);
 }
 
 }  // namespace game

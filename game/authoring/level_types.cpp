@@ -1,0 +1,15 @@
+#include "game/authoring/level_types.h"
+
+#include "game/authoring/editor_read_data_save_file.h"
+#include "game/authoring/editor_read_or_write.h"
+#include "game/content/create_scene_data_control.h"
+
+namespace game {
+
+void RegisterLevelTypes(engine::TypeRegistry& r) {
+  CreateSceneDataControl::Register(r);
+  EditorReadOrWrite::Register(r);
+  EditorReadDataSaveFile::Register(r);
+}
+
+}  // namespace game
