@@ -4,6 +4,7 @@
 #include "game/content/load_app_config.h"
 #include "game/presentation/fade_change_control.h"
 #include "game/presentation/fade_change_text_control.h"
+#include "game/screens/register_screens.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ void RegisterGameTypes() {
   LoadAppConfigs::Register(r);
   FadeChangeControl::Register(r);
   FadeChangeTextControl::Register(r);
+  RegisterScreenTypes();
 }
 
 }  // namespace game
