@@ -5,6 +5,7 @@
 #include "game/content/load_app_config.h"
 #include "game/presentation/fade_change_control.h"
 #include "game/presentation/fade_change_text_control.h"
+#include "game/screens/register_screens.h"
 
 namespace game {
 
@@ -17,6 +18,7 @@ void RegisterGameTypes() {
   FadeChangeControl::Register(r);
   FadeChangeTextControl::Register(r);
   RegisterLevelTypes(r);
+  RegisterScreenTypes();
 }
 
 }  // namespace game
