@@ -3,6 +3,7 @@
 #include "engine/scene/type_registry.h"
 #include "game/authoring/level_types.h"
 #include "game/content/load_app_config.h"
+#include "game/play/register_play.h"
 #include "game/presentation/fade_change_control.h"
 #include "game/presentation/fade_change_text_control.h"
 #include "game/screens/register_screens.h"
@@ -17,6 +18,7 @@ void RegisterGameTypes() {
   LoadAppConfigs::Register(r);
   FadeChangeControl::Register(r);
   FadeChangeTextControl::Register(r);
+  RegisterPlayTypes(r);
   RegisterLevelTypes(r);
   RegisterScreenTypes();
 }

@@ -28,6 +28,9 @@ class BicButtonForNet : public engine::Component {
 
  protected:
   void Start() override;
+
+ private:
+  void FindControl();
 };
 
 }  // namespace game

@@ -21,6 +21,9 @@ class ErrorControlForNet : public engine::Component {
 
  protected:
   void Start() override;
+
+ private:
+  void FindControl();
 };
 
 }  // namespace game

@@ -33,6 +33,9 @@ class LevelNet1_GameControl : public engine::Component {
   void TimeCountAdd();
   void ClickBackToMap();
   void ChangeAtlasSpriteImage(engine::GameObject* targetObj, const std::string& imageName);
+  // The level loader calls this once the level is built: the start prompt
+  // follows 1.5 s later.
+  void ScheduleGuiderSound();
 
   static void Register(engine::TypeRegistry& r);
 

@@ -1,0 +1,134 @@
+#include "game/play/award_objects_control.h"
+
+#include <array>
+
+#include "engine/audio/sound_manager.h"
+#include "engine/core/log.h"
+#include "engine/input/box_collider.h"
+#include "engine/tween/tween.h"
+#include "game/core/global_variable.h"
+#include "game/services/game_utility.h"
+
+namespace engine {
+
+std::span<const std::pair<std::string_view, game::AwardObjectsControl::RoleType>>
+EnumTraits<game::AwardObjectsControl::RoleType>::Values() {
+  using R = game::AwardObjectsControl::RoleType;
+  static constexpr std::array<std::pair<std::string_view, R>, 3> kValues = {
+      {{"Cat", R::Cat}, {"Bear", R::Bear}, {"Pig", R::Pig}}};
+  return kValues;
+}
+
+}  // namespace engine
+
+namespace game {
+
+void AwardObjectsControl::Register(engine::TypeRegistry& r) {
+  r.Type<AwardObjectsControl>()
+      .Field("cat", &AwardObjectsControl::cat)
+      .Field("starObjects", &AwardObjectsControl::starObjects)
+      .Field("anim", &AwardObjectsControl::anim)
+      .Field("effectSound", &AwardObjectsControl::effectSound)
+      .Field("roleType", &AwardObjectsControl::roleType)
+      .Method("CatMoveToScreen", &AwardObjectsControl::CatMoveToScreen)
+      .Method("CatMoveToScreenEnd", &AwardObjectsControl::CatMoveToScreenEnd);
+}
+
+void AwardObjectsControl::OnEnable() {
+  if (engine::GameObject* stars = starObjects.get()) stars->SetActive(false);
+}
+
+void AwardObjectsControl::Start() {
+  CatMoveToScreen();
+  if (engine::SpriteAnimator* a = anim.get()) a->Play(std::string(engine::EnumName(roleType)));
+  if (effectSound) engine::SoundManager::Get().PlaySound(effectSound, 1, 0.3f);
+}
+
+void AwardObjectsControl::CatMoveToScreen() {
+  engine::GameObject* c = cat.get();
+  if (!c) {
+    CatMoveToScreenEnd();
+    return;
+  }
+  const engine::Vec3 p = c->transform().position();
+  engine::Ref<AwardObjectsControl> self(this);
+  engine::Tween::MoveFrom(c, {p.x, p.y + 10, p.z}, 0.5f)
+      .SetDelay(0.7f)
+      .SetEase(engine::Ease::Linear)
+      .OnComplete([self] {
+        if (AwardObjectsControl* a = self.get()) a->CatMoveToScreenEnd();
+      });
+}
+
+void AwardObjectsControl::CatMoveToScreenEnd() {
+  if (engine::GameObject* stars = starObjects.get()) stars->SetActive(true);
+  StartRoutine(GoToScene(1.5f));
+}
+
+engine::Routine AwardObjectsControl::GoToScene(float waitTime) {
+  engine::Log::Debug("GoToScene");
+  co_await engine::WaitSeconds{waitTime + 0.5};
+  GameUtility::GoToSceneName("Level_Map");
+}
+
+void XiaohuControl::Register(engine::TypeRegistry& r) {
+  r.Type<XiaohuControl>().Field("com", &XiaohuControl::com).Method("ComGoon", &XiaohuControl::ComGoon);
+}
+
+void XiaohuControl::Start() { ComGoon(); }
+
+void XiaohuControl::ComGoon() {
+  engine::GameObject* c = com.get();
+  if (!c) return;
+  engine::Tween::ScaleTo(c, {1.5f, 1.5f, 1.5f}, 1)
+      .SetEase(engine::Ease::Linear)
+      .SetLoop(engine::LoopType::PingPong, -1);
+}
+
+void BallonControl::Register(engine::TypeRegistry& r) {
+  r.Type<BallonControl>()
+      .Field("ballonType", &BallonControl::ballonType)
+      .Field("ballonPopSound", &BallonControl::ballonPopSound)
+      .Field("hasClicked", &BallonControl::hasClicked)
+      .Method("BallonClick", &BallonControl::BallonClick);
+}
+
+void BallonControl::BallonClick() {
+  if (hasClicked) return;
+  hasClicked = true;
+  if (ballonPopSound) engine::SoundManager::Get().PlaySound(ballonPopSound);
+  std::string popped = ballonType;
+  for (char& ch : popped) {
+    if (ch == '1') ch = '2';
+  }
+  GameUtility::changeAtlasSpriteImage(gameObject(), popped);
+  engine::GameObject::Destroy(gameObject(), 0.3f);
+}
+
+void LevelBtnControl::Register(engine::TypeRegistry& r) {
+  r.Type<LevelBtnControl>()
+      .Field("levelIdx", &LevelBtnControl::levelIdx)
+      .Field("levelName", &LevelBtnControl::levelName)
+      .Method("GoToLevel", &LevelBtnControl::GoToLevel)
+      .Method("SetNoClick", &LevelBtnControl::SetNoClick);
+}
+
+void LevelBtnControl::Start() {
+  const auto& names = GlobalVariable::levelNames;
+  if (levelIdx < 0 || levelIdx >= static_cast<int>(names.size())) {
+    engine::Log::Warning("LevelBtnControl: levelIdx " + std::to_string(levelIdx) + " has no level");
+    return;
+  }
+  levelName = names[levelIdx];
+}
+
+void LevelBtnControl::GoToLevel() {
+  if (levelName.empty()) return;
+  GameUtility::GoToSceneName(levelName);
+}
+
+void LevelBtnControl::SetNoClick() {
+  if (auto* box = GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
+}
+
+}  // namespace game

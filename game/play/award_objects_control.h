@@ -1,0 +1,87 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <utility>
+
+#include "engine/render/sprite_animator.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/routine.h"
+
+namespace game {
+
+// The end of a level: the character drops in, the award stars show, and the
+// game goes back to the level map.
+class AwardObjectsControl : public engine::Component {
+  TS_COMPONENT(AwardObjectsControl)
+ public:
+  enum class RoleType { Cat = 0, Bear = 1, Pig = 2 };
+
+  engine::Ref<engine::GameObject> cat;
+  engine::Ref<engine::GameObject> starObjects;
+  engine::Ref<engine::SpriteAnimator> anim;
+  engine::AudioClipRef effectSound;
+  RoleType roleType = RoleType::Cat;
+
+  void CatMoveToScreen();
+  void CatMoveToScreenEnd();
+  engine::Routine GoToScene(float waitTime);
+
+  static void Register(engine::TypeRegistry& r);
+
+ protected:
+  void OnEnable() override;
+  void Start() override;
+};
+
+// A decoration that pulses without end.
+class XiaohuControl : public engine::Component {
+  TS_COMPONENT(XiaohuControl)
+ public:
+  engine::Ref<engine::GameObject> com;
+
+  void ComGoon();
+
+  static void Register(engine::TypeRegistry& r);
+
+ protected:
+  void Start() override;
+};
+
+// A balloon that pops once when tapped.
+class BallonControl : public engine::Component {
+  TS_COMPONENT(BallonControl)
+ public:
+  std::string ballonType;
+  engine::AudioClipRef ballonPopSound;
+  bool hasClicked = false;
+
+  void BallonClick();
+
+  static void Register(engine::TypeRegistry& r);
+};
+
+// A button that opens a built-in level scene by its index in levelNames.
+class LevelBtnControl : public engine::Component {
+  TS_COMPONENT(LevelBtnControl)
+ public:
+  int levelIdx = 1;
+  std::string levelName;
+
+  void GoToLevel();
+  void SetNoClick();
+
+  static void Register(engine::TypeRegistry& r);
+
+ protected:
+  void Start() override;
+};
+
+}  // namespace game
+
+namespace engine {
+template <>
+struct EnumTraits<game::AwardObjectsControl::RoleType> {
+  static std::span<const std::pair<std::string_view, game::AwardObjectsControl::RoleType>> Values();
+};
+}  // namespace engine

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/scene/game_object.h"
+
+namespace game {
+
+// The hint button of a level scene.
+class HelpIcon_Control : public engine::Component {
+  TS_COMPONENT(HelpIcon_Control)
+ public:
+  void OnClick();
+  void OnClickForNet();
+
+  static void Register(engine::TypeRegistry& r);
+};
+
+}  // namespace game

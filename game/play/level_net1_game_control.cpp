@@ -1,0 +1,99 @@
+#include "game/play/level_net1_game_control.h"
+
+#include "engine/render/atlas_sprite.h"
+#include "game/core/global_variable.h"
+#include "game/play/bic_button_for_net.h"
+#include "game/play/level_play_family.h"
+
+namespace game {
+
+void LevelNet1_GameControl::Register(engine::TypeRegistry& r) {
+  r.Type<LevelNet1_GameControl>()
+      .Field("quanRight", &LevelNet1_GameControl::quanRight)
+      .Field("awardObject", &LevelNet1_GameControl::awardObject)
+      .Field("bgObject", &LevelNet1_GameControl::bgObject)
+      .Field("needCount", &LevelNet1_GameControl::needCount)
+      .Field("count", &LevelNet1_GameControl::count)
+      .Field("starInitObjects", &LevelNet1_GameControl::starInitObjects)
+      .Field("starsPos", &LevelNet1_GameControl::starsPos)
+      .Field("isGameEnd", &LevelNet1_GameControl::isGameEnd)
+      .Field("timeCount", &LevelNet1_GameControl::timeCount)
+      .Method("InitData", &LevelNet1_GameControl::InitData)
+      .Method("CheckGameEnd", &LevelNet1_GameControl::CheckGameEnd)
+      .Method("ShowAwardObject", &LevelNet1_GameControl::ShowAwardObject)
+      .Method("SayGoodSound", &LevelNet1_GameControl::SayGoodSound)
+      .Method("PlayGuiderSound", &LevelNet1_GameControl::PlayGuiderSound)
+      .Method("ShowHelpTip", &LevelNet1_GameControl::ShowHelpTip)
+      .Method("TimeCountAdd", &LevelNet1_GameControl::TimeCountAdd)
+      .Method("ClickBackToMap", &LevelNet1_GameControl::ClickBackToMap)
+      .Method("ScheduleGuiderSound", &LevelNet1_GameControl::ScheduleGuiderSound);
+}
+
+void LevelNet1_GameControl::Start() { voice_AudioSource.Reset(play::AddVoiceSource(*gameObject())); }
+
+void LevelNet1_GameControl::InitData() {
+  using GL = GlobalVariable::GameLevel;
+  const GL group = GlobalVariable::gameLevel;
+  const char* strip = group == GL::Lv2   ? "level300-bgx"
+                      : group == GL::Lv3 ? "level400-bgx"
+                      : needCount < 2    ? "level100-bgx"
+                                         : "level200-bgx";
+  ChangeAtlasSpriteImage(bgObject.get(), strip);
+
+  for (const auto& slot : starInitObjects) {
+    if (slot) slot->SetActive(false);
+  }
+  const int len = static_cast<int>(starInitObjects.size());
+  int shown = needCount;
+  if (shown > len) {
+    engine::Log::Warning("star tally has " + std::to_string(len) + " slots for " + std::to_string(needCount) +
+                         " differences");
+    shown = len;
+  }
+  if (shown < 0) shown = 0;
+  for (int i = len - 1; i >= len - shown; --i) {
+    if (starInitObjects[i]) starInitObjects[i]->SetActive(true);
+  }
+  starsPos.assign(shown, {});
+  for (int k = 0; k < shown; ++k) starsPos[k] = starInitObjects[len - shown + k];
+}
+
+bool LevelNet1_GameControl::CheckGameEnd() {
+  const bool end = play::CountFind(*this);
+  if (end) Invoke("ShowAwardObject", 1.3f);
+  return end;
+}
+
+void LevelNet1_GameControl::ShowAwardObject() {
+  if (engine::GameObject* award = awardObject.get()) award->SetActive(true);
+  play::OpenNextLevel(true);
+  SayGoodSound();
+}
+
+void LevelNet1_GameControl::SayGoodSound() { play::PlayPraise(voice_AudioSource.get()); }
+
+void LevelNet1_GameControl::PlayGuiderSound() { play::PlayGuide(voice_AudioSource.get()); }
+
+void LevelNet1_GameControl::ShowHelpTip() { play::ShowHint<BicButtonForNet>(quanRight, transform()); }
+
+void LevelNet1_GameControl::TimeCountAdd() { play::IdleTick(*this); }
+
+void LevelNet1_GameControl::ClickBackToMap() { play::BackToMap(); }
+
+void LevelNet1_GameControl::ChangeAtlasSpriteImage(engine::GameObject* targetObj, const std::string& imageName) {
+  auto* s = targetObj ? targetObj->GetComponent<engine::AtlasSprite>() : nullptr;
+  if (!s) {
+    engine::Log::Debug("ChangeAtlasSpriteImage: no atlas sprite for " + imageName);
+    return;
+  }
+  // A tiled strip keeps its length and takes the sprite's height: shrinking it
+  // to one tile would leave the tally without its background.
+  const float length = s->size.x;
+  s->SetSprite(imageName);
+  s->MakePixelPerfect();
+  if (length > 0 && dynamic_cast<engine::AtlasTiledSprite*>(s)) s->size.x = length;
+}
+
+void LevelNet1_GameControl::ScheduleGuiderSound() { Invoke("PlayGuiderSound", 1.5f); }
+
+}  // namespace game

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+
+#include "game/core/global_variable.h"
+#include "game/play/bic_button.h"
+#include "game/play/game_control.h"
+#include "tests/play/play_fixture.h"
+
+namespace {
+
+using engine::GameObject;
+using playtest::Level;
+
+// The two level families, each in its own scene.
+struct Family {
+  const char* name;
+  bool downloaded;
+};
+void PrintTo(const Family& f, std::ostream* os) { *os << f.name; }
+
+struct Played {
+  Level level;
+  game::GameControl* builtIn = nullptr;
+  game::LevelNet1_GameControl* net = nullptr;
+
+  explicit Played(const Family& f, const char* scene = nullptr) {
+    const std::string name = scene ? scene : (f.downloaded ? "level_Net1" : "levelA_1");
+    EXPECT_TRUE(level.sim.Start(name));
+    level.sim.Step();
+    if (f.downloaded) {
+      net = playtest::BuildNetLevel(level, playtest::kThreeDifferences);
+    } else {
+      builtIn = level.Obj("GameControl")->GetComponent<game::GameControl>();
+    }
+    level.sim.RunFor(0.1);
+  }
+  int count() const { return net ? net->count : builtIn->count; }
+  bool ended() const { return net ? net->isGameEnd : builtIn->isGameEnd; }
+  GameObject* slot(int k) const { return (net ? net->starsPos : builtIn->starsPos)[k].get(); }
+  GameObject* star(const std::string& mark) const {
+    GameObject* m = level.Obj(mark);
+    if (net) return m->GetComponent<game::BicButtonForNet>()->starObj.get();
+    return m->GetComponent<game::BicButton>()->starObj.get();
+  }
+};
+
+class BothFamilies : public testing::TestWithParam<Family> {};
+
+TEST_P(BothFamilies, EitherMarkFindsTheGroupOnceAndShowsBothRings) {
+  for (const char* first : {"L", "R"}) {
+    Played p(GetParam());
+    const std::string other = std::string(first) == "L" ? "R" : "L";
+    EXPECT_FLOAT_EQ(p.level.Alpha("quan2L"), 0);
+    ASSERT_TRUE(p.level.sim.TapObject(std::string("quan2") + first));
+    EXPECT_EQ(p.count(), 1) << first;
+    for (const char* side : {"L", "R"}) {
+      EXPECT_FLOAT_EQ(p.level.Alpha(std::string("quan2") + side), 1) << first << " then " << side;
+      EXPECT_EQ(p.level.Order(std::string("quan2") + side), 10) << first << " then " << side;
+    }
+    ASSERT_TRUE(p.level.sim.TapObject("quan2" + other));
+    EXPECT_EQ(p.count(), 1) << "the other side of a found group counts nothing";
+    EXPECT_EQ(Level::Sounds("Sounds/found").size(), 1u);
+    EXPECT_TRUE(Level::Sounds("Sounds/wrong").empty()) << "a mark takes the press before its picture";
+    ASSERT_TRUE(p.level.sim.TapObject("quan1R"));
+    EXPECT_EQ(p.level.Order("quan1L"), 11) << "drawn above the earlier finds";
+  }
+}
+
+TEST_P(BothFamilies, TheKthFindsStarFliesToSlotKWhateverItsGroup) {
+  Played p(GetParam());
+  const char* order[] = {"quan3L", "quan1R", "quan2L"};
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_TRUE(p.level.sim.TapObject(order[k]));
+    GameObject* star = p.star(order[k]);
+    ASSERT_NE(star, nullptr);
+    EXPECT_TRUE(star->activeSelf());
+    p.level.sim.RunFor(0.25);
+    const engine::Vec3 mid = star->transform().position();
+    p.level.sim.RunFor(0.35);
+    const engine::Vec3 at = star->transform().position(), slot = p.slot(k)->transform().position();
+    EXPECT_NEAR(at.x, slot.x, 1e-3) << order[k];
+    EXPECT_NEAR(at.y, slot.y, 1e-3) << order[k];
+    EXPECT_GT(std::abs(mid.x - slot.x) + std::abs(mid.y - slot.y), 0.05) << "the star flies, it does not jump";
+    EXPECT_NEAR(star->transform().localScale().x, 0.8, 1e-4);
+    EXPECT_EQ(p.level.Order(order[k]), 10 + k);
+  }
+  EXPECT_TRUE(p.ended());
+}
+
+TEST_P(BothFamilies, WrongTapsStopAtTheLastFind) {
+  Played p(GetParam());
+  for (const char* m : {"quan1L", "quan2L", "quan3L"}) ASSERT_TRUE(p.level.sim.TapObject(m));
+  ASSERT_TRUE(p.ended());
+  p.level.sim.TapWorld({-3.4f, -2.9f, 0});
+  EXPECT_TRUE(Level::Sounds("Sounds/wrong").empty());
+}
+
+TEST_P(BothFamilies, VoiceOffSilencesPromptAndPraiseButNotEffects) {
+  game::GlobalVariable::canSpeaker = 0;
+  Played p(GetParam());
+  p.level.sim.RunFor(1.6);
+  p.level.sim.TapWorld({-3.4f, -2.9f, 0});
+  ASSERT_TRUE(p.level.sim.TapObject("BtnHint"));
+  for (const char* m : {"quan1L", "quan2L", "quan3L"}) ASSERT_TRUE(p.level.sim.TapObject(m));
+  p.level.sim.RunFor(2);
+  for (const char* effect : {"Sounds/wrong", "Sounds/star", "Sounds/found", "Sounds/award"}) {
+    auto e = Level::Sounds(effect);
+    ASSERT_FALSE(e.empty()) << effect;
+    EXPECT_TRUE(e[0].audible) << effect;
+  }
+  auto voices = Level::SoundsStarting("Sounds/MA/");
+  ASSERT_EQ(voices.size(), 2u) << "start prompt and praise";
+  for (const auto& v : voices) {
+    EXPECT_FALSE(v.audible) << v.path;
+    EXPECT_EQ(v.silence, engine::SoundSilence::Disabled) << v.path;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, BothFamilies,
+                         testing::Values(Family{"BuiltIn", false}, Family{"Downloaded", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BuiltInLevel, CheckGameEndIsTrueOnTheThirdFindOnly) {
+  Played p({"BuiltIn", false});
+  EXPECT_FALSE(p.builtIn->CheckGameEnd());
+  EXPECT_FALSE(p.builtIn->CheckGameEnd());
+  EXPECT_FALSE(p.builtIn->IsInvoking("ShowAwardObject"));
+  EXPECT_TRUE(p.builtIn->CheckGameEnd());
+  EXPECT_TRUE(p.builtIn->isGameEnd);
+  EXPECT_TRUE(p.builtIn->IsInvoking("ShowAwardObject"));
+  EXPECT_FALSE(p.builtIn->IsInvoking("TimeCountAdd")) << "the built-in controller stops the idle ticks";
+}
+
+}  // namespace
