@@ -4,6 +4,7 @@
 
 #include "engine/audio/sound_manager.h"
 #include "engine/core/log.h"
+#include "engine/render/text_mesh.h"
 #include "engine/scene/world.h"
 #include "game/content/load_app_config.h"
 #include "game/core/game_manager.h"
@@ -225,6 +226,7 @@ void Btn_LevelMap::Start() {
     ChangeColor();
   } else {
     GameUtility::changeAtlasSpriteImage(gameObject(), "lockBtn");
+    ShowNumber(false);
   }
   gameObject()->SetName("btn" + strNumber);
   GameUtility::changeAtlasText(gameObject()->GetChild(0), strNumber);
@@ -249,7 +251,14 @@ void Btn_LevelMap::OnClick() {
   }
 }
 
+// The lock says enough on a closed level; its number would be drawn over the lock.
+void Btn_LevelMap::ShowNumber(bool on) {
+  engine::GameObject* number = gameObject()->GetChild(0);
+  if (auto* text = number ? number->GetComponent<engine::TextMesh>() : nullptr) text->color.a = on ? 1.0f : 0.0f;
+}
+
 void Btn_LevelMap::ChangeColor() {
+  ShowNumber(true);
   static const char* kBegun[] = {"lowbtn01", "midbtn01", "hibtn01"};
   GameUtility::changeAtlasSpriteImage(gameObject(), kBegun[static_cast<int>(GV::gameLevel)]);
 }

@@ -74,6 +74,7 @@ class Btn_LevelMap : public engine::Component {
  private:
   std::string LevelKey() const;
   bool Begun() const;
+  void ShowNumber(bool on);
 };
 
 }  // namespace game

@@ -64,6 +64,8 @@ void SettingBgMusicControl::Register(engine::TypeRegistry& r) {
 }
 
 void SettingBgMusicControl::InitSoundSetting() {
+  // This screen plays its own source; the previous scene's playlist would play under it.
+  engine::SoundManager::Get().StopMusic();
   auto* source = GetComponent<engine::AudioSource>();
   GlobalVariable::canSound = GameManager::Instance().GetSoundOnOff();
   if (!source) {
