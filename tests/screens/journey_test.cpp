@@ -22,7 +22,7 @@ TEST_F(JourneyTest, SplashHomeGroupMapSettingsAndALevel) {
   ASSERT_TRUE(sim->TapObject("group1"));
   ASSERT_TRUE(Arrived(*sim, "Level_Map"));
   sim->RunFor(0.35);
-  EXPECT_EQ(GV::Lv1_Count, 4);
+  EXPECT_GE(GV::Lv1_Count, 20);  // the built-in levels and the downloaded ones
   EXPECT_EQ(SpriteOf(*sim, "btn1"), "lowbtn01");
   EXPECT_EQ(SpriteOf(*sim, "btn2"), "lockBtn");
   EXPECT_EQ(SpriteOf(*sim, "mapTitle"), "mapTitle-sc");
