@@ -21,7 +21,9 @@ void BicButtonForNet::Register(engine::TypeRegistry& r) {
       .SafeForDownload();
 }
 
-void BicButtonForNet::FindControl() { gameControl.Reset(engine::GameObject::FindObjectOfType<LevelNet1_GameControl>()); }
+void BicButtonForNet::FindControl() {
+  gameControl.Reset(engine::GameObject::FindObjectOfType<LevelNet1_GameControl>());
+}
 
 void BicButtonForNet::Start() {
   FindControl();

@@ -14,11 +14,11 @@ void ErrorControlForNet::Register(engine::TypeRegistry& r) {
       .SafeForDownload();
 }
 
-void ErrorControlForNet::FindControl() { gameControl.Reset(engine::GameObject::FindObjectOfType<LevelNet1_GameControl>()); }
-
-void ErrorControlForNet::Start() {
-  FindControl();
+void ErrorControlForNet::FindControl() {
+  gameControl.Reset(engine::GameObject::FindObjectOfType<LevelNet1_GameControl>());
 }
+
+void ErrorControlForNet::Start() { FindControl(); }
 
 void ErrorControlForNet::OnDown() {
   // A press may reach an object made this frame, before its start.

@@ -30,7 +30,8 @@ void GameControl::Register(engine::TypeRegistry& r) {
 
 void GameControl::Start() {
   voice_AudioSource.Reset(play::AddVoiceSource(*gameObject()));
-  static constexpr std::array<std::string_view, 4> kGuidedScenes = {"levelA_1", "levelA_2", "levelA_3", "levelA_4"};
+  static constexpr std::array<std::string_view, 4> kGuidedScenes = {"levelA_1", "levelA_2", "levelA_3",
+                                                                    "levelA_4"};
   for (std::string_view scene : kGuidedScenes) {
     if (play::CurrentSceneIs(scene)) {
       Invoke("PlayGuiderSound", 1.5f);

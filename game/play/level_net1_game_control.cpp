@@ -1,5 +1,7 @@
 #include "game/play/level_net1_game_control.h"
 
+#include <algorithm>
+
 #include "engine/render/atlas_sprite.h"
 #include "game/core/global_variable.h"
 #include "game/play/bic_button_for_net.h"
@@ -56,6 +58,30 @@ void LevelNet1_GameControl::InitData() {
   }
   starsPos.assign(shown, {});
   for (int k = 0; k < shown; ++k) starsPos[k] = starInitObjects[len - shown + k];
+  FitTallyStrip();
+}
+
+void LevelNet1_GameControl::FitTallyStrip() {
+  // The strip art is one tile: it is stretched over the shown slots and no further,
+  // as a strip drawn for that many stars would be.
+  engine::GameObject* bg = bgObject.get();
+  auto* strip = bg ? bg->GetComponent<engine::AtlasTiledSprite>() : nullptr;
+  if (!strip || starsPos.empty()) return;
+  float lo = 0, hi = 0;
+  bool any = false;
+  for (const auto& slot : starsPos) {
+    if (!slot) continue;
+    const float x = slot->transform().position().x;
+    lo = any ? std::min(lo, x) : x;
+    hi = any ? std::max(hi, x) : x;
+    any = true;
+  }
+  if (!any) return;
+  constexpr float kMargin = 1.35f;  // one slot and a little room at both ends
+  engine::Vec3 p = bg->transform().position();
+  p.x = (lo + hi) / 2;
+  bg->transform().SetPosition(p);
+  strip->size.x = hi - lo + kMargin;
 }
 
 bool LevelNet1_GameControl::CheckGameEnd() {
@@ -80,7 +106,8 @@ void LevelNet1_GameControl::TimeCountAdd() { play::IdleTick(*this); }
 
 void LevelNet1_GameControl::ClickBackToMap() { play::BackToMap(); }
 
-void LevelNet1_GameControl::ChangeAtlasSpriteImage(engine::GameObject* targetObj, const std::string& imageName) {
+void LevelNet1_GameControl::ChangeAtlasSpriteImage(engine::GameObject* targetObj,
+                                                   const std::string& imageName) {
   auto* s = targetObj ? targetObj->GetComponent<engine::AtlasSprite>() : nullptr;
   if (!s) {
     engine::Log::Debug("ChangeAtlasSpriteImage: no atlas sprite for " + imageName);

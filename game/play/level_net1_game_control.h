@@ -41,6 +41,9 @@ class LevelNet1_GameControl : public engine::Component {
 
  protected:
   void Start() override;
+
+ private:
+  void FitTallyStrip();
 };
 
 }  // namespace game

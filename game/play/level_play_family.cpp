@@ -62,7 +62,8 @@ void PlayPraise(engine::AudioSource* voice) {
   static std::mt19937 rng{std::random_device{}()};
   std::uniform_int_distribution<int> pick(1, 9);
   const int n = pick(rng);
-  const std::string path = std::string(VoiceIsCantonese() ? "Sounds/CA/good" : "Sounds/MA/good") + std::to_string(n);
+  const std::string path =
+      std::string(VoiceIsCantonese() ? "Sounds/CA/good" : "Sounds/MA/good") + std::to_string(n);
   if (!voice || !SoundLoads(path)) return;
   voice->clip = engine::AudioClip::FromResource(path);
   voice->volume = 1;

@@ -103,7 +103,8 @@ void SparkleAt(Mark& mark, const engine::Vec3& at, const engine::Vec3& euler) {
 
 // The first mark not yet found sparkles; nothing when all are found.
 template <class Mark>
-void ShowHint(const std::vector<engine::Ref<engine::GameObject>>& marks, const engine::Transform& controller) {
+void ShowHint(const std::vector<engine::Ref<engine::GameObject>>& marks,
+              const engine::Transform& controller) {
   for (const auto& ref : marks) {
     Mark* m = MarkOf<Mark>(ref.get());
     if (!m || m->isClick) continue;

@@ -21,7 +21,9 @@ using engine::GameObject;
 using game::GlobalVariable;
 using playtest::Level;
 
-game::GameControl* ControlOf(Level& level) { return level.Obj("GameControl")->GetComponent<game::GameControl>(); }
+game::GameControl* ControlOf(Level& level) {
+  return level.Obj("GameControl")->GetComponent<game::GameControl>();
+}
 
 TEST(Award, StarsStayHiddenUntilTheCharacterHasLanded) {
   Level level;

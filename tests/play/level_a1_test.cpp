@@ -84,7 +84,8 @@ TEST(LevelA1, PlayedFromStartToTheLevelMap) {
   EXPECT_NEAR(praise[0].time - lastFind, 1.6, 0.05);
   EXPECT_TRUE(praise[0].audible);
 
-  ASSERT_TRUE(level.sim.RunUntil([&] { return level.sim.log().Contains("SceneSwitcher: switch to Level_Map"); }, 5));
+  ASSERT_TRUE(
+      level.sim.RunUntil([&] { return level.sim.log().Contains("SceneSwitcher: switch to Level_Map"); }, 5));
   EXPECT_NEAR(level.sim.time() - shown, 3.2, 0.05);
 }
 
@@ -104,6 +105,59 @@ TEST(LevelA1, ScreenshotAfterTwoFinds) {
   EXPECT_GT(std::filesystem::file_size(shot), 10000u);
   for (const char* m : {"quan1L", "quan1R", "quan2L", "quan2R"}) EXPECT_FLOAT_EQ(level.Alpha(m), 1) << m;
   EXPECT_FLOAT_EQ(level.Alpha("quan3L"), 0);
+
+  // A wrong tap and a hint, caught mid-way; then the award.
+  auto empty = EmptyPointOnLeftPicture(level);
+  ASSERT_TRUE(empty);
+  level.sim.TapWorld(*empty);
+  ASSERT_TRUE(level.sim.TapObject("BtnHint"));
+  level.sim.RunFor(0.15);
+  const std::string hint = (dir / "levelA_1_cross_and_hint.png").string();
+  ASSERT_EQ(level.sim.Screenshot(hint), std::nullopt);
+  std::cout << "screenshot: " << hint << "\n";
+  ASSERT_TRUE(level.sim.TapObject("quan3L"));
+  level.sim.RunFor(1.3 + 1.4);
+  const std::string award = (dir / "levelA_1_award.png").string();
+  ASSERT_EQ(level.sim.Screenshot(award), std::nullopt);
+  std::cout << "screenshot: " << award << "\n";
 }
+
+}  // namespace
+
+namespace {
+
+// Every built-in level scene is whole: both marks of each difference, one
+// picture apart, on their pictures, and the level ends on its last find.
+class BuiltInScenes : public testing::TestWithParam<const char*> {};
+
+TEST_P(BuiltInScenes, EveryDifferenceHasTwoMarksAndTheLevelEnds) {
+  Level level;
+  ASSERT_TRUE(level.sim.Start(GetParam()));
+  level.sim.RunFor(0.1);
+  auto* control = level.Obj("GameControl")->GetComponent<game::GameControl>();
+  ASSERT_GT(control->needCount, 0);
+  ASSERT_EQ(static_cast<int>(control->quan.size()), control->needCount);
+  ASSERT_EQ(static_cast<int>(control->starsPos.size()), control->needCount);
+  for (int g = 1; g <= control->needCount; ++g) {
+    GameObject* l = level.Obj("quan" + std::to_string(g) + "L");
+    GameObject* r = level.Obj("quan" + std::to_string(g) + "R");
+    ASSERT_TRUE(l && r);
+    EXPECT_EQ(control->quan[g - 1].get(), r);
+    EXPECT_NEAR(r->transform().position().x - l->transform().position().x, 6.8, 1e-4);
+    EXPECT_NEAR(r->transform().position().y, l->transform().position().y, 1e-4);
+    EXPECT_TRUE(level.Obj("Left")->GetComponent<engine::BoxCollider>()->ContainsWorldPoint(
+        l->transform().position()));
+    auto* box = l->GetComponent<engine::BoxCollider>();
+    EXPECT_GE(box->size.x, 1.2f);
+    EXPECT_GE(box->size.y, 1.2f);
+  }
+  for (int g = 1; g <= control->needCount; ++g)
+    ASSERT_TRUE(level.sim.TapObject("quan" + std::to_string(g) + "R"));
+  EXPECT_TRUE(control->isGameEnd);
+  EXPECT_TRUE(Level::Sounds("Sounds/wrong").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, BuiltInScenes,
+                         testing::Values("levelA_1", "levelA_2", "levelA_3", "levelA_4"));
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <ostream>
 
+#include "engine/input/box_collider.h"
+#include "engine/render/camera.h"
 #include "game/core/global_variable.h"
 #include "game/play/bic_button.h"
 #include "game/play/game_control.h"
@@ -82,7 +84,8 @@ TEST_P(BothFamilies, TheKthFindsStarFliesToSlotKWhateverItsGroup) {
     const engine::Vec3 at = star->transform().position(), slot = p.slot(k)->transform().position();
     EXPECT_NEAR(at.x, slot.x, 1e-3) << order[k];
     EXPECT_NEAR(at.y, slot.y, 1e-3) << order[k];
-    EXPECT_GT(std::abs(mid.x - slot.x) + std::abs(mid.y - slot.y), 0.05) << "the star flies, it does not jump";
+    EXPECT_GT(std::abs(mid.x - slot.x) + std::abs(mid.y - slot.y), 0.05)
+        << "the star flies, it does not jump";
     EXPECT_NEAR(star->transform().localScale().x, 0.8, 1e-4);
     EXPECT_EQ(p.level.Order(order[k]), 10 + k);
   }
@@ -131,6 +134,23 @@ TEST(BuiltInLevel, CheckGameEndIsTrueOnTheThirdFindOnly) {
   EXPECT_TRUE(p.builtIn->isGameEnd);
   EXPECT_TRUE(p.builtIn->IsInvoking("ShowAwardObject"));
   EXPECT_FALSE(p.builtIn->IsInvoking("TimeCountAdd")) << "the built-in controller stops the idle ticks";
+}
+
+}  // namespace
+
+namespace {
+
+// The child sees the rings in the very frame the finger lands, not a frame later.
+TEST(TapToCircle, RingsAreOpaqueInTheFrameOfThePress) {
+  Level level(true);
+  ASSERT_TRUE(level.sim.Start("levelA_1"));
+  level.sim.RunFor(0.1);
+  const engine::Vec3 at = level.Obj("quan2R")->GetComponent<engine::BoxCollider>()->worldCenter();
+  const engine::Vec3 screen = engine::Camera::main()->WorldToScreen(at);
+  level.sim.Press(screen.x, screen.y);
+  EXPECT_FLOAT_EQ(level.Alpha("quan2L"), 1);
+  EXPECT_FLOAT_EQ(level.Alpha("quan2R"), 1);
+  level.sim.Release(screen.x, screen.y);
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iostream>
 #include <ostream>
 
 #include "engine/render/atlas_sprite.h"
 #include "game/core/game_manager.h"
 #include "game/core/global_variable.h"
 #include "game/play/game_control.h"
+#include "game/play/level_play_family.h"
+#include "game/services/game_utility.h"
 #include "tests/play/play_fixture.h"
 
 namespace {
@@ -52,7 +56,12 @@ TEST_P(TallyStrip, FollowsGroupAndCount) {
   auto* strip = level.Obj("StarBar")->GetComponent<engine::AtlasSprite>();
   EXPECT_EQ(strip->atlasRef()->sprite(strip->spriteId())->name, GetParam().sprite);
   EXPECT_NEAR(strip->size.y, 112.0f / 128, 1e-4) << "one tile high";
-  EXPECT_GT(strip->size.x, 8) << "and as long as the scene made it";
+  auto* control = engine::GameObject::FindObjectOfType<game::LevelNet1_GameControl>();
+  const float first = control->starsPos.front()->transform().position().x;
+  const float last = control->starsPos.back()->transform().position().x;
+  const float centre = strip->gameObject()->transform().position().x;
+  EXPECT_NEAR(centre, (first + last) / 2, 1e-4) << "under the shown slots";
+  EXPECT_NEAR(strip->size.x, last - first + 1.35f, 1e-4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, TallyStrip,
@@ -186,6 +195,36 @@ TEST(NetLevel, WrongTapWithoutCameraStillSoundsButShowsNoCross) {
   EXPECT_EQ(Level::Sounds("Sounds/wrong").size(), 1u);
   EXPECT_TRUE(level.sim.log().Contains("not find camera"));
   EXPECT_EQ(level.sim.Find("errorIcon(Clone)"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NetLevel, ScreenshotsOfTheLoadingDisplayAndABuiltLevel) {
+  Level level(true);
+  ASSERT_TRUE(level.sim.Start("level_Net1"));
+  level.sim.Step();
+  const std::filesystem::path dir = TS_ARTIFACT_DIR;
+  std::filesystem::create_directories(dir);
+  // What the loader does while a bundle downloads: the display, a bar and its percentage.
+  engine::GameObject* loading = playtest::FindAny("NetLoading");
+  ASSERT_NE(loading, nullptr);
+  loading->SetActive(true);
+  level.Obj("LoadingBlock")->GetComponent<engine::AtlasClippedSprite>()->SetClipRect({0, 0, 0.456f, 1});
+  game::GameUtility::changeAtlasText(level.Obj("LoadingText"), "46%");
+  level.sim.Step();
+  const std::string shot = (dir / "level_Net1_loading.png").string();
+  ASSERT_EQ(level.sim.Screenshot(shot), std::nullopt);
+  std::cout << "screenshot: " << shot << "\n";
+  loading->SetActive(false);
+  ASSERT_NE(playtest::BuildNetLevel(level, playtest::kThreeDifferences), nullptr);
+  level.sim.RunFor(0.1);
+  ASSERT_TRUE(level.sim.TapObject("quan1L"));
+  level.sim.RunFor(1.0);
+  const std::string built = (dir / "level_Net1_one_find.png").string();
+  ASSERT_EQ(level.sim.Screenshot(built), std::nullopt);
+  std::cout << "screenshot: " << built << "\n";
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -106,8 +105,12 @@ struct Level {
 #include "game/play/bic_button_for_net.h"
 #include "game/play/error_control_for_net.h"
 #include "game/play/level_net1_game_control.h"
+#include "game/play/level_play_family.h"
 
 namespace playtest {
+
+// Any object of the scene by name, inactive ones too.
+inline engine::GameObject* FindAny(const std::string& name) { return game::play::FindSceneObject(name); }
 
 struct NetDifference {
   engine::Vec3 left, right;

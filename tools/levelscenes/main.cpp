@@ -25,7 +25,7 @@ constexpr float kPictureX = 3.4f;
 constexpr float kPictureY = -0.7f;
 constexpr float kPictureW = 6.5f;
 constexpr float kPictureH = 5.25f;
-constexpr float kMarkZ = -1;       // in front of the picture: marks take the press first
+constexpr float kMarkZ = -1;         // in front of the picture: marks take the press first
 constexpr float kMinTapSize = 1.2f;  // a small finger's reach
 constexpr float kSlotSpacing = 1.05f;
 constexpr float kTallyY = 4.15f;
@@ -78,25 +78,25 @@ std::optional<Json> Mark(const Json& tmpl, const std::string& name, const std::s
 }
 
 Json Picture(const std::string& name, float x, const std::string& texture) {
-  return {{"name", name},
-          {"position", Vec(x, kPictureY, 0)},
-          {"components",
-           Json::array({{{"type", "AtlasSprite"},
-                         {"texture", texture},
-                         {"size", Json::array({kPictureW, kPictureH})},
-                         {"sortingOrder", 1}},
-                        {{"type", "BoxCollider"}, {"size", Vec(kPictureW, kPictureH, 0)}},
-                        {{"type", "TapItem"}, {"onDown", "OnDown"}, {"onClick", ""}},
-                        {{"type", "ErrorControl"}, {"errorIcon", "Templates/errorIcon"}}})},
-          {"children",
-           Json::array({{{"name", "Frame"},
-                         {"position", Vec(0, 0, 0.1f)},
-                         {"components", Json::array({{{"type", "AtlasSprite"},
-                                                      {"atlas", "play"},
-                                                      {"spriteName", "white"},
-                                                      {"color", Json::array({1, 0.97, 0.88, 1})},
-                                                      {"size", Json::array({kPictureW + 0.2f, kPictureH + 0.2f})},
-                                                      {"sortingOrder", 0}}})}}})}};
+  return {
+      {"name", name},
+      {"position", Vec(x, kPictureY, 0)},
+      {"components", Json::array({{{"type", "AtlasSprite"},
+                                   {"texture", texture},
+                                   {"size", Json::array({kPictureW, kPictureH})},
+                                   {"sortingOrder", 1}},
+                                  {{"type", "BoxCollider"}, {"size", Vec(kPictureW, kPictureH, 0)}},
+                                  {{"type", "TapItem"}, {"onDown", "OnDown"}, {"onClick", ""}},
+                                  {{"type", "ErrorControl"}, {"errorIcon", "Templates/errorIcon"}}})},
+      {"children",
+       Json::array({{{"name", "Frame"},
+                     {"position", Vec(0, 0, 0.1f)},
+                     {"components", Json::array({{{"type", "AtlasSprite"},
+                                                  {"atlas", "play"},
+                                                  {"spriteName", "white"},
+                                                  {"color", Json::array({1, 0.97, 0.88, 1})},
+                                                  {"size", Json::array({kPictureW + 0.2f, kPictureH + 0.2f})},
+                                                  {"sortingOrder", 0}}})}}})}};
 }
 
 Json Button(const char* name, float x, const char* sprite, Json tap, Json extra = Json::array()) {
@@ -110,13 +110,14 @@ Json Button(const char* name, float x, const char* sprite, Json tap, Json extra 
 
 Json Balloon(const char* name, const char* sprite, float x, float y) {
   Json s = Sprite("play", sprite, 3);
-  return {{"name", name},
-          {"position", Vec(x, y, -1)},
-          {"components",
-           Json::array({s,
-                        {{"type", "BoxCollider"}, {"size", Vec(0.95f, 1.4f, 0)}},
-                        {{"type", "TapItem"}, {"onDown", "BallonClick"}, {"onClick", ""}},
-                        {{"type", "BallonControl"}, {"ballonType", sprite}, {"ballonPopSound", "Sounds/pop"}}})}};
+  return {
+      {"name", name},
+      {"position", Vec(x, y, -1)},
+      {"components",
+       Json::array({s,
+                    {{"type", "BoxCollider"}, {"size", Vec(0.95f, 1.4f, 0)}},
+                    {{"type", "TapItem"}, {"onDown", "BallonClick"}, {"onClick", ""}},
+                    {{"type", "BallonControl"}, {"ballonType", sprite}, {"ballonPopSound", "Sounds/pop"}}})}};
 }
 
 std::optional<Json> LevelScene(const std::string& scene, const Json& diffs, const Json& markTemplate) {
@@ -126,8 +127,9 @@ std::optional<Json> LevelScene(const std::string& scene, const Json& diffs, cons
   objects.push_back({{"name", "Main Camera"},
                      {"position", Vec(0, 0, -10)},
                      {"components", Json::array({{{"type", "Camera"}, {"isMain", true}}})}});
-  objects.push_back(
-      {{"name", "Background"}, {"position", Vec(0, 0, 10)}, {"components", Json::array({Sprite("bg", "bgLevel", -10)})}});
+  objects.push_back({{"name", "Background"},
+                     {"position", Vec(0, 0, 10)},
+                     {"components", Json::array({Sprite("bg", "bgLevel", -10)})}});
 
   Json quan = Json::array(), slots = Json::array(), starsPos = Json::array();
   Json left = Picture("Left", -kPictureX, "Levels/" + scene + "/left");
@@ -143,6 +145,15 @@ std::optional<Json> LevelScene(const std::string& scene, const Json& diffs, cons
     quan.push_back("@Pics/Right/" + stem + "R");
   }
 
+  const float first = -kSlotSpacing * (n - 1) / 2.0f;
+  for (int k = 0; k < n; ++k) {
+    const std::string name = "Slot" + std::to_string(k);
+    slots.push_back({{"name", name},
+                     {"position", Vec(first + k * kSlotSpacing, 0, -0.5f)},
+                     {"components", Json::array({Sprite("play", "starSlot", 4)})}});
+    starsPos.push_back("@StarBar/" + name);
+  }
+
   objects.push_back({{"name", "GameControl"},
                      {"components", Json::array({{{"type", "GameControl"},
                                                   {"quan", quan},
@@ -152,25 +163,20 @@ std::optional<Json> LevelScene(const std::string& scene, const Json& diffs, cons
                                                  {{"type", "IdleHintTicker"}, {"period", 1}}})}});
   objects.push_back({{"name", "Pics"}, {"children", Json::array({left, right})}});
 
-  const float first = -kSlotSpacing * (n - 1) / 2.0f;
-  for (int k = 0; k < n; ++k) {
-    const std::string name = "Slot" + std::to_string(k);
-    slots.push_back({{"name", name},
-                     {"position", Vec(first + k * kSlotSpacing, 0, -0.5f)},
-                     {"components", Json::array({Sprite("play", "starSlot", 4)})}});
-    starsPos.push_back("@StarBar/" + name);
-  }
-  (*ComponentOf(objects[2], "GameControl"))["starsPos"] = starsPos;
   // Same strip as a downloaded level of this group and size would get.
   Json bar = Sprite("play", n < 2 ? "level100-bgx" : "level200-bgx", 3);
   bar["type"] = "AtlasTiledSprite";
-  bar["size"] = Json::array({kSlotSpacing * n + 0.9f, 0.875f});
-  objects.push_back({{"name", "StarBar"}, {"position", Vec(0, kTallyY, 0)}, {"components", Json::array({bar})},
+  bar["size"] = Json::array({kSlotSpacing * (n - 1) + 1.35f, 0.875f});
+  objects.push_back({{"name", "StarBar"},
+                     {"position", Vec(0, kTallyY, 0)},
+                     {"components", Json::array({bar})},
                      {"children", slots}});
 
-  objects.push_back(Button("BtnBack", -5.9f, "btnBack",
-                           {{"type", "TapItem"}, {"target", "@GameControl"}, {"onDown", ""}, {"onClick", "ClickBackToMap"}}));
-  objects.push_back(Button("BtnHint", 5.9f, "btnHint", {{"type", "TapItem"}, {"onDown", ""}, {"onClick", "OnClick"}},
+  objects.push_back(Button(
+      "BtnBack", -5.9f, "btnBack",
+      {{"type", "TapItem"}, {"target", "@GameControl"}, {"onDown", ""}, {"onClick", "ClickBackToMap"}}));
+  objects.push_back(Button("BtnHint", 5.9f, "btnHint",
+                           {{"type", "TapItem"}, {"onDown", ""}, {"onClick", "OnClick"}},
                            Json::array({{{"type", "HelpIcon_Control"}}})));
 
   Json sun = Sprite("play", "xiaohu", 3);
@@ -181,7 +187,8 @@ std::optional<Json> LevelScene(const std::string& scene, const Json& diffs, cons
   objects.push_back(Balloon("BalloonRed", "balloonRed1", 3.0f, 3.55f));
   objects.push_back(Balloon("BalloonBlue", "balloonBlue1", 4.2f, 3.4f));
 
-  objects.push_back({{"name", "Award"}, {"template", "Templates/Award"}, {"active", false}, {"position", Vec(0, 0, -5)}});
+  objects.push_back(
+      {{"name", "Award"}, {"template", "Templates/Award"}, {"active", false}, {"position", Vec(0, 0, -5)}});
   return Json{{"objects", objects}};
 }
 
@@ -205,10 +212,14 @@ int main(int argc, char** argv) {
   int count = 4;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string key = argv[i], value = argv[i + 1];
-    if (key == "--levels") levels = value;
-    else if (key == "--templates") templates = value;
-    else if (key == "--out") out = value;
-    else if (key == "--count") count = std::stoi(value);
+    if (key == "--levels")
+      levels = value;
+    else if (key == "--templates")
+      templates = value;
+    else if (key == "--out")
+      out = value;
+    else if (key == "--count")
+      count = std::stoi(value);
   }
   if (levels.empty() || templates.empty() || out.empty()) {
     std::cerr << "usage: ts_levelscenes --levels DIR --templates DIR --out DIR [--count N]\n";
@@ -229,7 +240,13 @@ int main(int argc, char** argv) {
       std::cerr << level << ": no differences.json\n";
       return 1;
     }
-    auto json = LevelScene(scene, *diffs, *markTemplate);
+    std::optional<Json> json;
+    try {
+      json = LevelScene(scene, *diffs, *markTemplate);
+    } catch (const std::exception& e) {
+      std::cerr << level << ": unusable differences (" << e.what() << ")\n";
+      return 1;
+    }
     if (!json) {
       std::cerr << "mark template lacks BicButton, AtlasSprite or BoxCollider\n";
       return 1;
