@@ -270,6 +270,7 @@ std::optional<std::string> SceneLoadNetDataControl::CreateScenesObjects(const st
   if (*n != 0) gameControl->quanRight = quanRight;
   gameControl->needCount = *n;
   gameControl->InitData();
+  gameControl->ScheduleGuiderSound();
   return std::nullopt;
 }
 
