@@ -115,9 +115,7 @@ void CreateSceneDataControl::CreateQuanChildObject(const std::string& obj_name, 
   }
   mark->SetName(obj_name);
   mark->transform().SetPosition(pos);
-  if (auto* c = mark->GetComponentByType(engine::TypeOf<BicButtonForNet>())) {
-    static_cast<BicButtonForNet*>(c)->group = groupId;
-  }
+  if (auto* button = mark->GetComponent<BicButtonForNet>()) button->group = groupId;
   const engine::World* world = engine::World::Current();
   if (world && IsAuthoringScene(world->currentScene())) GameUtility::changeAtlasSpriteAlphaColor(mark, 255);
   if (auto* box = mark->GetComponent<engine::BoxCollider>()) box->size = colliderBoxSize;

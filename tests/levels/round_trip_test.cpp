@@ -36,6 +36,14 @@ TEST(LevelRoundTrip, EveryBundleLayoutPutsTheMarksOnTheGeneratedBoxes) {
   ASSERT_TRUE(netPics.has_value());
   const float leftX = (*netPics)["children"][0]["position"][0].get<float>();
   const float rightX = (*netPics)["children"][1]["position"][0].get<float>();
+  auto levelScene = ReadJson(std::string(TS_SOURCE_DIR) + "/assets/scenes/level_Net1.json");
+  ASSERT_TRUE(levelScene.has_value());
+  float centreX = 0, centreY = 0;
+  for (const auto& o : (*levelScene)["objects"]) {
+    if (o["name"] != "CenterPoint") continue;
+    centreX = o["position"][0].get<float>();
+    centreY = o["position"][1].get<float>();
+  }
   const std::string tree = std::string(TS_TEST_ASSET_DIR) + "/../content-tree/levels/";
 
   game::RegisterGameTypes();
@@ -63,14 +71,13 @@ TEST(LevelRoundTrip, EveryBundleLayoutPutsTheMarksOnTheGeneratedBoxes) {
     ASSERT_EQ(builder->InitSceneFromNetData(*layout), std::nullopt);
     const auto& boxes = (*diffs)["differences"];
     ASSERT_EQ(sim.Find("MiddleCenter")->childCount(), static_cast<int>(boxes.size()));
-    const float centreY = TS_LEVEL_CENTER_Y;
     for (size_t k = 0; k < boxes.size(); ++k) {
       const auto& b = boxes[k]["boxWorld"];
       for (const auto& [side, picX] : {std::pair{"L", leftX}, std::pair{"R", rightX}}) {
         engine::GameObject* mark = sim.Find("quan" + std::to_string(k + 1) + side);
         ASSERT_NE(mark, nullptr);
         const engine::Vec3 p = mark->transform().position();
-        EXPECT_NEAR(p.x, picX + b[0].get<float>(), 1e-5f);
+        EXPECT_NEAR(p.x, centreX + picX + b[0].get<float>(), 1e-5f);
         EXPECT_NEAR(p.y, centreY + b[1].get<float>(), 1e-5f);
         const engine::Vec3 s = mark->GetComponent<engine::BoxCollider>()->size;
         EXPECT_NEAR(s.x, b[2].get<float>(), 1e-5f);

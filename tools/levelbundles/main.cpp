@@ -32,7 +32,7 @@ using game::OrderedJson;
 namespace {
 
 struct Options {
-  fs::path levels, assets, tree, work, source;
+  fs::path levels, assets, tree, work, source, levelScene;
   std::string format = "webp";
   std::string webApp = "127.0.0.1:8089/levels/";
   int count = 24;
@@ -190,6 +190,22 @@ std::string AuthoringScene(const Options& o, const Level& l, const PictureOffset
   return s.str();
 }
 
+std::optional<std::string> ReadCenter(Options& o) {
+  auto text = ReadFile(o.levelScene);
+  if (!text) return "no level scene " + o.levelScene.string();
+  auto j = OrderedJson::parse(*text, nullptr, false);
+  if (j.is_discarded() || !j.contains("objects")) return "bad level scene " + o.levelScene.string();
+  for (const auto& obj : j["objects"]) {
+    if (obj.value("name", "") != "CenterPoint") continue;
+    if (obj.contains("position")) {
+      o.centerX = obj["position"][0].get<float>();
+      o.centerY = obj["position"][1].get<float>();
+    }
+    return std::nullopt;
+  }
+  return "no CenterPoint in " + o.levelScene.string();
+}
+
 int Fail(const std::string& why) {
   std::fprintf(stderr, "ts_levelbundles: %s\n", why.c_str());
   return 1;
@@ -216,12 +232,15 @@ int main(int argc, char** argv) {
     else if (k == "--web-app") o.webApp = v;
     else if (k == "--count") o.count = std::stoi(v);
     else if (k == "--shipped") o.shipped = std::stoi(v);
-    else if (k == "--center-x") o.centerX = std::stof(v);
-    else if (k == "--center-y") o.centerY = std::stof(v);
+    else if (k == "--level-scene") o.levelScene = v;
     else return Fail("unknown option " + k);
   }
-  if (o.levels.empty() || o.assets.empty() || o.tree.empty() || o.work.empty() || o.source.empty())
-    return Fail("usage: --levels DIR --assets DIR --tree DIR --work DIR --source DIR [--format webp|png]");
+  if (o.levels.empty() || o.assets.empty() || o.tree.empty() || o.work.empty() || o.source.empty() ||
+      o.levelScene.empty())
+    return Fail("usage: --levels DIR --assets DIR --tree DIR --work DIR --source DIR --level-scene FILE"
+                " [--format webp|png]");
+  // Layout positions are absolute: the pair is authored where the level scene puts it.
+  if (auto err = ReadCenter(o)) return Fail(*err);
   if (o.format != "webp" && o.format != "png") return Fail("format must be webp or png");
 
   auto netPics = ReadFile(o.source / "Net_Pics.template.json");
