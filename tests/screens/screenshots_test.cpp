@@ -53,6 +53,16 @@ TEST_P(Screenshots, EveryScreen) {
   ASSERT_TRUE(sim->TapObject("Toggle4"));
   sim->Step(1);
   Shot(*sim, "settings_tc");
+  if (!std::filesystem::exists(builtIn + "/scenes/levelA_1.json")) return;
+  ASSERT_TRUE(sim->TapObject("btnBack"));
+  ASSERT_TRUE(Arrived(*sim, "Level_Map"));
+  sim->RunFor(0.35);
+  ASSERT_TRUE(sim->TapObject("btnPrev"));
+  sim->RunFor(0.35);
+  ASSERT_TRUE(sim->TapObject("btn1"));
+  ASSERT_TRUE(Arrived(*sim, "levelA_1"));
+  sim->RunFor(0.5);
+  Shot(*sim, "level");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Screenshots, ::testing::Values(ShotSize{1024, 768}, ShotSize{1920, 1080}),
