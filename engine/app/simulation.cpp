@@ -136,4 +136,11 @@ std::optional<std::string> Simulation::Screenshot(const std::string& path) {
 
 bool Simulation::AnswerNextDialog(const std::string& label) { return Harness::AnswerNextDialog(label); }
 
+std::vector<std::string> Simulation::AudibleSounds() const {
+  std::vector<std::string> out;
+  for (const auto& e : SoundLog::Entries())
+    if (e.audible) out.push_back(e.path);
+  return out;
+}
+
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/app/runtime.h"
+#include "engine/audio/sound_log.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 
@@ -67,6 +68,10 @@ class Simulation {
   std::optional<std::string> Screenshot(const std::string& path);
   // Answers the next dialog through the responder the dialog layer installs.
   bool AnswerNextDialog(const std::string& label);
+  // Every sound played so far in this run, with its game time and audibility.
+  const std::vector<SoundLogEntry>& sounds() const { return SoundLog::Entries(); }
+  // Paths of the audible sounds played so far, in order.
+  std::vector<std::string> AudibleSounds() const;
   const std::string& dataDir() const { return dataDir_; }
   const std::string& cacheDir() const { return cacheDir_; }
   const std::string& initError() const { return initError_; }

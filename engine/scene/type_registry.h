@@ -183,11 +183,12 @@ template <class T>
 struct FieldCodec<Ref<T>> {
   static const char* Label() { return "reference"; }
   static std::optional<std::string> Read(const Json& j, Ref<T>& out, LoadContext& ctx) {
-    if (j.is_null()) {
+    // null or "" leave the reference empty (a tap item then targets its own object).
+    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
       out.Reset();
       return std::nullopt;
     }
-    if (!j.is_string() || j.get<std::string>().empty() || j.get<std::string>()[0] != '@')
+    if (!j.is_string() || j.get<std::string>()[0] != '@')
       return "expected a reference \"@path\"";
     std::string text = j.get<std::string>();
     Ref<T>* target = &out;

@@ -157,15 +157,9 @@ void AppConfigDataControl::Register(engine::TypeRegistry& r) {
 }
 
 void AppConfigDataControl::Start() {
-  if (!IsHaveappConfigItem) {
-    clone = engine::Instantiate(appConfigItemTemplate, transform().position(), transform().eulerAngles());
-    if (clone) {
-      clone->SetName("AppConfigDataItem");
-      IsHaveappConfigItem = true;
-      if (auto* config = clone->GetComponent<LoadAppConfig>()) config->WebDataInit();
-    }
+  if (engine::GameObject* made = SpawnOnce("AppConfigDataItem")) {
+    if (auto* config = made->GetComponent<LoadAppConfig>()) config->WebDataInit();
   }
-  if (clone) engine::GameObject::DontDestroyOnLoad(clone.get());
 }
 
 void AndroidAppConfig::Register(engine::TypeRegistry& r) {
@@ -175,14 +169,7 @@ void AndroidAppConfig::Register(engine::TypeRegistry& r) {
 void AndroidAppConfig::Start() {
   if (GlobalVariable_Android::appChannel == GlobalVariable_Android::AppChannel::Huawei)
     GlobalVariable::osLanguage = GlobalVariable::OSLanguage::SimplifiedChinese;
-  if (!IsHaveappConfigItem) {
-    clone = engine::Instantiate(appConfigItemTemplate, transform().position(), transform().eulerAngles());
-    if (clone) {
-      clone->SetName("AndroidAppConfigDataItem");
-      IsHaveappConfigItem = true;
-    }
-  }
-  if (clone) engine::GameObject::DontDestroyOnLoad(clone.get());
+  SpawnOnce("AndroidAppConfigDataItem");
 }
 
 // ---- announced app version --------------------------------------------------

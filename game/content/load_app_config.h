@@ -31,14 +31,36 @@ class LoadAppConfig : public engine::Component {
   static void Register(engine::TypeRegistry& r);
 };
 
-// Creates the configuration object once per run and keeps it across scenes.
-class AppConfigDataControl : public engine::Component {
-  TS_COMPONENT(AppConfigDataControl)
+// Makes one object from a template once per run and keeps it across scenes;
+// each derived class has its own "made already" flag.
+template <class Self>
+class OncePerRunSpawner : public engine::Component {
  public:
   engine::TemplateRef appConfigItemTemplate;
   static inline bool IsHaveappConfigItem = false;
   engine::Ref<engine::GameObject> clone;
 
+ protected:
+  // The new object, or none when one was made already this run.
+  engine::GameObject* SpawnOnce(const char* name) {
+    engine::GameObject* made = nullptr;
+    if (!IsHaveappConfigItem) {
+      clone = engine::Instantiate(appConfigItemTemplate, transform().position(), transform().eulerAngles());
+      if (clone) {
+        clone->SetName(name);
+        IsHaveappConfigItem = true;
+        made = clone.get();
+      }
+    }
+    if (clone) engine::GameObject::DontDestroyOnLoad(clone.get());
+    return made;
+  }
+};
+
+// Creates the configuration object once per run and keeps it across scenes.
+class AppConfigDataControl : public OncePerRunSpawner<AppConfigDataControl> {
+  TS_COMPONENT(AppConfigDataControl)
+ public:
   static void Register(engine::TypeRegistry& r);
 
  protected:
@@ -47,13 +69,9 @@ class AppConfigDataControl : public engine::Component {
 
 // On the Huawei channel the text script is simplified Chinese; creates the
 // channel's own object once per run.
-class AndroidAppConfig : public engine::Component {
+class AndroidAppConfig : public OncePerRunSpawner<AndroidAppConfig> {
   TS_COMPONENT(AndroidAppConfig)
  public:
-  engine::TemplateRef appConfigItemTemplate;
-  static inline bool IsHaveappConfigItem = false;
-  engine::Ref<engine::GameObject> clone;
-
   static void Register(engine::TypeRegistry& r);
 
  protected:

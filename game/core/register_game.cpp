@@ -1,10 +1,12 @@
 #include "game/core/register_game.h"
 
 #include "engine/scene/type_registry.h"
+#include "game/authoring/level_types.h"
 #include "game/content/load_app_config.h"
 #include "game/play/register_play.h"
 #include "game/presentation/fade_change_control.h"
 #include "game/presentation/fade_change_text_control.h"
+#include "game/screens/register_screens.h"
 
 namespace game {
 
@@ -17,6 +19,8 @@ void RegisterGameTypes() {
   FadeChangeControl::Register(r);
   FadeChangeTextControl::Register(r);
   RegisterPlayTypes(r);
+  RegisterLevelTypes(r);
+  RegisterScreenTypes();
 }
 
 }  // namespace game

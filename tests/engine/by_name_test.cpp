@@ -12,11 +12,7 @@ using enginetest::Probe;
 
 namespace {
 
-Simulation::Config Headless() {
-  Simulation::Config c;
-  c.useBackend = false;
-  return c;
-}
+using testing_support::Headless;
 
 class Waiter : public engine::Component {
   TS_COMPONENT(Waiter)

@@ -14,11 +14,7 @@ using enginetest::Probe;
 
 namespace {
 
-Simulation::Config Headless() {
-  Simulation::Config c;
-  c.useBackend = false;
-  return c;
-}
+using testing_support::Headless;
 
 class LifecycleTest : public ::testing::Test {
  protected:

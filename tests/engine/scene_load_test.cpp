@@ -12,11 +12,7 @@ using enginetest::Probe;
 
 namespace {
 
-Simulation::Config Headless() {
-  Simulation::Config c;
-  c.useBackend = false;
-  return c;
-}
+using testing_support::Headless;
 
 class SceneLoadTest : public ::testing::Test {
  protected:
@@ -30,7 +26,7 @@ TEST_F(SceneLoadTest, FieldsOfEveryKindAndReferencesByPathAreApplied) {
     {"name":"Main","position":[1,2,3],"rotation":[0,0,45],"scale":[2,2,1],
      "components":[{"type":"Probe","tag":"main","number":7,"speed":1.5,"flag":true,"vec":[1,2,3],
                     "color":[0.5,0.25,1],"mode":"Busy","other":"@Pics/Left","peer":"@Pics/Left#Probe",
-                    "tmpl":"T/star","sound":"Sounds/star","list":["@Pics","@Pics/Left",null]}]},
+                    "tmpl":"T/star","sound":"Sounds/star","list":["@Pics","@Pics/Left",null,""]}]},
     {"name":"Pics","children":[{"name":"Left","components":[{"type":"Probe","tag":"left"}]}]}]})");
   Simulation sim(Headless());
   ASSERT_TRUE(sim.Start("S"));
@@ -49,7 +45,8 @@ TEST_F(SceneLoadTest, FieldsOfEveryKindAndReferencesByPathAreApplied) {
   ASSERT_TRUE(p->tmpl);
   EXPECT_EQ(p->tmpl->root->name(), "Star");
   EXPECT_EQ(p->sound->path, "Sounds/star");
-  ASSERT_EQ(p->list.size(), 3u);
+  ASSERT_EQ(p->list.size(), 4u);
+  EXPECT_FALSE(p->list[3]);
   EXPECT_EQ(p->list[0].get(), sim.Find("Pics"));
   EXPECT_EQ(p->list[1].get(), left);
   EXPECT_FALSE(p->list[2]);

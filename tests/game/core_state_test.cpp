@@ -16,11 +16,7 @@ using game::GlobalVariable;
 
 namespace {
 
-engine::Simulation::Config Headless() {
-  engine::Simulation::Config c;
-  c.useBackend = false;
-  return c;
-}
+using testing_support::Headless;
 
 TEST(CoreStateTest, StartValues) {
   EXPECT_EQ(GlobalVariable::canSound, 1);

@@ -16,6 +16,12 @@ std::string MakeTempDir(const std::string& tag) {
   return pattern;
 }
 
+engine::Simulation::Config Headless() {
+  engine::Simulation::Config c;
+  c.useBackend = false;
+  return c;
+}
+
 TempAssets::TempAssets() : root_(MakeTempDir("assets")), previousRoot_(engine::Resources::Root()) {
   engine::Resources::SetRoot(root_);
   engine::SceneLoader::ClearCache();

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/app/simulation.h"
+
 namespace testing_support {
 
 // A throw-away asset root for one test: write scenes, templates and resources
@@ -26,5 +28,8 @@ class TempAssets {
 };
 
 std::string MakeTempDir(const std::string& tag);
+
+// A simulation without a window, sound device or renderer, for logic tests.
+engine::Simulation::Config Headless();
 
 }  // namespace testing_support

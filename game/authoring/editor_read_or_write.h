@@ -1,0 +1,43 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/scene/game_object.h"
+
+namespace game {
+
+enum class NeedReadOrWrite { Read = 0, Write = 1 };
+
+// The authoring switch: Write mode exports the hand-placed layout, Read mode
+// leaves the scene builder active instead.
+class EditorReadOrWrite : public engine::Component {
+  TS_COMPONENT(EditorReadOrWrite)
+ public:
+  engine::Ref<engine::GameObject> editorReadData;
+  engine::Ref<engine::GameObject> createSceneDataControl;
+  std::string levelName;
+  int needFindCount = 1;
+  NeedReadOrWrite needReadOrWrite = NeedReadOrWrite::Read;
+
+  void Action();
+
+  static void Register(engine::TypeRegistry& r);
+
+ protected:
+  void Start() override;
+};
+
+// Level and file names become file names: letters, digits, "_" and "-" only.
+bool IsSafeLevelName(std::string_view name);
+
+}  // namespace game
+
+namespace engine {
+template <>
+struct EnumTraits<game::NeedReadOrWrite> {
+  static std::span<const std::pair<std::string_view, game::NeedReadOrWrite>> Values();
+};
+}  // namespace engine

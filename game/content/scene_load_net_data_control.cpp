@@ -1,0 +1,313 @@
+#include "game/content/scene_load_net_data_control.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "engine/bundle/bundle_asset_source.h"
+#include "engine/bundle/bundle_cache.h"
+#include "engine/core/log.h"
+#include "engine/core/platform_info.h"
+#include "engine/core/resources.h"
+#include "engine/core/settings.h"
+#include "engine/net/http_client.h"
+#include "engine/platform/dialogs.h"
+#include "engine/scene/scene_loader.h"
+#include "game/authoring/editor_read_or_write.h"
+#include "game/content/create_scene_data_control.h"
+#include "game/content/json_text.h"
+#include "game/content/load_app_config.h"
+#include "game/core/global_variable.h"
+#include "game/play/error_control_for_net.h"
+#include "game/play/level_net1_game_control.h"
+#include "game/services/game_utility.h"
+
+namespace game {
+namespace {
+
+using engine::Log;
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string GroupName(GlobalVariable::GameLevel level) {
+  for (const auto& [name, value] : engine::EnumTraits<GlobalVariable::GameLevel>::Values())
+    if (value == level) return std::string(name);
+  return "Lv1";
+}
+
+}  // namespace
+
+void SceneLoadNetDataControl::Register(engine::TypeRegistry& r) {
+  r.Type<SceneLoadNetDataControl>()
+      .Field("centerTS", &SceneLoadNetDataControl::centerTS)
+      .Field("currentDownloadProgress", &SceneLoadNetDataControl::currentDownloadProgress)
+      .Field("levelName", &SceneLoadNetDataControl::levelName)
+      .Field("downloadDataUrl", &SceneLoadNetDataControl::downloadDataUrl)
+      .Field("camera", &SceneLoadNetDataControl::camera)
+      .Field("netLoadingObjects", &SceneLoadNetDataControl::netLoadingObjects)
+      .Field("loadingBlock", &SceneLoadNetDataControl::loadingBlock)
+      .Field("loadingProgressText", &SceneLoadNetDataControl::loadingProgressText)
+      .Field("centerPostion", &SceneLoadNetDataControl::centerPostion)
+      .Field("crc", &SceneLoadNetDataControl::crc)
+      .Field("level_version", &SceneLoadNetDataControl::level_version)
+      .Method("ReadLevelDetailData", &SceneLoadNetDataControl::ReadLevelDetailData)
+      .Method("LoadingProcess", &SceneLoadNetDataControl::LoadingProcess);
+}
+
+void SceneLoadNetDataControl::Start() {
+  if (netLoadingObjects) netLoadingObjects->SetActive(true);
+  levelName = GlobalVariable::current_levelName;
+  centerPostion = centerTS ? centerTS->transform().position() : transform().position();
+  if (!IsSafeLevelName(levelName)) {
+    Log::Error("SceneLoadNetDataControl: refused level name \"" + levelName +
+               "\" (only letters, digits, \"_\" and \"-\")");
+    refused_ = true;
+    StartRoutine(EndWithoutLevel());
+    return;
+  }
+  ReadLevelDetailData();
+  StartRoutine(DownloadAndCache1());
+}
+
+void SceneLoadNetDataControl::ReadLevelDetailData() {
+  auto* config = engine::GameObject::FindObjectOfType<LoadAppConfig>();
+  if (!config) return;
+  const std::string list = config->GetInitLevelData();
+  if (list.empty()) return;
+  const OrderedJson j = OrderedJson::parse(list, nullptr, false);
+  auto fail = [] { Log::Debug("levelsInitData has error"); };
+  if (!j.is_object()) return fail();
+  auto group = j.find(GroupName(GlobalVariable::gameLevel));
+  if (group == j.end() || !group->is_object()) return fail();
+  auto entry = group->find(levelName);
+  if (entry == group->end() || !entry->is_object()) return fail();
+  if (!entry->contains("CRC")) return fail();
+  crc = TextForm((*entry)["CRC"]);
+  if (!entry->contains("Ver")) return fail();
+  level_version = TextForm((*entry)["Ver"]);
+  if (!j.contains("web_prex") || !j["web_prex"].is_string() || !j.contains("web_app") || !j["web_app"].is_string())
+    return fail();
+  // The version becomes part of a file name, the scheme decides what is read:
+  // only plain versions and web addresses come from the list.
+  if (!IsSafeLevelName(level_version)) {
+    Log::Error("SceneLoadNetDataControl: refused level version \"" + level_version + "\"");
+    refused_ = true;
+    return;
+  }
+  const std::string scheme = j["web_prex"].get<std::string>();
+  if (scheme != "http" && scheme != "https") {
+    Log::Error("SceneLoadNetDataControl: refused level address scheme \"" + scheme + "\" (only http and https)");
+    refused_ = true;
+    return;
+  }
+  downloadDataUrl = scheme + "://" + j["web_app"].get<std::string>() + Lower(levelName) + "." + level_version;
+  Log::Debug("web downloadDataUrl : " + downloadDataUrl);
+}
+
+std::string SceneLoadNetDataControl::BundleFileName() const { return Lower(levelName) + "." + level_version; }
+
+engine::Routine SceneLoadNetDataControl::DownloadAndCache1() {
+  if (refused_) {
+    co_await EndWithoutLevel();
+    co_return;
+  }
+  const int v = ParseInt(level_version).value_or(0);
+  Log::Debug("check local has bundle ?");
+  const std::string name = BundleFileName();
+  const std::string streaming = engine::Resources::StreamingAssetsPath();
+  const std::string logForm = "file://" + (std::filesystem::path(streaming) / name).string();
+  std::string local = streaming;
+  std::replace(local.begin(), local.end(), '\\', '/');
+  local += "/" + name;
+  if (!engine::PlatformInfo::IsAndroid()) {
+    // "file:///" and an absolute path share their slash.
+    if (!local.empty() && local.front() == '/') local.erase(0, 1);
+    local = "file:///" + local;
+  }
+  auto request = engine::RequestLocalBundle(local);
+  engine::LocalBundleRequest* r = request.get();
+  co_await engine::WaitUntil{[r] { return r->IsDone(); }};
+  if (request->HasError()) {
+    Log::Error(request->Error());
+  } else if (auto bundle = request->OpenBundle()) {
+    Log::Debug("load local bundle1: " + logForm);
+    CreateScenesObjects(bundle);
+    bundle->Unload();
+    HideLoading();
+    co_return;
+  } else {
+    Log::Debug("local bundle not found2: " + logForm);
+  }
+
+  if (engine::BundleCache::Get().IsCached(downloadDataUrl, v)) {
+    Log::Debug("have cache");
+    StartRoutine(DownloadAndCache2());
+    co_return;
+  }
+  Log::Debug("no cache");
+  Log::Debug(".... no cache and local bundle not found, Check network");
+  auto probe = engine::HttpClient::Get().Get(engine::Settings::Get().GetString("server.probe"));
+  engine::HttpRequest* p = probe.get();
+  co_await engine::WaitUntil{[p] { return p->IsDone(); }};
+  if (!probe->HasError()) {
+    Log::Debug(std::to_string(probe->StatusCode()));
+    Log::Debug("network can connect");
+    StartRoutine(DownloadAndCache2());
+    co_return;
+  }
+  Log::Debug(probe->Error());
+  Log::Debug("network connect fail");
+  const std::string ok = GameUtility::LocalizedString("OK1");
+  engine::ShowMessageBox(GameUtility::LocalizedString("NetWorkFailed"), "", {ok}, false,
+                         [ok](const std::string& pressed) {
+                           if (pressed != ok) return;
+                           if (auto* gameControl = engine::GameObject::FindObjectOfType<LevelNet1_GameControl>()) {
+                             Log::Debug("gameControl.ClickBackToMap()");
+                             gameControl->ClickBackToMap();
+                           }
+                         });
+}
+
+engine::Routine SceneLoadNetDataControl::DownloadAndCache2() {
+  engine::BundleCache& cache = engine::BundleCache::Get();
+  co_await engine::WaitUntil{[&cache] { return cache.Ready(); }};
+  const uint32_t c = ParseUInt32(crc).value_or(0);
+  const int v = ParseInt(level_version).value_or(0);
+  std::shared_ptr<engine::BundleFetch> fetch;
+  if (c == 0) {
+    Log::Debug("Level Detail Data CRC is 0");
+  } else {
+    fetch = cache.Fetch(downloadDataUrl, v, c);
+    engine::BundleFetch* f = fetch.get();
+    while (!f->IsDone()) {
+      LoadingProcess(f->Progress());
+      currentDownloadProgress = f->Progress();
+      Log::Debug("== currentDownloadProgress:" + FormatFloat7(f->Progress()));
+      co_await engine::NextFrame{};
+    }
+    if (auto error = fetch->Error()) {
+      Log::Debug(*error);
+      const std::string fallback =
+          "file://" + (std::filesystem::path(engine::Resources::StreamingAssetsPath()) / BundleFileName()).string();
+      auto local = cache.Fetch(fallback, v);
+      engine::BundleFetch* l = local.get();
+      co_await engine::WaitUntil{[l] { return l->IsDone(); }};
+      auto bundle = local->OpenBundle();
+      CreateScenesObjects(bundle);
+      if (bundle) bundle->Unload();
+      Log::Debug("load local bundle2: " + fallback);
+      local->Release();
+    } else {
+      auto bundle = fetch->OpenBundle();
+      CreateScenesObjects(bundle);
+      if (bundle) bundle->Unload();
+    }
+  }
+  if (fetch) fetch->Release();
+  co_await engine::WaitSeconds{0.5f};
+  HideLoading();
+}
+
+engine::Routine SceneLoadNetDataControl::EndWithoutLevel() {
+  co_await engine::WaitSeconds{0.5f};
+  HideLoading();
+}
+
+void SceneLoadNetDataControl::HideLoading() {
+  if (netLoadingObjects) netLoadingObjects->SetActive(false);
+}
+
+void SceneLoadNetDataControl::LoadingProcess(float value) {
+  if (value > 1) return;
+  if (loadingBlock) loadingBlock->SetClipRect({0, 0, value, 1});
+  if (loadingProgressText) {
+    loadingProgressText->SetText(FormatPercent0(value));
+    loadingProgressText->Commit();
+  }
+}
+
+std::optional<std::string> SceneLoadNetDataControl::CreateScenesObjects(const std::shared_ptr<engine::Bundle>& bundle) {
+  if (!bundle) Log::Debug("CreateScenesObjects: no bundle");
+  if (engine::TemplateRef pics = LoadAsset_Template(levelName + "/Net_Pics.template.json", bundle)) {
+    engine::GameObject* clone = engine::Instantiate(pics, centerPostion, transform().eulerAngles());
+    if (clone) {
+      clone->SetName("Net_Pics");
+      for (int i = 0; i < 2; ++i) {
+        engine::GameObject* picture = clone->GetChild(i);
+        auto* handler = picture ? picture->GetComponent<ErrorControlForNet>() : nullptr;
+        if (handler) handler->camera = camera;
+      }
+    } else {
+      Log::Debug("not find net_Pics");
+    }
+  } else {
+    Log::Debug("not find net_Pics");
+  }
+
+  const std::string layout = LoadAsset_Text("CreateNetDataConfigs/" + levelName + ".json", bundle);
+  Log::Debug(layout);
+  if (auto* builder = engine::GameObject::FindObjectOfType<CreateSceneDataControl>()) {
+    if (auto error = builder->InitSceneFromNetData(layout)) return error;
+  } else {
+    Log::Debug("Can not Find CreateSceneDataControl");
+  }
+  auto* gameControl = engine::GameObject::FindObjectOfType<LevelNet1_GameControl>();
+  if (!gameControl) {
+    Log::Debug("Can not Find LevelNet1_GameControl");
+    return std::nullopt;
+  }
+  const std::optional<int> n = ReadJsonData_quanCount(layout, "group1_count");
+  if (!n || *n < 0) {
+    const std::string error = "level layout: \"group1_count\" is not a JSON string holding a count";
+    Log::Error(error);
+    return error;
+  }
+  std::vector<engine::Ref<engine::GameObject>> quanRight(static_cast<size_t>(*n));
+  for (int i = 1; i <= *n; ++i) quanRight[static_cast<size_t>(i - 1)] = engine::GameObject::Find("quan" + std::to_string(i) + "R");
+  if (*n != 0) gameControl->quanRight = quanRight;
+  gameControl->needCount = *n;
+  gameControl->InitData();
+  gameControl->ScheduleGuiderSound();
+  return std::nullopt;
+}
+
+engine::TemplateRef SceneLoadNetDataControl::LoadAsset_Template(const std::string& assetPath,
+                                                               const std::shared_ptr<engine::Bundle>& bundle) {
+  const std::string name = engine::BundleAssetSource::BareName("Assets/GameApp/" + assetPath);
+  if (!bundle || !bundle->IsLoaded()) return nullptr;
+  if (!bundle->Has(name, engine::AssetKind::Template)) {
+    Log::Error("bundle " + bundle->Label() + " has no template \"" + name + "\"");
+    return nullptr;
+  }
+  std::string error;
+  auto source = std::make_shared<engine::BundleAssetSource>(bundle);
+  engine::TemplateRef t = engine::SceneLoader::LoadTemplate(name, source, error);
+  if (!t) Log::Error(error);
+  return t;
+}
+
+std::string SceneLoadNetDataControl::LoadAsset_Text(const std::string& assetPath,
+                                                    const std::shared_ptr<engine::Bundle>& bundle) {
+  const std::string name = engine::BundleAssetSource::BareName("Assets/GameApp/" + assetPath);
+  std::optional<std::string> text;
+  if (bundle && bundle->IsLoaded()) text = bundle->LoadText(name, engine::AssetKind::Text);
+  if (!text) {
+    Log::Debug("no text asset \"" + name + "\" in the level bundle");
+    return {};
+  }
+  return *text;
+}
+
+std::optional<int> SceneLoadNetDataControl::ReadJsonData_quanCount(const std::string& configData,
+                                                                  const std::string& key) {
+  const OrderedJson j = OrderedJson::parse(configData, nullptr, false);
+  if (!j.is_object()) return std::nullopt;
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_string()) return std::nullopt;
+  return ParseInt(it->get<std::string>());
+}
+
+}  // namespace game

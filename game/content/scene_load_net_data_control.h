@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/bundle/bundle.h"
+#include "engine/render/atlas_sprite.h"
+#include "engine/render/camera.h"
+#include "engine/render/text_mesh.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/template.h"
+
+namespace game {
+
+// Loads a downloaded level into "level_Net1": its bundle from the copy shipped
+// in the app, the bundle cache or the content server, then the picture pair,
+// the marks and the level controller.
+class SceneLoadNetDataControl : public engine::Component {
+  TS_COMPONENT(SceneLoadNetDataControl)
+ public:
+  engine::Ref<engine::GameObject> centerTS;
+  float currentDownloadProgress = 0;
+  std::string levelName;
+  std::string downloadDataUrl;
+  engine::Ref<engine::Camera> camera;
+  engine::Ref<engine::GameObject> netLoadingObjects;
+  engine::Ref<engine::AtlasClippedSprite> loadingBlock;
+  engine::Ref<engine::TextMesh> loadingProgressText;
+  engine::Vec3 centerPostion{};
+  std::string crc;
+  std::string level_version;
+
+  void ReadLevelDetailData();
+  engine::Routine DownloadAndCache1();
+  engine::Routine DownloadAndCache2();
+  void LoadingProcess(float value);
+  // The first fault that stopped building, or none.
+  std::optional<std::string> CreateScenesObjects(const std::shared_ptr<engine::Bundle>& bundle);
+  engine::TemplateRef LoadAsset_Template(const std::string& assetPath, const std::shared_ptr<engine::Bundle>& bundle);
+  std::string LoadAsset_Text(const std::string& assetPath, const std::shared_ptr<engine::Bundle>& bundle);
+  static std::optional<int> ReadJsonData_quanCount(const std::string& configData, const std::string& key);
+
+  // File name of the level's bundle: level name in lower case, ".", version.
+  std::string BundleFileName() const;
+
+  static void Register(engine::TypeRegistry& r);
+
+ protected:
+  void Start() override;
+
+ private:
+  engine::Routine EndWithoutLevel();
+  void HideLoading();
+  // Set when the level's name, version or address scheme is refused: nothing
+  // from the server may then reach a file name or an address.
+  bool refused_ = false;
+};
+
+}  // namespace game

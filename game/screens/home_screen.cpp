@@ -1,0 +1,136 @@
+#include "game/screens/home_screen.h"
+
+#include "engine/core/log.h"
+#include "engine/tween/tween.h"
+#include "game/content/load_app_config.h"
+#include "game/presentation/game_utility_ui.h"
+#include "game/services/game_utility.h"
+
+namespace game {
+namespace {
+
+using GV = GlobalVariable;
+
+}  // namespace
+
+void HomePageContral::Register(engine::TypeRegistry& r) {
+  r.Type<HomePageContral>()
+      .Field("title", &HomePageContral::title)
+      .Field("person1", &HomePageContral::person1)
+      .Field("start1", &HomePageContral::start1)
+      .Field("per", &HomePageContral::per)
+      .Method("CheckGameLevelUpdate", &HomePageContral::CheckGameLevelUpdate)
+      .Method("PersonIn", &HomePageContral::PersonIn)
+      .Method("PersonMove", &HomePageContral::PersonMove)
+      .Method("TitlceIn", &HomePageContral::TitlceIn)
+      .Method("StartPlay", &HomePageContral::StartPlay)
+      .Method("ClickPlay", &HomePageContral::ClickPlay)
+      .Method("MoreApp_Click", &HomePageContral::MoreApp_Click)
+      .Method("GoToParentZoneClick", &HomePageContral::GoToParentZoneClick);
+}
+
+void HomePageContral::Start() {
+  GlobalVariable_Android::viewPolicyFromPage = GlobalVariable_Android::ViewPolicyFromPage::Home;
+  CheckGameLevelUpdate();
+  GV::mapOfButtonHasClick = false;
+  engine::GameObject* p = person1.get();
+  engine::GameObject* t = title.get();
+  if (!p || !t) {
+    engine::Log::Error("HomePageContral: title or character missing");
+    return;
+  }
+  per = p->transform().position();
+  // Along the objects' own axes, so a rotated layout still starts out of place.
+  p->transform().SetLocalPosition(p->transform().localPosition() + engine::Vec3{7, 0, 0});
+  t->transform().SetLocalPosition(t->transform().localPosition() + engine::Vec3{0, 5, 0});
+  PersonIn();
+}
+
+void HomePageContral::CheckGameLevelUpdate() {
+  if (auto* config = engine::GameObject::FindObjectOfType<LoadAppConfig>()) config->WebDataInit();
+}
+
+void HomePageContral::PersonIn() {
+  engine::Ref<HomePageContral> self(this);
+  engine::Tween::MoveTo(person1.get(), per, 1).OnComplete([self] {
+    if (auto* h = self.get()) h->PersonMove();
+  });
+}
+
+void HomePageContral::PersonMove() {
+  engine::GameObject* p = person1.get();
+  if (!p) return;
+  engine::Tween::MoveTo(p, p->transform().position() + engine::Vec3{0, -0.2f, 0}, 1)
+      .SetEase(engine::Ease::Linear)
+      .SetLoop(engine::LoopType::PingPong, -1);
+  Invoke("TitlceIn", 0.1f);
+}
+
+void HomePageContral::TitlceIn() {
+  engine::GameObject* t = title.get();
+  if (!t) return;
+  engine::Ref<HomePageContral> self(this);
+  engine::Tween::MoveTo(t, t->transform().position() + engine::Vec3{0, -5, 0}, 0.5f)
+      .SetEase(engine::Ease::OutBack)
+      .OnComplete([self] {
+        if (auto* h = self.get()) h->StartPlay();
+      });
+}
+
+void HomePageContral::StartPlay() {
+  if (engine::GameObject* s = start1.get())
+    engine::Tween::ScaleTo(s, {1.1f, 1.1f, 1.1f}, 1)
+        .SetEase(engine::Ease::Linear)
+        .SetLoop(engine::LoopType::PingPong, -1);
+}
+
+void HomePageContral::ClickPlay() {
+  if (GV::mapOfButtonHasClick) return;
+  GV::mapOfButtonHasClick = true;
+  GameUtility_UI::PlayButtonSound("btnClick");
+  GameUtility::GoToSceneName("Level_Select");
+}
+
+void HomePageContral::MoreApp_Click() {
+  GameUtility_UI::PlayButtonSound("btnClick");
+  engine::Log::Debug("MoreApp_Click: AppsList");
+  GameUtility::GoToSceneName_NotAddSuffix("AppsList");
+}
+
+// The parents' gate comes with the parents' area.
+void HomePageContral::GoToParentZoneClick() {
+  GameUtility_UI::PlayButtonSound("btnClick");
+  engine::Log::Debug("GoToParentZoneClick: the parents' area is not built yet");
+}
+
+void LevelSelectControl::Register(engine::TypeRegistry& r) {
+  r.Type<LevelSelectControl>().Method("BackToHome", &LevelSelectControl::BackToHome);
+}
+
+void LevelSelectControl::Start() {
+  GV::mapOfButtonHasClick = false;
+  GV::current_levelName.clear();
+  GV::levelMap_current_page = 1;
+  GV::levelMap_page_count = 1;
+}
+
+void LevelSelectControl::BackToHome() {
+  if (GV::mapOfButtonHasClick) return;
+  GV::mapOfButtonHasClick = true;
+  GameUtility_UI::PlayButtonSound("btnClick");
+  GameUtility::GoToSceneName("Home");
+}
+
+void Btn_LevelSelect::Register(engine::TypeRegistry& r) {
+  r.Type<Btn_LevelSelect>().Field("gameLevel", &Btn_LevelSelect::gameLevel).Method("OnClick", &Btn_LevelSelect::OnClick);
+}
+
+void Btn_LevelSelect::OnClick() {
+  if (GV::mapOfButtonHasClick) return;
+  GV::mapOfButtonHasClick = true;
+  GameUtility_UI::PlayButtonSound("btnClick");
+  GV::gameLevel = gameLevel;
+  GameUtility::GoToSceneName("Level_Map");
+}
+
+}  // namespace game

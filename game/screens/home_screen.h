@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/core/math.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/type_registry.h"
+#include "game/core/global_variable.h"
+
+namespace game {
+
+// The home screen: the character slides in and bobs, the title drops in, the
+// play button pulses; every visit asks the app configuration to refresh.
+class HomePageContral : public engine::Component {
+  TS_COMPONENT(HomePageContral)
+ public:
+  engine::Ref<engine::GameObject> title;
+  engine::Ref<engine::GameObject> person1;
+  engine::Ref<engine::GameObject> start1;
+  engine::Vec3 per{};
+
+  void CheckGameLevelUpdate();
+  void PersonIn();
+  void PersonMove();
+  void TitlceIn();
+  void StartPlay();
+  void ClickPlay();
+  void MoreApp_Click();
+  void GoToParentZoneClick();
+
+  static void Register(engine::TypeRegistry& r);
+
+ protected:
+  void Start() override;
+};
+
+// The level-group choice: every visit opens the map on its first page.
+class LevelSelectControl : public engine::Component {
+  TS_COMPONENT(LevelSelectControl)
+ public:
+  void BackToHome();
+
+  static void Register(engine::TypeRegistry& r);
+
+ protected:
+  void Start() override;
+};
+
+class Btn_LevelSelect : public engine::Component {
+  TS_COMPONENT(Btn_LevelSelect)
+ public:
+  GlobalVariable::GameLevel gameLevel = GlobalVariable::GameLevel::Lv1;
+
+  void OnClick();
+
+  static void Register(engine::TypeRegistry& r);
+};
+
+}  // namespace game

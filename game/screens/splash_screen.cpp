@@ -1,0 +1,215 @@
+#include "game/screens/splash_screen.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/render/atlas_sprite.h"
+#include "engine/tween/tween.h"
+#include "game/core/game_manager.h"
+#include "game/core/global_variable.h"
+#include "game/presentation/screen_fit.h"
+#include "game/services/game_utility.h"
+
+namespace game {
+namespace {
+
+using GV = GlobalVariable;
+
+void Show(const engine::Ref<engine::GameObject>& obj, bool on) {
+  if (auto* o = obj.get()) o->SetActive(on);
+}
+
+}  // namespace
+
+void SplashScreenMusicControl::Register(engine::TypeRegistry& r) {
+  r.Type<SplashScreenMusicControl>()
+      .Method("InitSoundSetting", &SplashScreenMusicControl::InitSoundSetting)
+      .Method("Stop", &SplashScreenMusicControl::Stop);
+}
+
+void SplashScreenMusicControl::InitSoundSetting() {
+  GV::canSound = GameManager::Instance().GetSoundOnOff();
+  if (GV::canSound != 1) return;
+  if (auto* s = GetComponent<engine::AudioSource>()) s->Play();
+}
+
+void SplashScreenMusicControl::Stop() {
+  if (auto* s = GetComponent<engine::AudioSource>()) s->Stop();
+}
+
+void SplashScreenControl::Register(engine::TypeRegistry& r) {
+  r.Type<SplashScreenControl>()
+      .Field("mainLogo", &SplashScreenControl::mainLogo)
+      .Field("flower", &SplashScreenControl::flower)
+      .Field("face", &SplashScreenControl::face)
+      .Field("leaf1", &SplashScreenControl::leaf1)
+      .Field("leaf2", &SplashScreenControl::leaf2)
+      .Field("leaf3", &SplashScreenControl::leaf3)
+      .Field("oLetter", &SplashScreenControl::oLetter)
+      .Field("web", &SplashScreenControl::web)
+      .Field("musicControl", &SplashScreenControl::musicControl)
+      .Field("mainLogoOriginPos", &SplashScreenControl::mainLogoOriginPos)
+      .Method("GoToHomeScene", &SplashScreenControl::GoToHomeScene)
+      .Method("MainLogoMoveIn", &SplashScreenControl::MainLogoMoveIn)
+      .Method("MainLogoMoveInEnd", &SplashScreenControl::MainLogoMoveInEnd)
+      .Method("PlaySound", &SplashScreenControl::PlaySound)
+      .Method("FlowerRoration", &SplashScreenControl::FlowerRoration)
+      .Method("FaceVisiable", &SplashScreenControl::FaceVisiable)
+      .Method("OLetterScaleEnd", &SplashScreenControl::OLetterScaleEnd)
+      .Method("Leaf1Visiable", &SplashScreenControl::Leaf1Visiable)
+      .Method("Leaf2Visiable", &SplashScreenControl::Leaf2Visiable)
+      .Method("Leaf3Visiable", &SplashScreenControl::Leaf3Visiable)
+      .Method("LogoScaleOut", &SplashScreenControl::LogoScaleOut)
+      .Method("AllObjectsFadeOut", &SplashScreenControl::AllObjectsFadeOut);
+}
+
+void SplashScreenControl::Awake() {
+  GV::CheckUserOSLanguage();
+  GV::GetUserSavedLanguage();
+  GV::canSound = GameManager::Instance().GetSoundOnOff();
+  GV::canSpeaker = GameManager::Instance().GetSpeakerOnOff();
+  if (auto* logo = mainLogo.get()) mainLogoOriginPos = logo->transform().position();
+  if (auto* f = flower.get()) f->transform().SetLocalScale({0, 0, 0});
+  if (auto* logo = mainLogo.get()) logo->transform().SetLocalPosition({0, 10, 0});
+  Show(face, false);
+  Show(leaf1, false);
+  Show(leaf2, false);
+  Show(leaf3, false);
+  Show(web, false);
+  GoToHomeScene();
+}
+
+void SplashScreenControl::GoToHomeScene() {
+  engine::Log::Debug(ScreenClass::Current() == AspectRatio::Aspect4by3 ? "=======is ipad ======"
+                                                                      : "=======is iphone ======");
+  GameUtility::GoToSceneName("Home");
+}
+
+void SplashScreenControl::MainLogoMoveIn() {
+  engine::Ref<SplashScreenControl> self(this);
+  engine::Tween::MoveTo(mainLogo.get(), mainLogoOriginPos, 1)
+      .SetDelay(0.05f)
+      .SetEase(engine::Ease::InOutBack)
+      .OnComplete([self] {
+        if (auto* s = self.get()) s->MainLogoMoveInEnd();
+      });
+}
+
+void SplashScreenControl::MainLogoMoveInEnd() {
+  engine::Ref<SplashScreenControl> self(this);
+  engine::Tween::ScaleTo(flower.get(), {1, 1, 1}, 0.3f).SetEase(engine::Ease::Linear).OnComplete([self] {
+    if (auto* s = self.get()) s->FlowerRoration();
+  });
+  Invoke("PlaySound", 0.2f);
+  Invoke("FaceVisiable", 0.6f);
+}
+
+void SplashScreenControl::FlowerRoration() {
+  engine::Tween::RotateTo(flower.get(), {0, 0, -25}, 0.2f).SetEase(engine::Ease::Linear).SetShortestWay();
+}
+
+void SplashScreenControl::PlaySound() {
+  if (auto* m = musicControl.get()) m->InitSoundSetting();
+}
+
+void SplashScreenControl::FaceVisiable() {
+  Show(face, true);
+  engine::Ref<SplashScreenControl> self(this);
+  engine::Tween::ScaleTo(oLetter.get(), {1.1f, 1.1f, 1.1f}, 0.3f).SetEase(engine::Ease::Linear).OnComplete([self] {
+    if (auto* s = self.get()) s->OLetterScaleEnd();
+  });
+}
+
+void SplashScreenControl::OLetterScaleEnd() {
+  if (auto* o = oLetter.get()) o->transform().SetLocalScale({1, 1, 1});
+  Invoke("Leaf1Visiable", 0.3f);
+  Invoke("Leaf2Visiable", 0.6f);
+  Invoke("Leaf3Visiable", 0.9f);
+  Invoke("LogoScaleOut", 1.1f);
+}
+
+void SplashScreenControl::Leaf1Visiable() { Show(leaf1, true); }
+void SplashScreenControl::Leaf2Visiable() { Show(leaf2, true); }
+void SplashScreenControl::Leaf3Visiable() { Show(leaf3, true); }
+
+void SplashScreenControl::LogoScaleOut() {
+  engine::Ref<SplashScreenControl> self(this);
+  engine::Tween::ScaleTo(mainLogo.get(), {1.1f, 1.1f, 1.1f}, 0.4f).SetEase(engine::Ease::Linear).OnComplete([self] {
+    if (auto* s = self.get()) s->AllObjectsFadeOut();
+  });
+}
+
+void SplashScreenControl::AllObjectsFadeOut() {
+  for (auto* r : {&mainLogo, &flower, &oLetter, &face, &leaf1, &leaf2, &leaf3}) ObjectFadeOut(r->get(), 1);
+  Invoke("GoToHomeScene", 1);
+}
+
+void SplashScreenControl::ObjectFadeOut(engine::GameObject* obj, float duration) {
+  if (!obj || !obj->GetComponent<engine::AtlasSprite>()) {
+    engine::Log::Debug("ObjectFadeOut: " + (obj ? "\"" + obj->name() + "\" has no atlas sprite" : std::string("no object")));
+    return;
+  }
+  engine::Tween::FadeTo<engine::AtlasSprite>(obj, 0, duration).SetEase(engine::Ease::Linear);
+}
+
+void WheelControl::Register(engine::TypeRegistry& r) {
+  r.Type<WheelControl>()
+      .Field("rotateRate", &WheelControl::rotateRate)
+      .Field("tagId", &WheelControl::tagId)
+      .Method("WheelLeftRotate", &WheelControl::WheelLeftRotate)
+      .Method("WheelRightRotate", &WheelControl::WheelRightRotate)
+      .Method("WheelStopRotate", &WheelControl::WheelStopRotate);
+}
+
+void WheelControl::WheelLeftRotate() {
+  engine::Tween::RotateBy(gameObject(), {0, 0, 360}, rotateRate)
+      .SetEase(engine::Ease::Linear)
+      .SetSpace(engine::Space::Local)
+      .SetLoop(engine::LoopType::Restart, -1)
+      .SetName("WheelLeftRotate" + std::to_string(tagId));
+}
+
+void WheelControl::WheelRightRotate() {
+  engine::Tween::RotateBy(gameObject(), {0, 0, -360}, rotateRate)
+      .SetEase(engine::Ease::Linear)
+      .SetSpace(engine::Space::Local)
+      .SetLoop(engine::LoopType::Restart, -1)
+      .SetName("WheelRightRotate" + std::to_string(tagId));
+}
+
+void WheelControl::WheelStopRotate() { engine::Tween::Stop(gameObject()); }
+
+void LoadNextSceneObject::Register(engine::TypeRegistry& r) {
+  r.Type<LoadNextSceneObject>()
+      .Field("carBody", &LoadNextSceneObject::carBody)
+      .Field("cloud1", &LoadNextSceneObject::cloud1)
+      .Field("cloud2", &LoadNextSceneObject::cloud2)
+      .Field("w1", &LoadNextSceneObject::w1)
+      .Field("w2", &LoadNextSceneObject::w2);
+}
+
+void LoadNextSceneObject::Start() {
+  if (auto* w = w1.get()) w->WheelLeftRotate();
+  if (auto* w = w2.get()) w->WheelLeftRotate();
+  if (auto* body = carBody.get())
+    engine::Tween::MoveTo(body, body->transform().position() + engine::Vec3{0, 0.02f, 0}, 1)
+        .SetLoop(engine::LoopType::PingPong, -1);
+  Show(cloud1, false);
+  Show(cloud2, false);
+  StartRoutine(CloudAction());
+}
+
+engine::Routine LoadNextSceneObject::CloudAction() {
+  for (int i = 0; i < 10000; ++i) {
+    co_await engine::WaitSeconds{0.4f};
+    Show(cloud1, true);
+    Show(cloud2, false);
+    co_await engine::WaitSeconds{0.4f};
+    Show(cloud1, false);
+    Show(cloud2, true);
+    co_await engine::WaitSeconds{0.4f};
+    Show(cloud1, false);
+    Show(cloud2, false);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,23 @@
+#include "game/settings/object_language_control_for_atlas.h"
+
+#include "game/core/global_variable.h"
+#include "game/services/game_utility.h"
+
+namespace game {
+
+void ObjectLanguageControlForAtlas::Register(engine::TypeRegistry& r) {
+  r.Type<ObjectLanguageControlForAtlas>().Method("SwitchLanguageForObjects",
+                                                 &ObjectLanguageControlForAtlas::SwitchLanguageForObjects);
+}
+
+void ObjectLanguageControlForAtlas::Start() {
+  GlobalVariable::CheckUserOSLanguage();
+  GlobalVariable::GetUserSavedLanguage();
+  SwitchLanguageForObjects();
+}
+
+void ObjectLanguageControlForAtlas::SwitchLanguageForObjects() {
+  GameUtility::changeAtlasSpriteImage(gameObject(), gameObject()->name() + GlobalVariable::GetOSLanguageSuffix());
+}
+
+}  // namespace game

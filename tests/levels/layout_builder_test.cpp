@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app/simulation.h"
+#include "engine/input/box_collider.h"
+#include "engine/render/atlas_sprite.h"
+#include "engine/scene/game_object.h"
+#include "game/content/create_scene_data_control.h"
+#include "game/core/register_game.h"
+#include "tests/levels/layout_fixture.h"
+#include "tests/support/test_assets.h"
+
+using engine::GameObject;
+using engine::Vec3;
+using game::CreateSceneDataControl;
+
+namespace {
+
+void ExpectNear(const Vec3& a, const Vec3& b) {
+  EXPECT_NEAR(a.x, b.x, 1e-5f);
+  EXPECT_NEAR(a.y, b.y, 1e-5f);
+  EXPECT_NEAR(a.z, b.z, 1e-5f);
+}
+
+std::string Replace(std::string s, const std::string& from, const std::string& to) {
+  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+  return s;
+}
+
+class LayoutBuilderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game::RegisterGameTypes();
+    assets.Template("Templates/test_quan", leveltest::kMarkTemplate);
+    for (const char* scene : {"Builder", "Level_Editor_2"}) assets.Scene(scene, leveltest::BuilderScene());
+  }
+
+  CreateSceneDataControl* Start(const std::string& scene = "Builder") {
+    EXPECT_TRUE(sim.Start(scene));
+    sim.Step();
+    GameObject* b = sim.Find("Builder");
+    return b ? b->GetComponent<CreateSceneDataControl>() : nullptr;
+  }
+
+  GameObject* Find(const std::string& name) { return sim.Find(name); }
+  Vec3 BoxOf(const std::string& name) { return Find(name)->GetComponent<engine::BoxCollider>()->size; }
+  float AlphaOf(const std::string& name) { return Find(name)->GetComponent<engine::AtlasSprite>()->color.a; }
+
+  testing_support::TempAssets assets;
+  engine::Simulation sim{testing_support::Headless()};
+};
+
+TEST_F(LayoutBuilderTest, SampleBuildsBothDifferencesUnderMiddleCenter) {
+  CreateSceneDataControl* builder = Start();
+  ASSERT_NE(builder, nullptr);
+  EXPECT_EQ(builder->InitSceneFromNetData(leveltest::kSample), std::nullopt);
+  GameObject* middle = Find("MiddleCenter");
+  ASSERT_EQ(middle->childCount(), 2);
+  EXPECT_EQ(middle->GetChild(0)->name(), "quan1");
+  EXPECT_EQ(middle->GetChild(1)->name(), "quan2");
+  ExpectNear(middle->GetChild(0)->transform().position(), {-2.5f, 1.25f, 0});
+  ExpectNear(Find("quan1L")->transform().position(), {-4, 1.5f, 0});
+  ExpectNear(BoxOf("quan1L"), {1.2f, 1.2f, 0.2f});
+  ExpectNear(Find("quan1R")->transform().position(), {3, 1.5f, 0});
+  ExpectNear(Find("quan2R")->transform().position(), {3.25f, -2, 0});
+  ExpectNear(BoxOf("quan2R"), {0.8f, 0.8f, 0.2f});
+  EXPECT_EQ(Find("quan1L")->parent()->name(), "quan1");
+  EXPECT_EQ(builder->groupItem, (std::vector<std::string>{"quan1", "quan2"}));
+  // Outside the authoring scenes the marks keep the template's look.
+  EXPECT_FLOAT_EQ(AlphaOf("quan1L"), 0.5f);
+  // Further children of the template are left as they are.
+  EXPECT_NE(Find("quan1")->FindChild("extra"), nullptr);
+}
+
+TEST_F(LayoutBuilderTest, NumbersMayBeJsonNumbers) {
+  std::string text = leveltest::kSample;
+  for (const char* n : {"-2.5", "1.25", "-4", "1.5", "1.2", "0.2", "3.25", "-3.75", "0.8", "0.5", "-2", "3", "0"})
+    text = Replace(text, std::string("\"") + n + "\"", n);
+  ASSERT_EQ(text.find("\"1.25\""), std::string::npos);
+  ASSERT_EQ(Start()->InitSceneFromNetData(text), std::nullopt);
+  ExpectNear(Find("quan2L")->transform().position(), {-3.75f, -2, 0});
+  ExpectNear(BoxOf("quan1R"), {1.2f, 1.2f, 0.2f});
+}
+
+TEST_F(LayoutBuilderTest, MarkBeforePosChangesNothing) {
+  const std::string text = R"({"group1_count":"1","group1":["quan1"],"parts1":{"quan1":{
+    "quan1L":["-4","1.5","0"],"Box_quan1L":["2","2","0.2"],"Pos":["-2.5","1.25","0"],
+    "quan1R":["3","1.5","0"],"Box_quan1R":["1.2","1.2","0.2"]}}})";
+  ASSERT_EQ(Start()->InitSceneFromNetData(text), std::nullopt);
+  GameObject* quan1 = Find("quan1");
+  ASSERT_NE(quan1, nullptr);
+  GameObject* left = quan1->GetChild(0);
+  EXPECT_EQ(left->name(), "left");
+  ExpectNear(left->transform().position(), {-3.5f, 1.25f, 0});
+  ExpectNear(left->GetComponent<engine::BoxCollider>()->size, {1, 1, 0});
+  EXPECT_EQ(quan1->GetChild(1)->name(), "quan1R");
+  ExpectNear(quan1->GetChild(1)->transform().position(), {3, 1.5f, 0});
+}
+
+TEST_F(LayoutBuilderTest, GroupOrderComesFromTheListAndExtraMembersAreIgnored) {
+  const std::string text = R"({"group1_count":"2","group1":["quan2","quan1"],"parts1":{
+    "quan1":{"Pos":["0","0","0"],"quan1L":["-1","0","0"],"Box_quan1L":["1","1","0"],
+             "quan1R":["1","0","0"],"Box_quan1R":["1","1","0"]},
+    "quan2":{"Pos":["0","1","0"],"quan2L":["-1","1","0"],"Box_quan2L":["1","1","0"],
+             "quan2R":["1","1","0"],"Box_quan2R":["1","1","0"],"quan2X":["9","9","9"],"Box_quan2X":["9","9","9"]}}})";
+  CreateSceneDataControl* builder = Start();
+  ASSERT_EQ(builder->InitSceneFromNetData(text), std::nullopt);
+  GameObject* middle = Find("MiddleCenter");
+  ASSERT_EQ(middle->childCount(), 2);
+  EXPECT_EQ(middle->GetChild(0)->name(), "quan2");
+  EXPECT_EQ(Find("quan9"), nullptr);
+  ExpectNear(Find("quan2")->FindChild("extra")->transform().position(), {0, 1, 0});
+}
+
+TEST_F(LayoutBuilderTest, AuthoringScenesShowMarksOpaque) {
+  ASSERT_EQ(Start("Level_Editor_2")->InitSceneFromNetData(leveltest::kSample), std::nullopt);
+  EXPECT_FLOAT_EQ(AlphaOf("quan1L"), 1.0f);
+  EXPECT_FLOAT_EQ(AlphaOf("quan2R"), 1.0f);
+}
+
+struct BadLayout {
+  const char* what;
+  std::string text;
+  int differencesKept;
+};
+
+TEST_F(LayoutBuilderTest, MalformedLayoutsFailWithAnErrorAndKeepWhatWasBuilt) {
+  const std::string good1 = R"("quan1":{"Pos":["0","0","0"],"quan1L":["-1","0","0"],"Box_quan1L":["1","1","0"],
+      "quan1R":["1","0","0"],"Box_quan1R":["1","1","0"]})";
+  auto two = [&](const std::string& second) {
+    return R"({"group1_count":"2","group1":["quan1","quan2"],"parts1":{)" + good1 + ",\"quan2\":" + second + "}}";
+  };
+  const std::vector<BadLayout> cases = {
+      {"not JSON", "{\"group1_count\":", 0},
+      {"empty", "", 0},
+      {"array root", "[1,2]", 0},
+      {"no count", R"({"group1":[],"parts1":{}})", 0},
+      {"no group1", R"({"group1_count":"0","parts1":{}})", 0},
+      {"no parts1", R"({"group1_count":"0","group1":[]})", 0},
+      {"group1 not array", R"({"group1_count":"0","group1":"quan1","parts1":{}})", 0},
+      {"parts1 not object", R"({"group1_count":"0","group1":[],"parts1":[]})", 0},
+      {"entry missing", R"({"group1_count":"2","group1":["quan1","quan2"],"parts1":{)" + good1 + "}}", 1},
+      {"entry not object", two("[]"), 1},
+      {"Pos not array", two(R"({"Pos":"0,0,0"})"), 1},
+      {"Pos too short", two(R"({"Pos":["0","0"]})"), 1},
+      {"number that is no number", two(R"({"Pos":["0","x1","0"]})"), 1},
+      {"element an object", two(R"({"Pos":["0",{},"0"]})"), 1},
+      {"no Box_ member", two(R"({"Pos":["0","0","0"],"quan2L":["1","1","0"]})"), 2},
+      {"bad box", two(R"({"Pos":["0","0","0"],"quan2L":["1","1","0"],"Box_quan2L":["a","1","0"]})"), 2},
+      {"mark without Pos still checked", two(R"({"quan2L":["1","1","0"]})"), 1},
+  };
+  for (const BadLayout& c : cases) {
+    SCOPED_TRACE(c.what);
+    CreateSceneDataControl* builder = Start();
+    ASSERT_NE(builder, nullptr);
+    auto err = builder->InitSceneFromNetData(c.text);
+    ASSERT_TRUE(err.has_value());
+    EXPECT_TRUE(sim.log().ContainsSubstring(*err));
+    EXPECT_EQ(Find("MiddleCenter")->childCount(), c.differencesKept);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/sound_manager.h"
+#include "engine/core/platform_info.h"
+#include "engine/prefs/prefs_store.h"
+#include "tests/screens/screens_fixture.h"
+
+namespace screens_test {
+namespace {
+
+using GV = game::GlobalVariable;
+
+class MusicTest : public ScreensTest {
+ protected:
+  void SetUp() override {
+    ScreensTest::SetUp();
+    assets.Scene("Tunes", R"({"objects":[
+      {"name":"Playlist","components":[{"type":"SceneBgMusicControl","audioList":["Music/map"],"volumeMusic":0.7,
+        "crossDuration":0.25}]},
+      {"name":"Source","components":[{"type":"AudioSource","clip":"Music/home","loop":true},{"type":"BgSoundControl"}]},
+      {"name":"Setting","components":[{"type":"AudioSource","clip":"Music/settings","loop":true,"spatialBlend":1},
+                                      {"type":"SettingBgMusicControl"}]},
+      {"name":"Quit","components":[{"type":"QuitAppControl_Android"}]}]})");
+    assets.Scene("Empty", R"({"objects":[{"name":"E","components":[{"type":"SceneBgMusicControl","crossDuration":2}]}]})");
+    LinkBuiltIn();
+  }
+  static engine::AudioSource* Source(engine::Simulation& sim, const char* name) {
+    return sim.Find(name)->GetComponent<engine::AudioSource>();
+  }
+};
+
+TEST_F(MusicTest, MusicOnPlaysEverything) {
+  auto sim = MakeSim();
+  ASSERT_TRUE(sim->Start("Tunes"));
+  auto& sm = engine::SoundManager::Get();
+  // The playlist starts as the scene wakes; the settings music takes over once it starts.
+  EXPECT_TRUE(sm.HasPlaylist("Tunes"));
+  EXPECT_EQ(sm.currentPlaylist(), "Tunes");
+  EXPECT_TRUE(sm.IsMusicAudible());
+  EXPECT_FLOAT_EQ(sm.crossDuration(), 0.25f);
+  EXPECT_FLOAT_EQ(sm.musicVolume(), 0.7f);
+  sim->Step(2);
+  EXPECT_FALSE(sm.IsMusicPlaying());
+  EXPECT_TRUE(Source(*sim, "Source")->isAudible());
+  EXPECT_FLOAT_EQ(Source(*sim, "Source")->volume, 0.4f);
+  EXPECT_TRUE(Source(*sim, "Setting")->isAudible());
+  EXPECT_FLOAT_EQ(Source(*sim, "Setting")->spatialBlend, 0);
+}
+
+TEST_F(MusicTest, MusicOffRegistersButPlaysNothing) {
+  auto sim = MakeSim();
+  engine::PrefsStore::Get().SetInt("canSound", 0);
+  GV::canSound = 0;
+  ASSERT_TRUE(sim->Start("Tunes"));
+  sim->Step(2);
+  auto& sm = engine::SoundManager::Get();
+  EXPECT_TRUE(sm.HasPlaylist("Tunes"));
+  EXPECT_FALSE(sm.IsMusicAudible());
+  EXPECT_TRUE(sm.musicMuted());
+  EXPECT_FALSE(Source(*sim, "Source")->isPlaying());
+  // The settings music plays muted, so switching it on is heard at once.
+  EXPECT_TRUE(Source(*sim, "Setting")->isPlaying());
+  EXPECT_FALSE(Source(*sim, "Setting")->isAudible());
+}
+
+TEST_F(MusicTest, EmptyPlaylistOnlySetsTheCrossFade) {
+  auto sim = MakeSim();
+  engine::SoundManager::Get().SetMusicVolume(0.3f);
+  ASSERT_TRUE(sim->Start("Empty"));
+  EXPECT_FLOAT_EQ(engine::SoundManager::Get().crossDuration(), 2);
+  EXPECT_FLOAT_EQ(engine::SoundManager::Get().musicVolume(), 0.3f);
+  EXPECT_FALSE(engine::SoundManager::Get().HasPlaylist("Empty"));
+}
+
+TEST_F(MusicTest, BackKeyQuitsOnlyOnAndroid) {
+  for (bool android : {false, true}) {
+    engine::PlatformInfo::OverrideAndroid(android);
+    auto sim = MakeSim();
+    ASSERT_TRUE(sim->Start("Tunes"));
+    sim->Step(1);
+    sim->PressBack();
+    EXPECT_EQ(sim->runtime().quitRequested(), android);
+  }
+  engine::PlatformInfo::OverrideAndroid(std::nullopt);
+}
+
+}  // namespace
+}  // namespace screens_test

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/sound_log.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/scene/world.h"
+#include "engine/tween/tween.h"
+#include "game/screens/home_screen.h"
+#include "game/screens/splash_screen.h"
+#include "tests/screens/screens_fixture.h"
+
+namespace screens_test {
+namespace {
+
+using GV = game::GlobalVariable;
+
+class NavigationTest : public ScreensTest {};
+
+bool MusicAudible(const std::string& path) {
+  for (const auto& e : engine::SoundLog::Entries())
+    if (e.path == path && e.audible) return true;
+  return false;
+}
+
+TEST_F(NavigationTest, FirstStartLoadsDefaultsAndGoesHome) {
+  UseBuiltInLevelList();
+  auto sim = MakeSim();
+  BootToHome(*sim);
+  EXPECT_EQ(GV::canSound, 1);
+  EXPECT_EQ(GV::canSpeaker, 1);
+  EXPECT_EQ(GV::osLanguage, GV::OSLanguage::SimplifiedChinese);
+  EXPECT_TRUE(MusicAudible("Music/home"));
+  // The configuration object outlives the splash.
+  EXPECT_NE(sim->Find("AppConfigDataItem"), nullptr);
+  EXPECT_EQ(SpriteOf(*sim, "title"), "title-sc");
+}
+
+TEST_F(NavigationTest, StoredMusicOffSilencesTheNextScene) {
+  UseBuiltInLevelList();
+  auto sim = MakeSim();
+  engine::PrefsStore::Get().SetInt("canSound", 0);
+  BootToHome(*sim);
+  EXPECT_EQ(GV::canSound, 0);
+  EXPECT_FALSE(MusicAudible("Music/home"));
+  EXPECT_TRUE(sim->log().Contains("SceneBgMusicControl: the music is off"));
+}
+
+struct ScreenCase {
+  int width, height;
+  const char* line;
+};
+
+class SplashScreenLine : public NavigationTest, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(SplashScreenLine, SameHomeForEveryShape) {
+  UseBuiltInLevelList();
+  auto sim = MakeSim(GetParam().width, GetParam().height);
+  BootToHome(*sim);
+  EXPECT_TRUE(sim->log().Contains(GetParam().line));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SplashScreenLine,
+                         ::testing::Values(ScreenCase{1024, 768, "=======is ipad ======"},
+                                           ScreenCase{1920, 1080, "=======is iphone ======"},
+                                           ScreenCase{2340, 1080, "=======is iphone ======"}),
+                         [](const auto& info) { return std::to_string(info.param.width); });
+
+TEST_F(NavigationTest, HomeEntryAnimation) {
+  UseBuiltInLevelList();
+  auto sim = MakeSim();
+  ASSERT_TRUE(sim->Start("Home"));
+  sim->Step(1);
+  auto* home = sim->Find("HomeControl")->GetComponent<game::HomePageContral>();
+  engine::GameObject* hero = sim->Find("homeHero");
+  engine::GameObject* title = sim->Find("title");
+  const engine::Vec3 per = home->per;
+  const float titleEndY = title->transform().position().y - 5;
+  EXPECT_NEAR(hero->transform().position().x, per.x + 7, 0.2);
+  sim->RunFor(1.02);
+  EXPECT_NEAR(hero->transform().position().x, per.x, 0.01);
+  EXPECT_FALSE(engine::Tween::IsTweening(title));
+  sim->RunFor(0.12);
+  EXPECT_TRUE(engine::Tween::IsTweening(title));
+  sim->RunFor(0.55);
+  EXPECT_NEAR(title->transform().position().y, titleEndY, 0.01);
+  // Bobbing 0.2 below and the play button pulsing to 1.1.
+  sim->RunFor(0.5);
+  EXPECT_LT(hero->transform().position().y, per.y);
+  EXPECT_GT(hero->transform().position().y, per.y - 0.2f);
+  EXPECT_GT(sim->Find("btnPlay")->transform().localScale().x, 1.0f);
+  sim->RunFor(0.55);
+  EXPECT_NEAR(sim->Find("btnPlay")->transform().localScale().x, 1.1f, 0.02);
+}
+
+TEST_F(NavigationTest, TwoQuickTapsOnPlayStartOneSwitch) {
+  UseBuiltInLevelList();
+  auto sim = MakeSim();
+  BootToHome(*sim);
+  ASSERT_TRUE(sim->TapObject("btnPlay"));
+  ASSERT_TRUE(sim->TapObject("btnPlay"));
+  EXPECT_EQ(sim->log().Count("SceneSwitcher: switch to Level_Select"), 1u);
+  ASSERT_TRUE(Arrived(*sim, "Level_Select"));
+  EXPECT_FALSE(GV::mapOfButtonHasClick);
+}
+
+TEST_F(NavigationTest, EveryHomeVisitRefreshesTheConfiguration) {
+  UseBuiltInLevelList();
+  auto sim = MakeSim();
+  BootToHome(*sim);
+  const size_t first = sim->log().Count("... LoadAppConfigData ......");
+  EXPECT_GE(first, 1u);
+  for (int visit = 1; visit <= 2; ++visit) {
+    ASSERT_TRUE(sim->TapObject("btnPlay"));
+    ASSERT_TRUE(Arrived(*sim, "Level_Select"));
+    ASSERT_TRUE(sim->TapObject("btnBack"));
+    ASSERT_TRUE(Arrived(*sim, "Home"));
+    EXPECT_EQ(sim->log().Count("... LoadAppConfigData ......"), first + static_cast<size_t>(visit));
+  }
+}
+
+TEST_F(NavigationTest, GroupChoiceOpensItsMapOnPageOne) {
+  UseLevelList(List(Group("lvA_", 40), Group("lvB_", 3), Group("lvC_", 20)));
+  auto sim = MakeSim();
+  OpenMap(*sim, GV::GameLevel::Lv1);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(sim->TapObject("btnNext"));
+    sim->RunFor(0.35);
+  }
+  EXPECT_EQ(GV::levelMap_current_page, 3);
+  GV::current_levelName = "lvA_1";
+  ASSERT_TRUE(sim->TapObject("btnBack"));
+  ASSERT_TRUE(Arrived(*sim, "Level_Select"));
+  EXPECT_EQ(GV::levelMap_current_page, 1);
+  EXPECT_EQ(GV::levelMap_page_count, 1);
+  EXPECT_EQ(GV::current_levelName, "");
+  ASSERT_TRUE(sim->TapObject("group3"));
+  ASSERT_TRUE(sim->TapObject("group1"));
+  ASSERT_TRUE(Arrived(*sim, "Level_Map"));
+  EXPECT_EQ(GV::gameLevel, GV::GameLevel::Lv3);
+  sim->RunFor(0.35);
+  EXPECT_NE(sim->Find("btn1"), nullptr);
+  EXPECT_EQ(SpriteOf(*sim, "btn1"), "hibtn01");
+  EXPECT_EQ(GV::Lv3_Count, 20);
+}
+
+TEST_F(NavigationTest, MoreAppsFadesBackAndParentsOnlyLogs) {
+  UseBuiltInLevelList();
+  auto sim = MakeSim();
+  BootToHome(*sim);
+  ASSERT_TRUE(sim->TapObject("btnParents"));
+  sim->Step(2);
+  EXPECT_TRUE(sim->log().ContainsSubstring("GoToParentZoneClick"));
+  EXPECT_FALSE(engine::SceneSwitcher::Get().busy());
+  ASSERT_TRUE(sim->TapObject("btnMoreApps"));
+  EXPECT_EQ(engine::SceneSwitcher::Get().runningTarget(), "AppsList");
+  sim->RunFor(1.5);
+  EXPECT_EQ(sim->currentScene(), "Home");
+  EXPECT_FALSE(engine::SceneSwitcher::Get().busy());
+}
+
+TEST_F(NavigationTest, TheCarDrivesDuringASwitch) {
+  UseBuiltInLevelList();
+  auto sim = MakeSim();
+  BootToHome(*sim);
+  ASSERT_TRUE(sim->TapObject("btnPlay"));
+  sim->Step(2);
+  engine::GameObject* wheel = sim->Find("wheelBack");
+  ASSERT_NE(wheel, nullptr);
+  EXPECT_TRUE(engine::Tween::IsTweening(wheel, "WheelLeftRotate1"));
+  EXPECT_TRUE(engine::Tween::IsTweening(sim->Find("wheelFront"), "WheelLeftRotate2"));
+  EXPECT_FALSE(sim->Find("cloud1") && sim->Find("cloud1")->activeSelf() && sim->Find("cloud2")->activeSelf());
+}
+
+TEST_F(NavigationTest, WheelTurnsOncePerRotateRate) {
+  assets.Scene("Wheel", R"({"objects":[{"name":"W","components":[
+      {"type":"WheelControl","rotateRate":2,"tagId":7}]}]})");
+  auto sim = MakeSim();
+  ASSERT_TRUE(sim->Start("Wheel"));
+  auto* w = sim->Find("W")->GetComponent<game::WheelControl>();
+  w->WheelLeftRotate();
+  sim->RunFor(1.0);
+  EXPECT_TRUE(engine::Tween::IsTweening(sim->Find("W"), "WheelLeftRotate7"));
+  EXPECT_NEAR(sim->Find("W")->transform().localEulerAngles().z, 180, 3);
+  w->WheelStopRotate();
+  EXPECT_FALSE(engine::Tween::IsTweening(sim->Find("W")));
+  w->WheelRightRotate();
+  EXPECT_TRUE(engine::Tween::IsTweening(sim->Find("W"), "WheelRightRotate7"));
+}
+
+}  // namespace
+}  // namespace screens_test
