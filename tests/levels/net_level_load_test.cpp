@@ -85,6 +85,8 @@ TEST_F(NetLevelLoad, ShippedLevelIsBuiltAtOnceWithoutProbeOrTransfer) {
   ASSERT_EQ(control->quanRight.size(), 3u);
   for (int k = 1; k <= 3; ++k) EXPECT_EQ(control->quanRight[k - 1].get(), sim->Find("quan" + std::to_string(k) + "R"));
   EXPECT_TRUE(control->IsInvoking("PlayGuiderSound"));
+  // Outside the authoring scenes the marks keep the template's look until found.
+  EXPECT_FLOAT_EQ(sim->Find("quan2L")->GetComponent<engine::AtlasSprite>()->color.a, 0.0f);
   EXPECT_FALSE(sim->log().Contains("no cache"));
   EXPECT_EQ(CachedFiles(), 0u);
 }
