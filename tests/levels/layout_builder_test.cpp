@@ -9,6 +9,7 @@
 #include "engine/scene/game_object.h"
 #include "game/content/create_scene_data_control.h"
 #include "game/core/register_game.h"
+#include "game/play/bic_button_for_net.h"
 #include "tests/levels/layout_fixture.h"
 #include "tests/support/test_assets.h"
 
@@ -46,6 +47,7 @@ class LayoutBuilderTest : public ::testing::Test {
 
   GameObject* Find(const std::string& name) { return sim.Find(name); }
   Vec3 BoxOf(const std::string& name) { return Find(name)->GetComponent<engine::BoxCollider>()->size; }
+  int GroupOf(const std::string& name) { return Find(name)->GetComponent<game::BicButtonForNet>()->group; }
   float AlphaOf(const std::string& name) { return Find(name)->GetComponent<engine::AtlasSprite>()->color.a; }
 
   testing_support::TempAssets assets;
@@ -67,6 +69,9 @@ TEST_F(LayoutBuilderTest, SampleBuildsBothDifferencesUnderMiddleCenter) {
   ExpectNear(Find("quan2R")->transform().position(), {3.25f, -2, 0});
   ExpectNear(BoxOf("quan2R"), {0.8f, 0.8f, 0.2f});
   EXPECT_EQ(Find("quan1L")->parent()->name(), "quan1");
+  EXPECT_EQ(GroupOf("quan1L"), 1);
+  EXPECT_EQ(GroupOf("quan1R"), 1);
+  EXPECT_EQ(GroupOf("quan2R"), 2);
   EXPECT_EQ(builder->groupItem, (std::vector<std::string>{"quan1", "quan2"}));
   // Outside the authoring scenes the marks keep the template's look.
   EXPECT_FLOAT_EQ(AlphaOf("quan1L"), 0.5f);
@@ -93,6 +98,8 @@ TEST_F(LayoutBuilderTest, MarkBeforePosChangesNothing) {
   ASSERT_NE(quan1, nullptr);
   GameObject* left = quan1->GetChild(0);
   EXPECT_EQ(left->name(), "left");
+  EXPECT_EQ(left->GetComponent<game::BicButtonForNet>()->group, 7);
+  EXPECT_EQ(GroupOf("quan1R"), 1);
   ExpectNear(left->transform().position(), {-3.5f, 1.25f, 0});
   ExpectNear(left->GetComponent<engine::BoxCollider>()->size, {1, 1, 0});
   EXPECT_EQ(quan1->GetChild(1)->name(), "quan1R");
@@ -110,6 +117,8 @@ TEST_F(LayoutBuilderTest, GroupOrderComesFromTheListAndExtraMembersAreIgnored) {
   GameObject* middle = Find("MiddleCenter");
   ASSERT_EQ(middle->childCount(), 2);
   EXPECT_EQ(middle->GetChild(0)->name(), "quan2");
+  EXPECT_EQ(GroupOf("quan2L"), 1);
+  EXPECT_EQ(GroupOf("quan1R"), 2);
   EXPECT_EQ(Find("quan9"), nullptr);
   ExpectNear(Find("quan2")->FindChild("extra")->transform().position(), {0, 1, 0});
 }

@@ -4,8 +4,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "engine/app/simulation.h"
+#include "engine/bundle/bundle.h"
 #include "game/authoring/editor_read_data_save_file.h"
 #include "game/content/create_scene_data_control.h"
 #include "game/content/json_text.h"
@@ -156,6 +158,39 @@ TEST_F(LayoutExportTest, UnsafeDataFileNameIsRefused) {
   sim.Step(2);
   EXPECT_TRUE(sim.log().ContainsSubstring("refused data file name \"../../x\""));
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(sim.dataDir()) / "GameApp"));
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped authoring scenes export exactly the layout their level's bundle carries.
+TEST(AuthoringScenes, WriteModeScenesExportTheirLevelsLayout) {
+  game::RegisterGameTypes();
+  const std::tuple<const char*, const char*, const char*> scenes[] = {{"Level_Editor", "levelB_1", "levelb_1.1"},
+                                                                      {"Level_Editor_1", "levelB_2", "levelb_2.1"},
+                                                                      {"Level_Editor_2", "levelC_1", "levelc_1.1"}};
+  for (const auto& [scene, level, file] : scenes) {
+    SCOPED_TRACE(scene);
+    engine::Simulation sim(testing_support::Headless());
+    ASSERT_TRUE(sim.Start(scene));
+    sim.RunFor(1.0);
+    const std::string written =
+        ReadAll(std::filesystem::path(sim.dataDir()) / "GameApp/CreateNetDataConfigs" / (std::string(level) + ".json"));
+    auto bundle = engine::Bundle::OpenFile(std::string(TS_TEST_ASSET_DIR) + "/../content-tree/levels/" + file);
+    ASSERT_TRUE(bundle.Ok());
+    EXPECT_EQ(written, bundle.bundle->LoadText(level).value_or("none"));
+  }
+}
+
+TEST(AuthoringScenes, ReadModeSceneLeavesTheBuilderActiveAndWritesNothing) {
+  game::RegisterGameTypes();
+  engine::Simulation sim(testing_support::Headless());
+  ASSERT_TRUE(sim.Start("Level_Editor_3"));
+  sim.RunFor(1.0);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(sim.dataDir()) / "GameApp"));
+  ASSERT_NE(sim.Find("SceneData"), nullptr);
+  EXPECT_EQ(sim.Find("SceneData")->GetComponent<game::CreateSceneDataControl>()->levelName, "levelD_1");
 }
 
 }  // namespace

@@ -33,14 +33,14 @@ inline const std::string kSample =
     "\n"
     "}\n";
 
-// A difference template: two marks with a sprite and a collider, half transparent.
+// A difference template: two marks with a sprite, a collider and a mark component, half transparent.
 inline const std::string kMarkTemplate = R"({"name": "quanT", "children": [
   {"name": "left", "position": [-1, 0, 0], "components": [
     {"type": "AtlasSprite", "atlas": "play", "spriteName": "quan", "color": [1, 1, 1, 0.5]},
-    {"type": "BoxCollider", "size": [1, 1, 0]}]},
+    {"type": "BoxCollider", "size": [1, 1, 0]}, {"type": "BicButtonForNet", "group": 7}]},
   {"name": "right", "position": [1, 0, 0], "components": [
     {"type": "AtlasSprite", "atlas": "play", "spriteName": "quan", "color": [1, 1, 1, 0.5]},
-    {"type": "BoxCollider", "size": [1, 1, 0]}]},
+    {"type": "BoxCollider", "size": [1, 1, 0]}, {"type": "BicButtonForNet", "group": 7}]},
   {"name": "extra"}]})";
 
 inline std::string BuilderScene() {

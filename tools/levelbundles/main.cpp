@@ -15,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/app/simulation.h"
@@ -322,6 +323,18 @@ int main(int argc, char** argv) {
     if (l.group == "Lv1" && l.index == 5) {
       // The download test scene's level: any real level bundle serves.
       WriteBytes(o.tree / "levelDetail/levela_7.1", packed.bytes);
+    }
+  }
+
+  // The authoring scenes show the picture pairs of the levels they were made from.
+  const std::tuple<const char*, const char*, int> authoring[] = {
+      {"Level_Editor", "Lv1", 5}, {"Level_Editor_1", "Lv1", 6}, {"Level_Editor_2", "Lv2", 1}, {"Level_Editor_3", "Lv3", 1}};
+  for (const auto& [scene, group, index] : authoring) {
+    const fs::path to = o.assets / "resources/Authoring" / scene;
+    fs::create_directories(to, ec);
+    for (const char* side : {"left.png", "right.png"}) {
+      fs::copy_file(o.levels / group / TwoDigits(index) / side, to / side, fs::copy_options::overwrite_existing, ec);
+      if (ec) return Fail("cannot copy the authoring pictures of " + std::string(scene) + ": " + ec.message());
     }
   }
 
