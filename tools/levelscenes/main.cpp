@@ -189,6 +189,11 @@ std::optional<Json> LevelScene(const std::string& scene, const Json& diffs, cons
 
   objects.push_back(
       {{"name", "Award"}, {"template", "Templates/Award"}, {"active", false}, {"position", Vec(0, 0, -5)}});
+  objects.push_back({{"name", "SceneMusic"},
+                     {"components", Json::array({{{"type", "SceneBgMusicControl"},
+                                                  {"audioList", Json::array({"Music/level"})},
+                                                  {"volumeMusic", 1},
+                                                  {"crossDuration", 0.5}}})}});
   return Json{{"objects", objects}};
 }
 
