@@ -46,8 +46,7 @@ class AssetRoot {
   }
   // A real scene under another name.
   void CopyScene(const std::string& from, const std::string& to) const {
-    // The scene folder holds links into the build tree: drop the link first so
-    // the copy never writes through it.
+    // The scenes are links into the build: drop the link, never write through it.
     const std::filesystem::path target = root_ / "scenes" / (to + ".json");
     std::filesystem::remove(target);
     std::filesystem::copy_file(std::filesystem::path(TS_TEST_ASSET_DIR) / "scenes" / (from + ".json"), target);

@@ -7,6 +7,7 @@
 #include <webp/encode.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -275,8 +277,29 @@ int main(int argc, char** argv) {
     if (n.rfind("levelb_", 0) == 0 || n.rfind("levelc_", 0) == 0 || n.rfind("leveld_", 0) == 0) fs::remove(e.path(), ec);
   }
 
+  // Lossless encoding is the slow part: all pictures first, on every core.
+  struct Encoded {
+    std::optional<std::vector<uint8_t>> bytes;
+    std::string error;
+  };
+  std::vector<Encoded> encoded(levels.size() * 2);
+  {
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+      for (size_t i = next++; i < encoded.size(); i = next++) {
+        const char* side = i % 2 ? "right.png" : "left.png";
+        encoded[i].bytes = EncodeWebP(LevelDir(o, levels[i / 2]) / side, encoded[i].error);
+      }
+    };
+    std::vector<std::thread> threads;
+    const unsigned n = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned t = 0; t < n; ++t) threads.emplace_back(work);
+    for (auto& t : threads) t.join();
+  }
+
   OrderedJson summary = OrderedJson::object();
-  for (Level& l : levels) {
+  for (size_t li = 0; li < levels.size(); ++li) {
+    Level& l = levels[li];
     if (auto err = ReadBoxes(o, l)) return Fail(*err);
     const fs::path dir = LevelDir(o, l);
     Link(dir / "left.png", root / "resources/pics/left.png");
@@ -298,15 +321,16 @@ int main(int argc, char** argv) {
     add("Net_Pics.template.json", *netPics);
     add("errorIcon.template.json", *errorIcon);
     add("CreateNetDataConfigs/" + l.name + ".json", *layout);
-    for (const char* side : {"left", "right"}) {
+    for (int si = 0; si < 2; ++si) {
+      const char* side = si ? "right" : "left";
       auto png = ReadFile(dir / (std::string(side) + ".png"));
       if (!png) return Fail("no picture " + (dir / side).string());
       l.pngBytes += png->size();
-      std::string error;
-      auto webp = EncodeWebP(dir / (std::string(side) + ".png"), error);
-      if (!webp) return Fail(error);
-      l.webpBytes += webp->size();
-      if (o.format == "webp") entries.push_back({std::string(side) + ".webp", *webp});
+      const Encoded& e = encoded[li * 2 + static_cast<size_t>(si)];
+      if (!e.bytes) return Fail(e.error);
+      const std::vector<uint8_t>& webp = *e.bytes;
+      l.webpBytes += webp.size();
+      if (o.format == "webp") entries.push_back({std::string(side) + ".webp", webp});
       else add(std::string(side) + ".png", *png);
     }
     engine::PackResult packed = engine::BundlePacker::Pack(std::move(entries));
