@@ -21,7 +21,7 @@ cmake --build "$BUILD" --target fuzz_targets twinspot_bundlepack >"$BUILD/fuzz-b
 
 FUZZ="$BUILD/fuzz"
 mkdir -p "$FUZZ/artifacts" "$FUZZ/seeds/fuzz_bundle_open" "$FUZZ/seeds/fuzz_entry_name" "$FUZZ/seeds/fuzz_level_list"
-cp "$ROOT/assets/resources/levelsInitData_3.json" "$FUZZ/seeds/fuzz_level_list/builtin.json" 2>/dev/null || true
+cp "${TWINSPOT_BUILD_DIR:-$ROOT/build}/assets/resources/levelsInitData_3.json" "$FUZZ/seeds/fuzz_level_list/builtin.json" 2>/dev/null || true
 printf "%s" "{\"Ver\":\"4\",\"Lv1\":{\"a\":{\"url\":\"x\",\"Ver\":2,\"CRC\":\"12\"}}}" > "$FUZZ/seeds/fuzz_level_list/small.json"
 # Seeds: one real bundle and a few names, so the fuzzers start inside the format.
 SEED_SRC="$(mktemp -d)"
