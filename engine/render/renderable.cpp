@@ -57,9 +57,11 @@ void RenderContext::DrawWorldQuad(Texture& texture, float srcX, float srcY, floa
   const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   const bool white = color.r >= 1 && color.g >= 1 && color.b >= 1;
   // The software renderer blends scaled quads slowly; blending a pre-scaled
-  // copy at its own size is several times faster. Rounded as SDL would.
-  const SDL_Rect idst{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
-                      static_cast<int>(dst.h)};
+  // copy at its own size is several times faster. Both edges are rounded (not
+  // the size), so quads that meet in the world meet on screen: tiles show no seams.
+  const int left = static_cast<int>(std::lround(dst.x)), top = static_cast<int>(std::lround(dst.y));
+  const SDL_Rect idst{left, top, static_cast<int>(std::lround(dst.x + dst.w)) - left,
+                      static_cast<int>(std::lround(dst.y + dst.h)) - top};
   SDL_Texture* scaled = nullptr;
   const bool blended = !opaque || color.a < 1;
   const bool resized = idst.w != src.w || idst.h != src.h;
@@ -68,7 +70,11 @@ void RenderContext::DrawWorldQuad(Texture& texture, float srcX, float srcY, floa
   if (scaled) {
     SDL_RenderCopy(renderer, scaled, nullptr, &idst);
   } else if (rotation == 0 && flip == 0) {
-    SDL_RenderCopyF(renderer, tex, &src, &dst);
+    if (Graphics::software()) {
+      SDL_RenderCopy(renderer, tex, &src, &idst);
+    } else {
+      SDL_RenderCopyF(renderer, tex, &src, &dst);
+    }
   } else if (Graphics::software()) {
     // Two textured triangles: the software renderer turns and mirrors them
     // several times faster than a copied rectangle. The colour rides on the

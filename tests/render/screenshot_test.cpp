@@ -162,3 +162,29 @@ TEST(Screenshot, TransitionFadeDarkensTheScreenButNotItsOwnChildren) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tiles of a scaled strip must meet on screen: a one-pixel gap between them
+// shows as a seam in the tally bar.
+TEST(Screenshot, ScaledTilesMeetWithoutSeams) {
+  rendertest::TempAssets assets;
+  assets.Scene("Strip", R"({"objects": [
+    {"name": "Main Camera", "components": [{"type": "Camera"}]},
+    {"name": "Strip", "scale": [1.03, 1.03, 1], "components": [
+      {"type": "AtlasTiledSprite", "atlas": "test", "spriteName": "white", "size": [8, 1], "color": [1, 1, 1, 0.99]}]}
+  ]})");
+  engine::Simulation sim;
+  ASSERT_TRUE(sim.Start("Strip"));
+  sim.Step();
+  ASSERT_EQ(sim.Screenshot(assets.Path("strip.png")), std::nullopt);
+  Image img(assets.Path("strip.png"));
+  ASSERT_TRUE(img.ok());
+  // 8 units x 1.03 x 64 px = about 527 px, centred on x 480.
+  for (int x = 222; x <= 738; ++x) {
+    const Rgb got = img.At(x, 320);
+    ASSERT_GT(got.r, 200) << "seam at x " << x << ": " << Describe(got);
+  }
+}
+
+}  // namespace
