@@ -305,8 +305,15 @@ void AudioSystem::Update(double now) {
     if (v.channel >= 0 && channelOwner_[static_cast<size_t>(v.channel)] == v.id)
       Mix_Volume(v.channel, static_cast<int>(std::lround(Gain(level) * MIX_MAX_VOLUME)));
   }
+  std::vector<AudioClipRef> ended;
+  for (const Voice& v : voices_)
+    if (v.done && v.spec.kind == SoundKind::Music) ended.push_back(v.spec.clip);
   voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.done; }),
                 voices_.end());
+  // A music track is minutes of PCM: let it go once no voice plays it; it is
+  // decoded again when its playlist comes back.
+  for (const AudioClipRef& clip : ended)
+    if (clip->native && clip->native.use_count() == 1) clip->native.reset();
 }
 
 }  // namespace engine
