@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <webp/decode.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace engine {
 namespace {
@@ -17,6 +22,10 @@ struct GraphicsState {
 GraphicsState& State() {
   static GraphicsState s;
   return s;
+}
+
+bool IsWebp(const uint8_t* data, size_t size) {
+  return size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WEBP", 4) == 0;
 }
 
 }  // namespace
@@ -53,6 +62,44 @@ Texture::~Texture() {
   // Textures of an older renderer went with it.
   if (texture_ && generation_ == Graphics::generation() && Graphics::renderer()) SDL_DestroyTexture(texture_);
   if (surface_) SDL_FreeSurface(surface_);
+  delete[] pixels_;
+}
+
+// Straight into the texture's own pixel format: no second decode buffer, no
+// conversion pass and no zero-fill of memory the decoder overwrites anyway.
+std::shared_ptr<Texture> Texture::FromWebp(const uint8_t* data, size_t size, const std::string& what,
+                                           std::string& error) {
+  int w = 0, h = 0;
+  if (!WebPGetInfo(data, size, &w, &h) || w <= 0 || h <= 0 || w > 16384 || h > 16384) {
+    error = "cannot decode image " + what + ": not a readable WebP file";
+    return nullptr;
+  }
+  const size_t pitch = static_cast<size_t>(w) * 4;
+  auto* pixels = new (std::nothrow) uint8_t[pitch * static_cast<size_t>(h)];
+  if (!pixels) {
+    error = "cannot decode image " + what + ": out of memory";
+    return nullptr;
+  }
+  // BGRA bytes are ARGB8888 on a little-endian machine.
+  static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "WebP decoding assumes little-endian pixels");
+  if (!WebPDecodeBGRAInto(data, size, pixels, pitch * static_cast<size_t>(h), static_cast<int>(pitch))) {
+    delete[] pixels;
+    error = "cannot decode image " + what + ": broken WebP data";
+    return nullptr;
+  }
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, static_cast<int>(pitch), SDL_PIXELFORMAT_ARGB8888);
+  if (!s) {
+    delete[] pixels;
+    error = "cannot convert image " + what;
+    return nullptr;
+  }
+  auto t = std::shared_ptr<Texture>(new Texture());
+  t->surface_ = s;
+  t->pixels_ = pixels;
+  t->width_ = w;
+  t->height_ = h;
+  return t;
 }
 
 std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
@@ -71,6 +118,15 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
 }
 
 std::shared_ptr<Texture> Texture::FromFile(const std::string& path, std::string& error) {
+  {
+    std::ifstream in(path, std::ios::binary);
+    char head[12] = {};
+    if (in.read(head, sizeof head) && IsWebp(reinterpret_cast<const uint8_t*>(head), sizeof head)) {
+      in.seekg(0);
+      const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      return FromWebp(bytes.data(), bytes.size(), path, error);
+    }
+  }
   SDL_Surface* s = IMG_Load(path.c_str());
   if (!s) {
     error = "cannot read image " + path + ": " + IMG_GetError();
@@ -87,6 +143,7 @@ std::shared_ptr<Texture> Texture::FromBytes(const std::vector<uint8_t>& bytes, c
     error = "empty image " + what;
     return nullptr;
   }
+  if (IsWebp(bytes.data(), bytes.size())) return FromWebp(bytes.data(), bytes.size(), what, error);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
   if (!s) {

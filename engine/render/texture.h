@@ -58,6 +58,7 @@ class Texture {
  private:
   Texture() = default;
   SDL_Surface* surface_ = nullptr;
+  uint8_t* pixels_ = nullptr;  // owned when the surface wraps our own buffer
   SDL_Texture* texture_ = nullptr;
   unsigned long long generation_ = 0;
   int width_ = 0, height_ = 0;
@@ -65,6 +66,8 @@ class Texture {
   std::map<std::array<int, 7>, SDL_Texture*> scaled_;
   unsigned long long scaledGeneration_ = 0;
   void DropScaled();
+  static std::shared_ptr<Texture> FromWebp(const uint8_t* data, size_t size, const std::string& what,
+                                           std::string& error);
 };
 
 using TextureRef = std::shared_ptr<Texture>;

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+#include <webp/encode.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/texture.h"
+
+namespace {
+
+// A w x h lossless WebP, opaque except for a fully transparent first column when asked.
+std::vector<uint8_t> Webp(int w, int h, bool clearColumn) {
+  std::vector<uint8_t> bgra(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &bgra[(static_cast<size_t>(y) * w + x) * 4];
+      p[0] = static_cast<uint8_t>(x * 7);
+      p[1] = static_cast<uint8_t>(y * 5);
+      p[2] = 200;
+      p[3] = (clearColumn && x == 0) ? 0 : 255;
+    }
+  uint8_t* out = nullptr;
+  const size_t n = WebPEncodeLosslessBGRA(bgra.data(), w, h, w * 4, &out);
+  std::vector<uint8_t> bytes(out, out + n);
+  WebPFree(out);
+  return bytes;
+}
+
+TEST(TextureDecode, WebpKeepsSizeAndAlpha) {
+  std::string error;
+  auto opaque = engine::Texture::FromBytes(Webp(9, 5, false), "opaque.webp", error);
+  ASSERT_TRUE(opaque) << error;
+  EXPECT_EQ(opaque->width(), 9);
+  EXPECT_EQ(opaque->height(), 5);
+  EXPECT_TRUE(opaque->opaque());
+
+  auto holed = engine::Texture::FromBytes(Webp(9, 5, true), "holed.webp", error);
+  ASSERT_TRUE(holed) << error;
+  EXPECT_FALSE(holed->opaque());
+  EXPECT_FALSE(holed->RegionOpaque(0, 0, 2, 5));
+  EXPECT_TRUE(holed->RegionOpaque(1, 0, 8, 5));
+}
+
+TEST(TextureDecode, BrokenWebpIsAnErrorNotACrash) {
+  std::vector<uint8_t> good = Webp(16, 16, true);
+  std::vector<uint8_t> truncated(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+  std::vector<uint8_t> headerOnly(good.begin(), good.begin() + 12);
+  std::vector<uint8_t> garbled = good;
+  for (size_t i = 20; i < garbled.size(); ++i) garbled[i] = static_cast<uint8_t>(i * 31);
+  for (const auto* bytes : {&truncated, &headerOnly, &garbled}) {
+    std::string error;
+    EXPECT_FALSE(engine::Texture::FromBytes(*bytes, "bad.webp", error));
+    EXPECT_NE(error.find("bad.webp"), std::string::npos) << error;
+  }
+}
+
+}  // namespace
