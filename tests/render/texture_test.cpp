@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <SDL.h>
 #include <webp/encode.h>
 
 #include <cstdint>
@@ -53,6 +54,40 @@ TEST(TextureDecode, BrokenWebpIsAnErrorNotACrash) {
     EXPECT_FALSE(engine::Texture::FromBytes(*bytes, "bad.webp", error));
     EXPECT_NE(error.find("bad.webp"), std::string::npos) << error;
   }
+}
+
+// What a renderer on its own surface shows of the texture: drawn 1:1 and
+// through the scaled, faded copy the software path makes.
+std::vector<Uint32> DrawOn(engine::Texture& t) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 2 * t.width(), t.height(), 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+  engine::Graphics::SetRenderer(r, target->w, target->h);
+  SDL_SetRenderDrawColor(r, 10, 20, 30, 255);
+  SDL_RenderClear(r);
+  SDL_Rect left{0, 0, t.width(), t.height()};
+  SDL_RenderCopy(r, t.Get(), nullptr, &left);
+  SDL_Rect right{t.width(), 0, t.width(), t.height()};
+  SDL_RenderCopy(r, t.Scaled(0, 0, t.width(), t.height() / 2, t.width(), t.height(), 128), nullptr, &right);
+  SDL_RenderPresent(r);
+  const auto* p = static_cast<const Uint32*>(target->pixels);
+  std::vector<Uint32> out(p, p + target->w * target->h);
+  engine::Graphics::ClearRenderer();
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(target);
+  return out;
+}
+
+// The decoded pixels live in the first renderer's texture and go with it; the
+// next renderer must still see the same image.
+TEST(TextureDecode, ANewRendererGetsTheSamePixels) {
+  std::string error;
+  auto t = engine::Texture::FromBytes(Webp(24, 10, true), "t.webp", error);
+  ASSERT_TRUE(t) << error;
+  const std::vector<Uint32> first = DrawOn(*t);
+  EXPECT_EQ(first[1], 0xFF000000u | (200u << 16) | 7u);
+  EXPECT_EQ(first[0], 0xFF0A141Eu) << "a transparent pixel shows the background";
+  EXPECT_EQ(DrawOn(*t), first);
+  EXPECT_FALSE(t->opaque());
 }
 
 }  // namespace
