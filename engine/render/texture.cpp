@@ -98,6 +98,39 @@ SDL_Surface* Texture::DecodeWebp(const std::vector<uint8_t>& bytes, uint8_t*& pi
 }
 
 std::shared_ptr<Texture> Texture::FromWebp(std::vector<uint8_t> bytes, const std::string& what, std::string& error) {
+  SDL_Renderer* r = Graphics::renderer();
+  int w = 0, h = 0;
+  if (r && Graphics::software() && WebPGetInfo(bytes.data(), bytes.size(), &w, &h) && w > 0 && h > 0 &&
+      w <= 16384 && h <= 16384) {
+    // With the software renderer up, decode right into its texture: the one
+    // copy the image needs, filled without a buffer in between.
+    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    void* px = nullptr;
+    int pitch = 0;
+    if (tex && SDL_LockTexture(tex, nullptr, &px, &pitch) == 0) {
+      const bool decoded = WebPDecodeBGRAInto(bytes.data(), bytes.size(), static_cast<uint8_t*>(px),
+                                              static_cast<size_t>(pitch) * static_cast<size_t>(h), pitch) != nullptr;
+      SDL_UnlockTexture(tex);
+      SDL_Surface* view =
+          decoded ? SDL_CreateRGBSurfaceWithFormatFrom(px, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+      if (!view) {
+        SDL_DestroyTexture(tex);
+        error = "cannot decode image " + what + ": broken WebP data";
+        return nullptr;
+      }
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+      auto t = std::shared_ptr<Texture>(new Texture());
+      t->texture_ = tex;
+      t->generation_ = Graphics::generation();
+      t->surface_ = view;
+      t->wrapped_ = true;
+      t->width_ = w;
+      t->height_ = h;
+      t->encoded_ = std::move(bytes);
+      return t;
+    }
+    if (tex) SDL_DestroyTexture(tex);
+  }
   uint8_t* pixels = nullptr;
   std::string why;
   SDL_Surface* s = DecodeWebp(bytes, pixels, why);

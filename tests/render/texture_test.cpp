@@ -3,6 +3,7 @@
 #include <webp/encode.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,10 +59,14 @@ TEST(TextureDecode, BrokenWebpIsAnErrorNotACrash) {
 
 // What a renderer on its own surface shows of the texture: drawn 1:1 and
 // through the scaled, faded copy the software path makes.
-std::vector<Uint32> DrawOn(engine::Texture& t) {
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 2 * t.width(), t.height(), 32, SDL_PIXELFORMAT_ARGB8888);
+// `make` runs once the renderer is up (a texture decoded straight into it).
+std::vector<Uint32> DrawOn(engine::TextureRef& texture, const std::function<engine::TextureRef()>& make = nullptr) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 48, 10, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
   engine::Graphics::SetRenderer(r, target->w, target->h);
+  if (make) texture = make();
+  if (!texture) return {};
+  engine::Texture& t = *texture;
   SDL_SetRenderDrawColor(r, 10, 20, 30, 255);
   SDL_RenderClear(r);
   SDL_Rect left{0, 0, t.width(), t.height()};
@@ -83,11 +88,20 @@ TEST(TextureDecode, ANewRendererGetsTheSamePixels) {
   std::string error;
   auto t = engine::Texture::FromBytes(Webp(24, 10, true), "t.webp", error);
   ASSERT_TRUE(t) << error;
-  const std::vector<Uint32> first = DrawOn(*t);
+  const std::vector<Uint32> first = DrawOn(t);
+  ASSERT_FALSE(first.empty());
   EXPECT_EQ(first[1], 0xFF000000u | (200u << 16) | 7u);
   EXPECT_EQ(first[0], 0xFF0A141Eu) << "a transparent pixel shows the background";
-  EXPECT_EQ(DrawOn(*t), first);
+  EXPECT_EQ(DrawOn(t), first);
   EXPECT_FALSE(t->opaque());
+
+  engine::TextureRef live;
+  EXPECT_EQ(DrawOn(live, [&] { return engine::Texture::FromBytes(Webp(24, 10, true), "live.webp", error); }), first);
+  EXPECT_EQ(DrawOn(live), first);
+  EXPECT_FALSE(live->opaque());
+  std::vector<uint8_t> truncated = Webp(24, 10, true);
+  truncated.resize(truncated.size() / 2);
+  EXPECT_TRUE(DrawOn(live, [&] { return engine::Texture::FromBytes(truncated, "cut.webp", error); }).empty());
 }
 
 }  // namespace
