@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 #include <webp/decode.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -190,8 +191,14 @@ std::shared_ptr<Texture> Texture::FromFile(const std::string& path, std::string&
     std::ifstream in(path, std::ios::binary);
     char head[12] = {};
     if (in.read(head, sizeof head) && IsWebp(reinterpret_cast<const uint8_t*>(head), sizeof head)) {
+      in.seekg(0, std::ios::end);
+      const auto size = static_cast<std::streamoff>(in.tellg());
       in.seekg(0);
-      std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      std::vector<uint8_t> bytes(static_cast<size_t>(std::max<std::streamoff>(size, 0)));
+      if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        error = "cannot read image " + path;
+        return nullptr;
+      }
       return FromWebp(std::move(bytes), path, error);
     }
   }
