@@ -328,7 +328,15 @@ TEST_F(AudioTest, MusicOfAnEndedPlaylistIsReleasedAndComesBack) {
   sim.Step(3);
   EXPECT_FALSE(Clip("Sounds/long")->native);
   EXPECT_TRUE(Clip(sm.currentTrack() == 0 ? "Sounds/trackA" : "Sounds/trackB")->native);
-  // Effects are short and replayed often: they stay decoded.
+  // Short sounds are replayed often: they stay decoded; a long one played as
+  // an effect or by a source goes like a track.
+  EXPECT_TRUE(Clip("Sounds/star")->native);
+  WriteWav(root_ / "resources/Sounds/speech.wav", 3.5);
+  sm.PlaySound("Sounds/speech");
+  sim.Step(2);
+  EXPECT_TRUE(Clip("Sounds/speech")->native);
+  sim.RunFor(3.6);
+  EXPECT_FALSE(Clip("Sounds/speech")->native);
   EXPECT_TRUE(Clip("Sounds/star")->native);
 
   sm.PlayPlaylist("Home");
