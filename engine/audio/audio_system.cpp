@@ -15,6 +15,8 @@ namespace {
 
 constexpr double kEpsilon = 1e-7;
 constexpr int kMixChannels = 48;
+// Decoded sounds longer than this (about 3 s) are let go when nothing plays them.
+constexpr Uint32 kKeepDecodedBytes = 512u * 1024u;
 
 int BytesPerSample(uint16_t format) { return SDL_AUDIO_BITSIZE(format) / 8; }
 
@@ -305,8 +307,16 @@ void AudioSystem::Update(double now) {
     if (v.channel >= 0 && channelOwner_[static_cast<size_t>(v.channel)] == v.id)
       Mix_Volume(v.channel, static_cast<int>(std::lround(Gain(level) * MIX_MAX_VOLUME)));
   }
+  std::vector<AudioClipRef> ended;
+  for (const Voice& v : voices_)
+    if (v.done && (v.spec.kind == SoundKind::Music || (v.data->chunk && v.data->chunk->alen > kKeepDecodedBytes)))
+      ended.push_back(v.spec.clip);
   voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.done; }),
                 voices_.end());
+  // A music track is minutes of PCM: let it go once no voice plays it; it is
+  // decoded again when its playlist (or its source) plays it again.
+  for (const AudioClipRef& clip : ended)
+    if (clip->native && clip->native.use_count() == 1) clip->native.reset();
 }
 
 }  // namespace engine

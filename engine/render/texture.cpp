@@ -1,7 +1,15 @@
 #include "engine/render/texture.h"
 
+#include "engine/core/log.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
+#include <webp/decode.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace engine {
 namespace {
@@ -17,6 +25,12 @@ struct GraphicsState {
 GraphicsState& State() {
   static GraphicsState s;
   return s;
+}
+
+constexpr size_t kScaledBudget = 12u << 20;
+
+bool IsWebp(const uint8_t* data, size_t size) {
+  return size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WEBP", 4) == 0;
 }
 
 }  // namespace
@@ -52,7 +66,109 @@ Texture::~Texture() {
   DropScaled();
   // Textures of an older renderer went with it.
   if (texture_ && generation_ == Graphics::generation() && Graphics::renderer()) SDL_DestroyTexture(texture_);
+  DropPixels();
+}
+
+// Straight into the texture's own pixel format: no second decode buffer, no
+// conversion pass and no zero-fill of memory the decoder overwrites anyway.
+SDL_Surface* Texture::DecodeWebp(const std::vector<uint8_t>& bytes, uint8_t*& pixels, std::string& error) {
+  int w = 0, h = 0;
+  if (!WebPGetInfo(bytes.data(), bytes.size(), &w, &h) || w <= 0 || h <= 0 || w > 16384 || h > 16384) {
+    error = "not a readable WebP file";
+    return nullptr;
+  }
+  const size_t pitch = static_cast<size_t>(w) * 4;
+  pixels = new (std::nothrow) uint8_t[pitch * static_cast<size_t>(h)];
+  if (!pixels) {
+    error = "out of memory";
+    return nullptr;
+  }
+  // BGRA bytes are ARGB8888 on a little-endian machine.
+  static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "WebP decoding assumes little-endian pixels");
+  SDL_Surface* s = nullptr;
+  if (WebPDecodeBGRAInto(bytes.data(), bytes.size(), pixels, pitch * static_cast<size_t>(h), static_cast<int>(pitch)))
+    s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, static_cast<int>(pitch), SDL_PIXELFORMAT_ARGB8888);
+  else
+    error = "broken WebP data";
+  if (!s) {
+    delete[] pixels;
+    pixels = nullptr;
+    if (error.empty()) error = "cannot make a surface";
+  }
+  return s;
+}
+
+std::shared_ptr<Texture> Texture::FromWebp(std::vector<uint8_t> bytes, const std::string& what, std::string& error) {
+  SDL_Renderer* r = Graphics::renderer();
+  int w = 0, h = 0;
+  if (r && Graphics::software() && WebPGetInfo(bytes.data(), bytes.size(), &w, &h) && w > 0 && h > 0 &&
+      w <= 16384 && h <= 16384) {
+    // With the software renderer up, decode right into its texture: the one
+    // copy the image needs, filled without a buffer in between.
+    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    void* px = nullptr;
+    int pitch = 0;
+    if (tex && SDL_LockTexture(tex, nullptr, &px, &pitch) == 0) {
+      const bool decoded = WebPDecodeBGRAInto(bytes.data(), bytes.size(), static_cast<uint8_t*>(px),
+                                              static_cast<size_t>(pitch) * static_cast<size_t>(h), pitch) != nullptr;
+      SDL_UnlockTexture(tex);
+      SDL_Surface* view =
+          decoded ? SDL_CreateRGBSurfaceWithFormatFrom(px, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+      if (!view) {
+        SDL_DestroyTexture(tex);
+        error = "cannot decode image " + what + ": broken WebP data";
+        return nullptr;
+      }
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+      auto t = std::shared_ptr<Texture>(new Texture());
+      t->texture_ = tex;
+      t->generation_ = Graphics::generation();
+      t->surface_ = view;
+      t->wrapped_ = true;
+      t->width_ = w;
+      t->height_ = h;
+      t->encoded_ = std::move(bytes);
+      return t;
+    }
+    if (tex) SDL_DestroyTexture(tex);
+  }
+  uint8_t* pixels = nullptr;
+  std::string why;
+  SDL_Surface* s = DecodeWebp(bytes, pixels, why);
+  if (!s) {
+    error = "cannot decode image " + what + ": " + why;
+    return nullptr;
+  }
+  auto t = std::shared_ptr<Texture>(new Texture());
+  t->surface_ = s;
+  t->pixels_ = pixels;
+  t->width_ = s->w;
+  t->height_ = s->h;
+  t->encoded_ = std::move(bytes);
+  return t;
+}
+
+void Texture::DropPixels() {
   if (surface_) SDL_FreeSurface(surface_);
+  surface_ = nullptr;
+  delete[] pixels_;
+  pixels_ = nullptr;
+  wrapped_ = false;
+}
+
+bool Texture::DecodeAgain() {
+  std::string why;
+  surface_ = DecodeWebp(encoded_, pixels_, why);
+  if (!surface_) Log::Error("texture: cannot decode its image again: " + why);
+  return surface_ != nullptr;
+}
+
+// The pixels on the CPU, for copies and reads; decoded again when they went
+// with an older renderer's texture or to the GPU.
+bool Texture::EnsurePixels() {
+  if (wrapped_ && !(texture_ && generation_ == Graphics::generation() && Graphics::renderer())) DropPixels();
+  if (surface_) return true;
+  return !encoded_.empty() && DecodeAgain();
 }
 
 std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
@@ -71,6 +187,21 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
 }
 
 std::shared_ptr<Texture> Texture::FromFile(const std::string& path, std::string& error) {
+  {
+    std::ifstream in(path, std::ios::binary);
+    char head[12] = {};
+    if (in.read(head, sizeof head) && IsWebp(reinterpret_cast<const uint8_t*>(head), sizeof head)) {
+      in.seekg(0, std::ios::end);
+      const auto size = static_cast<std::streamoff>(in.tellg());
+      in.seekg(0);
+      std::vector<uint8_t> bytes(static_cast<size_t>(std::max<std::streamoff>(size, 0)));
+      if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        error = "cannot read image " + path;
+        return nullptr;
+      }
+      return FromWebp(std::move(bytes), path, error);
+    }
+  }
   SDL_Surface* s = IMG_Load(path.c_str());
   if (!s) {
     error = "cannot read image " + path + ": " + IMG_GetError();
@@ -87,6 +218,7 @@ std::shared_ptr<Texture> Texture::FromBytes(const std::vector<uint8_t>& bytes, c
     error = "empty image " + what;
     return nullptr;
   }
+  if (IsWebp(bytes.data(), bytes.size())) return FromWebp(bytes, what, error);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
   if (!s) {
@@ -99,6 +231,7 @@ std::shared_ptr<Texture> Texture::FromBytes(const std::vector<uint8_t>& bytes, c
 }
 
 bool Texture::RegionOpaque(int x, int y, int w, int h) const {
+  if (wrapped_ && generation_ != Graphics::generation()) return false;
   if (!surface_ || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > width_ || y + h > height_) return false;
   for (int row = y; row < y + h; ++row) {
     const auto* p =
@@ -110,7 +243,7 @@ bool Texture::RegionOpaque(int x, int y, int w, int h) const {
 }
 
 bool Texture::opaque() {
-  if (opaque_ < 0) opaque_ = RegionOpaque(0, 0, width_, height_) ? 1 : 0;
+  if (opaque_ < 0 && EnsurePixels()) opaque_ = RegionOpaque(0, 0, width_, height_) ? 1 : 0;
   return opaque_ == 1;
 }
 
@@ -119,19 +252,35 @@ void Texture::DropScaled() {
     for (auto& [key, tex] : scaled_)
       if (tex) SDL_DestroyTexture(tex);
   scaled_.clear();
+  scaledBytes_ = 0;
 }
 
 SDL_Texture* Texture::Scaled(int srcX, int srcY, int srcW, int srcH, int w, int h, int alpha) {
   SDL_Renderer* r = Graphics::renderer();
-  if (!r || !surface_ || w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+  if (!r || w <= 0 || h <= 0 || w > 4096 || h > 4096 || !EnsurePixels()) return nullptr;
   if (scaledGeneration_ != Graphics::generation()) {
     DropScaled();
     scaledGeneration_ = Graphics::generation();
   }
   const std::array<int, 7> key{srcX, srcY, srcW, srcH, w, h, alpha};
   if (auto it = scaled_.find(key); it != scaled_.end()) return it->second;
-  // Sizes that change every frame (a scale tween) must not grow this forever.
-  if (scaled_.size() >= 1024) DropScaled();
+  // Sizes or alphas that change every frame (a scale tween, a fade) must not
+  // grow this forever: a screen-sized copy is megabytes. Faded copies go
+  // first, as a fade rarely shows the same alpha twice.
+  const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  if (scaled_.size() >= 1024 || scaledBytes_ + bytes > kScaledBudget) {
+    const bool owned = scaledGeneration_ == Graphics::generation() && Graphics::renderer();
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+      if (it->first[6] < 255) {
+        if (it->second && owned) SDL_DestroyTexture(it->second);
+        scaledBytes_ -= static_cast<size_t>(it->first[4]) * static_cast<size_t>(it->first[5]) * 4;
+        it = scaled_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    if (scaled_.size() >= 1024 || scaledBytes_ + bytes > kScaledBudget) DropScaled();
+  }
   SDL_Surface* tmp = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Texture* tex = nullptr;
   if (tmp) {
@@ -153,16 +302,47 @@ SDL_Texture* Texture::Scaled(int srcX, int srcY, int srcW, int srcH, int w, int 
   }
   if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   scaled_[key] = tex;
+  scaledBytes_ += bytes;
   return tex;
 }
 
 SDL_Texture* Texture::Get() {
   SDL_Renderer* r = Graphics::renderer();
-  if (!r || !surface_) return nullptr;
+  if (!r) return nullptr;
   if (texture_ && generation_ == Graphics::generation()) return texture_;
-  texture_ = SDL_CreateTextureFromSurface(r, surface_);
+  if (!EnsurePixels()) return nullptr;
+  texture_ = nullptr;  // an older renderer's, gone with it
   generation_ = Graphics::generation();
+  if (!encoded_.empty() && opaque_ < 0) opaque_ = RegionOpaque(0, 0, width_, height_) ? 1 : 0;
+  if (!encoded_.empty() && Graphics::software()) {
+    // The software renderer keeps its textures as plain memory: fill one and
+    // read from it, instead of holding a second copy of the image.
+    SDL_Texture* t =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    void* px = nullptr;
+    int pitch = 0;
+    if (t && SDL_LockTexture(t, nullptr, &px, &pitch) == 0) {
+      for (int y = 0; y < height_; ++y)
+        std::memcpy(static_cast<Uint8*>(px) + static_cast<ptrdiff_t>(y) * pitch,
+                    static_cast<const Uint8*>(surface_->pixels) + static_cast<ptrdiff_t>(y) * surface_->pitch,
+                    static_cast<size_t>(width_) * 4);
+      SDL_UnlockTexture(t);
+      SDL_Surface* view =
+          SDL_CreateRGBSurfaceWithFormatFrom(px, width_, height_, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+      if (view) {
+        DropPixels();
+        surface_ = view;
+        wrapped_ = true;
+      }
+      texture_ = t;
+    } else if (t) {
+      SDL_DestroyTexture(t);
+    }
+  }
+  if (!texture_) texture_ = SDL_CreateTextureFromSurface(r, surface_);
   if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+  // On the GPU the CPU copy is dead weight; it can be decoded again.
+  if (texture_ && !encoded_.empty() && !Graphics::software()) DropPixels();
   return texture_;
 }
 

@@ -58,13 +58,26 @@ class Texture {
  private:
   Texture() = default;
   SDL_Surface* surface_ = nullptr;
+  uint8_t* pixels_ = nullptr;  // owned when the surface wraps our own buffer
+  // The file's bytes, kept when it can be decoded again: the pixels then live
+  // only once, in the software renderer's texture (surface_ wraps them) or on
+  // the GPU, and come back from these bytes when a new renderer needs them.
+  std::vector<uint8_t> encoded_;
+  bool wrapped_ = false;  // surface_ points into texture_'s pixels
+  bool DecodeAgain();
+  bool EnsurePixels();
+  void DropPixels();
   SDL_Texture* texture_ = nullptr;
   unsigned long long generation_ = 0;
   int width_ = 0, height_ = 0;
   int opaque_ = -1;  // unknown until asked
   std::map<std::array<int, 7>, SDL_Texture*> scaled_;
   unsigned long long scaledGeneration_ = 0;
+  size_t scaledBytes_ = 0;
   void DropScaled();
+  static std::shared_ptr<Texture> FromWebp(std::vector<uint8_t> bytes, const std::string& what,
+                                           std::string& error);
+  static SDL_Surface* DecodeWebp(const std::vector<uint8_t>& bytes, uint8_t*& pixels, std::string& error);
 };
 
 using TextureRef = std::shared_ptr<Texture>;

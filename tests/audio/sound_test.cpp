@@ -311,6 +311,41 @@ TEST_F(AudioTest, CrossFadeOverlapsTheNextTrack) {
   EXPECT_TRUE(sm.IsMusicPlaying());
 }
 
+// Tracks are long; only those still sounding keep their decoded samples.
+TEST_F(AudioTest, MusicOfAnEndedPlaylistIsReleasedAndComesBack) {
+  auto& sim = Sim(0.125);
+  auto& sm = SoundManager::Get();
+  sm.SetCrossDuration(0.25f);
+  sm.RegisterPlaylist({"Home", {Clip("Sounds/long")}});
+  sm.RegisterPlaylist({"Level_Map", {Clip("Sounds/trackA"), Clip("Sounds/trackB")}});
+  sm.PlaySound("Sounds/star");
+  sm.PlayPlaylist("Home");
+  sim.Step(1);
+  EXPECT_TRUE(Clip("Sounds/long")->native);
+  sm.PlayPlaylist("Level_Map");
+  sim.Step(1);
+  EXPECT_TRUE(Clip("Sounds/long")->native) << "still fading out";
+  sim.Step(3);
+  EXPECT_FALSE(Clip("Sounds/long")->native);
+  EXPECT_TRUE(Clip(sm.currentTrack() == 0 ? "Sounds/trackA" : "Sounds/trackB")->native);
+  // Short sounds are replayed often: they stay decoded; a long one played as
+  // an effect or by a source goes like a track.
+  EXPECT_TRUE(Clip("Sounds/star")->native);
+  WriteWav(root_ / "resources/Sounds/speech.wav", 3.5);
+  sm.PlaySound("Sounds/speech");
+  sim.Step(2);
+  EXPECT_TRUE(Clip("Sounds/speech")->native);
+  sim.RunFor(3.6);
+  EXPECT_FALSE(Clip("Sounds/speech")->native);
+  EXPECT_TRUE(Clip("Sounds/star")->native);
+
+  sm.PlayPlaylist("Home");
+  EXPECT_TRUE(sm.IsMusicPlaying());
+  EXPECT_EQ(MusicEntries().back().path, "Sounds/long");
+  EXPECT_TRUE(MusicEntries().back().audible);
+  EXPECT_NEAR(*engine::AudioSystem::Get().ClipLength(Clip("Sounds/long")), 2.0, 0.002);
+}
+
 TEST_F(AudioTest, MusicMuteAndVolume) {
   auto& sim = Sim(0.125);
   auto& sm = SoundManager::Get();

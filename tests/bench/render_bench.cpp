@@ -71,4 +71,29 @@ void BM_RenderFrame500Sprites20Texts(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrame500Sprites20Texts)->ArgName("mode")->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
+// The big UI atlas from its file to a drawable texture: arg 0 without a
+// renderer (its own pixel buffer), 1 with the software renderer up (decoded
+// straight into the renderer's texture).
+void BM_LoadUiAtlasTexture(benchmark::State& state) {
+  const std::string path = std::string(TS_BUILD_ASSET_DIR) + "/atlases/ui.webp";
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 960, 640, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = state.range(0) ? SDL_CreateSoftwareRenderer(target) : nullptr;
+  if (r) engine::Graphics::SetRenderer(r, 960, 640);
+  for (auto _ : state) {
+    std::string error;
+    auto t = engine::Texture::FromFile(path, error);
+    if (!t) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(t->Get());
+  }
+  if (r) {
+    engine::Graphics::ClearRenderer();
+    SDL_DestroyRenderer(r);
+  }
+  SDL_FreeSurface(target);
+}
+BENCHMARK(BM_LoadUiAtlasTexture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace

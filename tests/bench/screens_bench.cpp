@@ -65,6 +65,18 @@ void BM_ColdStartToHome(benchmark::State& state) {
 }
 BENCHMARK(BM_ColdStartToHome)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
+// The default start: exec to the first frame of the splash screen.
+void BM_ColdStartDefault(benchmark::State& state) {
+  const std::string dir = TempDir("cold-default");
+  for (auto _ : state) {
+    const int rc =
+        RunProgram({"--headless", "--quit-after-first-frame", "--data-dir", dir + "/d", "--cache-dir", dir + "/c"}, nullptr);
+    if (rc != 0) state.SkipWithError("the program failed");
+  }
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_ColdStartDefault)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
 // From the request to the new scene's first frame, without the fade.
 void BM_SceneSwitch(benchmark::State& state) {
   game::RegisterGameTypes();

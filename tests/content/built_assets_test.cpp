@@ -136,10 +136,10 @@ TEST(AtlasLayoutTest, SpritesFitTheImageAndKeepTheirPadding) {
   for (const std::string& name : atlases) {
     const nlohmann::json atlas = ReadJson(kAssets / "atlases" / (name + ".json"));
     ASSERT_TRUE(atlas.is_object()) << name;
-    EXPECT_EQ(atlas["image"], name + ".png");
+    EXPECT_EQ(atlas["image"], name + ".webp");
     // Only the soft backgrounds are stored at a lower resolution.
     EXPECT_EQ(atlas["pixelsPerUnit"], name == "bg" ? 56 : 128) << name;
-    const auto image = art::Surface::LoadPng((kAssets / "atlases" / (name + ".png")).string());
+    const auto image = art::Surface::LoadWebp((kAssets / "atlases" / (name + ".webp")).string());
     ASSERT_TRUE(image) << name;
     EXPECT_LE(image->Width(), 2048);
     EXPECT_LE(image->Height(), 2048);
@@ -196,7 +196,7 @@ std::string SpritePixels(const art::Surface& sheet, const nlohmann::json& atlas,
 // draw the same empty boxes for both.
 TEST(AtlasWritingTest, ScriptsShowTheirOwnCharacters) {
   const nlohmann::json atlas = ReadJson(kAssets / "atlases" / "ui.json");
-  const auto sheet = art::Surface::LoadPng((kAssets / "atlases" / "ui.png").string());
+  const auto sheet = art::Surface::LoadWebp((kAssets / "atlases" / "ui.webp").string());
   ASSERT_TRUE(atlas.is_object() && sheet);
   for (const char* base : {"title", "group1", "group3", "settingsTitle", "mapTitle", "jianti", "fantiGray",
                            "musicOn", "voiceOffGray", "mandarin", "cantonese"}) {

@@ -74,7 +74,7 @@ TEST(AtlasDeterminismTest, PlayAtlasIsTheSameEveryTime) {
       ASSERT_FALSE(art::WriteAtlas((root / sub).string(), atlas));
     }
   }
-  EXPECT_EQ(ReadFile(root / "a" / "play.png"), ReadFile(root / "b" / "play.png"));
+  EXPECT_EQ(ReadFile(root / "a" / "play.webp"), ReadFile(root / "b" / "play.webp"));
   EXPECT_EQ(ReadFile(root / "a" / "play.json"), ReadFile(root / "b" / "play.json"));
   std::filesystem::remove_all(root);
 }

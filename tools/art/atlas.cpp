@@ -90,13 +90,13 @@ std::optional<std::string> WriteAtlas(const std::string& dir, const AtlasContent
     }
     clips.push_back({{"name", c.name}, {"frames", c.frames}, {"fps", c.fps}, {"loop", c.loop}});
   }
-  nlohmann::ordered_json doc = {{"image", atlas.name + ".png"},
+  nlohmann::ordered_json doc = {{"image", atlas.name + ".webp"},
                                 {"pixelsPerUnit", atlas.pixelsPerUnit},
                                 {"sprites", sprites},
                                 {"clips", clips}};
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  if (auto error = sheet.WritePng(dir + "/" + atlas.name + ".png")) return error;
+  if (auto error = sheet.WriteWebp(dir + "/" + atlas.name + ".webp")) return error;
   std::ofstream json(dir + "/" + atlas.name + ".json");
   json << doc.dump(1) << "\n";
   if (!json) return "cannot write " + dir + "/" + atlas.name + ".json";

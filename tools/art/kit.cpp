@@ -1,7 +1,13 @@
 #include "tools/art/kit.h"
 
+#include <webp/decode.h>
+#include <webp/encode.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace art {
 
@@ -89,6 +95,87 @@ std::optional<std::string> Surface::WritePng(const std::string& path) const {
     return "cannot write " + path + ": " + cairo_status_to_string(status);
   }
   return std::nullopt;
+}
+
+std::optional<std::string> Surface::WriteWebp(const std::string& path) const {
+  cairo_surface_flush(surface_);
+  const int w = Width(), h = Height();
+  const int stride = cairo_image_surface_get_stride(surface_);
+  const unsigned char* data = cairo_image_surface_get_data(surface_);
+  // Un-premultiplied exactly as the PNG writer does, so both files hold the same pixels.
+  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      uint32_t pixel;
+      std::memcpy(&pixel, data + y * stride + x * 4, 4);
+      const uint32_t alpha = pixel >> 24;
+      uint8_t* b = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+      if (alpha == 0) {
+        b[0] = b[1] = b[2] = b[3] = 0;
+      } else {
+        b[0] = static_cast<uint8_t>((((pixel >> 16) & 0xff) * 255 + alpha / 2) / alpha);
+        b[1] = static_cast<uint8_t>((((pixel >> 8) & 0xff) * 255 + alpha / 2) / alpha);
+        b[2] = static_cast<uint8_t>(((pixel & 0xff) * 255 + alpha / 2) / alpha);
+        b[3] = static_cast<uint8_t>(alpha);
+      }
+    }
+  }
+  WebPConfig config;
+  WebPPicture picture;
+  if (!WebPConfigInit(&config) || !WebPPictureInit(&picture)) return "cannot set up the WebP encoder";
+  config.lossless = 1;
+  config.exact = 1;
+  config.method = 4;
+  config.quality = 75;
+  picture.use_argb = 1;
+  picture.width = w;
+  picture.height = h;
+  WebPMemoryWriter writer;
+  WebPMemoryWriterInit(&writer);
+  picture.writer = WebPMemoryWrite;
+  picture.custom_ptr = &writer;
+  const bool ok = WebPPictureImportRGBA(&picture, rgba.data(), w * 4) && WebPEncode(&config, &picture);
+  WebPPictureFree(&picture);
+  std::optional<std::string> error;
+  if (!ok) {
+    error = "cannot encode " + path + " as WebP";
+  } else {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(writer.mem), static_cast<std::streamsize>(writer.size));
+    if (!out) error = "cannot write " + path;
+  }
+  WebPMemoryWriterClear(&writer);
+  return error;
+}
+
+std::optional<Surface> Surface::LoadWebp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int w = 0, h = 0;
+  if (bytes.empty() || !WebPGetInfo(bytes.data(), bytes.size(), &w, &h)) return std::nullopt;
+  Surface out(w, h);
+  cairo_surface_flush(out.surface_);
+  unsigned char* data = cairo_image_surface_get_data(out.surface_);
+  const int stride = cairo_image_surface_get_stride(out.surface_);
+  if (!WebPDecodeBGRAInto(bytes.data(), bytes.size(), data, static_cast<size_t>(stride) * h, stride))
+    return std::nullopt;
+  // Back to premultiplied, rounding as the PNG reader does.
+  auto multiply = [](uint32_t alpha, uint32_t c) {
+    const uint32_t t = alpha * c + 0x80;
+    return (t + (t >> 8)) >> 8;
+  };
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = row[x], a = p >> 24;
+      if (a == 0xff) continue;
+      row[x] = a == 0 ? 0
+                      : (a << 24) | (multiply(a, (p >> 16) & 0xff) << 16) | (multiply(a, (p >> 8) & 0xff) << 8) |
+                            multiply(a, p & 0xff);
+    }
+  }
+  cairo_surface_mark_dirty(out.surface_);
+  return out;
 }
 
 void SetColour(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }

@@ -59,6 +59,7 @@ class Surface {
   Surface& operator=(const Surface&) = delete;
 
   static std::optional<Surface> LoadPng(const std::string& path);
+  static std::optional<Surface> LoadWebp(const std::string& path);
 
   bool Valid() const { return surface_ != nullptr; }
   int Width() const;
@@ -68,6 +69,9 @@ class Surface {
   // Pixel (premultiplied ARGB) after flushing pending drawing.
   uint32_t Pixel(int x, int y) const;
   std::optional<std::string> WritePng(const std::string& path) const;
+  // Lossless, the same straight-alpha pixels the PNG writer stores; decodes
+  // several times faster than PNG.
+  std::optional<std::string> WriteWebp(const std::string& path) const;
 
  private:
   cairo_surface_t* surface_ = nullptr;

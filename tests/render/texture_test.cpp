@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <webp/encode.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/render/texture.h"
+
+namespace {
+
+// A w x h lossless WebP, opaque except for a fully transparent first column when asked.
+std::vector<uint8_t> Webp(int w, int h, bool clearColumn) {
+  std::vector<uint8_t> bgra(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &bgra[(static_cast<size_t>(y) * w + x) * 4];
+      p[0] = static_cast<uint8_t>(x * 7);
+      p[1] = static_cast<uint8_t>(y * 5);
+      p[2] = 200;
+      p[3] = (clearColumn && x == 0) ? 0 : 255;
+    }
+  uint8_t* out = nullptr;
+  const size_t n = WebPEncodeLosslessBGRA(bgra.data(), w, h, w * 4, &out);
+  std::vector<uint8_t> bytes(out, out + n);
+  WebPFree(out);
+  return bytes;
+}
+
+TEST(TextureDecode, WebpKeepsSizeAndAlpha) {
+  std::string error;
+  auto opaque = engine::Texture::FromBytes(Webp(9, 5, false), "opaque.webp", error);
+  ASSERT_TRUE(opaque) << error;
+  EXPECT_EQ(opaque->width(), 9);
+  EXPECT_EQ(opaque->height(), 5);
+  EXPECT_TRUE(opaque->opaque());
+
+  auto holed = engine::Texture::FromBytes(Webp(9, 5, true), "holed.webp", error);
+  ASSERT_TRUE(holed) << error;
+  EXPECT_FALSE(holed->opaque());
+  EXPECT_FALSE(holed->RegionOpaque(0, 0, 2, 5));
+  EXPECT_TRUE(holed->RegionOpaque(1, 0, 8, 5));
+}
+
+TEST(TextureDecode, BrokenWebpIsAnErrorNotACrash) {
+  std::vector<uint8_t> good = Webp(16, 16, true);
+  std::vector<uint8_t> truncated(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+  std::vector<uint8_t> headerOnly(good.begin(), good.begin() + 12);
+  std::vector<uint8_t> garbled = good;
+  for (size_t i = 20; i < garbled.size(); ++i) garbled[i] = static_cast<uint8_t>(i * 31);
+  for (const auto* bytes : {&truncated, &headerOnly, &garbled}) {
+    std::string error;
+    EXPECT_FALSE(engine::Texture::FromBytes(*bytes, "bad.webp", error));
+    EXPECT_NE(error.find("bad.webp"), std::string::npos) << error;
+  }
+}
+
+// What a renderer on its own surface shows of the texture: drawn 1:1 and
+// through the scaled, faded copy the software path makes.
+// `make` runs once the renderer is up (a texture decoded straight into it).
+std::vector<Uint32> DrawOn(engine::TextureRef& texture, const std::function<engine::TextureRef()>& make = nullptr) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 48, 10, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+  engine::Graphics::SetRenderer(r, target->w, target->h);
+  if (make) texture = make();
+  if (!texture) return {};
+  engine::Texture& t = *texture;
+  SDL_SetRenderDrawColor(r, 10, 20, 30, 255);
+  SDL_RenderClear(r);
+  SDL_Rect left{0, 0, t.width(), t.height()};
+  SDL_RenderCopy(r, t.Get(), nullptr, &left);
+  SDL_Rect right{t.width(), 0, t.width(), t.height()};
+  SDL_RenderCopy(r, t.Scaled(0, 0, t.width(), t.height() / 2, t.width(), t.height(), 128), nullptr, &right);
+  SDL_RenderPresent(r);
+  const auto* p = static_cast<const Uint32*>(target->pixels);
+  std::vector<Uint32> out(p, p + target->w * target->h);
+  engine::Graphics::ClearRenderer();
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(target);
+  return out;
+}
+
+// The decoded pixels live in the first renderer's texture and go with it; the
+// next renderer must still see the same image.
+TEST(TextureDecode, ANewRendererGetsTheSamePixels) {
+  std::string error;
+  auto t = engine::Texture::FromBytes(Webp(24, 10, true), "t.webp", error);
+  ASSERT_TRUE(t) << error;
+  const std::vector<Uint32> first = DrawOn(t);
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first[1], 0xFF000000u | (200u << 16) | 7u);
+  EXPECT_EQ(first[0], 0xFF0A141Eu) << "a transparent pixel shows the background";
+  EXPECT_EQ(DrawOn(t), first);
+  EXPECT_FALSE(t->opaque());
+
+  engine::TextureRef live;
+  EXPECT_EQ(DrawOn(live, [&] { return engine::Texture::FromBytes(Webp(24, 10, true), "live.webp", error); }), first);
+  EXPECT_EQ(DrawOn(live), first);
+  EXPECT_FALSE(live->opaque());
+  std::vector<uint8_t> truncated = Webp(24, 10, true);
+  truncated.resize(truncated.size() / 2);
+  EXPECT_TRUE(DrawOn(live, [&] { return engine::Texture::FromBytes(truncated, "cut.webp", error); }).empty());
+}
+
+}  // namespace
