@@ -44,21 +44,21 @@ VoiceId AudioSource::StartVoice(const AudioClipRef& c, double delay, float scale
     AudioSystem::RecordSilent(*c, SoundKind::Source, owner, SoundSilence::Disabled, volume * scale);
     return 0;
   }
-  VoiceSpec spec;
-  spec.clip = c;
-  spec.kind = SoundKind::Source;
-  spec.delay = delay;
-  spec.pitch = pitch;
-  spec.loop = looped;
-  spec.owner = owner;
+  VoiceRequest request;
+  request.clip = c;
+  request.kind = SoundKind::Source;
+  request.delay = delay;
+  request.pitch = pitch;
+  request.loop = looped;
+  request.owner = owner;
   std::weak_ptr<Component> self = weak_from_this();
-  spec.level = [self, scale]() {
+  request.level = [self, scale]() {
     auto c = self.lock();
     auto* s = static_cast<AudioSource*>(c.get());
     if (!s || !s->isActiveAndEnabled()) return VoiceLevel{0, false, false};
     return VoiceLevel{s->volume * scale, s->mute, true};
   };
-  return AudioSystem::Get().Play(std::move(spec));
+  return AudioSystem::Get().Play(std::move(request));
 }
 
 void AudioSource::Play() {

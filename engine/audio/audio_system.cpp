@@ -149,24 +149,24 @@ void AudioSystem::RecordSilent(const AudioClip& clip, SoundKind kind, const std:
   SoundLog::Add(std::move(e));
 }
 
-VoiceId AudioSystem::Play(VoiceSpec spec) {
-  if (!spec.clip) return 0;
-  const VoiceLevel level = spec.level ? spec.level() : VoiceLevel{};
-  auto data = Decode(spec.clip);
+VoiceId AudioSystem::Play(VoiceRequest request) {
+  if (!request.clip) return 0;
+  const VoiceLevel level = request.level ? request.level() : VoiceLevel{};
+  auto data = Decode(request.clip);
   if (!data) {
-    RecordSilent(*spec.clip, spec.kind, spec.owner, SoundSilence::LoadFailed, level.volume);
+    RecordSilent(*request.clip, request.kind, request.owner, SoundSilence::LoadFailed, level.volume);
     return 0;
   }
   Voice v;
   v.id = nextId_++;
-  v.spec = std::move(spec);
+  v.request = std::move(request);
   // Hundredths are plenty and keep the cache of resampled copies small.
-  v.spec.pitch = std::round(std::clamp(v.spec.pitch, 0.1f, 4.0f) * 100.0f) / 100.0f;
+  v.request.pitch = std::round(std::clamp(v.request.pitch, 0.1f, 4.0f) * 100.0f) / 100.0f;
   v.data = std::move(data);
-  v.length = v.data->seconds / v.spec.pitch;
+  v.length = v.data->seconds / v.request.pitch;
   const double now = Time::timeAsDouble();
-  v.due = now + std::max(0.0, v.spec.delay);
-  if (v.spec.delay <= 0) Begin(v, now);
+  v.due = now + std::max(0.0, v.request.delay);
+  if (v.request.delay <= 0) Begin(v, now);
   voices_.push_back(std::move(v));
   return voices_.back().id;
 }
@@ -179,14 +179,14 @@ float AudioSystem::Gain(const VoiceLevel& level) const {
 void AudioSystem::Begin(Voice& v, double now) {
   v.started = true;
   v.start = now;
-  const VoiceLevel level = v.spec.level ? v.spec.level() : VoiceLevel{};
+  const VoiceLevel level = v.request.level ? v.request.level() : VoiceLevel{};
   SoundLogEntry e;
-  e.path = v.spec.clip->path;
+  e.path = v.request.clip->path;
   e.time = now;
   e.frame = Time::frameCount();
-  e.kind = v.spec.kind;
+  e.kind = v.request.kind;
   e.volume = level.volume;
-  e.source = v.spec.owner;
+  e.source = v.request.owner;
   e.silence =
       level.muted ? SoundSilence::Muted : (level.volume <= 0 ? SoundSilence::ZeroVolume : SoundSilence::None);
   e.audible = e.silence == SoundSilence::None;
@@ -194,18 +194,18 @@ void AudioSystem::Begin(Voice& v, double now) {
   if (!open_) return;
 
   Mix_Chunk* chunk = v.data->chunk;
-  if (std::fabs(v.spec.pitch - 1.0f) > 1e-3f && format_ == AUDIO_S16SYS) {
+  if (std::fabs(v.request.pitch - 1.0f) > 1e-3f && format_ == AUDIO_S16SYS) {
     auto& list = v.data->pitched;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.pitch == v.spec.pitch; });
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.pitch == v.request.pitch; });
     if (it == list.end()) {
       // Linear resampling: plain, and plenty for short effects.
       const auto* src = reinterpret_cast<const Sint16*>(v.data->chunk->abuf);
       const size_t frames = v.data->chunk->alen / (2 * static_cast<size_t>(channels_));
-      const auto outFrames = static_cast<size_t>(static_cast<double>(frames) / v.spec.pitch);
+      const auto outFrames = static_cast<size_t>(static_cast<double>(frames) / v.request.pitch);
       std::vector<Uint8> bytes(outFrames * 2 * static_cast<size_t>(channels_));
       auto* dst = reinterpret_cast<Sint16*>(bytes.data());
       for (size_t i = 0; i < outFrames; ++i) {
-        const double pos = static_cast<double>(i) * v.spec.pitch;
+        const double pos = static_cast<double>(i) * v.request.pitch;
         const auto i0 = std::min(static_cast<size_t>(pos), frames - 1);
         const size_t i1 = std::min(i0 + 1, frames - 1);
         const double f = pos - static_cast<double>(i0);
@@ -217,16 +217,16 @@ void AudioSystem::Begin(Voice& v, double now) {
       }
       Mix_Chunk* pitched = Mix_QuickLoad_RAW(bytes.data(), static_cast<Uint32>(bytes.size()));
       if (pitched) {
-        list.push_back({v.spec.pitch, std::move(bytes), pitched});
+        list.push_back({v.request.pitch, std::move(bytes), pitched});
         it = list.end() - 1;
       }
     }
     if (it != list.end()) chunk = it->chunk;
   }
   if (!chunk || chunk->alen == 0) return;
-  const int ch = Mix_PlayChannel(-1, chunk, v.spec.loop ? -1 : 0);
+  const int ch = Mix_PlayChannel(-1, chunk, v.request.loop ? -1 : 0);
   if (ch < 0 || ch >= static_cast<int>(channelOwner_.size())) {
-    Log::Debug("audio: no free channel for \"" + v.spec.clip->path + "\"; it plays unheard");
+    Log::Debug("audio: no free channel for \"" + v.request.clip->path + "\"; it plays unheard");
     return;
   }
   channelOwner_[static_cast<size_t>(ch)] = v.id;
@@ -269,14 +269,14 @@ size_t AudioSystem::VoiceCount() const {
 bool AudioSystem::IsPlaying(VoiceId id) const {
   const Voice* v = Find(id);
   if (!v) return false;
-  if (!v->started || v->spec.loop) return true;
+  if (!v->started || v->request.loop) return true;
   return Time::timeAsDouble() < v->start + v->length - kEpsilon;
 }
 
 bool AudioSystem::IsAudible(VoiceId id) const {
   const Voice* v = Find(id);
   if (!v || !v->started || !IsPlaying(id)) return false;
-  const VoiceLevel level = v->spec.level ? v->spec.level() : VoiceLevel{};
+  const VoiceLevel level = v->request.level ? v->request.level() : VoiceLevel{};
   return level.alive && !level.muted && level.volume > 0;
 }
 
@@ -290,7 +290,7 @@ void AudioSystem::Update(double now) {
   for (size_t i = 0; i < voices_.size(); ++i) {
     Voice& v = voices_[i];
     if (v.done) continue;
-    const VoiceLevel level = v.spec.level ? v.spec.level() : VoiceLevel{};
+    const VoiceLevel level = v.request.level ? v.request.level() : VoiceLevel{};
     if (!level.alive) {
       End(v, true);
       continue;
@@ -298,7 +298,7 @@ void AudioSystem::Update(double now) {
     if (!v.started) {
       if (now + kEpsilon < v.due) continue;
       Begin(v, now);
-    } else if (!v.spec.loop && now + kEpsilon >= v.start + v.length) {
+    } else if (!v.request.loop && now + kEpsilon >= v.start + v.length) {
       // On a real device the mixer ends the sound itself, after the output
       // latency; headless runs outpace the device, so free the channel now.
       End(v, headless_);
@@ -309,8 +309,8 @@ void AudioSystem::Update(double now) {
   }
   std::vector<AudioClipRef> ended;
   for (const Voice& v : voices_)
-    if (v.done && (v.spec.kind == SoundKind::Music || (v.data->chunk && v.data->chunk->alen > kKeepDecodedBytes)))
-      ended.push_back(v.spec.clip);
+    if (v.done && (v.request.kind == SoundKind::Music || (v.data->chunk && v.data->chunk->alen > kKeepDecodedBytes)))
+      ended.push_back(v.request.clip);
   voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.done; }),
                 voices_.end());
   // A music track is minutes of PCM: let it go once no voice plays it; it is

@@ -22,7 +22,7 @@ struct VoiceLevel {
   float fade = 1;     // cross-fade ramp: scales what is heard, not whether it counts as audible
 };
 
-struct VoiceSpec {
+struct VoiceRequest {
   AudioClipRef clip;
   SoundKind kind = SoundKind::Effect;
   double delay = 0;
@@ -47,7 +47,7 @@ class AudioSystem {
 
   // Starts (or schedules) a voice; 0 when nothing plays because the clip cannot
   // load. Every start lands in the sound log.
-  VoiceId Play(VoiceSpec spec);
+  VoiceId Play(VoiceRequest request);
   void Stop(VoiceId id);
   // Scheduled or sounding, on the game clock.
   bool IsPlaying(VoiceId id) const;
@@ -71,7 +71,7 @@ class AudioSystem {
   struct Decoded;
   struct Voice {
     VoiceId id = 0;
-    VoiceSpec spec;
+    VoiceRequest request;
     std::shared_ptr<Decoded> data;
     double due = 0;
     double start = 0;

@@ -38,13 +38,13 @@ SoundHandle SoundManager::PlaySound(const AudioClipRef& clip, float volume, floa
   effects_.erase(std::remove_if(effects_.begin(), effects_.end(),
                                 [](VoiceId id) { return !AudioSystem::Get().IsPlaying(id); }),
                  effects_.end());
-  VoiceSpec spec;
-  spec.clip = clip;
-  spec.kind = SoundKind::Effect;
-  spec.delay = delay;
-  spec.pitch = pitch;
-  spec.level = [volume] { return VoiceLevel{volume, false, true}; };
-  const VoiceId id = AudioSystem::Get().Play(std::move(spec));
+  VoiceRequest request;
+  request.clip = clip;
+  request.kind = SoundKind::Effect;
+  request.delay = delay;
+  request.pitch = pitch;
+  request.level = [volume] { return VoiceLevel{volume, false, true}; };
+  const VoiceId id = AudioSystem::Get().Play(std::move(request));
   if (id) effects_.push_back(id);
   return SoundHandle(id);
 }
@@ -96,14 +96,14 @@ bool SoundManager::StartTrack(int index, double now, double fadeIn) {
     auto fade = std::make_shared<Fade>();
     fade->inStart = now;
     fade->inEnd = now + fadeIn;
-    VoiceSpec spec;
-    spec.clip = clip;
-    spec.kind = SoundKind::Music;
-    spec.level = [this, fade] {
+    VoiceRequest request;
+    request.clip = clip;
+    request.kind = SoundKind::Music;
+    request.level = [this, fade] {
       return VoiceLevel{musicVolume_, musicMuted_, true,
                         static_cast<float>(fade->Factor(Time::timeAsDouble()))};
     };
-    const VoiceId id = audio.Play(std::move(spec));
+    const VoiceId id = audio.Play(std::move(request));
     if (!id) continue;
     const double length = audio.ClipLength(clip).value_or(0);
     if (length <= 0) {
