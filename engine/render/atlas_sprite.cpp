@@ -103,31 +103,32 @@ float AtlasSprite::pivotY() const {
 
 Rect AtlasSprite::LocalRect() const { return {-pivotX() * size.x, -pivotY() * size.y, size.x, size.y}; }
 
-void AtlasSprite::Draw(RenderContext& rc) {
-  const Rect r = LocalRect();
+std::optional<AtlasSprite::SourceArea> AtlasSprite::Source() const {
   if (texture_) {
-    rc.DrawQuad(*texture_, 0, 0, texture_->width(), texture_->height(), transform(), r.x, r.y, r.x + r.width,
-                r.y + r.height, color, flipX, flipY, texture_->opaque());
-    return;
+    return SourceArea{texture_.get(), 0, 0, static_cast<float>(texture_->width()),
+                      static_cast<float>(texture_->height()), texture_->opaque()};
   }
   const auto* i = info();
-  if (!i || !atlas_->texture()) return;
-  rc.DrawQuad(*atlas_->texture(), i->x, i->y, i->w, i->h, transform(), r.x, r.y, r.x + r.width,
-              r.y + r.height, color, flipX, flipY, i->opaque);
+  if (!i || !atlas_->texture()) return std::nullopt;
+  return SourceArea{atlas_->texture().get(), static_cast<float>(i->x), static_cast<float>(i->y),
+                    static_cast<float>(i->w), static_cast<float>(i->h), i->opaque};
+}
+
+void AtlasSprite::Draw(RenderContext& rc) {
+  const auto src = Source();
+  if (!src) return;
+  const Rect r = LocalRect();
+  rc.DrawQuad(*src->texture, src->x, src->y, src->w, src->h, transform(), r.x, r.y, r.x + r.width, r.y + r.height,
+              color, flipX, flipY, src->opaque);
 }
 
 void AtlasTiledSprite::Draw(RenderContext& rc) {
   const float ppu =
       (atlas_ && atlas_->pixelsPerUnit() > 0) ? atlas_->pixelsPerUnit() : Camera::NativePixelsPerUnit();
-  Texture* tex = texture_ ? texture_.get() : (atlas_ ? atlas_->texture().get() : nullptr);
-  if (!tex) return;
-  float sx = 0, sy = 0, sw = static_cast<float>(tex->width()), sh = static_cast<float>(tex->height());
-  if (!texture_) {
-    const auto* i = info();
-    if (!i) return;
-    sx = static_cast<float>(i->x), sy = static_cast<float>(i->y), sw = static_cast<float>(i->w),
-    sh = static_cast<float>(i->h);
-  }
+  const auto src = Source();
+  if (!src) return;
+  Texture* tex = src->texture;
+  const float sx = src->x, sy = src->y, sw = src->w, sh = src->h;
   const float tileW = sw / ppu, tileH = sh / ppu;
   if (tileW <= 0 || tileH <= 0) return;
   const Rect r = LocalRect();
@@ -155,15 +156,10 @@ void AtlasClippedSprite::Draw(RenderContext& rc) {
   const float cw = std::clamp(clipRect.width, 0.0f, 1.0f - cx);
   const float ch = std::clamp(clipRect.height, 0.0f, 1.0f - cy);
   if (cw <= 0 || ch <= 0) return;
-  Texture* tex = texture_ ? texture_.get() : (atlas_ ? atlas_->texture().get() : nullptr);
-  if (!tex) return;
-  float sx = 0, sy = 0, sw = static_cast<float>(tex->width()), sh = static_cast<float>(tex->height());
-  if (!texture_) {
-    const auto* i = info();
-    if (!i) return;
-    sx = static_cast<float>(i->x), sy = static_cast<float>(i->y), sw = static_cast<float>(i->w),
-    sh = static_cast<float>(i->h);
-  }
+  const auto src = Source();
+  if (!src) return;
+  Texture* tex = src->texture;
+  const float sx = src->x, sy = src->y, sw = src->w, sh = src->h;
   const Rect r = LocalRect();
   const float x0 = r.x + cx * r.width, y0 = r.y + cy * r.height;
   rc.DrawQuad(*tex, sx + cx * sw, sy + (1 - cy - ch) * sh, cw * sw, ch * sh, transform(), x0, y0,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/asset_source.h"
@@ -55,6 +56,13 @@ class AtlasSprite : public Renderable {
   const AtlasSpriteInfo* info() const { return atlas_ ? atlas_->sprite(spriteId_) : nullptr; }
   float pivotX() const;
   float pivotY() const;
+  // What the sprite draws from: the whole texture, or its rectangle of the atlas.
+  struct SourceArea {
+    Texture* texture;
+    float x, y, w, h;
+    bool opaque;
+  };
+  std::optional<SourceArea> Source() const;
 
   AtlasRef atlas_;
   TextureRef texture_;
