@@ -50,8 +50,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
   } else if (world_) {
-    auto& roots = const_cast<std::vector<std::shared_ptr<GameObject>>&>(world_->roots());
-    roots.erase(std::remove(roots.begin(), roots.end(), self), roots.end());
+    world_->RemoveRoot(self);
   }
   parent_ = newParent;
   if (newParent) {
@@ -69,7 +68,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   if (!newParent) {
     if (targetWorld) {
       if (world_ == targetWorld) {
-        const_cast<std::vector<std::shared_ptr<GameObject>>&>(targetWorld->roots()).push_back(self);
+        targetWorld->AppendRoot(self);
       } else {
         targetWorld->AddRoot(self);
       }

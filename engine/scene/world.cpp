@@ -46,6 +46,10 @@ void World::AddRoot(std::shared_ptr<GameObject> obj) {
   EnterWorld(ref);
 }
 
+void World::RemoveRoot(const std::shared_ptr<GameObject>& obj) {
+  roots_.erase(std::remove(roots_.begin(), roots_.end(), obj), roots_.end());
+}
+
 void World::EnterWorld(GameObject& obj) {
   obj.Walk([this](GameObject& o) { o.world_ = this; });
   if (obj.activeInHierarchy()) ActivateSubtree(obj);
@@ -213,7 +217,7 @@ void World::RemoveFromParent(GameObject& obj) {
     s.erase(std::remove(s.begin(), s.end(), self), s.end());
     obj.parent_ = nullptr;
   } else {
-    roots_.erase(std::remove(roots_.begin(), roots_.end(), self), roots_.end());
+    RemoveRoot(self);
   }
 }
 

@@ -33,6 +33,9 @@ class World {
   // Objects
   void AddRoot(std::shared_ptr<GameObject> obj);
   const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
+  // Moves an object already in this world to or from the root list, with no lifecycle calls.
+  void AppendRoot(std::shared_ptr<GameObject> obj) { roots_.push_back(std::move(obj)); }
+  void RemoveRoot(const std::shared_ptr<GameObject>& obj);
   // Hierarchy order over active objects; the callback returns false to stop.
   void ForEachActiveObject(const std::function<bool(GameObject&)>& fn) const;
   size_t ObjectCount() const;
