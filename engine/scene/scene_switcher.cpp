@@ -89,8 +89,16 @@ bool SceneSwitcher::SwitchTo(const std::string& scene) {
   }
   GameObject::DontDestroyOnLoad(obj);
   running_ = scene;
+  runningIn_ = World::Current();
   tr->Begin(scene);
   return true;
+}
+
+void SceneSwitcher::WorldEnded(const World* world) {
+  if (world == runningIn_) {
+    running_.clear();
+    runningIn_ = nullptr;
+  }
 }
 
 void SceneSwitcher::LoadDirect(const std::string& scene) {

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class World;
+
 // The root component of a transition template: fades the screen to its colour,
 // has the scene loaded, and fades back. The renderer draws `alpha` of `color`
 // over everything; other children of the template (a car, say) draw on top.
@@ -54,11 +56,15 @@ class SceneSwitcher {
   void LoadDirect(const std::string& scene);
   bool busy() const { return !running_.empty(); }
   const std::string& runningTarget() const { return running_; }
+  // A world that goes takes its running switch with it, so the next world
+  // (the next run, the next test) can switch again.
+  void WorldEnded(const World* world);
 
  private:
   friend class ScreenTransition;
   std::string transition_;
   std::string running_;
+  const World* runningIn_ = nullptr;
 };
 
 }  // namespace engine

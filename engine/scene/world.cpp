@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/scene_switcher.h"
 #include "engine/scene/type_registry.h"
 
 namespace engine {
@@ -32,6 +33,7 @@ World::~World() {
     if (s->top) s->top.destroy();
   }
   routines_.clear();
+  SceneSwitcher::Get().WorldEnded(this);
   if (gCurrent == this) gCurrent = previous_;
 }
 

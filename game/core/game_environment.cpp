@@ -7,10 +7,20 @@
 
 namespace game {
 
-GameEnvironment& GameEnvironment::Instance() {
-  static GameEnvironment instance;
+namespace {
+std::unique_ptr<GameEnvironment>& Slot() {
+  static std::unique_ptr<GameEnvironment> instance;
   return instance;
 }
+}  // namespace
+
+GameEnvironment& GameEnvironment::Instance() {
+  auto& slot = Slot();
+  if (!slot) slot.reset(new GameEnvironment());
+  return *slot;
+}
+
+void GameEnvironment::Reset() { Slot().reset(); }
 
 GameEnvironment::GameEnvironment() : switcher_(&engine::SceneSwitcher::Get()), configName_("Config") {
   // The switch configuration is a built-in resource; without it the fade

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/scene/scene_switcher.h"
@@ -10,6 +11,8 @@ namespace game {
 class GameEnvironment {
  public:
   static GameEnvironment& Instance();
+  // Drops the instance; the next Instance() makes a fresh one from "Config".
+  static void Reset();
 
   engine::SceneSwitcher& sceneSwitcher() { return *switcher_; }
   const std::string& configName() const { return configName_; }

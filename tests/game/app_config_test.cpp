@@ -120,7 +120,7 @@ TEST_F(AppConfigTest, AStoredNewerConfigurationDownloadsItsListOnceThenUsesTheCa
     EXPECT_EQ(engine::PrefsStore::Get().GetInt("levelData_ver", 0), 5);
   }
   EXPECT_EQ(server.Hits("/levels/list?app=&ver=5"), 1);
-  game::AppConfigDataControl::IsHaveappConfigItem = false;
+  game::ResetGameState();  // a new run of the app
   {
     engine::Simulation sim(Config());  // same folders: a later run of the app
     ASSERT_TRUE(sim.Start("Boot"));
