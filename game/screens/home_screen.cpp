@@ -1,5 +1,7 @@
 #include "game/screens/home_screen.h"
 
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/tween/tween.h"
 #include "game/content/load_app_config.h"
@@ -10,6 +12,14 @@ namespace game {
 namespace {
 
 using GV = GlobalVariable;
+
+// Moves an object by `d` given in its own axes: turned with its world rotation,
+// not stretched by any parent's scale.
+void TranslateSelf(engine::Transform& t, const engine::Vec3& d) {
+  const float a = t.eulerAngles().z * 3.14159265358979f / 180.0f;
+  const float c = std::cos(a), s = std::sin(a);
+  t.SetPosition(t.position() + engine::Vec3{d.x * c - d.y * s, d.x * s + d.y * c, d.z});
+}
 
 }  // namespace
 
@@ -40,9 +50,10 @@ void HomePageContral::Start() {
     return;
   }
   per = p->transform().position();
-  // Along the objects' own axes, so a rotated layout still starts out of place.
-  p->transform().SetLocalPosition(p->transform().localPosition() + engine::Vec3{7, 0, 0});
-  t->transform().SetLocalPosition(t->transform().localPosition() + engine::Vec3{0, 5, 0});
+  // Along each object's own axes, so a turned character starts out of place
+  // along its own facing.
+  TranslateSelf(p->transform(), {7, 0, 0});
+  TranslateSelf(t->transform(), {0, 5, 0});
   PersonIn();
 }
 

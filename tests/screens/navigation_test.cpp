@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/audio/sound_log.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/scene/world.h"
@@ -90,6 +92,62 @@ TEST_F(NavigationTest, HomeEntryAnimation) {
   sim->RunFor(0.55);
   EXPECT_NEAR(sim->Find("btnPlay")->transform().localScale().x, 1.1f, 0.02);
 }
+
+// The character starts 7 units along its own x axis and the title 5 along its
+// own y axis, whatever turns or stretches them in the layout.
+struct EntryOffsetCase {
+  const char* label;
+  const char* heroParent;  // position, rotation and scale of the character's parent
+  float heroTurn;
+  float titleTurn;
+  engine::Vec3 heroOffset, titleOffset;  // expected, in world units
+};
+
+class HomeEntryOffset : public NavigationTest, public ::testing::WithParamInterface<EntryOffsetCase> {};
+
+TEST_P(HomeEntryOffset, AlongTheObjectsOwnAxes) {
+  const EntryOffsetCase& c = GetParam();
+  auto turned = [](float z) { return R"("rotation": [0, 0, )" + std::to_string(z) + "]"; };
+  assets.Scene("Home", std::string(R"({"objects": [
+    {"name": "HomeControl", "components": [{"type": "HomePageContral",
+      "title": "@title", "person1": "@Stage/homeHero", "start1": "@btnPlay"}]},
+    {"name": "title", "position": [0, 3, 0], )") + turned(c.titleTurn) + R"(},
+    {"name": "Stage", )" + c.heroParent + R"(, "children": [
+      {"name": "homeHero", "position": [1, -1, 0], )" + turned(c.heroTurn) + R"(}]},
+    {"name": "btnPlay"}]})");
+  auto sim = MakeSim();
+  ASSERT_TRUE(sim->Start("Home"));
+  engine::GameObject* hero = sim->Find("homeHero");
+  engine::GameObject* title = sim->Find("title");
+  ASSERT_NE(hero, nullptr);
+  sim->Step(1);
+  const engine::Vec3 per = sim->Find("HomeControl")->GetComponent<game::HomePageContral>()->per;
+  // One frame of the slide-in has run: the character is on its way back
+  // along the same line; the title has not moved yet.
+  const engine::Vec3 h = hero->transform().position() - per, t = title->transform().position();
+  const float away = std::sqrt(h.x * h.x + h.y * h.y);
+  EXPECT_GT(away, 6.5f);
+  EXPECT_LE(away, 7.0f);
+  EXPECT_NEAR(h.x / away * 7, c.heroOffset.x, 1e-3);
+  EXPECT_NEAR(h.y / away * 7, c.heroOffset.y, 1e-3);
+  EXPECT_NEAR(t.x - 0, c.titleOffset.x, 1e-3);
+  EXPECT_NEAR(t.y - 3, c.titleOffset.y, 1e-3);
+  sim->RunFor(1.02);
+  EXPECT_NEAR(hero->transform().position().x, per.x, 0.01);
+  EXPECT_NEAR(hero->transform().position().y, per.y, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, HomeEntryOffset,
+    ::testing::Values(
+        EntryOffsetCase{"Upright", R"("position": [0, 0, 0])", 0, 0, {7, 0, 0}, {0, 5, 0}},
+        EntryOffsetCase{"CharacterTurned90", R"("position": [0, 0, 0])", 90, 0, {0, 7, 0}, {0, 5, 0}},
+        EntryOffsetCase{"TitleTurned90", R"("position": [0, 0, 0])", 0, 90, {7, 0, 0}, {-5, 0, 0}},
+        EntryOffsetCase{"ParentStretched", R"("position": [2, 0, 0], "scale": [2, 2, 1])", 0, 0, {7, 0, 0},
+                        {0, 5, 0}},
+        EntryOffsetCase{"ParentTurnedCharacterTurnedBack", R"("position": [0, 0, 0], "rotation": [0, 0, 90])", -90,
+                        0, {7, 0, 0}, {0, 5, 0}}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(NavigationTest, TwoQuickTapsOnPlayStartOneSwitch) {
   UseBuiltInLevelList();
