@@ -36,6 +36,64 @@ TEST(CoreStateTest, StartValues) {
   EXPECT_EQ(GlobalVariable::LevelKey(GlobalVariable::GameLevel::Lv2, 7), "Lv2_7");
 }
 
+// What one run leaves behind is gone for the next: every global field, the
+// once-per-run flags and the switch configuration come back as at start.
+TEST(CoreStateTest, ResetBringsBackTheStartOfARun) {
+  using GV = GlobalVariable;
+  using GA = game::GlobalVariable_Android;
+  GV::canSound = GV::canMusic = GV::canSpeaker = 0;
+  GV::mapOfButtonHasClick = true;
+  GV::levelMap_current_page = GV::levelMap_page_count = 4;
+  GV::gameLevel = GV::GameLevel::Lv3;
+  GV::current_levelId = 9;
+  GV::current_levelName = "levelB_9";
+  GV::Lv1_Count = GV::Lv2_Count = GV::Lv3_Count = 20;
+  GV::readLanguageMode = GV::ReadLanguageMode::ca;
+  GV::osLanguage = GV::OSLanguage::TraditionalChinese;
+  GV::AppleAppId = "123";
+  GV::shareFlag = "s";
+  GA::appChannel = GA::AppChannel::XiaoMi;
+  GA::policyType = GA::PolicyType::Children;
+  GA::viewPolicyFromPage = GA::ViewPolicyFromPage::Home;
+  GA::iAppVersion = 5;
+  GA::skipUpdateVersion = true;
+  GA::saveNewAppVersion_flag = "x";
+  game::RegisterGameTypes();
+  testing_support::TempAssets assets;
+  assets.Template("Config/Item", R"({"name":"Item","components":[{"type":"LoadAppConfig"}]})");
+  assets.Scene("Boot", R"({"objects":[{"name":"Boot","components":[
+    {"type":"AppConfigDataControl","appConfigItemTemplate":"Config/Item"},
+    {"type":"AndroidAppConfig","appConfigItemTemplate":"Config/Item"}]}]})");
+  for (int run = 0; run < 2; ++run) {
+    game::ResetGameState();
+    EXPECT_EQ(GV::canSound, 1);
+    EXPECT_EQ(GV::canMusic, 1);
+    EXPECT_EQ(GV::canSpeaker, 1);
+    EXPECT_FALSE(GV::mapOfButtonHasClick);
+    EXPECT_EQ(GV::levelMap_current_page, 1);
+    EXPECT_EQ(GV::levelMap_page_count, 1);
+    EXPECT_EQ(GV::gameLevel, GV::GameLevel::Lv1);
+    EXPECT_EQ(GV::current_levelId, 1);
+    EXPECT_EQ(GV::current_levelName, "");
+    EXPECT_EQ(GV::Lv1_Count + GV::Lv2_Count + GV::Lv3_Count, 0);
+    EXPECT_EQ(GV::readLanguageMode, GV::ReadLanguageMode::cn);
+    EXPECT_EQ(GV::osLanguage, GV::OSLanguage::English);
+    EXPECT_EQ(GV::AppleAppId + GV::shareFlag, "");
+    EXPECT_EQ(GA::appChannel, GA::AppChannel::Huawei);
+    EXPECT_EQ(GA::policyType, GA::PolicyType::User);
+    EXPECT_EQ(GA::viewPolicyFromPage, GA::ViewPolicyFromPage::FisrtStart);
+    EXPECT_EQ(GA::iAppVersion, 1);
+    EXPECT_FALSE(GA::skipUpdateVersion);
+    EXPECT_EQ(GA::saveNewAppVersion_flag, "AndroidNewVersion");
+    // Each run makes its configuration objects anew.
+    engine::Simulation sim(Headless());
+    ASSERT_TRUE(sim.Start("Boot"));
+    sim.Step(2);
+    EXPECT_NE(sim.Find("AppConfigDataItem"), nullptr) << "run " << run;
+    EXPECT_NE(sim.Find("AndroidAppConfigDataItem"), nullptr) << "run " << run;
+  }
+}
+
 TEST(CoreStateTest, PrefsFacadeFollowsItsRules) {
   engine::Simulation sim(Headless());
   GameManager& gm = GameManager::Instance();
