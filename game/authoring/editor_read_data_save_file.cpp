@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -17,6 +18,15 @@ using engine::Log;
 
 std::string Triple(const engine::Vec3& v) {
   return "[\"" + FormatFloat7(v.x) + "\",\"" + FormatFloat7(v.y) + "\",\"" + FormatFloat7(v.z) + "\"]";
+}
+
+// A level name, optionally with one ".json" ending (the field's own default
+// is "a.json"); separators, ".." and every other character stay out.
+bool IsSafeDataFileName(std::string_view name) {
+  constexpr std::string_view kEnding = ".json";
+  if (name.size() > kEnding.size() && name.substr(name.size() - kEnding.size()) == kEnding)
+    name.remove_suffix(kEnding.size());
+  return IsSafeLevelName(name);
 }
 
 }  // namespace
@@ -75,9 +85,9 @@ void EditorReadDataSaveFile::ReadGameData() {
     Log::Debug(":_( error: the Data File Name is empty !!!!");
     return;
   }
-  if (!IsSafeLevelName(dataFileName)) {
+  if (!IsSafeDataFileName(dataFileName)) {
     Log::Error("EditorReadDataSaveFile: refused data file name \"" + dataFileName +
-               "\" (only letters, digits, \"_\" and \"-\"); nothing written");
+               "\" (only letters, digits, \"_\", \"-\" and one \".json\" ending); nothing written");
     return;
   }
   if (auto err = SaveFile(LayoutPath(dataFileName), text)) Log::Error("EditorReadDataSaveFile: " + *err);
