@@ -6,9 +6,11 @@
 #include "engine/bundle/bundle_packer.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene_switcher.h"
 #include "game/content/load_app_config.h"
 #include "game/core/global_variable.h"
 #include "game/core/register_game.h"
+#include "game/services/game_utility.h"
 #include "tests/server/serve_process.h"
 #include "tests/support/test_assets.h"
 
@@ -236,6 +238,39 @@ TEST_F(AppConfigTest, TheHuaweiChannelUsesSimplifiedScript) {
   sim.Step();
   EXPECT_EQ(game::GlobalVariable::osLanguage, game::GlobalVariable::OSLanguage::SimplifiedChinese);
   EXPECT_NE(sim.Find("AndroidAppConfigDataItem"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped scenes fetch the announced version once per run, at start,
+// however often the home screen is visited.
+TEST(AppVersionInTheShippedScenes, IsFetchedOnceAtStartAndStored) {
+  if (!servetest::HaveNginx()) GTEST_SKIP() << "nginx is not installed";
+  nettest::TempDir tree, prefix;
+  nettest::WriteFile(tree / "HW_TS.json", " 9 ");
+  servetest::Server server(std::string(TS_SOURCE_DIR) + "/scripts/serve", tree.Path(), prefix.Path());
+  ASSERT_TRUE(server.Ok());
+  game::RegisterGameTypes();
+  engine::Simulation::Config c;
+  c.useBackend = false;
+  c.settings = {{"server.config", server.Base()}};
+  engine::Simulation sim(c);
+  ASSERT_TRUE(sim.Start("SplashScreen"));
+  auto home = [&] { return sim.currentScene() == "Home" && !engine::SceneSwitcher::Get().busy(); };
+  ASSERT_TRUE(sim.RunUntil(home, 3));
+  ASSERT_TRUE(sim.RunUntil([] { return engine::PrefsStore::Get().HasKey("AndroidNewVersion"); }, 10));
+  EXPECT_EQ(engine::PrefsStore::Get().GetInt("AndroidNewVersion", -1), 9);
+  EXPECT_TRUE(sim.log().Contains("LoadAppConfigData: " + server.Base() + "HW_TS.json"));
+  for (int visit = 0; visit < 2; ++visit) {
+    game::GameUtility::GoToSceneName("Level_Select");
+    ASSERT_TRUE(sim.RunUntil([&] { return sim.currentScene() == "Level_Select" && !engine::SceneSwitcher::Get().busy(); }, 3));
+    game::GameUtility::GoToSceneName("Home");
+    ASSERT_TRUE(sim.RunUntil(home, 3));
+  }
+  sim.RunFor(0.5);
+  EXPECT_EQ(server.Hits("/HW_TS.json"), 1);
 }
 
 }  // namespace
