@@ -125,12 +125,17 @@ TEST_F(LevelMapTest, BegunLevelsOpenAndOthersIgnoreTaps) {
   EXPECT_EQ(GV::current_levelId, 3);
   EXPECT_EQ(engine::SceneSwitcher::Get().runningTarget(), "lvB_3");
   EXPECT_EQ(GV::current_levelName, "before");
-  // A second tap on another level, on back or on settings changes nothing.
+  // A second tap on another level, on back or on settings changes nothing:
+  // the guard stops it before its click, its look and its switch.
+  const size_t afterFirst = ButtonClicks();
   for (const char* other : {"btn2", "btnBack", "btnSettings"}) {
     ASSERT_TRUE(sim->TapObject(other));
     sim->Step(1);
     EXPECT_EQ(engine::SceneSwitcher::Get().runningTarget(), "lvB_3") << other;
+    EXPECT_EQ(ButtonClicks(), afterFirst) << other;
+    EXPECT_EQ(RefusedSwitches(*sim), 0u) << other;
   }
+  EXPECT_EQ(SpriteOf(*sim, "btn2"), "midbtn01");
   EXPECT_EQ(GV::current_levelId, 3);
 }
 

@@ -153,9 +153,14 @@ TEST_F(NavigationTest, TwoQuickTapsOnPlayStartOneSwitch) {
   UseBuiltInLevelList();
   auto sim = MakeSim();
   BootToHome(*sim);
+  const size_t clicks = ButtonClicks();
   ASSERT_TRUE(sim->TapObject("btnPlay"));
   ASSERT_TRUE(sim->TapObject("btnPlay"));
   EXPECT_EQ(sim->log().Count("SceneSwitcher: switch to Level_Select"), 1u);
+  // The guard stops the second tap itself: no second click, nothing for the
+  // switcher to refuse.
+  EXPECT_EQ(ButtonClicks(), clicks + 1);
+  EXPECT_EQ(RefusedSwitches(*sim), 0u);
   ASSERT_TRUE(Arrived(*sim, "Level_Select"));
   EXPECT_FALSE(GV::mapOfButtonHasClick);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/app/simulation.h"
+#include "engine/audio/sound_log.h"
 #include "engine/core/resources.h"
 #include "engine/render/atlas_sprite.h"
 #include "engine/scene/game_object.h"
@@ -76,6 +77,19 @@ class ScreensTest : public ::testing::Test {
     game::GameUtility::GoToSceneName("Level_Map");
     ASSERT_TRUE(Arrived(sim, "Level_Map"));
     sim.RunFor(0.35);
+  }
+
+  // What a tap that gets past the double-tap guard leaves behind: a button
+  // sound, and a switch the scene switcher had to refuse.
+  static size_t ButtonClicks() {
+    size_t n = 0;
+    for (const auto& e : engine::SoundLog::Entries()) n += e.path == "EffectSounds/btnClick";
+    return n;
+  }
+  static size_t RefusedSwitches(const engine::Simulation& sim) {
+    size_t n = 0;
+    for (const auto& t : sim.log().Texts()) n += t.rfind("SceneSwitcher: switch to ", 0) == 0 && t.find(" ignored") != std::string::npos;
+    return n;
   }
 
   static std::string SpriteOf(engine::Simulation& sim, const std::string& name) {
