@@ -95,9 +95,10 @@ TEST_F(SpriteOps, SpriteMadeInCodeLoadsItsAtlasWhenNamed) {
 TEST_F(SpriteOps, SortingOrderAndText) {
   GameUtility::SetAtlasSpriteSortingOrder(sim_.Find("S"), 17);
   EXPECT_EQ(sprite_->sortingOrder, 17);
-  GameUtility::SetAtlasSpriteSortingOrder(sim_.Find("Plain"), 3);  // no sprite: nothing happens
+  // No sprite, or no object: nothing happens, and no other sprite is touched.
+  GameUtility::SetAtlasSpriteSortingOrder(sim_.Find("Plain"), 3);
   GameUtility::SetAtlasSpriteSortingOrder(nullptr, 3);
-  EXPECT_EQ(sim_.Find("Plain")->components().size(), 0u);
+  EXPECT_EQ(sprite_->sortingOrder, 17);
 
   auto* text = sim_.Find("T")->GetComponent<engine::TextMesh>();
   GameUtility::changeAtlasText(sim_.Find("T"), "第3关");
