@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/scene/scene_loader.h"
 #include "game/core/register_game.h"
 
 namespace {
@@ -7,7 +8,12 @@ namespace {
 // Every test starts as a fresh run of the game would, whatever ran before it
 // in this process.
 class FreshGameState : public ::testing::EmptyTestEventListener {
-  void OnTestStart(const ::testing::TestInfo&) override { game::ResetGameState(); }
+  void OnTestStart(const ::testing::TestInfo&) override {
+    game::ResetGameState();
+    // Parsed scenes and templates keep what their components read from the
+    // settings of the run that loaded them.
+    engine::SceneLoader::ClearCache();
+  }
 };
 
 }  // namespace
