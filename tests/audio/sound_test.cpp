@@ -349,7 +349,7 @@ TEST_F(AudioTest, MusicOfAnEndedPlaylistIsReleasedAndComesBack) {
 TEST_F(AudioTest, MusicMuteAndVolume) {
   auto& sim = Sim(0.125);
   auto& sm = SoundManager::Get();
-  sm.RegisterPlaylist({"Home", {Clip("Sounds/trackA")}});
+  sm.RegisterPlaylist({"Home", {Clip("Sounds/trackA"), Clip("Sounds/trackB")}});
   sm.MuteMusic();
   sm.PlayPlaylist("Home");
   EXPECT_TRUE(sm.IsMusicPlaying());
