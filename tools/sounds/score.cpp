@@ -60,10 +60,13 @@ struct Song {
   std::vector<Section> sections;
   std::vector<int> form;  // indices into sections
   int leadVelocity;
+  int turnaroundLift;  // the lead's extra velocity in the last bar, to meet the first bar's level
 };
 
 // Phrases end on a held chord tone and a step that leads back into the next bar.
 const Figure kCadence = {{0, 3, 0}, {3, 1, 1}};
+// The last bar of a pass keeps moving, so the loop goes round at an even level.
+const Figure kTurnaround = {{0, 1, 0}, {1, 1, 1}, {2, 1, 2}, {3, 0.5, 1}, {3.5, 0.5, 0}};
 
 struct Writer {
   std::vector<Note>& notes;
@@ -78,7 +81,11 @@ struct Writer {
   }
 };
 
-void Drums(Writer& w, Groove g, double t, int bar) {
+// `fill`: the last bar of a pass, which leads back to the first.
+void Drums(Writer& w, Groove g, double t, int bar, bool fill) {
+  if (fill && g != Groove::kNone) {
+    for (int e = 0; e < 8; ++e) w.Add(t + e * 0.5, 0.25, kDrums, gm::kTambourine, 48 + 2 * e);
+  }
   switch (g) {
     case Groove::kPop:
       for (int e = 0; e < 8; ++e) w.Add(t + e * 0.5, 0.25, kDrums, gm::kClosedHat, e % 2 ? 38 : 52);
@@ -117,7 +124,7 @@ void Chords(Writer& w, Comp c, double t, int key, int root) {
       break;
     case Comp::kOffbeat:
       for (int e = 0; e < 4; ++e)
-        for (int s : tones) w.Add(t + e + 0.5, 0.4, 1, base + s, 50);
+        for (int s : tones) w.Add(t + e + 0.5, 0.4, 1, base + s, 44);
       break;
     case Comp::kArpeggio: {
       const int pattern[] = {0, 1, 2, 3, 2, 1, 0, 1};
@@ -193,8 +200,10 @@ Score Build(const Song& song) {
       const int nextRoot = i + 1 < bars ? sec.chords[static_cast<size_t>(i + 1)] : nextSec.chords[0];
       Chords(w, sec.comp, t, song.key, root);
       BassLine(w, sec.bass, t, song.key, root, nextRoot);
-      Drums(w, sec.groove, t, bar);
-      const Figure& fig = i + 1 == bars ? kCadence : (i % 2 == 0 ? sec.call : sec.answer);
+      const bool lastBar = i + 1 == bars;
+      const bool lastOfPass = lastBar && f + 1 == song.form.size();
+      Drums(w, sec.groove, t, bar, lastOfPass);
+      const Figure& fig = lastOfPass ? kTurnaround : lastBar ? kCadence : (i % 2 == 0 ? sec.call : sec.answer);
       const int anchor = NearestChordTone(root, melody);
       for (const Step& st : fig) {
         int d = anchor + st.step;
@@ -202,7 +211,7 @@ Score Build(const Song& song) {
         while (d > 9) d -= 7;
         while (d < -1) d += 7;
         w.Add(t + st.beat, st.length * 0.92, sec.melody, song.key + Degree(d),
-              song.leadVelocity - (st.beat == 0 ? 0 : 8));
+              song.leadVelocity - (st.beat == 0 ? 0 : 8) + (lastOfPass ? song.turnaroundLift : 0));
         melody = d;
       }
     }
@@ -230,29 +239,31 @@ Song Home() {
           Tempo(375),  // about 110 bpm
           72,
           {{0, gm::kMarimba, 104, 54, 30},
-           {3, gm::kFlute, 92, 74, 50},
+           {3, gm::kFlute, 72, 74, 50},
            {1, gm::kPiano, 70, 70, 40},
            {2, gm::kFingerBass, 96, 64, 20},
            {kDrums, 0, 80, 64, 30}},
           {{{0, 4, 5, 3, 0, 4, 3, 4}, kBrightCall, kBrightAnswer, 0, Comp::kOffbeat, Bass::kRootFifth, Groove::kPop},
            {{3, 4, 2, 5, 3, 4, 1, 4}, kSkipCall, kSkipAnswer, 3, Comp::kPulse, Bass::kWalk, Groove::kPop}},
           {0, 0, 1, 0},
-          96};
+          96,
+          10};
 }
 
 Song Map() {
   return {"music_map",
           Tempo(400),  // about 103 bpm
           67,
-          {{0, gm::kXylophone, 90, 50, 30},
-           {3, gm::kOcarina, 92, 78, 50},
+          {{0, gm::kXylophone, 104, 50, 30},
+           {3, gm::kOcarina, 64, 78, 50},
            {1, gm::kSteelGuitar, 76, 76, 40},
            {2, gm::kAcousticBass, 100, 64, 20},
            {kDrums, 0, 78, 64, 30}},
           {{{0, 3, 4, 0, 5, 3, 1, 4}, kBrightCall, kSkipAnswer, 0, Comp::kPulse, Bass::kRootFifth, Groove::kLight},
            {{3, 0, 3, 4, 5, 1, 4, 4}, kSkipCall, kBrightAnswer, 3, Comp::kOffbeat, Bass::kWalk, Groove::kLight}},
-          {0, 1, 0, 1},
-          92};
+          {0, 1, 1, 0},
+          92,
+          14};
 }
 
 // The level tune stays out of the way while a child looks closely.
@@ -268,7 +279,8 @@ Song Level() {
           {{{0, 5, 3, 4, 0, 5, 1, 4}, kCalmCall, kCalmAnswer, 0, Comp::kPad, Bass::kLong, Groove::kBrush},
            {{3, 0, 3, 4, 2, 5, 1, 4}, kCalmRise, kCalmFall, 3, Comp::kPad, Bass::kLong, Groove::kBrush}},
           {0, 1, 0},
-          80};
+          80,
+          0};
 }
 
 Song Settings() {
@@ -276,14 +288,15 @@ Song Settings() {
           Tempo(525),  // about 79 bpm
           74,
           {{0, gm::kFlute, 86, 60, 50},
-           {3, gm::kCelesta, 84, 70, 50},
+           {3, gm::kCelesta, 112, 70, 50},
            {1, gm::kHarp, 84, 64, 50},
            {2, gm::kFretless, 84, 64, 30},
            {kDrums, 0, 50, 64, 30}},
           {{{0, 3, 4, 0, 5, 1, 4, 4}, kCalmCall, kCalmAnswer, 0, Comp::kArpeggio, Bass::kLong, Groove::kNone},
            {{3, 4, 2, 5, 3, 1, 4, 4}, kCalmFall, kCalmRise, 3, Comp::kArpeggio, Bass::kLong, Groove::kBrush}},
           {0, 1, 0},
-          82};
+          82,
+          0};
 }
 
 // For the grown-ups' pages: warm, unhurried, a little more harmony.
@@ -298,8 +311,9 @@ Song Parents() {
            {kDrums, 0, 60, 64, 30}},
           {{{0, 5, 1, 4, 0, 5, 3, 4}, kCalmCall, kBrightAnswer, 0, Comp::kPad, Bass::kRootFifth, Groove::kBrush},
            {{3, 2, 5, 1, 3, 4, 1, 4}, kSkipCall, kCalmAnswer, 3, Comp::kPad, Bass::kWalk, Groove::kBrush}},
-          {0, 1, 0, 1},
-          84};
+          {0, 1, 1, 0},
+          84,
+          6};
 }
 
 // Effects: times in beats at 120 bpm, so one beat is half a second.
