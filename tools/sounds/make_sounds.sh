@@ -51,7 +51,11 @@ speak() {  # voice text out.ogg
   "${SOX[@]}" "$w.trim.wav" -r 44100 "$w.squeezed.wav" highpass 110 0.7q \
     compand 0.01,0.2 6:-60,-60,-30,-16,-20,-11,0,-6 -3 \
     fade t 0.01 0 0.06 pad 0.05 0.1
-  level_to "$w.squeezed.wav" "$w.level.wav" -20 -3
+  # A look-ahead limiter tames the few sharp syllables, so no prompt has to give
+  # up loudness to keep its peaks under the ceiling.
+  level_to "$w.squeezed.wav" "$w.loud.wav" -19 0
+  "${SOX[@]}" "$w.loud.wav" "$w.limited.wav" compand 0.001,0.08 -10,-10,0,-5 0 -90 0.004
+  level_to "$w.limited.wav" "$w.level.wav" -20 -3
   "${SOX[@]}" "$w.level.wav" -C 3 "$3"
 }
 
