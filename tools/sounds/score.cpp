@@ -221,8 +221,9 @@ Score Build(const Song& song) {
   return s;
 }
 
-// Tempos are whole numbers of 64-frame blocks per beat at 44.1 kHz, so a
-// pass lasts a whole number of the renderer's blocks and the two passes line up.
+// Tempos of (very nearly) a whole number of FluidSynth's 64-frame blocks per
+// beat at 44.1 kHz: the renderer steps in those blocks, so both passes fall on
+// the same block boundaries and the cut-out second pass matches the first.
 constexpr int Tempo(int blocks) { return static_cast<int>((blocks * 64LL * 1000000 + kSampleRate / 2) / kSampleRate); }
 
 const Figure kBrightCall = {{0, 1, 0}, {1, 0.5, 1}, {1.5, 0.5, 2}, {2, 1, 1}, {3, 1, 0}};
