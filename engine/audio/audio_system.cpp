@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -191,6 +192,8 @@ void AudioSystem::Begin(Voice& v, double now) {
       level.muted ? SoundSilence::Muted : (level.volume <= 0 ? SoundSilence::ZeroVolume : SoundSilence::None);
   e.audible = e.silence == SoundSilence::None;
   SoundLog::Add(std::move(e));
+  v.loggedGain = Gain(level);
+  SoundLog::AddLevel({v.request.clip->path, v.request.kind, now, v.loggedGain, v.request.owner});
   if (!open_) return;
 
   Mix_Chunk* chunk = v.data->chunk;
@@ -245,6 +248,22 @@ void AudioSystem::End(Voice& v, bool halt) {
 
 void AudioSystem::Stop(VoiceId id) {
   if (Voice* v = Find(id)) End(*v, true);
+}
+
+std::vector<VoiceSpan> AudioSystem::Spans(const std::function<bool(const std::string&)>& wanted) const {
+  std::vector<VoiceSpan> out;
+  for (const Voice& v : voices_) {
+    if (v.done || !wanted(v.request.clip->path)) continue;
+    const VoiceLevel level = v.request.level ? v.request.level() : VoiceLevel{};
+    VoiceSpan s;
+    s.id = v.id;
+    s.path = v.request.clip->path;
+    s.start = v.started ? v.start : v.due;
+    s.end = v.request.loop ? std::numeric_limits<double>::infinity() : s.start + v.length;
+    s.heard = level.alive && !level.muted && level.volume > 0;
+    out.push_back(std::move(s));
+  }
+  return out;
 }
 
 AudioSystem::Voice* AudioSystem::Find(VoiceId id) {
@@ -304,8 +323,14 @@ void AudioSystem::Update(double now) {
       End(v, headless_);
       continue;
     }
+    const float gain = Gain(level);
+    // Ramps are logged in steps of about 1/200, so a fade or a duck stays a few dozen entries.
+    if (std::fabs(gain - v.loggedGain) >= 0.005f || (gain != v.loggedGain && (gain == 0 || gain == 1))) {
+      v.loggedGain = gain;
+      SoundLog::AddLevel({v.request.clip->path, v.request.kind, now, gain, v.request.owner});
+    }
     if (v.channel >= 0 && channelOwner_[static_cast<size_t>(v.channel)] == v.id)
-      Mix_Volume(v.channel, static_cast<int>(std::lround(Gain(level) * MIX_MAX_VOLUME)));
+      Mix_Volume(v.channel, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
   }
   std::vector<AudioClipRef> ended;
   for (const Voice& v : voices_)

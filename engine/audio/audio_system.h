@@ -22,6 +22,16 @@ struct VoiceLevel {
   float fade = 1;     // cross-fade ramp: scales what is heard, not whether it counts as audible
 };
 
+// When a voice sounds: from its start (or, while scheduled, the time it is due)
+// to its end; `end` is infinite for a looping voice.
+struct VoiceSpan {
+  VoiceId id = 0;
+  std::string path;
+  double start = 0;
+  double end = 0;
+  bool heard = false;  // alive, not muted, volume above 0
+};
+
 struct VoiceRequest {
   AudioClipRef clip;
   SoundKind kind = SoundKind::Effect;
@@ -55,6 +65,10 @@ class AudioSystem {
   // Game time at which the voice started; nullopt while scheduled or unknown.
   std::optional<double> StartTime(VoiceId id) const;
 
+  // Voices scheduled or sounding whose clip path `wanted` accepts; only those
+  // have their owner asked about their level.
+  std::vector<VoiceSpan> Spans(const std::function<bool(const std::string&)>& wanted) const;
+
   // Seconds of the clip, decoding it on first use; nullopt when it cannot load
   // (reported once in the log).
   std::optional<double> ClipLength(const AudioClipRef& clip);
@@ -79,6 +93,7 @@ class AudioSystem {
     bool started = false;
     bool done = false;
     int channel = -1;
+    float loggedGain = -1;  // last effective volume put in the sound log
   };
 
   std::shared_ptr<Decoded> Decode(const AudioClipRef& clip);

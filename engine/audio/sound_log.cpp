@@ -12,11 +12,32 @@ std::vector<SoundLogEntry>& Store() {
   return entries;
 }
 
+std::vector<SoundLevelEntry>& LevelStore() {
+  static std::vector<SoundLevelEntry> levels;
+  return levels;
+}
+
 }  // namespace
 
 const std::vector<SoundLogEntry>& SoundLog::Entries() { return Store(); }
 
-void SoundLog::Clear() { Store().clear(); }
+void SoundLog::Clear() {
+  Store().clear();
+  LevelStore().clear();
+}
+
+const std::vector<SoundLevelEntry>& SoundLog::Levels() { return LevelStore(); }
+
+void SoundLog::AddLevel(SoundLevelEntry entry) { LevelStore().push_back(std::move(entry)); }
+
+std::optional<float> SoundLog::LevelAt(const std::string& path, double time) {
+  std::optional<float> out;
+  for (const auto& l : LevelStore()) {
+    if (l.time > time + 1e-9) break;
+    if (l.path == path) out = l.volume;
+  }
+  return out;
+}
 
 void SoundLog::Add(SoundLogEntry entry) {
   Log::Debug("sound: " + Describe(entry));

@@ -1,6 +1,8 @@
 #include "engine/audio/sound_manager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/scene/world.h"
@@ -9,6 +11,12 @@ namespace engine {
 namespace {
 
 constexpr double kEpsilon = 1e-7;
+
+bool StartsWithAny(std::string_view path, const std::vector<std::string>& prefixes) {
+  for (const auto& p : prefixes)
+    if (!p.empty() && path.substr(0, p.size()) == p) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -43,7 +51,13 @@ SoundHandle SoundManager::PlaySound(const AudioClipRef& clip, float volume, floa
   request.kind = SoundKind::Effect;
   request.delay = delay;
   request.pitch = pitch;
-  request.level = [volume] { return VoiceLevel{volume, false, true}; };
+  if (IsDucked(clip->path)) {
+    request.level = [this, volume] {
+      return VoiceLevel{volume * DuckGain(Time::timeAsDouble()), false, true};
+    };
+  } else {
+    request.level = [volume] { return VoiceLevel{volume, false, true}; };
+  }
   const VoiceId id = AudioSystem::Get().Play(std::move(request));
   if (id) effects_.push_back(id);
   return SoundHandle(id);
@@ -99,9 +113,11 @@ bool SoundManager::StartTrack(int index, double now, double fadeIn) {
     VoiceRequest request;
     request.clip = clip;
     request.kind = SoundKind::Music;
+    // A single track loops on its own, sample for sample, instead of cross-fading into itself.
+    request.loop = n == 1;
     request.level = [this, fade] {
-      return VoiceLevel{musicVolume_, musicMuted_, true,
-                        static_cast<float>(fade->Factor(Time::timeAsDouble()))};
+      const double t = Time::timeAsDouble();
+      return VoiceLevel{musicVolume_ * DuckGain(t), musicMuted_, true, static_cast<float>(fade->Factor(t))};
     };
     const VoiceId id = audio.Play(std::move(request));
     if (!id) continue;
@@ -113,7 +129,7 @@ bool SoundManager::StartTrack(int index, double now, double fadeIn) {
     music_ = {id, fade};
     track_ = i;
     trackStart_ = now;
-    trackLength_ = length;
+    trackLength_ = request.loop ? std::numeric_limits<double>::infinity() : length;
     return true;
   }
   Log::Warning("SoundManager: no track of \"" + current_ + "\" can be played");
@@ -158,7 +174,72 @@ void SoundManager::SetMusicVolume(float volume) { musicVolume_ = std::clamp(volu
 bool SoundManager::IsMusicPlaying() const { return music_.id && AudioSystem::Get().IsPlaying(music_.id); }
 bool SoundManager::IsMusicAudible() const { return music_.id && AudioSystem::Get().IsAudible(music_.id); }
 
+void SoundManager::SetVoicePriority(VoicePriority priority) {
+  priority_ = std::move(priority);
+  voices_.clear();
+}
+
+bool SoundManager::IsVoice(std::string_view path) const { return StartsWithAny(path, priority_.voices); }
+
+bool SoundManager::IsDucked(std::string_view path) const {
+  // A voice is never ducked, even when listed: it is what the duck makes room for.
+  return !IsVoice(path) && StartsWithAny(path, priority_.ducked);
+}
+
+void SoundManager::TrackVoices(double now) {
+  if (priority_.voices.empty()) return;
+  const auto live = AudioSystem::Get().Spans([this](const std::string& p) { return IsVoice(p); });
+  for (auto it = voices_.begin(); it != voices_.end();) {
+    const bool alive = std::any_of(live.begin(), live.end(),
+                                   [&](const VoiceSpan& l) { return l.id == it->id && l.heard; });
+    if (!alive) {
+      // Stopped early, or never started: the duck ends where it went.
+      if (now + kEpsilon < it->start) {
+        it = voices_.erase(it);
+        continue;
+      }
+      it->end = std::min(it->end, now);
+    }
+    if (now > it->end + priority_.release) {
+      it = voices_.erase(it);
+      continue;
+    }
+    ++it;
+  }
+  for (const VoiceSpan& l : live) {
+    if (!l.heard) continue;
+    auto it = std::find_if(voices_.begin(), voices_.end(), [&](const VoiceSpan& v) { return v.id == l.id; });
+    if (it == voices_.end()) {
+      voices_.push_back(l);
+    } else {
+      *it = l;
+    }
+  }
+}
+
+float SoundManager::DuckGain(double now) const {
+  if (priority_.voices.empty() || priority_.duckDb >= 0) return 1;
+  // The deepest duck of any voice: remembered ones, and those started since the last update.
+  auto depth = [&](const VoiceSpan& v) {
+    const double attack = std::max(0.0f, priority_.attack);
+    const double release = std::max(0.0f, priority_.release);
+    if (now + kEpsilon < v.start - attack) return 0.0;
+    if (now < v.start) return attack > 0 ? (now - (v.start - attack)) / attack : 1.0;
+    if (now < v.end) return 1.0;
+    if (release <= 0 || now >= v.end + release) return 0.0;
+    return 1.0 - (now - v.end) / release;
+  };
+  double deepest = 0;
+  for (const VoiceSpan& v : voices_) deepest = std::max(deepest, depth(v));
+  if (deepest < 1) {
+    for (const VoiceSpan& v : AudioSystem::Get().Spans([this](const std::string& p) { return IsVoice(p); }))
+      if (v.heard) deepest = std::max(deepest, depth(v));
+  }
+  return static_cast<float>(std::pow(10.0, priority_.duckDb * std::clamp(deepest, 0.0, 1.0) / 20.0));
+}
+
 void SoundManager::Update(double now) {
+  TrackVoices(now);
   AudioSystem& audio = AudioSystem::Get();
   effects_.erase(
       std::remove_if(effects_.begin(), effects_.end(), [&](VoiceId id) { return !audio.IsPlaying(id); }),
@@ -181,6 +262,7 @@ void SoundManager::Update(double now) {
 
 void SoundManager::Reset() {
   StopAll();
+  voices_.clear();
   playlists_.clear();
   crossDuration_ = 0;
   musicVolume_ = 1;

@@ -31,6 +31,17 @@ struct Playlist {
   std::vector<AudioClipRef> tracks;
 };
 
+// Speech over everything else: while a voice clip sounds, the music and the
+// effects listed in `ducked` are turned down by `duckDb`, and come back over
+// `release` seconds after it ends. Paths match by prefix.
+struct VoicePriority {
+  std::vector<std::string> voices;  // "Sounds/MA/", ...
+  std::vector<std::string> ducked;  // "Sounds/award", ...
+  float duckDb = -10;
+  float attack = 0.05f;  // a scheduled voice starts the duck this much before it
+  float release = 0.3f;
+};
+
 // One-shot effects and per-scene music. Lives in static storage, so what it
 // plays goes on across scene loads.
 class SoundManager {
@@ -55,6 +66,14 @@ class SoundManager {
   bool musicMuted() const { return musicMuted_; }
   void SetMusicVolume(float volume);
   float musicVolume() const { return musicVolume_; }
+
+  // Kept across Reset: the game sets it once, like its types.
+  void SetVoicePriority(VoicePriority priority);
+  const VoicePriority& voicePriority() const { return priority_; }
+  bool IsVoice(std::string_view path) const;
+  // What the music and ducked effects are scaled by at game time `now`: 1 with
+  // no voice about, 10^(duckDb/20) while one sounds, ramps in between.
+  float DuckGain(double now) const;
 
   // Music at once and every effect.
   void StopAll();
@@ -83,6 +102,8 @@ class SoundManager {
   bool StartTrack(int index, double now, double fadeIn);
   void FadeOutCurrent(double now, double seconds);
   const Playlist* Find(std::string_view sceneName) const;
+  bool IsDucked(std::string_view path) const;
+  void TrackVoices(double now);
 
   std::vector<Playlist> playlists_;
   std::vector<VoiceId> effects_;
@@ -95,6 +116,9 @@ class SoundManager {
   float crossDuration_ = 0;
   float musicVolume_ = 1;
   bool musicMuted_ = false;
+  VoicePriority priority_;
+  // Voices seen sounding, kept past their end for the release.
+  std::vector<VoiceSpan> voices_;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "game/play/register_play.h"
 
+#include "engine/audio/sound_manager.h"
+
 #include "game/play/award_objects_control.h"
 #include "game/play/bic_button.h"
 #include "game/play/bic_button_for_net.h"
@@ -25,6 +27,10 @@ void RegisterPlayTypes(engine::TypeRegistry& r) {
   XiaohuControl::Register(r);
   BallonControl::Register(r);
   LevelBtnControl::Register(r);
+  // Prompts and praise are what a pre-reader must hear: the music and the award
+  // fanfare make room for them.
+  engine::SoundManager::Get().SetVoicePriority(
+      {{"Sounds/MA/", "Sounds/CA/", "Sounds/NeedToHelp"}, {"Sounds/award"}, -10, 0.05f, 0.3f});
 }
 
 }  // namespace game

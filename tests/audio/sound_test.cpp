@@ -65,10 +65,14 @@ class AudioTest : public testing::Test {
     WriteWav(root_ / "resources/Sounds/trackA.wav", 0.3);
     WriteWav(root_ / "resources/Sounds/trackB.wav", 0.2);
     WriteWav(root_ / "resources/Sounds/long.wav", 2.0);
+    fs::create_directories(root_ / "resources/Sounds/MA");
+    WriteWav(root_ / "resources/Sounds/MA/hello.wav", 0.8);
+    WriteWav(root_ / "resources/Sounds/award.wav", 2.0);
     engine::Resources::SetRoot(root_.string());
   }
   void TearDown() override {
     sim_.reset();
+    SoundManager::Get().SetVoicePriority({});
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
@@ -349,7 +353,7 @@ TEST_F(AudioTest, MusicOfAnEndedPlaylistIsReleasedAndComesBack) {
 TEST_F(AudioTest, MusicMuteAndVolume) {
   auto& sim = Sim(0.125);
   auto& sm = SoundManager::Get();
-  sm.RegisterPlaylist({"Home", {Clip("Sounds/trackA")}});
+  sm.RegisterPlaylist({"Home", {Clip("Sounds/trackA"), Clip("Sounds/trackB")}});
   sm.MuteMusic();
   sm.PlayPlaylist("Home");
   EXPECT_TRUE(sm.IsMusicPlaying());
@@ -406,6 +410,125 @@ TEST_F(AudioTest, SceneDataSetsTheSourceAndMusicOutlivesTheScene) {
   sim.Step(1);
   EXPECT_TRUE(SoundManager::Get().IsMusicPlaying());
   EXPECT_EQ(engine::AudioSystem::Get().VoiceCount(), 1u);
+}
+
+TEST_F(AudioTest, AOneTrackPlaylistLoopsSampleForSampleWithoutANewStart) {
+  auto& sim = Sim(0.125);
+  auto& sm = SoundManager::Get();
+  sm.SetCrossDuration(0.5f);
+  sm.RegisterPlaylist({"Home", {Clip("Sounds/trackA")}});
+  ASSERT_TRUE(sm.PlayPlaylist("Home"));
+  sim.RunFor(3);
+  EXPECT_TRUE(sm.IsMusicAudible());
+  EXPECT_EQ(MusicEntries().size(), 1u) << "no cross-fade into itself";
+  EXPECT_EQ(engine::AudioSystem::Get().VoiceCount(), 1u);
+  sm.StopMusic();
+  EXPECT_FALSE(sm.IsMusicPlaying());
+}
+
+// Praise at 0.8 s (0.8 s long) over the music, with the fanfare starting with it.
+class DuckTest : public AudioTest {
+ protected:
+  static constexpr double kVoiceStart = 0.8, kVoiceEnd = 1.6;
+  static inline const float kDucked = std::pow(10.0f, -0.5f);  // -10 dB
+
+  void Start(const std::function<void(AudioSource*)>& voice = {}) {
+    Sim(0.01);
+    auto& sm = SoundManager::Get();
+    sm.SetVoicePriority({{"Sounds/MA/"}, {"Sounds/award"}, -10, 0.05f, 0.3f});
+    sm.RegisterPlaylist({"Home", {Clip("Sounds/long")}});
+    sm.PlayPlaylist("Home");
+    sim_->RunFor(0.5);
+    voice_ = GameObject::Create("Voice")->AddComponent<AudioSource>();
+    voice_->clip = Clip("Sounds/MA/hello");
+    if (voice) voice(voice_);
+    voice_->PlayDelayed(0.3f);
+    sm.PlaySound("Sounds/award", 1, 0.3f);
+    sm.PlaySound("Sounds/star");
+  }
+  static float At(const std::string& path, double t) { return SoundLog::LevelAt(path, t).value_or(-1); }
+  static const engine::SoundLogEntry* Started(const std::string& path) {
+    for (const auto& e : SoundLog::Entries())
+      if (e.path == path) return &e;
+    return nullptr;
+  }
+
+  AudioSource* voice_ = nullptr;
+};
+
+TEST_F(DuckTest, MusicAndFanfareDuckForThePraiseAndComeBackOverAFewTenths) {
+  Start();
+  sim_->RunFor(2.2);
+  for (const char* ducked : {"Sounds/long", "Sounds/award"}) {
+    SCOPED_TRACE(ducked);
+    EXPECT_NEAR(At(ducked, kVoiceStart + 0.01), kDucked, 1e-3);
+    EXPECT_NEAR(At(ducked, kVoiceEnd - 0.01), kDucked, 1e-3);
+    // Half-way back, in decibels, and all the way 0.3 s after the praise.
+    EXPECT_NEAR(At(ducked, kVoiceEnd + 0.15), std::pow(10.0f, -0.25f), 0.03);
+    EXPECT_FLOAT_EQ(At(ducked, kVoiceEnd + 0.31), 1);
+  }
+  EXPECT_FLOAT_EQ(At("Sounds/long", kVoiceStart - 0.06), 1) << "not before the praise";
+  EXPECT_LT(At("Sounds/long", kVoiceStart - 0.02), 1) << "a scheduled praise is met by the duck";
+  // The fanfare starts under the praise, and is logged so.
+  ASSERT_NE(Started("Sounds/award"), nullptr);
+  EXPECT_NEAR(Started("Sounds/award")->volume, kDucked, 1e-3);
+  // The praise itself and other effects keep their volume.
+  EXPECT_FLOAT_EQ(Started("Sounds/MA/hello")->volume, 1);
+  EXPECT_FLOAT_EQ(At("Sounds/MA/hello", kVoiceStart + 0.4), 1);
+  EXPECT_FLOAT_EQ(Started("Sounds/star")->volume, 1);
+  SoundManager::Get().PlaySound("Sounds/star");
+  EXPECT_FLOAT_EQ(SoundLog::Entries().back().volume, 1);
+}
+
+TEST_F(DuckTest, EffectsOutsidePraiseAreNotDucked) {
+  Start();
+  sim_->RunFor(2.2);
+  SoundManager::Get().PlaySound("Sounds/award");
+  sim_->Step(2);
+  EXPECT_FLOAT_EQ(SoundLog::Entries().back().volume, 1);
+  EXPECT_FLOAT_EQ(At("Sounds/award", sim_->time()), 1);
+  EXPECT_FLOAT_EQ(At("Sounds/long", sim_->time()), 1);
+}
+
+struct QuietVoice {
+  const char* name;
+  std::function<void(AudioSource*)> set;
+};
+
+void PrintTo(const QuietVoice& c, std::ostream* os) { *os << c.name; }
+
+class UnheardVoice : public DuckTest, public testing::WithParamInterface<QuietVoice> {};
+
+// A voice nobody hears makes no room: the voice switch off, a muted or silent source.
+TEST_P(UnheardVoice, DucksNothing) {
+  Start(GetParam().set);
+  sim_->RunFor(1.0);
+  EXPECT_FLOAT_EQ(At("Sounds/long", kVoiceStart + 0.3), 1);
+  EXPECT_FLOAT_EQ(At("Sounds/award", kVoiceStart + 0.3), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Voices, UnheardVoice,
+                         testing::Values(QuietVoice{"SwitchedOff", [](AudioSource* v) { v->SetEnabled(false); }},
+                                         QuietVoice{"Muted", [](AudioSource* v) { v->mute = true; }},
+                                         QuietVoice{"ZeroVolume", [](AudioSource* v) { v->volume = 0; }}),
+                         [](const testing::TestParamInfo<QuietVoice>& info) { return std::string(info.param.name); });
+
+TEST_F(DuckTest, AStoppedPraiseLetsTheMusicBackFromWhereItStopped) {
+  Start();
+  sim_->RunFor(0.5);  // to 1.0 s, mid-praise
+  voice_->Stop();
+  const double stop = sim_->time();
+  sim_->RunFor(0.6);
+  EXPECT_NEAR(At("Sounds/long", stop - 0.01), kDucked, 1e-3);
+  EXPECT_FLOAT_EQ(At("Sounds/long", stop + 0.32), 1);
+}
+
+TEST_F(DuckTest, WithoutAVoicePriorityNothingDucks) {
+  Start();
+  SoundManager::Get().SetVoicePriority({});
+  sim_->RunFor(1.0);
+  EXPECT_FLOAT_EQ(At("Sounds/long", kVoiceStart + 0.3), 1);
+  EXPECT_FLOAT_EQ(Started("Sounds/award")->volume, 1);
 }
 
 TEST_F(AudioTest, RegisteringTwiceKeepsOneTableEntry) {

@@ -99,7 +99,7 @@ std::vector<std::string> SoundPaths() {
                                     "Sounds/star",           "Sounds/found",        "Sounds/wrong",
                                     "EffectSounds/btnClick", "Sounds/pop",          "Sounds/award",
                                     "Sounds/sparkle",        "Music/home",          "Music/map",
-                                    "Music/level",           "Music/settings"};
+                                    "Music/level",           "Music/settings",      "Music/parents"};
   for (int n = 1; n <= 9; ++n) {
     paths.push_back("Sounds/MA/good" + std::to_string(n));
     paths.push_back("Sounds/CA/good" + std::to_string(n));

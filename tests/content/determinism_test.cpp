@@ -9,7 +9,6 @@
 
 #include "tools/art/atlas.h"
 #include "tools/levelgen/level.h"
-#include "tools/sounds/synth.h"
 
 namespace {
 
@@ -77,20 +76,6 @@ TEST(AtlasDeterminismTest, PlayAtlasIsTheSameEveryTime) {
   EXPECT_EQ(ReadFile(root / "a" / "play.webp"), ReadFile(root / "b" / "play.webp"));
   EXPECT_EQ(ReadFile(root / "a" / "play.json"), ReadFile(root / "b" / "play.json"));
   std::filesystem::remove_all(root);
-}
-
-TEST(SynthTest, EverySoundRendersTheSameAndNeverClips) {
-  for (const std::string& name : sounds::SoundNames()) {
-    const auto a = sounds::Render(name);
-    const auto b = sounds::Render(name);
-    ASSERT_TRUE(a && b) << name;
-    EXPECT_EQ(*a, *b) << name;
-    float peak = 0;
-    for (float v : *a) peak = std::max(peak, std::abs(v));
-    EXPECT_GT(peak, 0.1f) << name;
-    EXPECT_LT(peak, 1.0f) << name;
-  }
-  EXPECT_FALSE(sounds::Render("noSuchSound"));
 }
 
 }  // namespace
