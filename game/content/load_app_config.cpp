@@ -1,5 +1,6 @@
 #include "game/content/load_app_config.h"
 
+#include "engine/core/json_read.h"
 #include "engine/bundle/bundle_cache.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -109,7 +110,7 @@ engine::Routine LoadAppConfig::Download_InitLevelData(int version, std::string c
 
 std::string LoadAppConfig::GetInitLevelData() {
   std::string failure;
-  const auto j = OrderedJson::parse(levelsInitData, nullptr, false);
+  const auto j = engine::ReadJson<OrderedJson>(levelsInitData, "level list");
   if (levelsInitData.empty()) {
     failure = "the level list is empty";
   } else if (!j.is_object()) {
@@ -141,11 +142,11 @@ std::string LoadAppConfig::GetLocal_NewConfigData() {
 }
 
 std::string LoadAppConfig::GetKeyValueForConfig(const std::string& skey, const std::string& input) {
-  const auto j = OrderedJson::parse(input, nullptr, false);
+  const auto j = engine::ReadJson<OrderedJson>(input, "app configuration");
   if (j.is_object() && j.contains(skey)) return TextForm(j[skey]);
   configData = GetLocal_NewConfigData();
   Log::Debug("GetLocal_NewConfigData:" + configData);
-  const auto stored = OrderedJson::parse(configData, nullptr, false);
+  const auto stored = engine::ReadJson<OrderedJson>(configData, "stored app configuration");
   if (stored.is_object() && stored.contains(skey)) return TextForm(stored[skey]);
   return {};
 }
