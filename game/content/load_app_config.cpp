@@ -16,7 +16,27 @@ using engine::Log;
 
 constexpr const char* kLoadingEnd = "... is loading end ...";
 
-std::string BuiltInConfig() { return engine::Resources::LoadText("configData").value_or(""); }
+// A built-in resource that the game falls back on must be a JSON object with
+// an integer "Ver"; when it is not, the log says what failed, since nothing
+// else will (the map simply shows no levels).
+std::string CheckedBuiltIn(const std::string& path, const char* what) {
+  std::optional<std::string> text = engine::Resources::LoadText(path);
+  std::string fault;
+  if (!text) {
+    fault = "is missing";
+  } else {
+    const auto j = engine::ReadJson<OrderedJson>(*text, "built-in resource \"" + path + "\"");
+    if (!j.is_object()) {
+      fault = "is not a JSON object";
+    } else if (!j.contains("Ver") || !ParseInt(TextForm(j["Ver"]))) {
+      fault = "has no integer \"Ver\"";
+    }
+  }
+  if (!fault.empty()) Log::Error(std::string(what) + " \"" + path + "\" " + fault);
+  return text.value_or("");
+}
+
+std::string BuiltInConfig() { return CheckedBuiltIn("configData", "built-in app configuration"); }
 
 }  // namespace
 
@@ -132,7 +152,7 @@ std::string LoadAppConfig::GetInitLevelData() {
 }
 
 std::string LoadAppConfig::GetLocalInitLevelData(int version) {
-  std::string text = engine::Resources::LoadText("levelsInitData_" + std::to_string(version)).value_or("");
+  std::string text = CheckedBuiltIn("levelsInitData_" + std::to_string(version), "built-in level list");
   Log::Debug("== GetLocalInitLevelData (" + std::to_string(version) + "): " + text);
   return text;
 }
