@@ -25,10 +25,14 @@ std::optional<std::string> Settings::LoadFile(const std::string& path) {
   if (!in) return "cannot open settings file " + path;
   std::stringstream ss;
   ss << in.rdbuf();
+  return LoadText(ss.str(), "settings file " + path);
+}
+
+std::optional<std::string> Settings::LoadText(std::string_view text, const std::string& label) {
   std::string tooDeep;
-  auto j = ReadJson<nlohmann::json>(ss.str(), "settings file " + path, &tooDeep);
+  auto j = ReadJson<nlohmann::json>(text, label, &tooDeep);
   if (!tooDeep.empty()) return tooDeep;
-  if (j.is_discarded() || !j.is_object()) return "settings file " + path + " is not a JSON object";
+  if (j.is_discarded() || !j.is_object()) return label + " is not a JSON object";
   for (auto& [k, v] : j.items()) values_[k] = v;
   return std::nullopt;
 }
