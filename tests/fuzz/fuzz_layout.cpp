@@ -1,8 +1,13 @@
-// Any bytes as a downloaded level's layout: the scene builder and the count
-// reader must refuse what they cannot use, never crash or take all memory.
+// Any bytes as a downloaded level's layout, in a level bundle: building the
+// level from it (the scene builder, the count reader and the controller's
+// marks) must refuse what it cannot use, never crash or take all memory.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "engine/bundle/bundle.h"
+#include "engine/bundle/bundle_packer.h"
 
 #include "engine/app/runtime.h"
 #include "engine/core/log.h"
@@ -12,6 +17,7 @@
 #include "game/content/create_scene_data_control.h"
 #include "game/content/scene_load_net_data_control.h"
 #include "game/core/register_game.h"
+#include "game/play/level_net1_game_control.h"
 
 namespace {
 
@@ -19,6 +25,7 @@ struct Builder {
   engine::World world;
   engine::TemplateRef quan;
   game::CreateSceneDataControl* builder = nullptr;
+  game::SceneLoadNetDataControl* loader = nullptr;
 };
 
 Builder* state = nullptr;
@@ -42,12 +49,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   state->builder = engine::GameObject::Create("CreateSceneDataControl")->AddComponent<game::CreateSceneDataControl>();
   state->builder->quan_Template = state->quan;
   state->builder->middleCenter = engine::GameObject::Create("MiddleCenter");
+  engine::GameObject::Create("LevelNet1_GameControl")->AddComponent<game::LevelNet1_GameControl>();
+  state->loader = engine::GameObject::Create("SceneLoadNetDataControl")->AddComponent<game::SceneLoadNetDataControl>();
+  state->loader->levelName = "levelT_1";
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  (void)state->builder->InitSceneFromNetData(text);
+  auto packed = engine::BundlePacker::Pack(
+      {{"CreateNetDataConfigs/levelT_1.json", std::vector<uint8_t>(text.begin(), text.end())}});
+  auto opened = engine::Bundle::OpenMemory(std::move(packed.bytes), "fuzz");
+  if (!opened.Ok()) __builtin_trap();
+  (void)state->loader->CreateScenesObjects(opened.bundle);
   (void)game::SceneLoadNetDataControl::ReadJsonData_quanCount(text, "group1_count");
   for (const auto& child : state->builder->middleCenter->children()) engine::GameObject::Destroy(child.get());
   state->world.Step(0.02);
