@@ -52,7 +52,8 @@ class BoundedDomBuilder {
     if constexpr (requires { members.emplace_back(k, J()); }) {
       constexpr size_t kIndexFrom = 16;
       if (members.size() >= kIndexFrom && f.index.empty())
-        for (size_t i = 0; i < members.size(); ++i) f.index.emplace((members.begin() + static_cast<std::ptrdiff_t>(i))->first, i);
+        for (size_t i = 0; i < members.size(); ++i)
+          f.index.emplace((members.begin() + static_cast<std::ptrdiff_t>(i))->first, i);
       if (!f.index.empty()) {
         auto [it, added] = f.index.emplace(k, members.size());
         if (added) members.emplace_back(std::move(k), J());

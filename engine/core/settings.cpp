@@ -65,8 +65,10 @@ std::string Settings::GetString(std::string_view key, std::string_view fallback)
 long long Settings::GetInt(std::string_view key, long long fallback) const {
   auto it = values_.find(std::string(key));
   if (it == values_.end()) return fallback;
-  if (it->is_number_unsigned() && it->get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX)) {
-    Log::Error("setting " + std::string(key) + ": " + it->dump() + " is out of range; using " + std::to_string(fallback));
+  if (it->is_number_unsigned() &&
+      it->get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX)) {
+    Log::Error("setting " + std::string(key) + ": " + it->dump() + " is out of range; using " +
+               std::to_string(fallback));
     return fallback;
   }
   if (it->is_number_integer()) return it->get<long long>();

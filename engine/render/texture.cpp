@@ -1,17 +1,17 @@
 #include "engine/render/texture.h"
 
-#include "engine/core/log.h"
-#include "engine/core/settings.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <webp/decode.h>
 
 #include <algorithm>
-#include <optional>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
+
+#include "engine/core/log.h"
+#include "engine/core/settings.h"
 
 namespace engine {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "engine/core/json_read.h"
 #include "engine/core/log.h"
-#include "engine/core/settings.h"
 #include "engine/core/resources.h"
+#include "engine/core/settings.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/type_registry.h"
 
@@ -30,7 +30,8 @@ size_t CountObjects(const GameObject& root) {
 
 std::optional<std::string> ReadVec3(const Json& j, Vec3& out) {
   Vec3 v;
-  if (!j.is_array() || j.size() != 3 || !JsonToFloat(j[0], v.x) || !JsonToFloat(j[1], v.y) || !JsonToFloat(j[2], v.z))
+  if (!j.is_array() || j.size() != 3 || !JsonToFloat(j[0], v.x) || !JsonToFloat(j[1], v.y) ||
+      !JsonToFloat(j[2], v.z))
     return "expected [x, y, z] of floats";
   out = v;
   return std::nullopt;
@@ -41,7 +42,8 @@ class Builder {
   explicit Builder(LoadContext& ctx) : ctx_(ctx) {
     // Downloaded content says how many objects it makes; a hostile template must not take all memory.
     if (ctx_.source && ctx_.source->IsDownloaded())
-      maxObjects_ = static_cast<size_t>(std::max(1LL, Settings::Get().GetInt("bundle.maxTemplateObjects", 2048)));
+      maxObjects_ =
+          static_cast<size_t>(std::max(1LL, Settings::Get().GetInt("bundle.maxTemplateObjects", 2048)));
   }
 
   std::optional<std::string> Build(const Json& j, const std::string& parentPath, std::shared_ptr<GameObject>& out) {

@@ -90,7 +90,8 @@ struct FieldCodec<int> {
     // Range first: converting an out-of-range number to int is undefined.
     constexpr double kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
     if (j.is_number_unsigned()) {
-      if (j.get<unsigned long long>() > static_cast<unsigned long long>(kMax)) return "out of range: " + j.dump();
+      if (j.get<unsigned long long>() > static_cast<unsigned long long>(kMax))
+        return "out of range: " + j.dump();
       out = static_cast<int>(j.get<unsigned long long>());
       return std::nullopt;
     }

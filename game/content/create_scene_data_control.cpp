@@ -80,7 +80,8 @@ std::optional<std::string> CreateSceneDataControl::InitScene() {
   int k = 1;
   for (const std::string& d : groupItem) {
     auto found = parts.find(d);
-    if (found == parts.end() || !found->second->is_object()) return fail("no object \"" + d + "\" in \"parts1\"");
+    if (found == parts.end() || !found->second->is_object())
+      return fail("no object \"" + d + "\" in \"parts1\"");
     const OrderedJson* entry = found->second;
     engine::GameObject* quan = nullptr;
     for (auto m = entry->begin(); m != entry->end(); ++m) {

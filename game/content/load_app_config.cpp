@@ -1,7 +1,7 @@
 #include "game/content/load_app_config.h"
 
-#include "engine/core/json_read.h"
 #include "engine/bundle/bundle_cache.h"
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/net/http_client.h"

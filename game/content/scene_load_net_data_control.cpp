@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <unordered_map>
 
-#include "engine/core/json_read.h"
 #include "engine/bundle/bundle_asset_source.h"
 #include "engine/bundle/bundle_cache.h"
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/core/platform_info.h"
 #include "engine/core/resources.h"
@@ -227,8 +227,8 @@ engine::Routine SceneLoadNetDataControl::DownloadAndCache2() {
   if (built) HideLoading();
 }
 
-bool SceneLoadNetDataControl::BuildFrom(const std::shared_ptr<engine::Bundle>& bundle, const std::string& address,
-                                        int version) {
+bool SceneLoadNetDataControl::BuildFrom(const std::shared_ptr<engine::Bundle>& bundle,
+                                        const std::string& address, int version) {
   contentRefused_ = false;
   const bool built = !CreateScenesObjects(bundle);
   if (bundle) bundle->Unload();
@@ -314,7 +314,8 @@ std::optional<std::string> SceneLoadNetDataControl::CreateScenesObjects(const st
     });
   }
   std::vector<engine::Ref<engine::GameObject>> quanRight(static_cast<size_t>(*n));
-  for (int i = 1; i <= *n; ++i) quanRight[static_cast<size_t>(i - 1)] = byName["quan" + std::to_string(i) + "R"];
+  for (int i = 1; i <= *n; ++i)
+    quanRight[static_cast<size_t>(i - 1)] = byName["quan" + std::to_string(i) + "R"];
   if (*n != 0) gameControl->quanRight = quanRight;
   gameControl->needCount = *n;
   gameControl->InitData();

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/json_read.h"
 #include "engine/audio/sound_manager.h"
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/render/text_mesh.h"
 #include "engine/scene/world.h"

@@ -24,8 +24,9 @@ std::string ManyDifferences(int n) {
   text += "],\"parts1\":{";
   for (int k = 1; k <= n; ++k) {
     const std::string d = "quan" + std::to_string(k);
-    text += (k > 1 ? ",\"" : "\"") + d + "\":{\"Pos\":[\"0\",\"0\",\"0\"],\"" + d + "L\":[\"-3\",\"0\",\"0\"],\"Box_" +
-            d + "L\":[\"1\",\"1\",\"0.2\"],\"" + d + "R\":[\"3\",\"0\",\"0\"],\"Box_" + d + "R\":[\"1\",\"1\",\"0.2\"]}";
+    text += (k > 1 ? ",\"" : "\"") + d + "\":{\"Pos\":[\"0\",\"0\",\"0\"],\"" + d +
+            "L\":[\"-3\",\"0\",\"0\"],\"Box_" + d + "L\":[\"1\",\"1\",\"0.2\"],\"" + d +
+            "R\":[\"3\",\"0\",\"0\"],\"Box_" + d + "R\":[\"1\",\"1\",\"0.2\"]}";
   }
   return text + "}}";
 }
@@ -64,7 +65,8 @@ void BM_LevelMapOfHugeList(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   game::OrderedJson list = {{"Ver", "3"}, {"web_prex", "http"}, {"web_app", "127.0.0.1:9/levels/"}};
   game::OrderedJson group = game::OrderedJson::object();
-  for (int i = 1; i <= n; ++i) group["level" + std::to_string(i)] = {{"url", "x"}, {"Ver", "1"}, {"CRC", "5"}};
+  for (int i = 1; i <= n; ++i)
+    group["level" + std::to_string(i)] = {{"url", "x"}, {"Ver", "1"}, {"CRC", "5"}};
   list["Lv1"] = group;
   const std::string text = list.dump();
   engine::Simulation sim;

@@ -37,7 +37,8 @@ std::string DeepTemplate(int depth) {
 }
 
 std::shared_ptr<engine::AssetSource> Downloaded(const std::string& name, const std::string& text) {
-  auto packed = engine::BundlePacker::Pack({{name + ".template.json", std::vector<uint8_t>(text.begin(), text.end())}});
+  auto packed =
+      engine::BundlePacker::Pack({{name + ".template.json", std::vector<uint8_t>(text.begin(), text.end())}});
   auto opened = engine::Bundle::OpenMemory(std::move(packed.bytes), "hostile");
   return opened.Ok() ? std::make_shared<engine::BundleAssetSource>(opened.bundle) : nullptr;
 }
@@ -82,10 +83,11 @@ TEST_F(HostileData, JsonDeeperThanTheBoundIsRefusedWithOneLine) {
 
 TEST_F(HostileData, TheBoundedReaderReadsWhatTheLibraryReads) {
   std::string big = "{";
-  for (int i = 0; i < 300; ++i) big += "\"k" + std::to_string(i % 250) + "\":[" + std::to_string(i) + ",\"x\",null],";
+  for (int i = 0; i < 300; ++i)
+    big += "\"k" + std::to_string(i % 250) + "\":[" + std::to_string(i) + ",\"x\",null],";
   big += "\"z\":{\"b\":true,\"a\":1.5e3}}";
-  for (const std::string& text : {big, std::string(R"({"b":1,"a":2,"b":3})"), std::string("[]"), std::string("\"s\""),
-                                  std::string("{\"a\":")}) {
+  for (const std::string& text : {big, std::string(R"({"b":1,"a":2,"b":3})"), std::string("[]"),
+                                  std::string("\"s\""), std::string("{\"a\":")}) {
     SCOPED_TRACE(text.substr(0, 40));
     const Json ours = engine::ReadJson<Json>(text, "t");
     const Json theirs = Json::parse(text, nullptr, false);
@@ -102,10 +104,12 @@ TEST_F(HostileData, DeepScenesAndTemplatesFailTheirLoad) {
   EXPECT_FALSE(engine::SceneLoader::ParseScene(scene, "Deep", nullptr, error));
   EXPECT_EQ(error, "scene Deep: JSON nested deeper than 64 levels; refused");
   error.clear();
-  EXPECT_EQ(engine::SceneLoader::LoadTemplate("Deep", Downloaded("Deep", DeepTemplate(12000)), error), nullptr);
+  EXPECT_EQ(engine::SceneLoader::LoadTemplate("Deep", Downloaded("Deep", DeepTemplate(12000)), error),
+            nullptr);
   EXPECT_EQ(error, "template Deep: JSON nested deeper than 64 levels; refused");
   // Within the bound the same shape loads.
-  EXPECT_NE(engine::SceneLoader::LoadTemplate("Deep", Downloaded("Deep", DeepTemplate(20)), error), nullptr) << error;
+  EXPECT_NE(engine::SceneLoader::LoadTemplate("Deep", Downloaded("Deep", DeepTemplate(20)), error), nullptr)
+      << error;
 }
 
 TEST_F(HostileData, ADownloadedTemplateMayHoldOnlySoManyObjects) {
@@ -115,15 +119,21 @@ TEST_F(HostileData, ADownloadedTemplateMayHoldOnlySoManyObjects) {
     return t + "]}";
   };
   std::string error;
-  EXPECT_NE(engine::SceneLoader::LoadTemplate("Flat", Downloaded("Flat", flat(2047)), error), nullptr) << error;
+  EXPECT_NE(engine::SceneLoader::LoadTemplate("Flat", Downloaded("Flat", flat(2047)), error), nullptr)
+      << error;
   EXPECT_EQ(engine::SceneLoader::LoadTemplate("Flat", Downloaded("Flat", flat(2048)), error), nullptr);
   EXPECT_NE(error.find("more than 2048 objects in downloaded content"), std::string::npos) << error;
   // Nested templates count with what they bring.
   engine::Settings::Get().Set("bundle.maxTemplateObjects", "10");
   testing_support::TempAssets assets;
-  EXPECT_NE(engine::SceneLoader::ParseTemplate(flat(50), "BuiltIn", nullptr, error), nullptr) << "built-in: no bound";
+  EXPECT_NE(engine::SceneLoader::ParseTemplate(flat(50), "BuiltIn", nullptr, error), nullptr)
+      << "built-in: no bound";
   auto packed = engine::BundlePacker::Pack(
-      {{"Inner.template.json", [&] { auto s = flat(6); return std::vector<uint8_t>(s.begin(), s.end()); }()},
+      {{"Inner.template.json",
+        [&] {
+          auto s = flat(6);
+          return std::vector<uint8_t>(s.begin(), s.end());
+        }()},
        {"Outer.template.json", [] {
           std::string s = R"({"name":"o","children":[{"template":"Inner"},{"template":"Inner"}]})";
           return std::vector<uint8_t>(s.begin(), s.end());
@@ -141,12 +151,13 @@ TEST_F(HostileData, NumbersBeyondTheirFieldAreRefused) {
     const char* component;
     const char* fault;
   };
-  for (const Case& c : std::vector<Case>{{R"({"type":"AtlasSprite","sortingOrder":1e30})", "out of range: 1e+30"},
-                                         {R"({"type":"AtlasSprite","sortingOrder":-3000000000})", "out of range"},
-                                         {R"({"type":"AtlasSprite","sortingOrder":18446744073709551615})", "out of range"},
-                                         {R"({"type":"Probe","speed":1e300})", "out of range"},
-                                         {R"({"type":"Probe","vec":[0,1e39,0]})", "expected [x, y, z]"},
-                                         {R"({"type":"Probe","color":[1,1,1,-1e40]})", "expected [r, g, b]"}}) {
+  for (const Case& c :
+       std::vector<Case>{{R"({"type":"AtlasSprite","sortingOrder":1e30})", "out of range: 1e+30"},
+                         {R"({"type":"AtlasSprite","sortingOrder":-3000000000})", "out of range"},
+                         {R"({"type":"AtlasSprite","sortingOrder":18446744073709551615})", "out of range"},
+                         {R"({"type":"Probe","speed":1e300})", "out of range"},
+                         {R"({"type":"Probe","vec":[0,1e39,0]})", "expected [x, y, z]"},
+                         {R"({"type":"Probe","color":[1,1,1,-1e40]})", "expected [r, g, b]"}}) {
     SCOPED_TRACE(c.component);
     std::string error;
     const std::string text = std::string(R"({"name":"X","components":[)") + c.component + "]}";
@@ -158,8 +169,8 @@ TEST_F(HostileData, NumbersBeyondTheirFieldAreRefused) {
     EXPECT_NE(error.find(c.fault), std::string::npos) << error;
   }
   std::string error;
-  auto t = engine::SceneLoader::ParseTemplate(R"({"name":"X","components":[{"type":"Probe","number":-2147483648}]})",
-                                              "T", nullptr, error);
+  auto t = engine::SceneLoader::ParseTemplate(
+      R"({"name":"X","components":[{"type":"Probe","number":-2147483648}]})", "T", nullptr, error);
   ASSERT_NE(t, nullptr) << error;
   EXPECT_EQ(t->root->GetComponent<enginetest::Probe>()->number, -2147483647 - 1);
 }
@@ -167,7 +178,8 @@ TEST_F(HostileData, NumbersBeyondTheirFieldAreRefused) {
 TEST_F(HostileData, ASettingTooLargeForItsFieldFallsBackWithOneLine) {
   testing_support::TempAssets assets;
   const std::string file = assets.root() + "/hostile-settings.json";
-  std::ofstream(file) << R"({"test.huge": 1e19, "test.negative": -1e300, "test.unsigned": 18446744073709551615,
+  std::ofstream(file)
+      << R"({"test.huge": 1e19, "test.negative": -1e300, "test.unsigned": 18446744073709551615,
                             "test.fine": 3e9})";
   ASSERT_EQ(engine::Settings::Get().LoadFile(file), std::nullopt);
   for (const char* key : {"test.huge", "test.negative", "test.unsigned"}) {

@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/runtime.h"
 #include "engine/bundle/bundle.h"
 #include "engine/bundle/bundle_packer.h"
-
-#include "engine/app/runtime.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_loader.h"
@@ -46,11 +45,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string error;
   state->quan = engine::SceneLoader::ParseTemplate(kQuanTemplate, "quan_Template", nullptr, error);
   if (!state->quan) __builtin_trap();
-  state->builder = engine::GameObject::Create("CreateSceneDataControl")->AddComponent<game::CreateSceneDataControl>();
+  state->builder =
+      engine::GameObject::Create("CreateSceneDataControl")->AddComponent<game::CreateSceneDataControl>();
   state->builder->quan_Template = state->quan;
   state->builder->middleCenter = engine::GameObject::Create("MiddleCenter");
   engine::GameObject::Create("LevelNet1_GameControl")->AddComponent<game::LevelNet1_GameControl>();
-  state->loader = engine::GameObject::Create("SceneLoadNetDataControl")->AddComponent<game::SceneLoadNetDataControl>();
+  state->loader =
+      engine::GameObject::Create("SceneLoadNetDataControl")->AddComponent<game::SceneLoadNetDataControl>();
   state->loader->levelName = "levelT_1";
   return 0;
 }

@@ -26,10 +26,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   game::RegisterGameTypes();
   // A bundle with a nested template, so "template" members can name one.
   const std::string inner = R"({"name":"Inner","components":[{"type":"BoxCollider","size":[1,1,0]}]})";
-  auto packed = engine::BundlePacker::Pack({{"Inner.template.json", std::vector<uint8_t>(inner.begin(), inner.end())}});
+  auto packed =
+      engine::BundlePacker::Pack({{"Inner.template.json", std::vector<uint8_t>(inner.begin(), inner.end())}});
   auto opened = engine::Bundle::OpenMemory(std::move(packed.bytes), "fuzz");
   if (!opened.Ok()) __builtin_trap();
-  downloaded = new std::shared_ptr<engine::AssetSource>(std::make_shared<engine::BundleAssetSource>(opened.bundle));
+  downloaded =
+      new std::shared_ptr<engine::AssetSource>(std::make_shared<engine::BundleAssetSource>(opened.bundle));
   return 0;
 }
 

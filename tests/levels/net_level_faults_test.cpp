@@ -33,16 +33,17 @@ std::string Layout(const std::string& countMember) {
   for (int k = 1; k <= 3; ++k) {
     const std::string d = "quan" + std::to_string(k), y = std::to_string(k - 2);
     parts += (k > 1 ? "," : "") + std::string("\"") + d + "\":{\"Pos\":[\"0\",\"" + y + "\",\"0\"],\"" + d +
-             "L\":[\"-3\",\"" + y + "\",\"0\"],\"Box_" + d + "L\":[\"1\",\"1\",\"0.2\"],\"" + d + "R\":[\"3\",\"" + y +
-             "\",\"0\"],\"Box_" + d + "R\":[\"1\",\"1\",\"0.2\"]}";
+             "L\":[\"-3\",\"" + y + "\",\"0\"],\"Box_" + d + "L\":[\"1\",\"1\",\"0.2\"],\"" + d +
+             "R\":[\"3\",\"" + y + "\",\"0\"],\"Box_" + d + "R\":[\"1\",\"1\",\"0.2\"]}";
   }
-  return "{\"group1_count\":" + countMember + ",\"group1\":[\"quan1\",\"quan2\",\"quan3\"],\"parts1\":{" + parts + "}}";
+  return "{\"group1_count\":" + countMember + ",\"group1\":[\"quan1\",\"quan2\",\"quan3\"],\"parts1\":{" +
+         parts + "}}";
 }
 
 // The real level's bundle with its layout, picture pair template or left picture replaced.
 struct LevelT {
   std::string layout = Layout("\"3\"");
-  std::string netPics;  // empty: the real one
+  std::string netPics;      // empty: the real one
   std::string leftPicture;  // empty: the real one
 
   engine::PackResult Pack() const {
@@ -80,12 +81,13 @@ class NetLevelFaults : public ::testing::Test {
   }
 
   // Serves the level and opens it; the load has settled when this returns.
-  std::unique_ptr<engine::Simulation> Visit(const engine::PackResult& packed, const std::string& scheme = "http") {
+  std::unique_ptr<engine::Simulation> Visit(const engine::PackResult& packed,
+                                            const std::string& scheme = "http") {
     server.Add("/levels/levelt_1.1",
                {nettest::FaultServer::Mode::Reply, 200, nettest::AsString(packed.bytes), ""});
     auto sim = Sim();
-    auto list = OrderedJson::parse(
-        ListFor(server.Url("/"), "Lv1", "levelT_1", {{"url", "x"}, {"Ver", 1}, {"CRC", std::to_string(packed.crc)}}));
+    auto list = OrderedJson::parse(ListFor(server.Url("/"), "Lv1", "levelT_1",
+                                           {{"url", "x"}, {"Ver", 1}, {"CRC", std::to_string(packed.crc)}}));
     list["web_prex"] = scheme;
     GlobalVariable::current_levelName = "levelT_1";
     MakeConfig(list.dump());
@@ -94,7 +96,9 @@ class NetLevelFaults : public ::testing::Test {
     return sim;
   }
 
-  static game::LevelNet1_GameControl* Control() { return GameObject::FindObjectOfType<game::LevelNet1_GameControl>(); }
+  static game::LevelNet1_GameControl* Control() {
+    return GameObject::FindObjectOfType<game::LevelNet1_GameControl>();
+  }
   size_t CachedFiles() const { return nettest::FilesIn(cache / "bundles").size(); }
 
   leveltest::NetLevelAssets assets;
@@ -135,7 +139,8 @@ TEST_F(NetLevelFaults, ARefusedSchemeStillLetsTheShippedCopyBuildTheLevel) {
     SCOPED_TRACE(scheme);
     std::filesystem::remove(assets.Streaming() + "/levelt_1.1");
     std::ofstream(assets.Streaming() + "/levelt_1.1", std::ios::binary)
-        .write(reinterpret_cast<const char*>(packed.bytes.data()), static_cast<std::streamsize>(packed.bytes.size()));
+        .write(reinterpret_cast<const char*>(packed.bytes.data()),
+               static_cast<std::streamsize>(packed.bytes.size()));
     auto sim = Visit(packed, scheme);
     EXPECT_TRUE(sim->log().ContainsSubstring("refused level address scheme"));
     EXPECT_TRUE(sim->log().ContainsSubstring("load local bundle1: "));
@@ -159,7 +164,8 @@ TEST_F(NetLevelFaults, ABundleWithRefusedContentLeavesTheCacheAndIsFetchedAgain)
     const char* logged;
   };
   LevelT unsafe, undecodable, broken, missing;
-  unsafe.netPics = R"({"name":"Net_Pics","children":[{"name":"L","components":[{"type":"SceneLoadNetDataControl"}]},
+  unsafe.netPics =
+      R"({"name":"Net_Pics","children":[{"name":"L","components":[{"type":"SceneLoadNetDataControl"}]},
                       {"name":"R"}]})";
   undecodable.leftPicture = "RIFF\x20\0\0\0WEBPVP8L this is no picture";
   broken.layout = R"({"group1_count":"3","group1":["quan1"]})";
@@ -193,19 +199,24 @@ TEST_F(NetLevelFaults, ADamagedBuiltInListOrConfigurationIsNamedInTheLog) {
     const char* text;
     const char* logged;
   };
-  for (const Case& c : std::vector<Case>{
-           {"levelsInitData_3.json", "[1,2]", "built-in level list \"levelsInitData_3\" is not a JSON object"},
-           {"levelsInitData_3.json", "{\"Lv1\":{}}", "built-in level list \"levelsInitData_3\" has no integer \"Ver\""},
-           {"configData.json", "{broken", "built-in app configuration \"configData\" is not a JSON object"}}) {
+  for (const Case& c :
+       std::vector<Case>{{"levelsInitData_3.json", "[1,2]",
+                          "built-in level list \"levelsInitData_3\" is not a JSON object"},
+                         {"levelsInitData_3.json", "{\"Lv1\":{}}",
+                          "built-in level list \"levelsInitData_3\" has no integer \"Ver\""},
+                         {"configData.json", "{broken",
+                          "built-in app configuration \"configData\" is not a JSON object"}}) {
     SCOPED_TRACE(std::string(c.file) + " " + c.text);
     // The built resources, with the one file damaged.
     nettest::TempDir temp;
     const fs::path root = temp.Path(), built = TS_TEST_ASSET_DIR;
     for (const auto& e : fs::directory_iterator(built))
-      if (e.path().filename() != "resources") fs::create_directory_symlink(e.path(), root / e.path().filename());
+      if (e.path().filename() != "resources")
+        fs::create_directory_symlink(e.path(), root / e.path().filename());
     fs::create_directories(root / "resources");
     for (const auto& e : fs::directory_iterator(built / "resources"))
-      if (e.path().filename() != c.file) fs::create_symlink(e.path(), root / "resources" / e.path().filename());
+      if (e.path().filename() != c.file)
+        fs::create_symlink(e.path(), root / "resources" / e.path().filename());
     std::ofstream(root / "resources" / c.file) << c.text;
     const std::string previous = engine::Resources::Root();
     engine::Resources::SetRoot(root.string());

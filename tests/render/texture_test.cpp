@@ -1,6 +1,8 @@
-#include <gtest/gtest.h>
+#include "engine/render/texture.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 #include <webp/encode.h>
 
 #include <cstdint>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "engine/core/settings.h"
-#include "engine/render/texture.h"
 
 namespace {
 
