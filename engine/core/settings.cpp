@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "engine/core/json_read.h"
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -20,8 +25,14 @@ std::optional<std::string> Settings::LoadFile(const std::string& path) {
   if (!in) return "cannot open settings file " + path;
   std::stringstream ss;
   ss << in.rdbuf();
-  auto j = nlohmann::json::parse(ss.str(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return "settings file " + path + " is not a JSON object";
+  return LoadText(ss.str(), "settings file " + path);
+}
+
+std::optional<std::string> Settings::LoadText(std::string_view text, const std::string& label) {
+  std::string tooDeep;
+  auto j = ReadJson<nlohmann::json>(text, label, &tooDeep);
+  if (!tooDeep.empty()) return tooDeep;
+  if (j.is_discarded() || !j.is_object()) return label + " is not a JSON object";
   for (auto& [k, v] : j.items()) values_[k] = v;
   return std::nullopt;
 }
@@ -54,8 +65,23 @@ std::string Settings::GetString(std::string_view key, std::string_view fallback)
 long long Settings::GetInt(std::string_view key, long long fallback) const {
   auto it = values_.find(std::string(key));
   if (it == values_.end()) return fallback;
+  if (it->is_number_unsigned() &&
+      it->get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX)) {
+    Log::Error("setting " + std::string(key) + ": " + it->dump() + " is out of range; using " +
+               std::to_string(fallback));
+    return fallback;
+  }
   if (it->is_number_integer()) return it->get<long long>();
-  if (it->is_number()) return static_cast<long long>(it->get<double>());
+  if (it->is_number()) {
+    // Converting a double outside the range of long long is undefined.
+    const double d = it->get<double>();
+    if (!std::isfinite(d) || d < -9.2233720368547758e18 || d >= 9.2233720368547758e18) {
+      Log::Error("setting " + std::string(key) + ": " + it->dump() + " is out of range; using " +
+                 std::to_string(fallback));
+      return fallback;
+    }
+    return static_cast<long long>(d);
+  }
   if (it->is_string()) {
     const std::string s = it->get<std::string>();
     long long v = 0;

@@ -18,6 +18,8 @@ class Settings {
   void Clear();
   // Loads a JSON object of key -> value; returns an error text on failure.
   std::optional<std::string> LoadFile(const std::string& path);
+  // The same for a text already read; label names it in the error.
+  std::optional<std::string> LoadText(std::string_view text, const std::string& label);
   std::optional<std::string> LoadFolder(const std::string& folder);
   void Set(std::string_view key, std::string value);
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_read.h"
 #include "engine/core/resources.h"
 
 namespace engine {
@@ -37,7 +38,7 @@ std::string Stem(const std::string& file) { return std::filesystem::path(file).s
 
 std::shared_ptr<Atlas> Atlas::Parse(const std::string& name, std::string_view text, TextureRef image,
                                     std::string& error, std::string* imageName) {
-  Json j = Json::parse(text, nullptr, false);
+  Json j = ReadJson<Json>(text, "atlas \"" + name + "\"");
   if (j.is_discarded() || !j.is_object()) {
     error = "atlas \"" + name + "\": not a JSON object";
     return nullptr;

@@ -1,7 +1,5 @@
 #include "engine/render/texture.h"
 
-#include "engine/core/log.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <webp/decode.h>
@@ -10,6 +8,10 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
+
+#include "engine/core/log.h"
+#include "engine/core/settings.h"
 
 namespace engine {
 namespace {
@@ -31,6 +33,39 @@ constexpr size_t kScaledBudget = 12u << 20;
 
 bool IsWebp(const uint8_t* data, size_t size) {
   return size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WEBP", 4) == 0;
+}
+
+bool IsPng(const uint8_t* data, size_t size) {
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  return size >= 8 && std::memcmp(data, kSignature, 8) == 0;
+}
+
+uint32_t BigEndian32(const uint8_t* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+// The size an image declares in its header, checked against the bound before
+// anything is decoded: a small file can declare a picture of gigabytes.
+std::optional<std::string> CheckDeclaredSize(const std::vector<uint8_t>& bytes) {
+  const long long maxSide = std::clamp(Settings::Get().GetInt("image.maxSide", 4096), 1LL, 16384LL);
+  long long w = 0, h = 0;
+  if (IsWebp(bytes.data(), bytes.size())) {
+    int iw = 0, ih = 0;
+    if (!WebPGetInfo(bytes.data(), bytes.size(), &iw, &ih)) return "not a readable WebP file";
+    w = iw;
+    h = ih;
+  } else if (IsPng(bytes.data(), bytes.size())) {
+    // The first chunk of a PNG file is IHDR: length, type, width, height.
+    if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return "not a readable PNG file";
+    w = BigEndian32(bytes.data() + 16);
+    h = BigEndian32(bytes.data() + 20);
+  } else {
+    return "not a PNG or WebP image";
+  }
+  if (w <= 0 || h <= 0 || w > maxSide || h > maxSide)
+    return "declares " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " +
+           std::to_string(maxSide) + " a side";
+  return std::nullopt;
 }
 
 }  // namespace
@@ -187,29 +222,17 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
 }
 
 std::shared_ptr<Texture> Texture::FromFile(const std::string& path, std::string& error) {
-  {
-    std::ifstream in(path, std::ios::binary);
-    char head[12] = {};
-    if (in.read(head, sizeof head) && IsWebp(reinterpret_cast<const uint8_t*>(head), sizeof head)) {
-      in.seekg(0, std::ios::end);
-      const auto size = static_cast<std::streamoff>(in.tellg());
-      in.seekg(0);
-      std::vector<uint8_t> bytes(static_cast<size_t>(std::max<std::streamoff>(size, 0)));
-      if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        error = "cannot read image " + path;
-        return nullptr;
-      }
-      return FromWebp(std::move(bytes), path, error);
-    }
-  }
-  SDL_Surface* s = IMG_Load(path.c_str());
-  if (!s) {
-    error = "cannot read image " + path + ": " + IMG_GetError();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read image " + path;
     return nullptr;
   }
-  auto t = FromSurface(s);
-  if (!t) error = "cannot convert image " + path;
-  return t;
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    error = "cannot read image " + path;
+    return nullptr;
+  }
+  return FromBytes(bytes, path, error);
 }
 
 std::shared_ptr<Texture> Texture::FromBytes(const std::vector<uint8_t>& bytes, const std::string& what,
@@ -218,9 +241,13 @@ std::shared_ptr<Texture> Texture::FromBytes(const std::vector<uint8_t>& bytes, c
     error = "empty image " + what;
     return nullptr;
   }
+  if (auto refused = CheckDeclaredSize(bytes)) {
+    error = "cannot decode image " + what + ": " + *refused;
+    return nullptr;
+  }
   if (IsWebp(bytes.data(), bytes.size())) return FromWebp(bytes, what, error);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  SDL_Surface* s = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
   if (!s) {
     error = "cannot decode image " + what + ": " + IMG_GetError();
     return nullptr;

@@ -1,9 +1,14 @@
 #include "engine/scene/scene_loader.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <map>
 
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/core/settings.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/type_registry.h"
 
@@ -17,16 +22,29 @@ std::map<std::string, TemplateRef>& TemplateCache() {
 
 std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
+size_t CountObjects(const GameObject& root) {
+  size_t n = 1;
+  for (const auto& c : root.children()) n += CountObjects(*c);
+  return n;
+}
+
 std::optional<std::string> ReadVec3(const Json& j, Vec3& out) {
-  if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
-    return "expected [x, y, z]";
-  out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+  Vec3 v;
+  if (!j.is_array() || j.size() != 3 || !JsonToFloat(j[0], v.x) || !JsonToFloat(j[1], v.y) ||
+      !JsonToFloat(j[2], v.z))
+    return "expected [x, y, z] of floats";
+  out = v;
   return std::nullopt;
 }
 
 class Builder {
  public:
-  explicit Builder(LoadContext& ctx) : ctx_(ctx) {}
+  explicit Builder(LoadContext& ctx) : ctx_(ctx) {
+    // Downloaded content says how many objects it makes; a hostile template must not take all memory.
+    if (ctx_.source && ctx_.source->IsDownloaded())
+      maxObjects_ =
+          static_cast<size_t>(std::max(1LL, Settings::Get().GetInt("bundle.maxTemplateObjects", 2048)));
+  }
 
   std::optional<std::string> Build(const Json& j, const std::string& parentPath, std::shared_ptr<GameObject>& out) {
     if (!j.is_object()) return "object at " + Quote(parentPath) + ": expected a JSON object";
@@ -43,9 +61,12 @@ class Builder {
       std::string error;
       TemplateRef t = ctx_.LoadTemplate(it->get<std::string>(), error);
       if (!t) return where + ": " + error;
+      objects_ += CountObjects(*t->root);
+      if (objects_ > maxObjects_) return TooMany(where);
       out = CloneTree(*t->root);
       out->SetName(name);
     } else {
+      if (++objects_ > maxObjects_) return TooMany(where);
       out = std::make_shared<GameObject>(name);
     }
 
@@ -113,8 +134,14 @@ class Builder {
     return std::nullopt;
   }
 
+  std::string TooMany(const std::string& where) const {
+    return where + ": more than " + std::to_string(maxObjects_) + " objects in downloaded content";
+  }
+
   LoadContext& ctx_;
   std::vector<Component*> components_;
+  size_t objects_ = 0;
+  size_t maxObjects_ = SIZE_MAX;
 };
 
 }  // namespace
@@ -138,9 +165,10 @@ std::optional<std::string> Finish(LoadContext& ctx, const Builder&) {
 
 std::optional<SceneLoader::Roots> SceneLoader::ParseScene(std::string_view text, const std::string& file,
                                                           std::shared_ptr<AssetSource> source, std::string& error) {
-  const Json j = Json::parse(text, nullptr, false);
+  std::string tooDeep;
+  const Json j = ReadJson<Json>(text, "scene " + file, &tooDeep);
   if (j.is_discarded()) {
-    error = "scene " + file + ": not valid JSON";
+    error = tooDeep.empty() ? "scene " + file + ": not valid JSON" : tooDeep;
     return std::nullopt;
   }
   auto objects = j.is_object() ? j.find("objects") : j.end();
@@ -187,9 +215,10 @@ std::optional<SceneLoader::Roots> SceneLoader::LoadScene(const std::string& scen
 std::shared_ptr<Template> SceneLoader::ParseTemplate(std::string_view text, const std::string& file,
                                                      std::shared_ptr<AssetSource> source, std::string& error,
                                                      int depth) {
-  const Json j = Json::parse(text, nullptr, false);
+  std::string tooDeep;
+  const Json j = ReadJson<Json>(text, "template " + file, &tooDeep);
   if (j.is_discarded()) {
-    error = "template " + file + ": not valid JSON";
+    error = tooDeep.empty() ? "template " + file + ": not valid JSON" : tooDeep;
     return nullptr;
   }
   LoadContext ctx;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -72,17 +73,41 @@ std::optional<E> EnumFromName(std::string_view name) {
 template <class V, class Enable = void>
 struct FieldCodec;
 
+// A JSON number as a float; a number outside float's range (converting it is
+// undefined) or no number at all gives false.
+inline bool JsonToFloat(const Json& j, float& out) {
+  if (!j.is_number()) return false;
+  const double d = j.get<double>();
+  if (!(d >= -std::numeric_limits<float>::max() && d <= std::numeric_limits<float>::max())) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
 template <>
 struct FieldCodec<int> {
   static const char* Label() { return "int"; }
   static std::optional<std::string> Read(const Json& j, int& out, LoadContext&) {
-    if (j.is_number_integer()) {
-      out = j.get<int>();
+    // Range first: converting an out-of-range number to int is undefined.
+    constexpr double kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    if (j.is_number_unsigned()) {
+      if (j.get<unsigned long long>() > static_cast<unsigned long long>(kMax))
+        return "out of range: " + j.dump();
+      out = static_cast<int>(j.get<unsigned long long>());
       return std::nullopt;
     }
-    if (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>())) {
-      out = static_cast<int>(j.get<double>());
+    if (j.is_number_integer()) {
+      const long long v = j.get<long long>();
+      if (v < kMin || v > kMax) return "out of range: " + j.dump();
+      out = static_cast<int>(v);
       return std::nullopt;
+    }
+    if (j.is_number_float()) {
+      const double d = j.get<double>();
+      if (!(d >= kMin && d <= kMax)) return "out of range: " + j.dump();
+      if (d == static_cast<int>(d)) {
+        out = static_cast<int>(d);
+        return std::nullopt;
+      }
     }
     return "expected an integer";
   }
@@ -93,8 +118,7 @@ template <>
 struct FieldCodec<float> {
   static const char* Label() { return "float"; }
   static std::optional<std::string> Read(const Json& j, float& out, LoadContext&) {
-    if (!j.is_number()) return "expected a number";
-    out = j.get<float>();
+    if (!JsonToFloat(j, out)) return j.is_number() ? "out of range: " + j.dump() : "expected a number";
     return std::nullopt;
   }
   static void Remap(float&, const CloneMap&) {}
@@ -126,9 +150,11 @@ template <>
 struct FieldCodec<Vec3> {
   static const char* Label() { return "3-vector"; }
   static std::optional<std::string> Read(const Json& j, Vec3& out, LoadContext&) {
-    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
-      return "expected [x, y, z]";
-    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    Vec3 v;
+    if (!j.is_array() || j.size() != 3 || !JsonToFloat(j[0], v.x) || !JsonToFloat(j[1], v.y) ||
+        !JsonToFloat(j[2], v.z))
+      return "expected [x, y, z] of floats";
+    out = v;
     return std::nullopt;
   }
   static void Remap(Vec3&, const CloneMap&) {}
@@ -139,9 +165,10 @@ struct FieldCodec<Color> {
   static const char* Label() { return "colour"; }
   static std::optional<std::string> Read(const Json& j, Color& out, LoadContext&) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return "expected [r, g, b] or [r, g, b, a]";
-    for (const auto& e : j)
-      if (!e.is_number()) return "expected [r, g, b] or [r, g, b, a]";
-    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+    float c[4] = {0, 0, 0, 1};
+    for (size_t i = 0; i < j.size(); ++i)
+      if (!JsonToFloat(j[i], c[i])) return "expected [r, g, b] or [r, g, b, a]";
+    out = {c[0], c[1], c[2], c[3]};
     return std::nullopt;
   }
   static void Remap(Color&, const CloneMap&) {}
@@ -280,7 +307,10 @@ bool ConvertValue(const Value& v, A& out) {
   using D = std::decay_t<A>;
   if constexpr (std::is_same_v<D, int>) {
     if (auto* i = std::get_if<int>(&v)) return out = *i, true;
-    if (auto* f = std::get_if<float>(&v)) return out = static_cast<int>(*f), true;
+    if (auto* f = std::get_if<float>(&v)) {
+      if (!(*f >= -2147483648.0f && *f < 2147483648.0f)) return false;
+      return out = static_cast<int>(*f), true;
+    }
     if (auto* b = std::get_if<bool>(&v)) return out = *b ? 1 : 0, true;
   } else if constexpr (std::is_same_v<D, float>) {
     if (auto* f = std::get_if<float>(&v)) return out = *f, true;

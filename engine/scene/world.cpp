@@ -25,6 +25,9 @@ World::World() {
 
 World::~World() {
   UnloadAll();
+  // Objects kept across scene loads end with the world too; their OnDestroy
+  // runs, so state they hold outside the world (a running scene switch) is let go.
+  for (auto& r : std::vector<std::shared_ptr<GameObject>>(roots_)) DestroyNow(*r);
   for (auto& r : roots_) {
     r->Walk([](GameObject& o) { o.world_ = nullptr; });
   }

@@ -1,5 +1,9 @@
 #include "game/content/create_scene_data_control.h"
 
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/input/box_collider.h"
 #include "engine/scene/world.h"
@@ -53,7 +57,9 @@ std::optional<std::string> CreateSceneDataControl::InitScene() {
     Log::Error(why);
     return why;
   };
-  const OrderedJson root = OrderedJson::parse(configData, nullptr, false);
+  std::string tooDeep;
+  OrderedJson root = engine::ReadJson<OrderedJson>(configData, "level layout", &tooDeep);
+  if (!tooDeep.empty()) return fail("nested too deeply (" + tooDeep + ")");
   if (root.is_discarded()) return fail("not JSON");
   if (!root.is_object()) return fail("the root is not an object");
   if (!root.contains("group1_count")) return fail("no \"group1_count\"");
@@ -64,12 +70,19 @@ std::optional<std::string> CreateSceneDataControl::InitScene() {
     if (!e.is_string()) return fail("a \"group1\" entry is not a string");
     groupItem.push_back(e.get<std::string>());
   }
-  item = root["parts1"];
+  item = std::move(root["parts1"]);
+  // The ordered object finds a member by walking all of them: index it once,
+  // so building stays linear in the number of differences.
+  std::unordered_map<std::string_view, const OrderedJson*> parts;
+  parts.reserve(item.size());
+  for (auto it = item.begin(); it != item.end(); ++it) parts.emplace(it.key(), &it.value());
 
   int k = 1;
   for (const std::string& d : groupItem) {
-    auto entry = item.find(d);
-    if (entry == item.end() || !entry->is_object()) return fail("no object \"" + d + "\" in \"parts1\"");
+    auto found = parts.find(d);
+    if (found == parts.end() || !found->second->is_object())
+      return fail("no object \"" + d + "\" in \"parts1\"");
+    const OrderedJson* entry = found->second;
     engine::GameObject* quan = nullptr;
     for (auto m = entry->begin(); m != entry->end(); ++m) {
       const std::string& key = m.key();

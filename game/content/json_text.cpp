@@ -5,13 +5,19 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace game {
 
 std::string TextForm(const OrderedJson& value) {
   if (value.is_string()) return value.get<std::string>();
   if (value.is_number_integer()) return value.dump();
-  if (value.is_number_float()) return FormatFloat7(value.get<float>());
+  if (value.is_number_float()) {
+    // Beyond float's range the conversion is undefined; the double's own text reads back as no float.
+    const double d = value.get<double>();
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return value.dump();
+    return FormatFloat7(static_cast<float>(d));
+  }
   if (value.is_boolean()) return value.get<bool>() ? "True" : "False";
   if (value.is_null()) return {};
   return value.dump();

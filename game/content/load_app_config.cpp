@@ -1,6 +1,7 @@
 #include "game/content/load_app_config.h"
 
 #include "engine/bundle/bundle_cache.h"
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/net/http_client.h"
@@ -15,7 +16,27 @@ using engine::Log;
 
 constexpr const char* kLoadingEnd = "... is loading end ...";
 
-std::string BuiltInConfig() { return engine::Resources::LoadText("configData").value_or(""); }
+// A built-in resource that the game falls back on must be a JSON object with
+// an integer "Ver"; when it is not, the log says what failed, since nothing
+// else will (the map simply shows no levels).
+std::string CheckedBuiltIn(const std::string& path, const char* what) {
+  std::optional<std::string> text = engine::Resources::LoadText(path);
+  std::string fault;
+  if (!text) {
+    fault = "is missing";
+  } else {
+    const auto j = engine::ReadJson<OrderedJson>(*text, "built-in resource \"" + path + "\"");
+    if (!j.is_object()) {
+      fault = "is not a JSON object";
+    } else if (!j.contains("Ver") || !ParseInt(TextForm(j["Ver"]))) {
+      fault = "has no integer \"Ver\"";
+    }
+  }
+  if (!fault.empty()) Log::Error(std::string(what) + " \"" + path + "\" " + fault);
+  return text.value_or("");
+}
+
+std::string BuiltInConfig() { return CheckedBuiltIn("configData", "built-in app configuration"); }
 
 }  // namespace
 
@@ -109,7 +130,7 @@ engine::Routine LoadAppConfig::Download_InitLevelData(int version, std::string c
 
 std::string LoadAppConfig::GetInitLevelData() {
   std::string failure;
-  const auto j = OrderedJson::parse(levelsInitData, nullptr, false);
+  const auto j = engine::ReadJson<OrderedJson>(levelsInitData, "level list");
   if (levelsInitData.empty()) {
     failure = "the level list is empty";
   } else if (!j.is_object()) {
@@ -131,7 +152,7 @@ std::string LoadAppConfig::GetInitLevelData() {
 }
 
 std::string LoadAppConfig::GetLocalInitLevelData(int version) {
-  std::string text = engine::Resources::LoadText("levelsInitData_" + std::to_string(version)).value_or("");
+  std::string text = CheckedBuiltIn("levelsInitData_" + std::to_string(version), "built-in level list");
   Log::Debug("== GetLocalInitLevelData (" + std::to_string(version) + "): " + text);
   return text;
 }
@@ -141,11 +162,11 @@ std::string LoadAppConfig::GetLocal_NewConfigData() {
 }
 
 std::string LoadAppConfig::GetKeyValueForConfig(const std::string& skey, const std::string& input) {
-  const auto j = OrderedJson::parse(input, nullptr, false);
+  const auto j = engine::ReadJson<OrderedJson>(input, "app configuration");
   if (j.is_object() && j.contains(skey)) return TextForm(j[skey]);
   configData = GetLocal_NewConfigData();
   Log::Debug("GetLocal_NewConfigData:" + configData);
-  const auto stored = OrderedJson::parse(configData, nullptr, false);
+  const auto stored = engine::ReadJson<OrderedJson>(configData, "stored app configuration");
   if (stored.is_object() && stored.contains(skey)) return TextForm(stored[skey]);
   return {};
 }

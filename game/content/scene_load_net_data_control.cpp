@@ -3,16 +3,20 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <unordered_map>
 
 #include "engine/bundle/bundle_asset_source.h"
 #include "engine/bundle/bundle_cache.h"
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/core/platform_info.h"
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
 #include "engine/net/http_client.h"
 #include "engine/platform/dialogs.h"
+#include "engine/render/atlas_sprite.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/world.h"
 #include "game/authoring/editor_read_or_write.h"
 #include "game/content/create_scene_data_control.h"
 #include "game/content/json_text.h"
@@ -36,6 +40,14 @@ std::string GroupName(GlobalVariable::GameLevel level) {
   for (const auto& [name, value] : engine::EnumTraits<GlobalVariable::GameLevel>::Values())
     if (value == level) return std::string(name);
   return "Lv1";
+}
+
+// The number of entries of the layout's "group1", 0 when it has none.
+size_t Group1Size(const std::string& layout) {
+  const OrderedJson j = engine::ReadJson<OrderedJson>(layout, "level layout");
+  if (!j.is_object()) return 0;
+  auto g = j.find("group1");
+  return g != j.end() && g->is_array() ? g->size() : 0;
 }
 
 }  // namespace
@@ -77,7 +89,7 @@ void SceneLoadNetDataControl::ReadLevelDetailData() {
   if (!config) return;
   const std::string list = config->GetInitLevelData();
   if (list.empty()) return;
-  const OrderedJson j = OrderedJson::parse(list, nullptr, false);
+  const OrderedJson j = engine::ReadJson<OrderedJson>(list, "level list");
   auto fail = [] { Log::Debug("levelsInitData has error"); };
   if (!j.is_object()) return fail();
   auto group = j.find(GroupName(GlobalVariable::gameLevel));
@@ -99,8 +111,9 @@ void SceneLoadNetDataControl::ReadLevelDetailData() {
   }
   const std::string scheme = j["web_prex"].get<std::string>();
   if (scheme != "http" && scheme != "https") {
-    Log::Error("SceneLoadNetDataControl: refused level address scheme \"" + scheme + "\" (only http and https)");
-    refused_ = true;
+    Log::Error("SceneLoadNetDataControl: refused level address scheme \"" + scheme +
+               "\" (only http and https); only a shipped copy can be used");
+    schemeRefused_ = true;
     return;
   }
   downloadDataUrl = scheme + "://" + j["web_app"].get<std::string>() + Lower(levelName) + "." + level_version;
@@ -134,12 +147,17 @@ engine::Routine SceneLoadNetDataControl::DownloadAndCache1() {
     Log::Error(request->Error());
   } else if (auto bundle = request->OpenBundle()) {
     Log::Debug("load local bundle1: " + logForm);
-    CreateScenesObjects(bundle);
+    const bool built = !CreateScenesObjects(bundle);
     bundle->Unload();
-    HideLoading();
+    // A refused layout keeps the loading display; the back button leads out.
+    if (built) HideLoading();
     co_return;
   } else {
     Log::Debug("local bundle not found2: " + logForm);
+  }
+  if (schemeRefused_) {
+    co_await EndWithoutLevel();
+    co_return;
   }
 
   if (engine::BundleCache::Get().IsCached(downloadDataUrl, v)) {
@@ -177,6 +195,8 @@ engine::Routine SceneLoadNetDataControl::DownloadAndCache2() {
   const uint32_t c = ParseUInt32(crc).value_or(0);
   const int v = ParseInt(level_version).value_or(0);
   std::shared_ptr<engine::BundleFetch> fetch;
+  // Nothing fetched (CRC 0) ends as before: the loading display goes.
+  bool built = true;
   if (c == 0) {
     Log::Debug("Level Detail Data CRC is 0");
   } else {
@@ -195,20 +215,28 @@ engine::Routine SceneLoadNetDataControl::DownloadAndCache2() {
       auto local = cache.Fetch(fallback, v);
       engine::BundleFetch* l = local.get();
       co_await engine::WaitUntil{[l] { return l->IsDone(); }};
-      auto bundle = local->OpenBundle();
-      CreateScenesObjects(bundle);
-      if (bundle) bundle->Unload();
+      built = BuildFrom(local->OpenBundle(), fallback, v);
       Log::Debug("load local bundle2: " + fallback);
       local->Release();
     } else {
-      auto bundle = fetch->OpenBundle();
-      CreateScenesObjects(bundle);
-      if (bundle) bundle->Unload();
+      built = BuildFrom(fetch->OpenBundle(), downloadDataUrl, v);
     }
   }
   if (fetch) fetch->Release();
   co_await engine::WaitSeconds{0.5f};
-  HideLoading();
+  if (built) HideLoading();
+}
+
+bool SceneLoadNetDataControl::BuildFrom(const std::shared_ptr<engine::Bundle>& bundle,
+                                        const std::string& address, int version) {
+  contentRefused_ = false;
+  const bool built = !CreateScenesObjects(bundle);
+  if (bundle) bundle->Unload();
+  // Without this the same bad bundle would fail on every visit and never be fetched again.
+  if (bundle && (!built || contentRefused_) && engine::BundleCache::Get().Remove(address, version))
+    Log::Error("level bundle " + address + " (version " + std::to_string(version) +
+               ") has content that was refused; dropped from the cache");
+  return built;
 }
 
 engine::Routine SceneLoadNetDataControl::EndWithoutLevel() {
@@ -249,7 +277,8 @@ std::optional<std::string> SceneLoadNetDataControl::CreateScenesObjects(const st
 
   const std::string layout = LoadAsset_Text("CreateNetDataConfigs/" + levelName + ".json", bundle);
   Log::Debug(layout);
-  if (auto* builder = engine::GameObject::FindObjectOfType<CreateSceneDataControl>()) {
+  auto* builder = engine::GameObject::FindObjectOfType<CreateSceneDataControl>();
+  if (builder) {
     if (auto error = builder->InitSceneFromNetData(layout)) return error;
   } else {
     Log::Debug("Can not Find CreateSceneDataControl");
@@ -265,8 +294,28 @@ std::optional<std::string> SceneLoadNetDataControl::CreateScenesObjects(const st
     Log::Error(error);
     return error;
   }
+  // The count sizes an array and becomes the number of finds that ends the
+  // level, so it may not exceed the differences the layout lists.
+  const size_t listed = builder ? builder->groupItem.size() : Group1Size(layout);
+  if (static_cast<size_t>(*n) > listed) {
+    const std::string error = "level layout: \"group1_count\" " + std::to_string(*n) + " is more than the " +
+                              std::to_string(listed) + " differences of \"group1\"";
+    Log::Error(error);
+    return error;
+  }
+  // One walk of the scene instead of a search per mark.
+  std::unordered_map<std::string, engine::GameObject*> byName;
+  for (int i = 1; i <= *n; ++i) byName.emplace("quan" + std::to_string(i) + "R", nullptr);
+  if (auto* world = engine::World::Current()) {
+    world->ForEachActiveObject([&byName](engine::GameObject& o) {
+      auto it = byName.find(o.name());
+      if (it != byName.end() && !it->second) it->second = &o;
+      return true;
+    });
+  }
   std::vector<engine::Ref<engine::GameObject>> quanRight(static_cast<size_t>(*n));
-  for (int i = 1; i <= *n; ++i) quanRight[static_cast<size_t>(i - 1)] = engine::GameObject::Find("quan" + std::to_string(i) + "R");
+  for (int i = 1; i <= *n; ++i)
+    quanRight[static_cast<size_t>(i - 1)] = byName["quan" + std::to_string(i) + "R"];
   if (*n != 0) gameControl->quanRight = quanRight;
   gameControl->needCount = *n;
   gameControl->InitData();
@@ -285,7 +334,18 @@ engine::TemplateRef SceneLoadNetDataControl::LoadAsset_Template(const std::strin
   std::string error;
   auto source = std::make_shared<engine::BundleAssetSource>(bundle);
   engine::TemplateRef t = engine::SceneLoader::LoadTemplate(name, source, error);
-  if (!t) Log::Error(error);
+  if (!t) {
+    Log::Error(error);
+    contentRefused_ = true;
+    return t;
+  }
+  for (const auto* sprite : t->root->GetComponentsInChildren<engine::AtlasSprite>(true)) {
+    if (!sprite->texture.empty() && !sprite->textureRef()) {
+      Log::Error("template \"" + name + "\" of bundle " + bundle->Label() + ": picture \"" + sprite->texture +
+                 "\" cannot be used");
+      contentRefused_ = true;
+    }
+  }
   return t;
 }
 
@@ -303,7 +363,7 @@ std::string SceneLoadNetDataControl::LoadAsset_Text(const std::string& assetPath
 
 std::optional<int> SceneLoadNetDataControl::ReadJsonData_quanCount(const std::string& configData,
                                                                   const std::string& key) {
-  const OrderedJson j = OrderedJson::parse(configData, nullptr, false);
+  const OrderedJson j = engine::ReadJson<OrderedJson>(configData, "level layout");
   if (!j.is_object()) return std::nullopt;
   auto it = j.find(key);
   if (it == j.end() || !it->is_string()) return std::nullopt;

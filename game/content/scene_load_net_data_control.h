@@ -53,9 +53,18 @@ class SceneLoadNetDataControl : public engine::Component {
  private:
   engine::Routine EndWithoutLevel();
   void HideLoading();
-  // Set when the level's name, version or address scheme is refused: nothing
-  // from the server may then reach a file name or an address.
+  // Builds from a bundle and says whether the level was built; a bundle whose
+  // content was refused is dropped from the cache under (address, version).
+  bool BuildFrom(const std::shared_ptr<engine::Bundle>& bundle, const std::string& address, int version);
+  // Set when the level's name or version is refused: nothing from the server
+  // may then reach a file name or an address.
   bool refused_ = false;
+  // Set when the list's address scheme is refused: nothing is downloaded, but
+  // the copy shipped in the app is still looked at.
+  bool schemeRefused_ = false;
+  // Set while building when the bundle holds content that cannot be used (a
+  // template that fails to read, a picture that cannot be decoded).
+  bool contentRefused_ = false;
 };
 
 }  // namespace game

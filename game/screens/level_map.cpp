@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/sound_manager.h"
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/render/text_mesh.h"
 #include "engine/scene/world.h"
@@ -72,7 +73,7 @@ void LevelMapControl::ReadLevelsInitData() {
   const std::string text = config->GetInitLevelData();
   Log::Debug("initLevel_data:" + text);
   if (text.empty()) return;
-  const OrderedJson j = OrderedJson::parse(text, nullptr, false);
+  const OrderedJson j = engine::ReadJson<OrderedJson>(text, "level list");
   const std::string group = GroupName(GV::gameLevel);
   if (!j.is_object() || !j.contains(group) || !j[group].is_object()) {
     Log::Debug("levelsInitData has error");

@@ -1,39 +1,61 @@
-// Any bytes as a level list: validating it, falling back to the built-in list
-// and walking its groups the way the map and the loader do must never crash.
+// Any bytes as a level list, read by the real readers: the configuration
+// object's validation and fallback, the level map's group walk and the level
+// loader's entry and address.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs_store.h"
-#include "game/content/json_text.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 #include "game/content/load_app_config.h"
+#include "game/content/scene_load_net_data_control.h"
+#include "game/core/global_variable.h"
+#include "game/core/register_game.h"
+#include "game/screens/level_map.h"
+
+namespace {
+
+struct Readers {
+  engine::World world;
+  game::LoadAppConfig* config = nullptr;
+  game::LevelMapControl* map = nullptr;
+  game::SceneLoadNetDataControl* loader = nullptr;
+};
+
+Readers* readers = nullptr;
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::SetThreshold(engine::LogLevel::Off);
   engine::PrefsStore::Get().Open(":memory:");
+  game::RegisterGameTypes();
+  readers = new Readers;
+  readers->world.MakeCurrent();
+  // Never started: the fuzzer calls the readers themselves.
+  readers->config = engine::GameObject::Create("AppConfigDataItem")->AddComponent<game::LoadAppConfig>();
+  readers->map = engine::GameObject::Create("LevelMap")->AddComponent<game::LevelMapControl>();
+  readers->loader = engine::GameObject::Create("Loader")->AddComponent<game::SceneLoadNetDataControl>();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  game::LoadAppConfig config;
-  config.levelsInitData.assign(reinterpret_cast<const char*>(data), size);
-  config.GetInitLevelData();
-  const auto list = game::OrderedJson::parse(std::string(reinterpret_cast<const char*>(data), size), nullptr, false);
-  if (!list.is_object()) return 0;
-  for (const char* group : {"Lv1", "Lv2", "Lv3"}) {
-    auto g = list.find(group);
-    if (g == list.end() || !g->is_object()) continue;
-    for (const auto& [name, entry] : g->items()) {
-      if (!entry.is_object()) continue;
-      for (const char* key : {"url", "Ver", "CRC"}) {
-        if (entry.contains(key)) {
-          const std::string text = game::TextForm(entry[key]);
-          (void)game::ParseInt(text);
-          (void)game::ParseUInt32(text);
-        }
-      }
-    }
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  for (auto group : {game::GlobalVariable::GameLevel::Lv1, game::GlobalVariable::GameLevel::Lv3}) {
+    game::GlobalVariable::gameLevel = group;
+    readers->config->levelsInitData = text;
+    readers->map->levelNames.clear();
+    readers->map->ReadLevelsInitData();
+    const size_t shown = std::min<size_t>(readers->map->levelNames.size(), 16);
+    for (size_t i = 0; i < shown; ++i) (void)readers->map->GetUrl_DataItem(readers->map->levelNames[i]);
+    readers->config->levelsInitData = text;
+    readers->loader->levelName = shown ? readers->map->levelNames.front() : "levelA_1";
+    readers->loader->crc.clear();
+    readers->loader->level_version.clear();
+    readers->loader->downloadDataUrl.clear();
+    readers->loader->ReadLevelDetailData();
   }
   return 0;
 }

@@ -20,10 +20,33 @@ fi
 cmake --build "$BUILD" --target fuzz_targets twinspot_bundlepack >"$BUILD/fuzz-build.log" 2>&1 || { tail -30 "$BUILD/fuzz-build.log" >&2; exit 1; }
 
 FUZZ="$BUILD/fuzz"
-mkdir -p "$FUZZ/artifacts" "$FUZZ/seeds/fuzz_bundle_open" "$FUZZ/seeds/fuzz_entry_name" "$FUZZ/seeds/fuzz_level_list"
-cp "${TWINSPOT_BUILD_DIR:-$ROOT/build}/assets/resources/levelsInitData_3.json" "$FUZZ/seeds/fuzz_level_list/builtin.json" 2>/dev/null || true
+MAIN_BUILD="${TWINSPOT_BUILD_DIR:-$ROOT/build}"
+mkdir -p "$FUZZ/artifacts"
+# Seeds are real files, gathered afresh on each run so they follow the sources
+# and the main build's generated content; a few files of each kind suffice.
+seed() {  # seed TARGET FILE...
+  local dir="$FUZZ/seeds/$1"
+  shift
+  mkdir -p "$dir"
+  local f
+  for f in "$@"; do
+    [ -f "$f" ] && cp "$f" "$dir/$(basename "$(dirname "$f")")-$(basename "$f")"
+  done
+  return 0
+}
+rm -rf "$FUZZ/seeds"
+seed fuzz_level_list "$MAIN_BUILD/assets/resources/levelsInitData_3.json" "$ROOT/assets/resources/configData.json"
 printf "%s" "{\"Ver\":\"4\",\"Lv1\":{\"a\":{\"url\":\"x\",\"Ver\":2,\"CRC\":\"12\"}}}" > "$FUZZ/seeds/fuzz_level_list/small.json"
-# Seeds: one real bundle and a few names, so the fuzzers start inside the format.
+seed fuzz_layout $(ls "$MAIN_BUILD"/generated/levelbundles/data/GameApp/CreateNetDataConfigs/*.json 2>/dev/null | head -4)
+seed fuzz_scene_loader "$ROOT"/assets/scenes/level_Net1.json "$ROOT"/assets/scenes/Home.json \
+  "$ROOT"/assets/resources/Templates/*.template.json \
+  $(ls "$MAIN_BUILD"/generated/levelbundles/data/GameApp/*.template.json 2>/dev/null | head -2)
+seed fuzz_settings "$ROOT"/assets/settings/*.json
+# The script reader's seeds: the examples of its own documentation.
+mkdir -p "$FUZZ/seeds/fuzz_script"
+awk '/^```/{n++; next} n%2==1{print > (dir "/example-" int(n/2))}' dir="$FUZZ/seeds/fuzz_script" "$ROOT/docs/script.md"
+# Seeds of the bundle reader: one real bundle and a few names, so the fuzzers start inside the format.
+mkdir -p "$FUZZ/seeds/fuzz_bundle_open" "$FUZZ/seeds/fuzz_entry_name"
 SEED_SRC="$(mktemp -d)"
 trap 'rm -rf "$SEED_SRC"' EXIT
 mkdir -p "$SEED_SRC/Assets/GameApp/CreateNetDataConfigs" "$SEED_SRC/pics"
@@ -35,29 +58,35 @@ for n in "a/b.png" "../x.txt" "Assets/GameApp/Net_Pics.template.json" "/abs.txt"
   printf '%s' "$n" > "$FUZZ/seeds/fuzz_entry_name/$(printf '%s' "$n" | md5sum | cut -c1-8)"
 done
 
-# The targets run side by side; each gets the whole time.
-pids=()
-names=()
-for target in "$FUZZ"/fuzz_*; do
-  [ -x "$target" ] && [ -f "$target" ] || continue
-  name="$(basename "$target")"
-  mkdir -p "$FUZZ/corpus/$name" "$FUZZ/seeds/$name"
-  echo "run_fuzz: $name for ${SECONDS_EACH}s"
-  "$target" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$FUZZ/artifacts/$name-" "$FUZZ/corpus/$name" "$FUZZ/seeds/$name" \
-    > "$FUZZ/$name.log" 2>&1 &
-  pids+=($!)
-  names+=("$name")
-done
+# The targets run side by side, as many at a time as there are cores, so the
+# whole run takes about SECONDS when there are cores enough; each gets the whole time.
+JOBS="${TWINSPOT_FUZZ_JOBS:-$(nproc)}"
 status=0
-for i in "${!pids[@]}"; do
-  name="${names[$i]}"
-  if ! wait "${pids[$i]}"; then
+running=()
+names=()
+finish() {  # waits for the oldest running target and reports it
+  local pid="${running[0]}" name="${names[0]}"
+  running=("${running[@]:1}")
+  names=("${names[@]:1}")
+  if ! wait "$pid"; then
     echo "run_fuzz: $name found a problem; see $FUZZ/$name.log and $FUZZ/artifacts/" >&2
     tail -40 "$FUZZ/$name.log" >&2
     status=1
   else
     echo "run_fuzz: $name: $(grep -E "stat::number_of_executed_units" "$FUZZ/$name.log" | tail -1)"
   fi
+}
+for target in "$FUZZ"/fuzz_*; do
+  [ -x "$target" ] && [ -f "$target" ] || continue
+  name="$(basename "$target")"
+  mkdir -p "$FUZZ/corpus/$name" "$FUZZ/seeds/$name"
+  [ "${#running[@]}" -lt "$JOBS" ] || finish
+  echo "run_fuzz: $name for ${SECONDS_EACH}s"
+  "$target" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$FUZZ/artifacts/$name-" "$FUZZ/corpus/$name" "$FUZZ/seeds/$name" \
+    > "$FUZZ/$name.log" 2>&1 &
+  running+=($!)
+  names+=("$name")
 done
+while [ "${#running[@]}" -gt 0 ]; do finish; done
 exit "$status"

@@ -209,7 +209,8 @@ TEST_F(NetLevelLoad, DownloadBrokenHalfwayFallsBackToTheShippedCopyAndCachesNoth
     if (shipped) assets.Ship("levelb_9.1");
     ASSERT_TRUE(sim->RunUntil([&] { return sim->log().ContainsSubstring("load local bundle2: file://"); }, 10));
     sim->RunFor(0.6);
-    EXPECT_EQ(sim->Find("NetLoading"), nullptr);
+    // Without any bundle nothing is built and the loading display stays.
+    EXPECT_EQ(sim->Find("NetLoading") == nullptr, shipped);
     EXPECT_EQ(sim->Find("Net_Pics") != nullptr, shipped);
     EXPECT_EQ(Control()->needCount, shipped ? 3 : 0);
     EXPECT_EQ(CachedFiles(), 0u);

@@ -1,13 +1,18 @@
-#include <gtest/gtest.h>
+#include "engine/render/texture.h"
+
 #include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
 #include <webp/encode.h>
 
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "engine/render/texture.h"
+#include "engine/core/settings.h"
 
 namespace {
 
@@ -102,6 +107,61 @@ TEST(TextureDecode, ANewRendererGetsTheSamePixels) {
   std::vector<uint8_t> truncated = Webp(24, 10, true);
   truncated.resize(truncated.size() / 2);
   EXPECT_TRUE(DrawOn(live, [&] { return engine::Texture::FromBytes(truncated, "cut.webp", error); }).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A w x h PNG file's bytes, written by SDL_image.
+std::vector<uint8_t> Png(int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(s, nullptr, 0xFF336699);
+  const std::string path = testing::TempDir() + "/declared.png";
+  IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void SetBigEndian(std::vector<uint8_t>& bytes, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (24 - 8 * i));
+}
+
+TEST(TextureDecode, TheDeclaredSizeIsCheckedBeforeDecoding) {
+  std::vector<uint8_t> huge = Png(64, 64);
+  SetBigEndian(huge, 16, 20000);
+  SetBigEndian(huge, 20, 20000);
+  std::vector<uint8_t> bmp(64, 0);
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* maxSide;
+    const char* refusal;  // null: decoded
+  };
+  const std::vector<Case> cases = {
+      {"small png", Png(64, 64), "4096", nullptr},
+      {"small webp", Webp(64, 64, false), "4096", nullptr},
+      {"png declaring 20000 a side", huge, "4096", "declares 20000 x 20000 pixels, more than 4096 a side"},
+      {"png over a lower bound", Png(64, 64), "32", "declares 64 x 64 pixels, more than 32 a side"},
+      {"webp over a lower bound", Webp(64, 40, false), "32", "declares 64 x 40 pixels, more than 32 a side"},
+      {"neither png nor webp", bmp, "4096", "not a PNG or WebP image"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Settings::Get().Set("image.maxSide", c.maxSide);
+    std::string error;
+    auto t = engine::Texture::FromBytes(c.bytes, "pic.png", error);
+    if (c.refusal) {
+      EXPECT_EQ(t, nullptr);
+      EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+    } else {
+      EXPECT_NE(t, nullptr) << error;
+    }
+  }
+  engine::Settings::Get().Set("image.maxSide", "4096");
 }
 
 }  // namespace

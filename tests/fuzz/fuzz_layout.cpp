@@ -1,0 +1,70 @@
+// Any bytes as a downloaded level's layout, in a level bundle: building the
+// level from it (the scene builder, the count reader and the controller's
+// marks) must refuse what it cannot use, never crash or take all memory.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/app/runtime.h"
+#include "engine/bundle/bundle.h"
+#include "engine/bundle/bundle_packer.h"
+#include "engine/core/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/scene/world.h"
+#include "game/content/create_scene_data_control.h"
+#include "game/content/scene_load_net_data_control.h"
+#include "game/core/register_game.h"
+#include "game/play/level_net1_game_control.h"
+
+namespace {
+
+struct Builder {
+  engine::World world;
+  engine::TemplateRef quan;
+  game::CreateSceneDataControl* builder = nullptr;
+  game::SceneLoadNetDataControl* loader = nullptr;
+};
+
+Builder* state = nullptr;
+
+// The difference template's shape: two marks with their button and box.
+constexpr const char* kQuanTemplate = R"({"name":"quan","children":[
+  {"name":"L","components":[{"type":"BicButtonForNet"},{"type":"BoxCollider","size":[1,1,0]}]},
+  {"name":"R","components":[{"type":"BicButtonForNet"},{"type":"BoxCollider","size":[1,1,0]}]}]})";
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  engine::Log::SetThreshold(engine::LogLevel::Off);
+  engine::RegisterEngineTypes();
+  game::RegisterGameTypes();
+  state = new Builder;
+  state->world.MakeCurrent();
+  std::string error;
+  state->quan = engine::SceneLoader::ParseTemplate(kQuanTemplate, "quan_Template", nullptr, error);
+  if (!state->quan) __builtin_trap();
+  state->builder =
+      engine::GameObject::Create("CreateSceneDataControl")->AddComponent<game::CreateSceneDataControl>();
+  state->builder->quan_Template = state->quan;
+  state->builder->middleCenter = engine::GameObject::Create("MiddleCenter");
+  engine::GameObject::Create("LevelNet1_GameControl")->AddComponent<game::LevelNet1_GameControl>();
+  state->loader =
+      engine::GameObject::Create("SceneLoadNetDataControl")->AddComponent<game::SceneLoadNetDataControl>();
+  state->loader->levelName = "levelT_1";
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  auto packed = engine::BundlePacker::Pack(
+      {{"CreateNetDataConfigs/levelT_1.json", std::vector<uint8_t>(text.begin(), text.end())}});
+  auto opened = engine::Bundle::OpenMemory(std::move(packed.bytes), "fuzz");
+  if (!opened.Ok()) __builtin_trap();
+  (void)state->loader->CreateScenesObjects(opened.bundle);
+  (void)game::SceneLoadNetDataControl::ReadJsonData_quanCount(text, "group1_count");
+  for (const auto& child : state->builder->middleCenter->children()) engine::GameObject::Destroy(child.get());
+  state->world.Step(0.02);
+  return 0;
+}
