@@ -89,7 +89,43 @@ void Apply(Scene& scene, const Change& c) {
   }
 }
 
-// Proposes one change of the kind to an item not changed yet.
+// The colours a "colour" difference may give an item of kind k now in colour
+// `colour`. A change of hue alone can vanish for a child who sees colours
+// differently, and what every view keeps is mostly lightness; so the preferred
+// ones stay well apart in every view, which are the ones lighter or darker as
+// well. The margin over the verifier's threshold is for the shading inside a part.
+struct ColourChoices {
+  std::vector<int> far, preferred;
+};
+ColourChoices Choose(const ObjectKind& k, int colour) {
+  constexpr double kPreferredDistance = 15;
+  const art::Rgb now = k.colours[colour];
+  ColourChoices out;
+  for (size_t i = 0; i < k.colours.size(); ++i) {
+    if (art::ColourDistance(k.colours[i], now) <= 0.35) continue;
+    out.far.push_back(static_cast<int>(i));
+    double nearest = 1e9;
+    for (View view : kViews) nearest = std::min(nearest, SeenDistance(k.colours[i], now, view));
+    if (nearest >= kPreferredDistance) out.preferred.push_back(static_cast<int>(i));
+  }
+  return out;
+}
+
+// Worked out once for every kind and colour: proposals ask again and again.
+const ColourChoices& ChoicesFor(const ObjectKind& k, int colour) {
+  static const std::vector<std::vector<ColourChoices>> table = [] {
+    std::vector<std::vector<ColourChoices>> t;
+    for (const ObjectKind& kind : ObjectKinds()) {
+      t.emplace_back();
+      for (size_t c = 0; c < kind.colours.size(); ++c) t.back().push_back(Choose(kind, static_cast<int>(c)));
+    }
+    return t;
+  }();
+  return table[&k - ObjectKinds().data()][colour];
+}
+
+// Proposes one change of the kind to an item not changed yet; for a colour
+// change, an item that has a preferred colour to go to when there is one.
 std::optional<Change> Propose(const Scene& base, const GroupRules& rules, DiffKind kind,
                               const std::vector<bool>& used, Rng& rng) {
   Change c;
@@ -101,27 +137,27 @@ std::optional<Change> Propose(const Scene& base, const GroupRules& rules, DiffKi
     }
     return c;
   }
-  std::vector<int> candidates;
+  std::vector<int> candidates, wellSeen;
   for (size_t i = 0; i < base.items.size(); ++i) {
     if (used[i] || base.items[i].hidden || base.items[i].height < rules.minTargetHeight) continue;
     const ObjectKind& k = ObjectKinds()[base.items[i].kind];
     if (kind == DiffKind::kFlip && !k.asymmetric) continue;
     if (kind == DiffKind::kColour && k.colours.size() < 2) continue;
     candidates.push_back(static_cast<int>(i));
+    if (kind == DiffKind::kColour && !ChoicesFor(k, base.items[i].colour).preferred.empty())
+      wellSeen.push_back(static_cast<int>(i));
   }
+  if (!wellSeen.empty()) candidates = std::move(wellSeen);
   if (candidates.empty()) return std::nullopt;
   c.item = candidates[rng.Int(0, static_cast<int>(candidates.size()) - 1)];
   const Item& item = base.items[c.item];
   const ObjectKind& k = ObjectKinds()[item.kind];
   switch (kind) {
     case DiffKind::kColour: {
-      std::vector<int> far;
-      for (size_t i = 0; i < k.colours.size(); ++i) {
-        if (art::ColourDistance(k.colours[i], k.colours[item.colour]) > 0.35)
-          far.push_back(static_cast<int>(i));
-      }
-      if (far.empty()) return std::nullopt;
-      c.colour = far[rng.Int(0, static_cast<int>(far.size()) - 1)];
+      const ColourChoices& choices = ChoicesFor(k, item.colour);
+      const std::vector<int>& pick = choices.preferred.empty() ? choices.far : choices.preferred;
+      if (pick.empty()) return std::nullopt;
+      c.colour = pick[rng.Int(0, static_cast<int>(pick.size()) - 1)];
       break;
     }
     case DiffKind::kSize:
@@ -174,9 +210,11 @@ bool Near(const BoxPx& a, const BoxPx& b, int gap) {
 
 }  // namespace
 
-std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed, std::string* why) {
-  const auto fail = [why](const std::string& text) -> std::optional<Level> {
+std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed, std::string* why,
+                              std::string* view) {
+  const auto fail = [why, view](const std::string& text, const std::string& seenIn = "") -> std::optional<Level> {
     if (why) *why = text;
+    if (view) *view = seenIn;
     return std::nullopt;
   };
   Rng rng(seed);
@@ -222,7 +260,7 @@ std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed,
   std::vector<BoxPx> boxes;
   for (const Difference& d : differences) boxes.push_back(d.box);
   const VerifyResult verdict = VerifyPair(left, rightImage, boxes, rules.verify);
-  if (!verdict.ok) return fail(verdict.error);
+  if (!verdict.ok) return fail(verdict.error, verdict.view);
   // Reading order for the tally: top to bottom, left to right.
   std::sort(differences.begin(), differences.end(), [](const Difference& a, const Difference& b) {
     return std::pair(a.box.y, a.box.x) < std::pair(b.box.y, b.box.x);
@@ -238,9 +276,12 @@ std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed,
   return level;
 }
 
-std::optional<Level> GenerateLevel(const GroupRules& rules, int index, uint64_t seed, int maxAttempts) {
+std::optional<Level> GenerateLevel(const GroupRules& rules, int index, uint64_t seed, int maxAttempts,
+                                   std::vector<std::string>* redrawn) {
   for (int i = 0; i < maxAttempts; ++i) {
-    if (auto level = TryLevel(rules, index, seed + i)) return level;
+    std::string why, view;
+    if (auto level = TryLevel(rules, index, seed + i, &why, &view)) return level;
+    if (redrawn) redrawn->push_back(view.empty() ? "other" : view);
   }
   return std::nullopt;
 }
