@@ -382,18 +382,31 @@ std::optional<std::string> WriteContactSheet(const std::string& levelsDir, const
   constexpr int kGap = 8, kLabel = 22, kColumns = 4;
   constexpr int kCellW = 2 * kThumbW + 3 * kGap, kCellH = kThumbH + kLabel + kGap;
   const int rows = (static_cast<int>(levels.size()) + kColumns - 1) / kColumns;
-  Surface sheet(kColumns * kCellW + kGap, rows * kCellH + kGap);
+  // One level of each group once more, as a deuteranope sees it: one with a
+  // colour difference where there is one, as those are the ones at risk.
+  std::vector<const StoredLevel*> simulated;
+  for (const char* group : {"Lv1", "Lv2", "Lv3"}) {
+    const StoredLevel* pick = nullptr;
+    for (const auto& [dir, level] : levels) {
+      if (level.group != group) continue;
+      const bool colour = std::find(level.kinds.begin(), level.kinds.end(), "colour") != level.kinds.end();
+      if (!pick || (colour && std::find(pick->kinds.begin(), pick->kinds.end(), "colour") == pick->kinds.end()))
+        pick = &level;
+    }
+    if (pick) simulated.push_back(pick);
+  }
+  const int extraRows = simulated.empty() ? 0 : 1;
+  Surface sheet(kColumns * kCellW + kGap, (rows + extraRows) * kCellH + kGap);
   cairo_t* cr = sheet.Cr();
   cairo_set_source_rgb(cr, 0.93, 0.93, 0.95);
   cairo_paint(cr);
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
   cairo_set_font_size(cr, 14);
-  for (size_t n = 0; n < levels.size(); ++n) {
-    const StoredLevel& level = levels[n].second;
-    const double x0 = kGap + (n % kColumns) * kCellW, y0 = kGap + (n / kColumns) * kCellH;
-    char label[96];
-    std::snprintf(label, sizeof label, "%s %02d  %s  (%zu)", level.group.c_str(), level.index,
-                  level.theme.c_str(), level.boxes.size());
+  const auto cell = [&](const StoredLevel& level, const Surface& left, const Surface& right, const char* how,
+                        double x0, double y0) {
+    char label[128];
+    std::snprintf(label, sizeof label, "%s %02d  %s  (%zu)%s", level.group.c_str(), level.index,
+                  level.theme.c_str(), level.boxes.size(), how);
     cairo_set_source_rgb(cr, 0.2, 0.18, 0.3);
     cairo_move_to(cr, x0, y0 + 15);
     cairo_show_text(cr, label);
@@ -402,7 +415,7 @@ std::optional<std::string> WriteContactSheet(const std::string& levelsDir, const
       cairo_save(cr);
       cairo_translate(cr, tx, ty);
       cairo_scale(cr, kScale, kScale);
-      cairo_set_source_surface(cr, (side == 0 ? level.left : level.right).Raw(), 0, 0);
+      cairo_set_source_surface(cr, (side == 0 ? left : right).Raw(), 0, 0);
       cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
       cairo_paint(cr);
       cairo_restore(cr);
@@ -426,6 +439,15 @@ std::optional<std::string> WriteContactSheet(const std::string& levelsDir, const
         }
       }
     }
+  };
+  for (size_t n = 0; n < levels.size(); ++n) {
+    const StoredLevel& level = levels[n].second;
+    cell(level, level.left, level.right, "", kGap + (n % kColumns) * kCellW, kGap + (n / kColumns) * kCellH);
+  }
+  for (size_t n = 0; n < simulated.size(); ++n) {
+    const Surface left = SeeAs(simulated[n]->left, View::kDeuteranopia);
+    const Surface right = SeeAs(simulated[n]->right, View::kDeuteranopia);
+    cell(*simulated[n], left, right, "  as a deuteranope sees it", kGap + n * kCellW, kGap + rows * kCellH);
   }
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(outPath).parent_path(), ec);
