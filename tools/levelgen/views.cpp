@@ -25,11 +25,12 @@ constexpr double kSeenShare = 0.5;
 // Below this a normal eye sees no change at all: the soft edge of an unchanged
 // outline, rounding in the drawing.
 constexpr double kChangedDeltaE = 2;
-// A clear change of shape is a moved outline: the dark ink line against a
-// fill or the background differs in lightness alone by far more than this, in
-// every view, as colour changes never do. Outlines and the lines inside a
-// thing are a tenth or more of any shape change of ours.
-constexpr double kOutlineLightness = 30;
+// A clear change of shape is a moved outline. Our ink line (L* 22) stands
+// 35 or more in lightness alone from every fill (L* 57 and up), in every view;
+// a colour change that fails the test above never comes near that. 25 leaves
+// room for darker grounds and the phone's blur. Outlines and the lines inside
+// a thing are a tenth or more of every shape change of ours.
+constexpr double kOutlineLightness = 25;
 constexpr double kOutlineShare = 0.08;
 
 constexpr double kPhoneScale = static_cast<double>(kPhonePixelsPerUnit) / kPixelsPerUnit;
