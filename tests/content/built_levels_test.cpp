@@ -92,7 +92,8 @@ double MeanChangeUnderDeuteranopia(const art::Surface& picture) {
                                                       y * cairo_image_surface_get_stride(seen.Raw()));
     for (int x = 0; x < picture.Width(); ++x)
       for (int shift : {0, 8, 16})
-        total += std::abs(static_cast<int>((a[x] >> shift) & 0xff) - static_cast<int>((b[x] >> shift) & 0xff));
+        total +=
+            std::abs(static_cast<int>((a[x] >> shift) & 0xff) - static_cast<int>((b[x] >> shift) & 0xff));
   }
   return static_cast<double>(total) / (3.0 * picture.Width() * picture.Height());
 }

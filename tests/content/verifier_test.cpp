@@ -140,8 +140,8 @@ TEST_P(ViewTest, EachViewSeesTheChangeOrNot) {
   for (size_t i = 0; i < levelgen::kViews.size(); ++i) {
     const levelgen::View view = levelgen::kViews[i];
     const levelgen::SeenChange seen = views.See(c.box, view);
-    EXPECT_EQ(seen.Passes(), c.seen[i]) << levelgen::ViewName(view) << ": clear " << seen.clearShare
-                                        << ", outline " << seen.outlineShare;
+    EXPECT_EQ(seen.Passes(), c.seen[i])
+        << levelgen::ViewName(view) << ": clear " << seen.clearShare << ", outline " << seen.outlineShare;
     all = all && c.seen[i];
   }
   // The verifier redraws the pair exactly when some view misses the change, and names the first.

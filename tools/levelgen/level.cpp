@@ -212,7 +212,8 @@ bool Near(const BoxPx& a, const BoxPx& b, int gap) {
 
 std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed, std::string* why,
                               std::string* view) {
-  const auto fail = [why, view](const std::string& text, const std::string& seenIn = "") -> std::optional<Level> {
+  const auto fail = [why, view](const std::string& text,
+                                const std::string& seenIn = "") -> std::optional<Level> {
     if (why) *why = text;
     if (view) *view = seenIn;
     return std::nullopt;
@@ -389,9 +390,11 @@ std::optional<std::string> WriteContactSheet(const std::string& levelsDir, const
     const StoredLevel* pick = nullptr;
     for (const auto& [dir, level] : levels) {
       if (level.group != group) continue;
-      const bool colour = std::find(level.kinds.begin(), level.kinds.end(), "colour") != level.kinds.end();
-      if (!pick || (colour && std::find(pick->kinds.begin(), pick->kinds.end(), "colour") == pick->kinds.end()))
+      if (!pick) pick = &level;
+      if (std::find(level.kinds.begin(), level.kinds.end(), "colour") != level.kinds.end()) {
         pick = &level;
+        break;
+      }
     }
     if (pick) simulated.push_back(pick);
   }

@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
                      {"retries", level->seed - start},
                      {"redrawnFor", why}});
   }
-  std::string line = group + ": " + std::to_string(count) + " levels, " + std::to_string(redrawnPairs) +
-                     " pairs redrawn";
+  std::string line =
+      group + ": " + std::to_string(count) + " levels, " + std::to_string(redrawnPairs) + " pairs redrawn";
   std::string sep = " (";
   for (levelgen::View view : levelgen::kViews) {
     if (auto it = redrawnFor.find(levelgen::ViewName(view)); it != redrawnFor.end()) {
@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
       sep = ", ";
     }
   }
-  if (auto it = redrawnFor.find("other"); it != redrawnFor.end()) line += sep + "other " + std::to_string(it->second);
+  if (auto it = redrawnFor.find("other"); it != redrawnFor.end())
+    line += sep + "other " + std::to_string(it->second);
   if (redrawnPairs > 0) line += ")";
   std::cout << line << "\n";
   std::ofstream summary(out + "/" + group + "/levels.json");

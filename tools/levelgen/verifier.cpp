@@ -1,10 +1,8 @@
 #include "tools/levelgen/verifier.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <utility>
-
 
 namespace levelgen {
 namespace {
@@ -23,7 +21,9 @@ const uint32_t* Row(const art::Surface& s, int y) {
   return reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(s.Raw()));
 }
 
-VerifyResult Fail(std::string error, std::string view = "") { return {false, std::move(error), std::move(view)}; }
+VerifyResult Fail(std::string error, std::string view = "") {
+  return {false, std::move(error), std::move(view)};
+}
 
 std::string Describe(const BoxPx& b) {
   return "[" + std::to_string(b.x) + ", " + std::to_string(b.y) + ", " + std::to_string(b.w) + ", " +

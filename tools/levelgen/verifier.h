@@ -54,8 +54,8 @@ struct SeenChange {
   bool Passes() const;
 };
 
-// A pair made ready to be looked at in every view: the phone's copy is made
-// once, and colours already judged are not judged again.
+// A pair made ready to be looked at in every view: read once, and colours
+// already judged are not judged again (the pictures are mostly flat colours).
 class PairViews {
  public:
   PairViews(const art::Surface& left, const art::Surface& right);
@@ -78,8 +78,6 @@ class PairViews {
   std::array<std::unordered_map<uint64_t, uint8_t>, kViews.size()> judged_;
   const std::array<double, 3>& LabIn(uint32_t pixel, View view);
 };
-
-SeenChange SeeChange(const art::Surface& left, const art::Surface& right, const BoxPx& box, View view);
 
 // The share of pixels in the box whose colour differs by at least `delta`.
 double ChangedShare(const art::Surface& left, const art::Surface& right, const BoxPx& box, int delta);

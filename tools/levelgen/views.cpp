@@ -69,21 +69,19 @@ uint32_t Encode(const Colour& linear) {
   }();
   uint32_t out = 0;
   for (double v : linear)
-    out = (out << 8) | static_cast<uint32_t>(std::upper_bound(halfway.begin(), halfway.end(), v) - halfway.begin());
+    out = (out << 8) |
+          static_cast<uint32_t>(std::upper_bound(halfway.begin(), halfway.end(), v) - halfway.begin());
   return out;
 }
 
 // Machado, Oliveira and Fernandes (2009), severity 1, on linear RGB.
 using Matrix = std::array<std::array<double, 3>, 3>;
-constexpr Matrix kProtanopia{{{0.152286, 1.052583, -0.204868},
-                              {0.114503, 0.786281, 0.099216},
-                              {-0.003882, -0.048116, 1.051998}}};
-constexpr Matrix kDeuteranopia{{{0.367322, 0.860646, -0.227968},
-                                {0.280085, 0.672501, 0.047413},
-                                {-0.011820, 0.042940, 0.968881}}};
-constexpr Matrix kTritanopia{{{1.255528, -0.076749, -0.178779},
-                              {-0.078411, 0.930809, 0.147602},
-                              {0.004733, 0.691367, 0.303900}}};
+constexpr Matrix kProtanopia{
+    {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}};
+constexpr Matrix kDeuteranopia{
+    {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}};
+constexpr Matrix kTritanopia{
+    {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}};
 
 Colour Simulate(const Colour& c, View view) {
   const Matrix* m = view == View::kProtanopia     ? &kProtanopia
@@ -197,9 +195,12 @@ PairViews::Pixels PairViews::OnPhone(const Pixels& in, const BoxPx& part) {
   return out;
 }
 
-int PairViews::PhoneSize(int sourcePx) { return std::max(1, static_cast<int>(std::lround(sourcePx * kPhoneScale))); }
+int PairViews::PhoneSize(int sourcePx) {
+  return std::max(1, static_cast<int>(std::lround(sourcePx * kPhoneScale)));
+}
 
-PairViews::PairViews(const art::Surface& left, const art::Surface& right) : left_(Read(left)), right_(Read(right)) {}
+PairViews::PairViews(const art::Surface& left, const art::Surface& right)
+    : left_(Read(left)), right_(Read(right)) {}
 
 const std::array<double, 3>& PairViews::LabIn(uint32_t pixel, View view) {
   auto& cache = lab_[static_cast<size_t>(view)];
@@ -218,7 +219,8 @@ SeenChange PairViews::See(const BoxPx& box, View view) {
     // The phone's pixels that the box touches.
     const double sx = static_cast<double>(PhoneSize(left_.w)) / left_.w;
     const double sy = static_cast<double>(PhoneSize(left_.h)) / left_.h;
-    const BoxPx part{static_cast<int>(std::floor(box.x * sx)), static_cast<int>(std::floor(box.y * sy)), 0, 0};
+    const BoxPx part{static_cast<int>(std::floor(box.x * sx)), static_cast<int>(std::floor(box.y * sy)), 0,
+                     0};
     const BoxPx whole{part.x, part.y, static_cast<int>(std::ceil((box.x + box.w) * sx)) - part.x,
                       static_cast<int>(std::ceil((box.y + box.h) * sy)) - part.y};
     phoneA = OnPhone(left_, whole);
@@ -234,7 +236,8 @@ SeenChange PairViews::See(const BoxPx& box, View view) {
   long changed = 0, clear = 0, outline = 0;
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
-      const uint32_t pa = a->px[static_cast<size_t>(y) * a->w + x], pb = b->px[static_cast<size_t>(y) * b->w + x];
+      const uint32_t pa = a->px[static_cast<size_t>(y) * a->w + x],
+                     pb = b->px[static_cast<size_t>(y) * b->w + x];
       if (pa == pb) continue;
       const uint64_t key = (uint64_t{pa} << 32) | pb;
       auto it = judged.find(key);
@@ -243,7 +246,8 @@ SeenChange PairViews::See(const BoxPx& box, View view) {
         if (DeltaE(LabIn(pa, View::kNormal), LabIn(pb, View::kNormal)) >= kChangedDeltaE) {
           const auto& la = LabIn(pa, view);
           const auto& lb = LabIn(pb, view);
-          bits = 1 | (DeltaE(la, lb) >= kSeenDeltaE ? 2 : 0) | (std::abs(la[0] - lb[0]) >= kOutlineLightness ? 4 : 0);
+          bits = 1 | (DeltaE(la, lb) >= kSeenDeltaE ? 2 : 0) |
+                 (std::abs(la[0] - lb[0]) >= kOutlineLightness ? 4 : 0);
         }
         it = judged.emplace(key, bits).first;
       }
@@ -254,10 +258,6 @@ SeenChange PairViews::See(const BoxPx& box, View view) {
   }
   if (changed == 0) return {};
   return {static_cast<double>(clear) / changed, static_cast<double>(outline) / changed};
-}
-
-SeenChange SeeChange(const art::Surface& left, const art::Surface& right, const BoxPx& box, View view) {
-  return PairViews(left, right).See(box, view);
 }
 
 art::Surface SeeAs(const art::Surface& picture, View view) {
