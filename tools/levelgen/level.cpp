@@ -211,11 +211,10 @@ bool Near(const BoxPx& a, const BoxPx& b, int gap) {
 }  // namespace
 
 std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed, std::string* why,
-                              std::string* view) {
-  const auto fail = [why, view](const std::string& text,
-                                const std::string& seenIn = "") -> std::optional<Level> {
+                              std::string* check) {
+  const auto fail = [why, check](const std::string& text, const std::string& failed) -> std::optional<Level> {
     if (why) *why = text;
-    if (view) *view = seenIn;
+    if (check) *check = failed;
     return std::nullopt;
   };
   Rng rng(seed);
@@ -223,7 +222,8 @@ std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed,
   const int groupOffset = rules.group == "Lv1" ? 0 : rules.group == "Lv2" ? 3 : 6;
   const int theme = (index - 1 + groupOffset) % static_cast<int>(Themes().size());
   Scene base = ComposeScene(theme, rules.composition, rng);
-  if (static_cast<int>(base.items.size()) < rules.differences + 2) return fail("too few objects placed");
+  if (static_cast<int>(base.items.size()) < rules.differences + 2)
+    return fail("too few objects placed", "objects");
   Surface left = RenderScene(base);
 
   std::vector<bool> used(base.items.size(), false);
@@ -255,13 +255,14 @@ std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed,
     changes.push_back(*change);
     differences.push_back({kind, box});
   }
-  if (static_cast<int>(differences.size()) < rules.differences) return fail("not enough visible differences");
+  if (static_cast<int>(differences.size()) < rules.differences)
+    return fail("not enough visible differences", "differences");
 
   Surface rightImage = RenderScene(right);
   std::vector<BoxPx> boxes;
   for (const Difference& d : differences) boxes.push_back(d.box);
   const VerifyResult verdict = VerifyPair(left, rightImage, boxes, rules.verify);
-  if (!verdict.ok) return fail(verdict.error, verdict.view);
+  if (!verdict.ok) return fail(verdict.error, verdict.view.empty() ? "verifier" : verdict.view);
   // Reading order for the tally: top to bottom, left to right.
   std::sort(differences.begin(), differences.end(), [](const Difference& a, const Difference& b) {
     return std::pair(a.box.y, a.box.x) < std::pair(b.box.y, b.box.x);
@@ -280,9 +281,9 @@ std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed,
 std::optional<Level> GenerateLevel(const GroupRules& rules, int index, uint64_t seed, int maxAttempts,
                                    std::vector<std::string>* redrawn) {
   for (int i = 0; i < maxAttempts; ++i) {
-    std::string why, view;
-    if (auto level = TryLevel(rules, index, seed + i, &why, &view)) return level;
-    if (redrawn) redrawn->push_back(view.empty() ? "other" : view);
+    std::string check;
+    if (auto level = TryLevel(rules, index, seed + i, nullptr, &check)) return level;
+    if (redrawn) redrawn->push_back(check);
   }
   return std::nullopt;
 }

@@ -42,12 +42,13 @@ struct Level {
 };
 
 // One attempt with exactly this seed; nullopt (and the reason) when the pair
-// cannot be made or fails verification. `view` gets the name of the view a
-// difference could not be seen in, empty when the pair failed otherwise.
+// cannot be made or fails verification. `check` names what failed: "objects"
+// (too few placed), "differences" (too few visible ones), the name of the view
+// a difference could not be seen in, or "verifier" for any other rule.
 std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed, std::string* why = nullptr,
-                              std::string* view = nullptr);
+                              std::string* check = nullptr);
 // Tries seed, seed + 1, ... until a pair passes the verifier. Each pair
-// redrawn adds to `redrawn` the view it failed in, or "other".
+// redrawn adds to `redrawn` the check it failed.
 std::optional<Level> GenerateLevel(const GroupRules& rules, int index, uint64_t seed, int maxAttempts = 50,
                                    std::vector<std::string>* redrawn = nullptr);
 

@@ -54,8 +54,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   nlohmann::ordered_json index = nlohmann::ordered_json::array();
-  // Pairs redrawn, by the view a difference could not be seen in ("other":
-  // too few objects or differences, or another verifier rule).
+  // Pairs redrawn, by the check they failed: a view, or "objects",
+  // "differences" or "verifier" (see TryLevel).
   std::map<std::string, int> redrawnFor;
   int redrawnPairs = 0;
   for (int i = 1; i <= count; ++i) {
@@ -63,9 +63,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> redrawn;
     auto level = levelgen::GenerateLevel(*rules, i, start, 50, &redrawn);
     nlohmann::ordered_json why = nlohmann::ordered_json::object();
-    for (const std::string& view : redrawn) {
-      ++redrawnFor[view];
-      why[view] = why.value(view, 0) + 1;
+    for (const std::string& check : redrawn) {
+      ++redrawnFor[check];
+      why[check] = why.value(check, 0) + 1;
     }
     redrawnPairs += static_cast<int>(redrawn.size());
     if (!level) {
@@ -87,14 +87,10 @@ int main(int argc, char** argv) {
   std::string line =
       group + ": " + std::to_string(count) + " levels, " + std::to_string(redrawnPairs) + " pairs redrawn";
   std::string sep = " (";
-  for (levelgen::View view : levelgen::kViews) {
-    if (auto it = redrawnFor.find(levelgen::ViewName(view)); it != redrawnFor.end()) {
-      line += sep + it->first + " " + std::to_string(it->second);
-      sep = ", ";
-    }
+  for (const auto& [check, n] : redrawnFor) {
+    line += sep + check + " " + std::to_string(n);
+    sep = ", ";
   }
-  if (auto it = redrawnFor.find("other"); it != redrawnFor.end())
-    line += sep + "other " + std::to_string(it->second);
   if (redrawnPairs > 0) line += ")";
   std::cout << line << "\n";
   std::ofstream summary(out + "/" + group + "/levels.json");
