@@ -219,12 +219,11 @@ SeenChange PairViews::See(const BoxPx& box, View view) {
     // The phone's pixels that the box touches.
     const double sx = static_cast<double>(PhoneSize(left_.w)) / left_.w;
     const double sy = static_cast<double>(PhoneSize(left_.h)) / left_.h;
-    const BoxPx part{static_cast<int>(std::floor(box.x * sx)), static_cast<int>(std::floor(box.y * sy)), 0,
-                     0};
-    const BoxPx whole{part.x, part.y, static_cast<int>(std::ceil((box.x + box.w) * sx)) - part.x,
-                      static_cast<int>(std::ceil((box.y + box.h) * sy)) - part.y};
-    phoneA = OnPhone(left_, whole);
-    phoneB = OnPhone(right_, whole);
+    const int x = static_cast<int>(std::floor(box.x * sx)), y = static_cast<int>(std::floor(box.y * sy));
+    const BoxPx touched{x, y, static_cast<int>(std::ceil((box.x + box.w) * sx)) - x,
+                        static_cast<int>(std::ceil((box.y + box.h) * sy)) - y};
+    phoneA = OnPhone(left_, touched);
+    phoneB = OnPhone(right_, touched);
     a = &phoneA;
     b = &phoneB;
     r = {0, 0, phoneA.w, phoneA.h};
