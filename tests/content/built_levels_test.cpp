@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -48,12 +49,68 @@ TEST_P(BuiltLevelsTest, EveryLevelPassesTheVerifier) {
   }
 }
 
+// Each view on its own, so a failure says which children would miss the difference.
+TEST_P(BuiltLevelsTest, EveryDifferenceIsSeenInEveryView) {
+  const std::string group = GetParam();
+  const std::string levels = std::string(TS_TEST_GENERATED_DIR) + "/levels";
+  for (int i = 1; i <= TS_TEST_LEVELS_PER_GROUP; ++i) {
+    const std::string dir = levelgen::LevelDir(levels, group, i);
+    const auto level = levelgen::ReadLevel(dir);
+    ASSERT_TRUE(level) << dir;
+    levelgen::PairViews views(level->left, level->right);
+    for (levelgen::View view : levelgen::kViews) {
+      for (size_t k = 0; k < level->boxes.size(); ++k) {
+        const levelgen::SeenChange seen = views.See(level->boxes[k], view);
+        EXPECT_TRUE(seen.Passes()) << dir << " " << level->kinds[k] << " difference " << k + 1 << " in "
+                                   << levelgen::ViewName(view) << " view: clear " << seen.clearShare
+                                   << ", outline " << seen.outlineShare;
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Groups, BuiltLevelsTest, testing::Values("Lv1", "Lv2", "Lv3"));
 
-TEST(ContactSheetTest, IsWritten) {
+art::Surface Crop(const art::Surface& s, int x, int y, int w, int h) {
+  art::Surface out(w, h);
+  cairo_set_source_surface(out.Cr(), s.Raw(), -x, -y);
+  cairo_paint(out.Cr());
+  cairo_surface_flush(out.Raw());
+  return out;
+}
+
+// How far the picture is from what a deuteranope sees of it: near nothing for
+// a picture already simulated, as the simulation flattens colours onto a plane.
+double MeanChangeUnderDeuteranopia(const art::Surface& picture) {
+  const art::Surface seen = levelgen::SeeAs(picture, levelgen::View::kDeuteranopia);
+  cairo_surface_flush(seen.Raw());
+  long total = 0;
+  for (int y = 0; y < picture.Height(); ++y) {
+    const auto* a = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(picture.Raw()) +
+                                                      y * cairo_image_surface_get_stride(picture.Raw()));
+    const auto* b = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(seen.Raw()) +
+                                                      y * cairo_image_surface_get_stride(seen.Raw()));
+    for (int x = 0; x < picture.Width(); ++x)
+      for (int shift : {0, 8, 16})
+        total +=
+            std::abs(static_cast<int>((a[x] >> shift) & 0xff) - static_cast<int>((b[x] >> shift) & 0xff));
+  }
+  return static_cast<double>(total) / (3.0 * picture.Width() * picture.Height());
+}
+
+TEST(ContactSheetTest, EndsWithARowAsADeuteranopeSeesIt) {
   const auto sheet = art::Surface::LoadPng(std::string(TS_TEST_GENERATED_DIR) + "/levels/contact_sheet.png");
   ASSERT_TRUE(sheet);
   EXPECT_GT(sheet->Width(), 1000);
+  // Cells are 198 px tall, 8 px apart, a 22 px label over 208 x 168 thumbnails;
+  // the middle of the first thumbnail of the first and of the last row.
+  constexpr int kCellH = 198, kGap = 8, kLabel = 22;
+  const art::Surface first = Crop(*sheet, kGap + 54, kGap + kLabel + 34, 100, 100);
+  const art::Surface last = Crop(*sheet, kGap + 54, sheet->Height() - kGap - kCellH + kLabel + 34, 100, 100);
+  // The boxes' red strokes are not simulated, so "near nothing" is a few levels.
+  const double normal = MeanChangeUnderDeuteranopia(first), simulated = MeanChangeUnderDeuteranopia(last);
+  EXPECT_GT(normal, 8);
+  EXPECT_LT(simulated * 3, normal);
 }
 
 }  // namespace

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <functional>
+
+#include "tools/levelgen/scene.h"
 
 namespace {
 
@@ -81,6 +86,132 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"leavesPicture", kRedSquare, {{50, 8, 20, 20}}, false, "leaves the picture"},
                     Case{"noDifferences", [](art::Surface&) {}, {}, false, "no differences"}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// The green of the same CIELAB lightness as `red`, found by halving.
+art::Rgb GreenLike(art::Rgb red) {
+  double lo = 0, hi = 1;
+  for (int i = 0; i < 40; ++i) {
+    const double g = (lo + hi) / 2;
+    (levelgen::Lightness({0.25, g, 0.2}) < levelgen::Lightness(red) ? lo : hi) = g;
+  }
+  return {0.25, lo, 0.2};
+}
+
+constexpr art::Rgb kRed{0.85, 0.2, 0.2};
+constexpr art::Rgb kBlue{0.15, 0.3, 0.9};
+
+void Disc(art::Surface& s, art::Rgb fill, double outline) {
+  cairo_arc(s.Cr(), 32, 32, 14, 0, 2 * M_PI);
+  cairo_set_source_rgb(s.Cr(), fill.r, fill.g, fill.b);
+  if (outline <= 0) {
+    cairo_fill(s.Cr());
+    return;
+  }
+  cairo_fill_preserve(s.Cr());
+  const art::Rgb ink = art::palette::kOutline;
+  cairo_set_source_rgb(s.Cr(), ink.r, ink.g, ink.b);
+  cairo_set_line_width(s.Cr(), outline);
+  cairo_stroke(s.Cr());
+}
+
+void Field(art::Surface& s, art::Rgb c) {
+  cairo_set_source_rgb(s.Cr(), c.r, c.g, c.b);
+  cairo_paint(s.Cr());
+}
+
+struct ViewCase {
+  const char* name;
+  std::function<void(art::Surface&)> left, right;
+  BoxPx box;
+  // Seen in normal, protanopia, deuteranopia, tritanopia, phone.
+  std::array<bool, 5> seen;
+};
+
+class ViewTest : public testing::TestWithParam<ViewCase> {};
+
+TEST_P(ViewTest, EachViewSeesTheChangeOrNot) {
+  const ViewCase& c = GetParam();
+  art::Surface left = Plain();
+  art::Surface right = Plain();
+  c.left(left);
+  c.right(right);
+  levelgen::PairViews views(left, right);
+  bool all = true;
+  for (size_t i = 0; i < levelgen::kViews.size(); ++i) {
+    const levelgen::View view = levelgen::kViews[i];
+    const levelgen::SeenChange seen = views.See(c.box, view);
+    EXPECT_EQ(seen.Passes(), c.seen[i])
+        << levelgen::ViewName(view) << ": clear " << seen.clearShare << ", outline " << seen.outlineShare;
+    all = all && c.seen[i];
+  }
+  // The verifier redraws the pair exactly when some view misses the change, and names the first.
+  const levelgen::VerifyResult verdict = levelgen::VerifyPair(left, right, {c.box}, {12, 0.2, 48});
+  EXPECT_EQ(verdict.ok, all) << verdict.error;
+  if (!all) {
+    const size_t first = std::find(c.seen.begin(), c.seen.end(), false) - c.seen.begin();
+    EXPECT_EQ(verdict.view, levelgen::ViewName(levelgen::kViews[first]));
+    EXPECT_NE(verdict.error.find(verdict.view + " view"), std::string::npos) << verdict.error;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, ViewTest,
+    testing::Values(
+        // The same lightness, only the hue changes: red-green colour blindness loses it.
+        ViewCase{"redToGreenOfTheSameLightness",
+                 [](art::Surface& s) { Disc(s, kRed, 0); },
+                 [](art::Surface& s) { Disc(s, GreenLike(kRed), 0); },
+                 {16, 16, 32, 32},
+                 {true, false, false, true, true}},
+        ViewCase{"redToBlue",
+                 [](art::Surface& s) { Disc(s, kRed, 0); },
+                 [](art::Surface& s) { Disc(s, kBlue, 0); },
+                 {16, 16, 32, 32},
+                 {true, true, true, true, true}},
+        // The red disc's fill melts into the field, but its ink outline goes with it.
+        ViewCase{"outlinedThingGoneFromAFieldOfItsLightness",
+                 [](art::Surface& s) {
+                   Field(s, GreenLike(kRed));
+                   Disc(s, kRed, 3);
+                 },
+                 [](art::Surface& s) { Field(s, GreenLike(kRed)); },
+                 {16, 16, 32, 32},
+                 {true, true, true, true, true}},
+        // Faint hairlines one pixel thick: clear on the big picture, blurred away on the phone.
+        ViewCase{"hairlinesThatFadeOnThePhone",
+                 [](art::Surface&) {},
+                 [](art::Surface& s) {
+                   for (int y = 10; y < 26; y += 3) cairo_rectangle(s.Cr(), 10, y, 16, 1);
+                   cairo_set_source_rgb(s.Cr(), 0.75, 0.75, 0.75);
+                   cairo_fill(s.Cr());
+                 },
+                 {8, 8, 20, 20},
+                 {true, true, true, true, false}}),
+    [](const testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
+
+TEST(ViewTest, PhoneShowsThePictureAtItsScreenSize) {
+  art::Surface picture(levelgen::kPictureWidth, levelgen::kPictureHeight);
+  Field(picture, {0.4, 0.6, 0.8});
+  const art::Surface phone = levelgen::SeeAs(picture, levelgen::View::kPhone);
+  // 10 world units over 1080 rows: a 6.5 x 5.25 unit picture.
+  EXPECT_EQ(phone.Width(), 702);
+  EXPECT_EQ(phone.Height(), 567);
+}
+
+TEST(ViewTest, GreysLookTheSameInEveryView) {
+  for (levelgen::View view : levelgen::kViews) {
+    EXPECT_NEAR(levelgen::SeenDistance({0.2, 0.2, 0.2}, {0.7, 0.7, 0.7}, view),
+                levelgen::SeenDistance({0.2, 0.2, 0.2}, {0.7, 0.7, 0.7}, levelgen::View::kNormal), 0.05)
+        << levelgen::ViewName(view);
+  }
+  // And a grey picture comes back as it was.
+  art::Surface grey = Plain();
+  Field(grey, {0.5, 0.5, 0.5});
+  const art::Surface seen = levelgen::SeeAs(grey, levelgen::View::kDeuteranopia);
+  cairo_surface_flush(seen.Raw());
+  const uint32_t px = *reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(seen.Raw()));
+  for (int shift : {0, 8, 16}) EXPECT_NEAR(static_cast<int>((px >> shift) & 0xff), 128, 1);
+}
 
 TEST(VerifierTest, RejectsPicturesOfDifferentSizes) {
   art::Surface left = Plain();

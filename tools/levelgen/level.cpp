@@ -89,7 +89,43 @@ void Apply(Scene& scene, const Change& c) {
   }
 }
 
-// Proposes one change of the kind to an item not changed yet.
+// The colours a "colour" difference may give an item of kind k now in colour
+// `colour`. A change of hue alone can vanish for a child who sees colours
+// differently, and what every view keeps is mostly lightness; so the preferred
+// ones stay well apart in every view, which are the ones lighter or darker as
+// well. The margin over the verifier's threshold is for the shading inside a part.
+struct ColourChoices {
+  std::vector<int> far, preferred;
+};
+ColourChoices Choose(const ObjectKind& k, int colour) {
+  constexpr double kPreferredDistance = 15;
+  const art::Rgb now = k.colours[colour];
+  ColourChoices out;
+  for (size_t i = 0; i < k.colours.size(); ++i) {
+    if (art::ColourDistance(k.colours[i], now) <= 0.35) continue;
+    out.far.push_back(static_cast<int>(i));
+    double nearest = 1e9;
+    for (View view : kViews) nearest = std::min(nearest, SeenDistance(k.colours[i], now, view));
+    if (nearest >= kPreferredDistance) out.preferred.push_back(static_cast<int>(i));
+  }
+  return out;
+}
+
+// Worked out once for every kind and colour: proposals ask again and again.
+const ColourChoices& ChoicesFor(const ObjectKind& k, int colour) {
+  static const std::vector<std::vector<ColourChoices>> table = [] {
+    std::vector<std::vector<ColourChoices>> t;
+    for (const ObjectKind& kind : ObjectKinds()) {
+      t.emplace_back();
+      for (size_t c = 0; c < kind.colours.size(); ++c) t.back().push_back(Choose(kind, static_cast<int>(c)));
+    }
+    return t;
+  }();
+  return table[&k - ObjectKinds().data()][colour];
+}
+
+// Proposes one change of the kind to an item not changed yet; for a colour
+// change, an item that has a preferred colour to go to when there is one.
 std::optional<Change> Propose(const Scene& base, const GroupRules& rules, DiffKind kind,
                               const std::vector<bool>& used, Rng& rng) {
   Change c;
@@ -101,27 +137,27 @@ std::optional<Change> Propose(const Scene& base, const GroupRules& rules, DiffKi
     }
     return c;
   }
-  std::vector<int> candidates;
+  std::vector<int> candidates, wellSeen;
   for (size_t i = 0; i < base.items.size(); ++i) {
     if (used[i] || base.items[i].hidden || base.items[i].height < rules.minTargetHeight) continue;
     const ObjectKind& k = ObjectKinds()[base.items[i].kind];
     if (kind == DiffKind::kFlip && !k.asymmetric) continue;
     if (kind == DiffKind::kColour && k.colours.size() < 2) continue;
     candidates.push_back(static_cast<int>(i));
+    if (kind == DiffKind::kColour && !ChoicesFor(k, base.items[i].colour).preferred.empty())
+      wellSeen.push_back(static_cast<int>(i));
   }
+  if (!wellSeen.empty()) candidates = std::move(wellSeen);
   if (candidates.empty()) return std::nullopt;
   c.item = candidates[rng.Int(0, static_cast<int>(candidates.size()) - 1)];
   const Item& item = base.items[c.item];
   const ObjectKind& k = ObjectKinds()[item.kind];
   switch (kind) {
     case DiffKind::kColour: {
-      std::vector<int> far;
-      for (size_t i = 0; i < k.colours.size(); ++i) {
-        if (art::ColourDistance(k.colours[i], k.colours[item.colour]) > 0.35)
-          far.push_back(static_cast<int>(i));
-      }
-      if (far.empty()) return std::nullopt;
-      c.colour = far[rng.Int(0, static_cast<int>(far.size()) - 1)];
+      const ColourChoices& choices = ChoicesFor(k, item.colour);
+      const std::vector<int>& pick = choices.preferred.empty() ? choices.far : choices.preferred;
+      if (pick.empty()) return std::nullopt;
+      c.colour = pick[rng.Int(0, static_cast<int>(pick.size()) - 1)];
       break;
     }
     case DiffKind::kSize:
@@ -174,9 +210,11 @@ bool Near(const BoxPx& a, const BoxPx& b, int gap) {
 
 }  // namespace
 
-std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed, std::string* why) {
-  const auto fail = [why](const std::string& text) -> std::optional<Level> {
+std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed, std::string* why,
+                              std::string* check) {
+  const auto fail = [why, check](const std::string& text, const std::string& failed) -> std::optional<Level> {
     if (why) *why = text;
+    if (check) *check = failed;
     return std::nullopt;
   };
   Rng rng(seed);
@@ -184,7 +222,8 @@ std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed,
   const int groupOffset = rules.group == "Lv1" ? 0 : rules.group == "Lv2" ? 3 : 6;
   const int theme = (index - 1 + groupOffset) % static_cast<int>(Themes().size());
   Scene base = ComposeScene(theme, rules.composition, rng);
-  if (static_cast<int>(base.items.size()) < rules.differences + 2) return fail("too few objects placed");
+  if (static_cast<int>(base.items.size()) < rules.differences + 2)
+    return fail("too few objects placed", "objects");
   Surface left = RenderScene(base);
 
   std::vector<bool> used(base.items.size(), false);
@@ -216,13 +255,14 @@ std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed,
     changes.push_back(*change);
     differences.push_back({kind, box});
   }
-  if (static_cast<int>(differences.size()) < rules.differences) return fail("not enough visible differences");
+  if (static_cast<int>(differences.size()) < rules.differences)
+    return fail("not enough visible differences", "differences");
 
   Surface rightImage = RenderScene(right);
   std::vector<BoxPx> boxes;
   for (const Difference& d : differences) boxes.push_back(d.box);
   const VerifyResult verdict = VerifyPair(left, rightImage, boxes, rules.verify);
-  if (!verdict.ok) return fail(verdict.error);
+  if (!verdict.ok) return fail(verdict.error, verdict.view.empty() ? "verifier" : verdict.view);
   // Reading order for the tally: top to bottom, left to right.
   std::sort(differences.begin(), differences.end(), [](const Difference& a, const Difference& b) {
     return std::pair(a.box.y, a.box.x) < std::pair(b.box.y, b.box.x);
@@ -238,9 +278,12 @@ std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed,
   return level;
 }
 
-std::optional<Level> GenerateLevel(const GroupRules& rules, int index, uint64_t seed, int maxAttempts) {
+std::optional<Level> GenerateLevel(const GroupRules& rules, int index, uint64_t seed, int maxAttempts,
+                                   std::vector<std::string>* redrawn) {
   for (int i = 0; i < maxAttempts; ++i) {
-    if (auto level = TryLevel(rules, index, seed + i)) return level;
+    std::string check;
+    if (auto level = TryLevel(rules, index, seed + i, nullptr, &check)) return level;
+    if (redrawn) redrawn->push_back(check);
   }
   return std::nullopt;
 }
@@ -341,18 +384,33 @@ std::optional<std::string> WriteContactSheet(const std::string& levelsDir, const
   constexpr int kGap = 8, kLabel = 22, kColumns = 4;
   constexpr int kCellW = 2 * kThumbW + 3 * kGap, kCellH = kThumbH + kLabel + kGap;
   const int rows = (static_cast<int>(levels.size()) + kColumns - 1) / kColumns;
-  Surface sheet(kColumns * kCellW + kGap, rows * kCellH + kGap);
+  // One level of each group once more, as a deuteranope sees it: one with a
+  // colour difference where there is one, as those are the ones at risk.
+  std::vector<const StoredLevel*> simulated;
+  for (const char* group : {"Lv1", "Lv2", "Lv3"}) {
+    const StoredLevel* pick = nullptr;
+    for (const auto& [dir, level] : levels) {
+      if (level.group != group) continue;
+      if (!pick) pick = &level;
+      if (std::find(level.kinds.begin(), level.kinds.end(), "colour") != level.kinds.end()) {
+        pick = &level;
+        break;
+      }
+    }
+    if (pick) simulated.push_back(pick);
+  }
+  const int extraRows = simulated.empty() ? 0 : 1;
+  Surface sheet(kColumns * kCellW + kGap, (rows + extraRows) * kCellH + kGap);
   cairo_t* cr = sheet.Cr();
   cairo_set_source_rgb(cr, 0.93, 0.93, 0.95);
   cairo_paint(cr);
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
   cairo_set_font_size(cr, 14);
-  for (size_t n = 0; n < levels.size(); ++n) {
-    const StoredLevel& level = levels[n].second;
-    const double x0 = kGap + (n % kColumns) * kCellW, y0 = kGap + (n / kColumns) * kCellH;
-    char label[96];
-    std::snprintf(label, sizeof label, "%s %02d  %s  (%zu)", level.group.c_str(), level.index,
-                  level.theme.c_str(), level.boxes.size());
+  const auto cell = [&](const StoredLevel& level, const Surface& left, const Surface& right, const char* how,
+                        double x0, double y0) {
+    char label[128];
+    std::snprintf(label, sizeof label, "%s %02d  %s  (%zu)%s", level.group.c_str(), level.index,
+                  level.theme.c_str(), level.boxes.size(), how);
     cairo_set_source_rgb(cr, 0.2, 0.18, 0.3);
     cairo_move_to(cr, x0, y0 + 15);
     cairo_show_text(cr, label);
@@ -361,7 +419,7 @@ std::optional<std::string> WriteContactSheet(const std::string& levelsDir, const
       cairo_save(cr);
       cairo_translate(cr, tx, ty);
       cairo_scale(cr, kScale, kScale);
-      cairo_set_source_surface(cr, (side == 0 ? level.left : level.right).Raw(), 0, 0);
+      cairo_set_source_surface(cr, (side == 0 ? left : right).Raw(), 0, 0);
       cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
       cairo_paint(cr);
       cairo_restore(cr);
@@ -385,6 +443,15 @@ std::optional<std::string> WriteContactSheet(const std::string& levelsDir, const
         }
       }
     }
+  };
+  for (size_t n = 0; n < levels.size(); ++n) {
+    const StoredLevel& level = levels[n].second;
+    cell(level, level.left, level.right, "", kGap + (n % kColumns) * kCellW, kGap + (n / kColumns) * kCellH);
+  }
+  for (size_t n = 0; n < simulated.size(); ++n) {
+    const Surface left = SeeAs(simulated[n]->left, View::kDeuteranopia);
+    const Surface right = SeeAs(simulated[n]->right, View::kDeuteranopia);
+    cell(*simulated[n], left, right, "  as a deuteranope sees it", kGap + n * kCellW, kGap + rows * kCellH);
   }
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(outPath).parent_path(), ec);

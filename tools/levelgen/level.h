@@ -42,10 +42,15 @@ struct Level {
 };
 
 // One attempt with exactly this seed; nullopt (and the reason) when the pair
-// cannot be made or fails verification.
-std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed, std::string* why = nullptr);
-// Tries seed, seed + 1, ... until a pair passes the verifier.
-std::optional<Level> GenerateLevel(const GroupRules& rules, int index, uint64_t seed, int maxAttempts = 50);
+// cannot be made or fails verification. `check` names what failed: "objects"
+// (too few placed), "differences" (too few visible ones), the name of the view
+// a difference could not be seen in, or "verifier" for any other rule.
+std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed, std::string* why = nullptr,
+                              std::string* check = nullptr);
+// Tries seed, seed + 1, ... until a pair passes the verifier. Each pair
+// redrawn adds to `redrawn` the check it failed.
+std::optional<Level> GenerateLevel(const GroupRules& rules, int index, uint64_t seed, int maxAttempts = 50,
+                                   std::vector<std::string>* redrawn = nullptr);
 
 // The seed level `index` of a group starts from, given the build's base seed.
 uint64_t LevelSeed(uint64_t baseSeed, const std::string& group, int index);

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "tools/levelgen/level.h"
 
@@ -52,9 +54,20 @@ int main(int argc, char** argv) {
     return 2;
   }
   nlohmann::ordered_json index = nlohmann::ordered_json::array();
+  // Pairs redrawn, by the check they failed: a view, or "objects",
+  // "differences" or "verifier" (see TryLevel).
+  std::map<std::string, int> redrawnFor;
+  int redrawnPairs = 0;
   for (int i = 1; i <= count; ++i) {
     const uint64_t start = levelgen::LevelSeed(seed, group, i);
-    auto level = levelgen::GenerateLevel(*rules, i, start);
+    std::vector<std::string> redrawn;
+    auto level = levelgen::GenerateLevel(*rules, i, start, 50, &redrawn);
+    nlohmann::ordered_json why = nlohmann::ordered_json::object();
+    for (const std::string& check : redrawn) {
+      ++redrawnFor[check];
+      why[check] = why.value(check, 0) + 1;
+    }
+    redrawnPairs += static_cast<int>(redrawn.size());
     if (!level) {
       std::cerr << "ts_levelgen: no verified pair for " << group << " " << i << " from seed " << start
                 << "\n";
@@ -68,8 +81,18 @@ int main(int argc, char** argv) {
                      {"seed", level->seed},
                      {"theme", level->theme},
                      {"differences", level->differences.size()},
-                     {"retries", level->seed - start}});
+                     {"retries", level->seed - start},
+                     {"redrawnFor", why}});
   }
+  std::string line =
+      group + ": " + std::to_string(count) + " levels, " + std::to_string(redrawnPairs) + " pairs redrawn";
+  std::string sep = " (";
+  for (const auto& [check, n] : redrawnFor) {
+    line += sep + check + " " + std::to_string(n);
+    sep = ", ";
+  }
+  if (redrawnPairs > 0) line += ")";
+  std::cout << line << "\n";
   std::ofstream summary(out + "/" + group + "/levels.json");
   summary << index.dump(1) << "\n";
   return summary ? 0 : 1;

@@ -12,6 +12,11 @@ namespace levelgen {
 inline constexpr int kPictureWidth = 832;   // 6.5 world units at 128 px per unit
 inline constexpr int kPictureHeight = 672;  // 5.25 world units
 inline constexpr int kPixelsPerUnit = 128;
+// How many pixels per world unit the smallest supported screen, a 2340 x 1080
+// phone, gives the pictures: the level camera shows 10 world units over the
+// screen's 1080 rows, so a 6.5 x 5.25 unit picture covers 702 x 567 px. Change
+// it with the level scene's layout, e.g. if wide screens get larger pictures.
+inline constexpr int kPhonePixelsPerUnit = 1080 / 10;
 
 struct Theme {
   std::string name;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace levelgen {
 namespace {
@@ -18,6 +19,10 @@ int ChannelDelta(uint32_t a, uint32_t b) {
 const uint32_t* Row(const art::Surface& s, int y) {
   const unsigned char* data = cairo_image_surface_get_data(s.Raw());
   return reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(s.Raw()));
+}
+
+VerifyResult Fail(std::string error, std::string view = "") {
+  return {false, std::move(error), std::move(view)};
 }
 
 std::string Describe(const BoxPx& b) {
@@ -43,11 +48,13 @@ double ChangedShare(const art::Surface& left, const art::Surface& right, const B
 BoxPx DiffBounds(const art::Surface& left, const art::Surface& right) {
   cairo_surface_flush(left.Raw());
   cairo_surface_flush(right.Raw());
-  int x0 = left.Width(), y0 = left.Height(), x1 = -1, y1 = -1;
-  for (int y = 0; y < left.Height(); ++y) {
+  // Every level attempt looks at every pixel of many pairs: no calls in the loop.
+  const int w = left.Width(), h = left.Height();
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (int y = 0; y < h; ++y) {
     const uint32_t* a = Row(left, y);
     const uint32_t* b = Row(right, y);
-    for (int x = 0; x < left.Width(); ++x) {
+    for (int x = 0; x < w; ++x) {
       if (a[x] != b[x]) {
         x0 = std::min(x0, x);
         x1 = std::max(x1, x);
@@ -64,20 +71,20 @@ VerifyResult VerifyPair(const art::Surface& left, const art::Surface& right, con
                         const VerifyRules& rules) {
   const int w = left.Width(), h = left.Height();
   if (!left.Valid() || !right.Valid() || w != right.Width() || h != right.Height()) {
-    return {false, "the two pictures differ in size"};
+    return Fail("the two pictures differ in size");
   }
-  if (boxes.empty()) return {false, "no differences"};
+  if (boxes.empty()) return Fail("no differences");
   for (size_t i = 0; i < boxes.size(); ++i) {
     const BoxPx& b = boxes[i];
     if (b.x < 0 || b.y < 0 || b.x + b.w > w || b.y + b.h > h)
-      return {false, "box " + Describe(b) + " leaves the picture"};
+      return Fail("box " + Describe(b) + " leaves the picture");
     if (b.w < rules.minBoxPx || b.h < rules.minBoxPx) {
-      return {false, "box " + Describe(b) + " is smaller than " + std::to_string(rules.minBoxPx) + " px"};
+      return Fail("box " + Describe(b) + " is smaller than " + std::to_string(rules.minBoxPx) + " px");
     }
     for (size_t j = 0; j < i; ++j) {
       const BoxPx& o = boxes[j];
       if (b.x < o.x + o.w && o.x < b.x + b.w && b.y < o.y + o.h && o.y < b.y + b.h) {
-        return {false, "boxes " + Describe(o) + " and " + Describe(b) + " overlap"};
+        return Fail("boxes " + Describe(o) + " and " + Describe(b) + " overlap");
       }
     }
   }
@@ -92,15 +99,25 @@ VerifyResult VerifyPair(const art::Surface& left, const art::Surface& right, con
         return x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h;
       });
       if (!marked) {
-        return {false,
-                "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") differs outside every box"};
+        return Fail("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") differs outside every box");
       }
     }
   }
   for (const BoxPx& b : boxes) {
     const double share = ChangedShare(left, right, b, rules.visibleDelta);
     if (share < rules.minVisibleShare) {
-      return {false, "box " + Describe(b) + " changes only " + std::to_string(share) + " of its pixels"};
+      return Fail("box " + Describe(b) + " changes only " + std::to_string(share) + " of its pixels");
+    }
+  }
+  PairViews views(left, right);
+  for (View view : kViews) {
+    for (const BoxPx& b : boxes) {
+      const SeenChange seen = views.See(b, view);
+      if (!seen.Passes()) {
+        return Fail("box " + Describe(b) + " is seen clearly on only " + std::to_string(seen.clearShare) +
+                        " of its change in " + ViewName(view) + " view, and no outline moved",
+                    ViewName(view));
+      }
     }
   }
   return {};

@@ -3,7 +3,10 @@
 // Checks a picture pair against its list of difference boxes, so that no level
 // ships with a difference a child cannot see or one the game does not know about.
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "tools/art/kit.h"
@@ -21,9 +24,59 @@ struct VerifyRules {
   int visibleDelta = 48;       // channel difference (0..255) that counts as clearly changed
 };
 
+// The ways a child may see a pair: with normal vision, with each of the three
+// colour-vision deficiencies at full severity, and on the smallest phone.
+enum class View { kNormal, kProtanopia, kDeuteranopia, kTritanopia, kPhone };
+inline constexpr std::array<View, 5> kViews{View::kNormal, View::kProtanopia, View::kDeuteranopia,
+                                            View::kTritanopia, View::kPhone};
+const char* ViewName(View view);
+
 struct VerifyResult {
   bool ok = true;
   std::string error;
+  std::string view;  // the view a difference could not be seen in; empty for other failures
+};
+
+// CIELAB lightness (0..100) of a colour, and the CIEDE2000 distance between two
+// flat colours as seen in a view (kPhone sees like kNormal).
+double Lightness(art::Rgb c);
+double SeenDistance(art::Rgb a, art::Rgb b, View view);
+
+// The picture as seen in the view: simulated colours, or downscaled to the phone's pixels.
+art::Surface SeeAs(const art::Surface& picture, View view);
+
+// How a box's change looks in a view, as shares of its changed pixels (those a
+// normal eye tells apart at all).
+struct SeenChange {
+  double clearShare = 0;    // still clearly different in colour
+  double outlineShare = 0;  // different in lightness alone as much as ink and paper
+  // Seen when most of it is clearly different or an outline moved.
+  bool Passes() const;
+};
+
+// A pair made ready to be looked at in every view: read once, and colours
+// already judged are not judged again (the pictures are mostly flat colours).
+class PairViews {
+ public:
+  PairViews(const art::Surface& left, const art::Surface& right);
+  // The box is in the pictures' own pixels.
+  SeenChange See(const BoxPx& box, View view);
+  // The left picture's pixels (0xRRGGBB) as shown in the view.
+  std::vector<uint32_t> Shown(View view) const;
+  // A side of the picture, in pixels, as the phone shows it.
+  static int PhoneSize(int sourcePx);
+
+ private:
+  struct Pixels {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;  // 0xRRGGBB
+  };
+  static Pixels Read(const art::Surface& s);
+  static Pixels OnPhone(const Pixels& p, const BoxPx& part);
+  Pixels left_, right_;
+  std::array<std::unordered_map<uint32_t, std::array<double, 3>>, kViews.size()> lab_;
+  std::array<std::unordered_map<uint64_t, uint8_t>, kViews.size()> judged_;
+  const std::array<double, 3>& LabIn(uint32_t pixel, View view);
 };
 
 // The share of pixels in the box whose colour differs by at least `delta`.
