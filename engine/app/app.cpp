@@ -8,6 +8,7 @@
 #include "engine/app/script.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/core/settings.h"
 
 namespace engine {
 
@@ -24,7 +25,15 @@ int RunApp(int argc, const char* const* argv, const std::string& defaultScene) {
 
 int RunApp(const AppOptions& o) {
   Log::SetThreshold(*Log::ParseLevel(o.logLevel));
-  // The script is read first: a malformed one must not start the game.
+  // Files named on the command line are read first: a bad one is a bad value
+  // and must not start the audio device, the window or the game.
+  for (const auto& f : o.settingsFiles) {
+    Settings scratch;
+    if (auto err = scratch.LoadFile(f)) {
+      std::fprintf(stderr, "twinspot: %s\n", err->c_str());
+      return 2;
+    }
+  }
   std::optional<ScriptRunner> script;
   if (!o.scriptFile.empty()) {
     auto text = ReadWholeFile(o.scriptFile);

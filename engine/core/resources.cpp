@@ -26,10 +26,14 @@ class BuiltInSource : public AssetSource {
 }  // namespace
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
+  // A folder opens as a stream that reads as empty; that is no file's text.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::stringstream ss;
-  ss << in.rdbuf();
+  if (in.peek() != std::ifstream::traits_type::eof() && !(ss << in.rdbuf())) return std::nullopt;
+  if (in.bad()) return std::nullopt;
   return ss.str();
 }
 
