@@ -11,6 +11,11 @@
 #include "engine/core/settings.h"
 
 namespace engine {
+namespace {
+
+constexpr size_t kScriptLogLines = 4096;
+
+}  // namespace
 
 int RunApp(int argc, const char* const* argv, const std::string& defaultScene) {
   Resources::SetRoot(Resources::DetectRoot(argc > 0 ? argv[0] : nullptr));
@@ -48,7 +53,12 @@ int RunApp(const AppOptions& o) {
     }
     script.emplace(std::move(parsed.steps));
   }
-  LogCapture log;
+  // Only a script's expectations read the log back: without one nothing is
+  // kept, and what is kept is the recent past, not the whole run.
+  std::optional<LogCapture> log;
+  if (script) {
+    log.emplace(LogCapture::Options{script->readsLog() ? LogLevel::Debug : LogLevel::Off, kScriptLogLines});
+  }
   Runtime::Config rc;
   rc.backend.headless = o.headless;
   rc.backend.width = o.windowWidth;
@@ -91,7 +101,7 @@ int RunApp(const AppOptions& o) {
       if (err) Log::Error("screenshot " + shot.first + ": " + *err);
     }
     if (script) {
-      if (auto code = script->AfterFrame(runtime, log)) {
+      if (auto code = script->AfterFrame(runtime, *log)) {
         if (*code != 0) std::fprintf(stderr, "twinspot: %s\n", script->failure().c_str());
         return *code;
       }
