@@ -18,13 +18,21 @@ constexpr size_t kScriptLogLines = 4096;
 }  // namespace
 
 int RunApp(int argc, const char* const* argv, const std::string& defaultScene) {
-  Resources::SetRoot(Resources::DetectRoot(argc > 0 ? argv[0] : nullptr));
   ParseOutcome parsed = ParseCommandLine(argc, argv, defaultScene);
   if (!parsed.options) {
     std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);
     if (parsed.exitCode != 0) std::fputc('\n', stderr);
     return parsed.exitCode;
   }
+  std::vector<std::string> tried;
+  auto root = Resources::DetectRoot(argc > 0 ? argv[0] : nullptr, &tried);
+  if (!root) {
+    std::string list;
+    for (const auto& t : tried) list += (list.empty() ? "" : ", ") + t;
+    std::fprintf(stderr, "twinspot: no game assets found; tried %s\n", list.c_str());
+    return 1;
+  }
+  Resources::SetRoot(*root);
   return RunApp(*parsed.options);
 }
 
