@@ -55,6 +55,8 @@ Runtime::~Runtime() {
   StopAudio();
   backend_.reset();
   world_.reset();
+  // Textures made from the fonts went with the world; the fonts go with the runtime.
+  TextMesh::CloseFonts();
   PrefsStore::Get().Close();
   if (gRuntime == this) gRuntime = previous_;
 }
