@@ -254,6 +254,8 @@ TEST_F(Cache, LocalAddressesStayInsideTheAllowedFolders) {
 }
 
 TEST(CacheWithoutFolder, IsNotReadyAndFetchesFail) {
+  // The cache is one per process: an earlier test may have given it a folder.
+  EXPECT_TRUE(BundleCache::Get().SetFolder(""));
   EXPECT_FALSE(BundleCache::Get().Ready());
   EXPECT_FALSE(BundleCache::Get().IsCached("http://127.0.0.1/x", 1));
   auto f = BundleCache::Get().Fetch("http://127.0.0.1/x", 1, 0);
