@@ -10,3 +10,10 @@ const bool kRootSet = [] {
 }();
 
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under the leak checker the libraries SDL loads and unloads (X11, GL drivers)
+// stay mapped, so what they keep for the process's life shows under their
+// names and scripts/lsan.supp can name them; otherwise it is "unknown module".
+extern "C" int dlclose(void*) { return 0; }
+#endif
