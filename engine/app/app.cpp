@@ -8,23 +8,45 @@
 #include "engine/app/script.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/core/settings.h"
 
 namespace engine {
+namespace {
+
+constexpr size_t kScriptLogLines = 4096;
+
+}  // namespace
 
 int RunApp(int argc, const char* const* argv, const std::string& defaultScene) {
-  Resources::SetRoot(Resources::DetectRoot(argc > 0 ? argv[0] : nullptr));
   ParseOutcome parsed = ParseCommandLine(argc, argv, defaultScene);
   if (!parsed.options) {
     std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);
     if (parsed.exitCode != 0) std::fputc('\n', stderr);
     return parsed.exitCode;
   }
+  std::vector<std::string> tried;
+  auto root = Resources::DetectRoot(argc > 0 ? argv[0] : nullptr, &tried);
+  if (!root) {
+    std::string list;
+    for (const auto& t : tried) list += (list.empty() ? "" : ", ") + t;
+    std::fprintf(stderr, "twinspot: no game assets found; tried %s\n", list.c_str());
+    return 1;
+  }
+  Resources::SetRoot(*root);
   return RunApp(*parsed.options);
 }
 
 int RunApp(const AppOptions& o) {
   Log::SetThreshold(*Log::ParseLevel(o.logLevel));
-  // The script is read first: a malformed one must not start the game.
+  // Files named on the command line are read first: a bad one is a bad value
+  // and must not start the audio device, the window or the game.
+  for (const auto& f : o.settingsFiles) {
+    Settings scratch;
+    if (auto err = scratch.LoadFile(f)) {
+      std::fprintf(stderr, "twinspot: %s\n", err->c_str());
+      return 2;
+    }
+  }
   std::optional<ScriptRunner> script;
   if (!o.scriptFile.empty()) {
     auto text = ReadWholeFile(o.scriptFile);
@@ -39,7 +61,12 @@ int RunApp(const AppOptions& o) {
     }
     script.emplace(std::move(parsed.steps));
   }
-  LogCapture log;
+  // Only a script's expectations read the log back: without one nothing is
+  // kept, and what is kept is the recent past, not the whole run.
+  std::optional<LogCapture> log;
+  if (script) {
+    log.emplace(LogCapture::Options{script->readsLog() ? LogLevel::Debug : LogLevel::Off, kScriptLogLines});
+  }
   Runtime::Config rc;
   rc.backend.headless = o.headless;
   rc.backend.width = o.windowWidth;
@@ -82,7 +109,7 @@ int RunApp(const AppOptions& o) {
       if (err) Log::Error("screenshot " + shot.first + ": " + *err);
     }
     if (script) {
-      if (auto code = script->AfterFrame(runtime, log)) {
+      if (auto code = script->AfterFrame(runtime, *log)) {
         if (*code != 0) std::fprintf(stderr, "twinspot: %s\n", script->failure().c_str());
         return *code;
       }

@@ -11,6 +11,8 @@
 namespace engine {
 namespace {
 
+constexpr double kMinFixedStep = 1e-4;
+
 std::optional<double> ParseSeconds(std::string_view s) {
   if (s.empty()) return std::nullopt;
   char* end = nullptr;
@@ -82,7 +84,9 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, const std::stri
     } else if (arg == "--fixed-step") {
       if (!value(v)) return fail("--fixed-step needs seconds");
       auto s = ParseSeconds(v);
-      if (!s || *s <= 0 || *s > 1) return fail("--fixed-step: bad value \"" + v + "\"");
+      // Below a tenth of a millisecond the clock would hardly move: a run that never ends.
+      if (!s || *s < kMinFixedStep || *s > 1)
+        return fail("--fixed-step: bad value \"" + v + "\", expected 0.0001 to 1 seconds");
       o.fixedStep = *s;
     } else if (arg == "--run-for") {
       if (!value(v)) return fail("--run-for needs seconds");

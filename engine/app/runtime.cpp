@@ -55,6 +55,8 @@ Runtime::~Runtime() {
   StopAudio();
   backend_.reset();
   world_.reset();
+  // Textures made from the fonts went with the world; the fonts go with the runtime.
+  TextMesh::CloseFonts();
   PrefsStore::Get().Close();
   if (gRuntime == this) gRuntime = previous_;
 }
@@ -64,7 +66,6 @@ Runtime* Runtime::Current() { return gRuntime; }
 std::optional<std::string> Runtime::Init() {
   RegisterEngineTypes();
   world_->AddSystem(FramePhase::AfterRoutines, [](World& w) { TweenManager::Get().Update(w.time()); });
-  StartAudio(*world_, config_.backend.headless || !config_.useBackend);
   if (!config_.dataDir.empty()) Paths::SetDataDir(config_.dataDir);
   if (!config_.cacheDir.empty()) Paths::SetCacheDir(config_.cacheDir);
   std::error_code ec;
@@ -78,6 +79,8 @@ std::optional<std::string> Runtime::Init() {
     if (auto err = s.LoadFile(f)) return err;
   }
   for (const auto& [k, v] : config_.settingOverrides) s.Set(k, v);
+  // The sound device starts only once the settings are known to be good.
+  StartAudio(*world_, config_.backend.headless || !config_.useBackend);
 
   PrefsStore::Get().Open(Paths::DataDir() + "/prefs.sqlite");
   BundleCache& cache = BundleCache::Get();

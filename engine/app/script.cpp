@@ -87,6 +87,12 @@ ScriptParse ParseScript(const std::string& text) {
   return out;
 }
 
+bool ScriptRunner::readsLog() const {
+  for (const auto& s : steps_)
+    if (s.kind == ScriptStep::Kind::ExpectLog) return true;
+  return false;
+}
+
 std::optional<int> ScriptRunner::AfterFrame(Runtime& runtime, const LogCapture& log) {
   runtime.world().MakeCurrent();
   // A tap's release comes one frame after its press, as a finger's would.

@@ -38,6 +38,8 @@ class ScriptRunner {
   // run must end: 0 for a quit step, 1 for a failed step (logged with its line).
   std::optional<int> AfterFrame(Runtime& runtime, const LogCapture& log);
   bool finished() const { return next_ >= steps_.size() && !pendingRelease_; }
+  // Whether a step checks the log, so the log must be kept for it.
+  bool readsLog() const;
   const std::string& failure() const { return failure_; }
 
  private:

@@ -25,7 +25,8 @@ std::string MakeTempDir(const char* tag) {
 
 Simulation::Simulation() : Simulation(Config{}) {}
 
-Simulation::Simulation(Config config) : config_(std::move(config)) {
+Simulation::Simulation(Config config)
+    : config_(std::move(config)), log_(LogCapture::Options{LogLevel::Debug, config_.logLines}) {
   dataDir_ = config_.dataDir;
   cacheDir_ = config_.cacheDir;
   if (dataDir_.empty()) {

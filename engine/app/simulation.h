@@ -31,6 +31,8 @@ class Simulation {
     bool useBackend = true;
     // While a transfer runs, each frame waits up to this long for the network.
     int networkWaitMs = 5;
+    // The log keeps this many recent lines (and everything since a Mark).
+    size_t logLines = 20000;
   };
 
   Simulation();

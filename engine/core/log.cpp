@@ -21,7 +21,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
   }
   std::lock_guard lock(gCapturesMutex);
-  for (LogCapture* c : Captures()) c->Add(LogLine{level, std::string(text)});
+  for (LogCapture* c : Captures()) c->Add(level, text);
 }
 
 void Log::SetThreshold(LogLevel level) { gThreshold = level; }
@@ -47,7 +47,7 @@ const char* Log::LevelName(LogLevel level) {
   return "?";
 }
 
-LogCapture::LogCapture() {
+LogCapture::LogCapture(Options options) : options_(options) {
   std::lock_guard lock(gCapturesMutex);
   Captures().push_back(this);
 }
@@ -58,16 +58,32 @@ LogCapture::~LogCapture() {
   c.erase(std::remove(c.begin(), c.end(), this), c.end());
 }
 
-void LogCapture::Add(const LogLine& line) {
+void LogCapture::Add(LogLevel level, std::string_view text) {
+  if (level < options_.minLevel) return;
   std::lock_guard lock(mutex_);
-  lines_.push_back(line);
+  lines_.push_back(LogLine{level, std::string(text)});
+  while (options_.capacity > 0 && lines_.size() > options_.capacity && firstSeq_ < pin_) {
+    lines_.pop_front();
+    ++firstSeq_;
+  }
+}
+
+size_t LogCapture::Mark() const {
+  std::lock_guard lock(mutex_);
+  pin_ = firstSeq_ + lines_.size();
+  return pin_;
+}
+
+std::vector<LogLine> LogCapture::Since(size_t mark) const {
+  std::lock_guard lock(mutex_);
+  const size_t skip = mark > firstSeq_ ? std::min(mark - firstSeq_, lines_.size()) : 0;
+  return std::vector<LogLine>(lines_.begin() + static_cast<std::ptrdiff_t>(skip), lines_.end());
 }
 
 std::vector<LogLine> LogCapture::Lines() const {
   std::lock_guard lock(mutex_);
-  return lines_;
+  return {lines_.begin(), lines_.end()};
 }
-
 std::vector<std::string> LogCapture::Texts() const {
   std::lock_guard lock(mutex_);
   std::vector<std::string> out;
@@ -91,6 +107,7 @@ size_t LogCapture::Count(std::string_view exact) const {
 
 void LogCapture::Clear() {
   std::lock_guard lock(mutex_);
+  firstSeq_ += lines_.size();
   lines_.clear();
 }
 

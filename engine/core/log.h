@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -17,7 +20,7 @@ struct LogLine {
 };
 
 // The debug log: every line goes to stderr (at or above the threshold) and to
-// every open capture (all levels), so tests can read exactly what was said.
+// every open capture that takes its level, so tests can read exactly what was said.
 class Log {
  public:
   static void Write(LogLevel level, std::string_view text);
@@ -32,10 +35,17 @@ class Log {
   static const char* LevelName(LogLevel level);
 };
 
-// Collects log lines while it lives.
+// Collects log lines while it lives: lines at or above minLevel, at most
+// capacity of the newest (0: all) except that nothing from the last Mark on is
+// dropped, so a test can ask for everything since a mark.
 class LogCapture {
  public:
-  LogCapture();
+  struct Options {
+    LogLevel minLevel = LogLevel::Debug;
+    size_t capacity = 0;
+  };
+  LogCapture() : LogCapture(Options{}) {}
+  explicit LogCapture(Options options);
   ~LogCapture();
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
@@ -46,12 +56,18 @@ class LogCapture {
   bool ContainsSubstring(std::string_view part) const;
   size_t Count(std::string_view exact) const;
   void Clear();
+  // Keeps every line from now on until the next mark; pass the result to Since.
+  size_t Mark() const;
+  std::vector<LogLine> Since(size_t mark) const;
 
  private:
   friend class Log;
-  void Add(const LogLine& line);
+  void Add(LogLevel level, std::string_view text);
+  const Options options_;
   mutable std::mutex mutex_;
-  std::vector<LogLine> lines_;
+  std::deque<LogLine> lines_;
+  size_t firstSeq_ = 0;  // sequence number of lines_.front()
+  mutable size_t pin_ = SIZE_MAX;  // no mark yet
 };
 
 }  // namespace engine

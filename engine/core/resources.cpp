@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 std::string& RootSlot() {
-  static std::string root = TS_BUILD_ASSET_DIR;
+  static std::string root;
   return root;
 }
 
@@ -26,28 +26,34 @@ class BuiltInSource : public AssetSource {
 }  // namespace
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
+  // A folder opens as a stream that reads as empty; that is no file's text.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::stringstream ss;
-  ss << in.rdbuf();
+  if (in.peek() != std::ifstream::traits_type::eof() && !(ss << in.rdbuf())) return std::nullopt;
+  if (in.bad()) return std::nullopt;
   return ss.str();
 }
 
 void Resources::SetRoot(std::string root) { RootSlot() = std::move(root); }
 const std::string& Resources::Root() { return RootSlot(); }
 
-std::string Resources::DetectRoot(const char* argv0) {
+std::optional<std::string> Resources::DetectRoot(const char* argv0, std::vector<std::string>* tried) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec && argv0) exe = fs::absolute(argv0, ec);
   const fs::path dir = exe.parent_path();
+  // Only places that travel with the program: a build folder compiled in
+  // would be read by an installed copy long after the build is gone.
   for (const fs::path& candidate : {dir / "assets", dir / ".." / "share" / "twinspot" / "assets"}) {
-    if (fs::is_directory(candidate / "scenes", ec) || fs::is_directory(candidate / "resources", ec))
-      return fs::weakly_canonical(candidate, ec).string();
+    const fs::path full = fs::weakly_canonical(candidate, ec);
+    if (fs::is_directory(full / "scenes", ec) || fs::is_directory(full / "resources", ec)) return full.string();
+    if (tried) tried->push_back((full.empty() ? candidate : full).string());
   }
-  if (fs::is_directory(TS_INSTALL_ASSET_DIR, ec)) return TS_INSTALL_ASSET_DIR;
-  return TS_BUILD_ASSET_DIR;
+  return std::nullopt;
 }
 
 bool Resources::IsSafeRelativePath(std::string_view path) {

@@ -1,6 +1,7 @@
 #include "engine/prefs/prefs_store.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -12,15 +13,59 @@ namespace {
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
+// Another process may be finishing a commit when we start; beyond this it is
+// holding the store and we do not wait for it.
+constexpr int kOpenBusyMs = 250;
+// At close the frame is over, so held changes get a little longer to land.
+constexpr int kCloseBusyMs = 500;
 
-bool Exec(sqlite3* db, const char* sql, std::string& error) {
+int Exec(sqlite3* db, const char* sql, std::string& error) {
   char* msg = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
+  if (rc != SQLITE_OK) {
     error = msg ? msg : sqlite3_errmsg(db);
     sqlite3_free(msg);
-    return false;
   }
-  return true;
+  return rc;
+}
+
+bool IsDamage(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
+bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+// SQLite needs to create its journal files next to the store.
+bool CanWrite(const std::string& path) {
+  std::string dir = std::filesystem::path(path).parent_path().string();
+  if (dir.empty()) dir = ".";
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) && access(path.c_str(), W_OK) != 0) return false;
+  return access(dir.c_str(), W_OK) == 0;
+}
+
+std::string FileUri(const std::string& path, const char* query) {
+  std::string uri = "file:";
+  for (char c : std::filesystem::absolute(path).string()) {
+    if (c == '%') uri += "%25";
+    else if (c == '?') uri += "%3f";
+    else if (c == '#') uri += "%23";
+    else uri += c;
+  }
+  return uri + "?" + query;
+}
+
+// quick_check on an open connection: SQLITE_OK, or a damage or busy code.
+int Check(sqlite3* db, std::string& error) {
+  sqlite3_stmt* check = nullptr;
+  int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(check);
+  if (rc == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+    rc = text && std::string_view(text) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+    if (rc != SQLITE_OK) error = "integrity check failed";
+  } else {
+    error = sqlite3_errmsg(db);
+  }
+  sqlite3_finalize(check);
+  return rc;
 }
 
 }  // namespace
@@ -40,6 +85,15 @@ void PrefsStore::Finalize() {
 }
 
 void PrefsStore::Close() {
+  if (db_ && (pendingClear_ || !pending_.empty())) {
+    sqlite3_busy_timeout(db_, kCloseBusyMs);
+    const size_t held = pending_.size();
+    if (!Flush())
+      Log::Error("prefs store " + path_ + ": " + std::to_string(held) +
+                 " changes could not be saved, another process kept the store locked");
+  }
+  pending_.clear();
+  pendingClear_ = false;
   Finalize();
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
@@ -58,34 +112,84 @@ bool PrefsStore::Prepare(std::string& error) {
   return true;
 }
 
-bool PrefsStore::OpenFile(const std::string& path, std::string& error) {
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                      nullptr) != SQLITE_OK) {
+int PrefsStore::OpenFile(const std::string& path, std::string& error) {
+  if (!CanWrite(path)) {
+    error = "no write access";
+    return SQLITE_READONLY;
+  }
+  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  if (rc != SQLITE_OK) {
     error = db_ ? sqlite3_errmsg(db_) : "cannot open";
+    rc = db_ ? sqlite3_extended_errcode(db_) : rc;
     Close();
-    return false;
+    return rc;
   }
-  sqlite3_busy_timeout(db_, 2000);
-  if (!Exec(db_, "PRAGMA journal_mode=WAL", error) || !Exec(db_, "PRAGMA synchronous=NORMAL", error) ||
-      !Exec(db_, kSchema, error)) {
+  sqlite3_busy_timeout(db_, kOpenBusyMs);
+  if ((rc = Exec(db_, "PRAGMA journal_mode=WAL", error)) != SQLITE_OK ||
+      (rc = Exec(db_, "PRAGMA synchronous=NORMAL", error)) != SQLITE_OK || (rc = Check(db_, error)) != SQLITE_OK ||
+      (rc = Exec(db_, kSchema, error)) != SQLITE_OK) {
     Close();
-    return false;
-  }
-  sqlite3_stmt* check = nullptr;
-  bool healthy = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
-                 sqlite3_step(check) == SQLITE_ROW &&
-                 std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
-  sqlite3_finalize(check);
-  if (!healthy) {
-    error = "integrity check failed";
-    Close();
-    return false;
+    return rc;
   }
   if (!Prepare(error)) {
+    rc = sqlite3_extended_errcode(db_);
+    Close();
+    return rc == SQLITE_OK ? SQLITE_ERROR : rc;
+  }
+  // From here on a lock is met at once: waiting would stall the frame.
+  sqlite3_busy_timeout(db_, 0);
+  return SQLITE_OK;
+}
+
+bool PrefsStore::OpenMemory(std::string& error) {
+  if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+      Exec(db_, kSchema, error) != SQLITE_OK || !Prepare(error)) {
+    if (error.empty()) error = db_ ? sqlite3_errmsg(db_) : "cannot open";
     Close();
     return false;
   }
   return true;
+}
+
+// Reads the file without writing anything next to it and runs on a copy in memory.
+int PrefsStore::OpenReadOnlyCopy(const std::string& path, std::string& error) {
+  int rc = SQLITE_CANTOPEN;
+  // A WAL store whose folder is read-only cannot get its shared-memory file;
+  // then it is read as it lies on disk.
+  for (const char* query : {"mode=ro", "mode=ro&immutable=1"}) {
+    sqlite3* file = nullptr;
+    rc = sqlite3_open_v2(FileUri(path, query).c_str(), &file, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                         nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(file, kOpenBusyMs);
+      rc = Check(file, error);
+    } else {
+      error = file ? sqlite3_errmsg(file) : "cannot open";
+    }
+    if (rc == SQLITE_OK) {
+      if (!OpenMemory(error)) {
+        sqlite3_close(file);
+        return SQLITE_ERROR;
+      }
+      Finalize();
+      sqlite3_backup* copy = sqlite3_backup_init(db_, "main", file, "main");
+      rc = copy ? sqlite3_backup_step(copy, -1) : sqlite3_errcode(db_);
+      if (copy) sqlite3_backup_finish(copy);
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+      else error = sqlite3_errstr(rc);
+      sqlite3_close(file);
+      std::string schemaError;
+      if (rc != SQLITE_OK || Exec(db_, kSchema, schemaError) != SQLITE_OK || !Prepare(error)) {
+        Close();
+        return rc == SQLITE_OK ? SQLITE_ERROR : rc;
+      }
+      return SQLITE_OK;
+    }
+    sqlite3_close(file);
+    if (IsDamage(rc) || IsBusy(rc)) break;
+  }
+  return rc;
 }
 
 std::optional<std::string> PrefsStore::Open(const std::string& path) {
@@ -95,31 +199,62 @@ std::optional<std::string> PrefsStore::Open(const std::string& path) {
   const auto parent = std::filesystem::path(path).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
   std::string error;
-  if (OpenFile(path, error)) return std::nullopt;
+  int rc = OpenFile(path, error);
+  if (rc == SQLITE_OK) return std::nullopt;
+  const bool exists = std::filesystem::exists(path, ec);
 
-  // A damaged store must not stop the game: keep the bad file for inspection
-  // and start fresh.
-  if (std::filesystem::exists(path, ec)) {
+  if (exists && !IsDamage(rc) && !IsBusy(rc)) {
+    // Not writable here (a read-only data folder): the values still count.
+    std::string readError;
+    const int readRc = OpenReadOnlyCopy(path, readError);
+    if (readRc == SQLITE_OK) {
+      Log::Error("prefs store " + path + " cannot be written (" + error +
+                 "); its values are read, but progress will not be saved this run");
+      return error;
+    }
+    rc = readRc;
+    error = readError;
+  }
+  if (IsBusy(rc)) {
+    // Another process holds it: its file and journals are live, so touch nothing.
+    std::string readError;
+    if (OpenReadOnlyCopy(path, readError) != SQLITE_OK) OpenMemory(readError);
+    Log::Error("prefs store " + path + " is locked by another process (" + error +
+               "); keeping settings in memory for this run, the file is left as it is");
+    return error;
+  }
+  if (exists && IsDamage(rc)) {
+    // A damaged store must not stop the game: keep the bad file (with its
+    // journals, which belong to it) for inspection and start fresh.
     const auto stamp = std::chrono::system_clock::now().time_since_epoch().count();
     const std::string aside = path + ".damaged-" + std::to_string(stamp);
     std::filesystem::rename(path, aside, ec);
-    for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(path + suffix, ec);
+    if (ec) {
+      Log::Error("prefs store " + path + " is damaged (" + error + ") and cannot be moved aside (" + ec.message() +
+                 "); keeping settings in memory");
+      std::string mem;
+      OpenMemory(mem);
+      return error;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+      if (std::filesystem::exists(path + suffix, ec)) std::filesystem::rename(path + suffix, aside + suffix, ec);
+    }
     Log::Error("prefs store " + path + " is damaged (" + error + "); moved aside to " + aside +
                ", starting a fresh store");
     std::string again;
-    if (OpenFile(path, again)) return std::nullopt;
+    if (OpenFile(path, again) == SQLITE_OK) return std::nullopt;
     error = again;
   }
   Log::Error("prefs store " + path + " cannot be opened (" + error + "); keeping settings in memory");
   std::string mem;
-  OpenFile(":memory:", mem);
+  OpenMemory(mem);
   return error;
 }
 
 bool PrefsStore::EnsureOpen() {
   if (db_) return true;
   std::string error;
-  if (!OpenFile(":memory:", error)) {
+  if (!OpenMemory(error)) {
     Log::Error("prefs store unavailable: " + error);
     return false;
   }
@@ -127,87 +262,112 @@ bool PrefsStore::EnsureOpen() {
   return true;
 }
 
-sqlite3_stmt* PrefsStore::Lookup(std::string_view key, Kind kind) {
-  if (!EnsureOpen()) return nullptr;
+std::optional<PrefsStore::Entry> PrefsStore::Read(std::string_view key) {
+  if (auto it = pending_.find(key); it != pending_.end()) return it->second;
+  if (pendingClear_ || !EnsureOpen()) return std::nullopt;
   sqlite3_reset(select_);
   sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  if (sqlite3_step(select_) != SQLITE_ROW) return nullptr;
-  if (sqlite3_column_int(select_, 0) != static_cast<int>(kind)) return nullptr;
-  return select_;
+  std::optional<Entry> out;
+  if (sqlite3_step(select_) == SQLITE_ROW) {
+    Entry e;
+    e.kind = static_cast<Kind>(sqlite3_column_int(select_, 0));
+    e.number = sqlite3_column_int64(select_, 1);
+    e.real = sqlite3_column_double(select_, 1);
+    if (e.kind == Kind::Text) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 1));
+      if (text) e.text.assign(text, static_cast<size_t>(sqlite3_column_bytes(select_, 1)));
+    }
+    out = std::move(e);
+  }
+  sqlite3_reset(select_);
+  return out;
 }
 
 int PrefsStore::GetInt(std::string_view key, int fallback) {
-  sqlite3_stmt* s = Lookup(key, Kind::Int);
-  const int v = s ? sqlite3_column_int(s, 1) : fallback;
-  if (select_) sqlite3_reset(select_);
-  return v;
+  auto e = Read(key);
+  return e && e->kind == Kind::Int ? static_cast<int>(e->number) : fallback;
 }
 
 float PrefsStore::GetFloat(std::string_view key, float fallback) {
-  sqlite3_stmt* s = Lookup(key, Kind::Float);
-  const float v = s ? static_cast<float>(sqlite3_column_double(s, 1)) : fallback;
-  if (select_) sqlite3_reset(select_);
-  return v;
+  auto e = Read(key);
+  return e && e->kind == Kind::Float ? static_cast<float>(e->real) : fallback;
 }
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view fallback) {
-  sqlite3_stmt* s = Lookup(key, Kind::Text);
-  if (!s) {
-    if (select_) sqlite3_reset(select_);
-    return std::string(fallback);
-  }
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-  std::string v = text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, 1))) : std::string();
-  sqlite3_reset(select_);
-  return v;
+  auto e = Read(key);
+  return e && e->kind == Kind::Text ? std::move(e->text) : std::string(fallback);
 }
 
-void PrefsStore::Write(std::string_view key, Kind kind, const std::function<void(sqlite3_stmt*)>& bind) {
+int PrefsStore::Apply(std::string_view key, const std::optional<Entry>& entry) {
+  sqlite3_stmt* s = entry ? upsert_ : delete_;
+  sqlite3_reset(s);
+  sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  if (entry) {
+    sqlite3_bind_int(s, 2, static_cast<int>(entry->kind));
+    switch (entry->kind) {
+      case Kind::Int: sqlite3_bind_int64(s, 3, entry->number); break;
+      case Kind::Float: sqlite3_bind_double(s, 3, entry->real); break;
+      case Kind::Text:
+        sqlite3_bind_text(s, 3, entry->text.data(), static_cast<int>(entry->text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+  }
+  const int rc = sqlite3_step(s);
+  sqlite3_reset(s);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+bool PrefsStore::Flush() {
+  std::string error;
+  if (Exec(db_, "BEGIN IMMEDIATE", error) != SQLITE_OK) return false;
+  bool ok = !pendingClear_ || Exec(db_, "DELETE FROM prefs", error) == SQLITE_OK;
+  for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) ok = Apply(it->first, it->second) == SQLITE_OK;
+  if (!ok || Exec(db_, "COMMIT", error) != SQLITE_OK) {
+    Exec(db_, "ROLLBACK", error);
+    return false;
+  }
+  Log::Info("prefs store: saved " + std::to_string(pending_.size()) + " changes held while it was locked");
+  pending_.clear();
+  pendingClear_ = false;
+  return true;
+}
+
+void PrefsStore::Store(std::string_view key, std::optional<Entry> entry) {
   if (!EnsureOpen()) return;
-  sqlite3_reset(upsert_);
-  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_int(upsert_, 2, static_cast<int>(kind));
-  bind(upsert_);
-  if (sqlite3_step(upsert_) != SQLITE_DONE) {
-    Log::Error("prefs store: writing " + std::string(key) + " failed: " + sqlite3_errmsg(db_));
+  // Held changes go first so that the store never sees them out of order.
+  const bool held = (pendingClear_ || !pending_.empty()) && !Flush();
+  if (!held) {
+    const int rc = Apply(key, entry);
+    if (rc == SQLITE_OK) return;
+    if (!IsBusy(rc)) {
+      Log::Error("prefs store: writing " + std::string(key) + " failed: " + sqlite3_errmsg(db_));
+      return;
+    }
+    Log::Warning("prefs store " + path_ + " is locked by another process; keeping changes in memory until it is free");
   }
-  sqlite3_reset(upsert_);
+  pending_.insert_or_assign(std::string(key), std::move(entry));
 }
 
-void PrefsStore::SetInt(std::string_view key, int value) {
-  Write(key, Kind::Int, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
-}
+void PrefsStore::SetInt(std::string_view key, int value) { Store(key, Entry{Kind::Int, value, 0, {}}); }
 
-void PrefsStore::SetFloat(std::string_view key, float value) {
-  Write(key, Kind::Float, [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, value); });
-}
+void PrefsStore::SetFloat(std::string_view key, float value) { Store(key, Entry{Kind::Float, 0, value, {}}); }
 
 void PrefsStore::SetString(std::string_view key, std::string_view value) {
-  Write(key, Kind::Text,
-        [&](sqlite3_stmt* s) { sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT); });
+  Store(key, Entry{Kind::Text, 0, 0, std::string(value)});
 }
 
-bool PrefsStore::HasKey(std::string_view key) {
-  if (!EnsureOpen()) return false;
-  sqlite3_reset(select_);
-  sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  const bool found = sqlite3_step(select_) == SQLITE_ROW;
-  sqlite3_reset(select_);
-  return found;
-}
+bool PrefsStore::HasKey(std::string_view key) { return Read(key).has_value(); }
 
-void PrefsStore::DeleteKey(std::string_view key) {
-  if (!EnsureOpen()) return;
-  sqlite3_reset(delete_);
-  sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  sqlite3_step(delete_);
-  sqlite3_reset(delete_);
-}
+void PrefsStore::DeleteKey(std::string_view key) { Store(key, std::nullopt); }
 
 void PrefsStore::DeleteAll() {
   if (!EnsureOpen()) return;
+  pending_.clear();
+  pendingClear_ = false;
   std::string error;
-  Exec(db_, "DELETE FROM prefs", error);
+  const int rc = Exec(db_, "DELETE FROM prefs", error);
+  if (IsBusy(rc)) pendingClear_ = true;
+  else if (rc != SQLITE_OK) Log::Error("prefs store: clearing failed: " + error);
 }
 
 }  // namespace engine

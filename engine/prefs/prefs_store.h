@@ -1,6 +1,7 @@
 #pragma once
 
-#include <functional>
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +15,9 @@ namespace engine {
 // that has returned survives a crash of the process (WAL, synchronous NORMAL:
 // no fsync on the tap path); a damaged file is moved aside and a fresh store
 // starts. A key read with another type than it was written with reads as the
-// default.
+// default. Another holder of the file never makes a call wait: a store busy at
+// start runs in memory for the run, and a write that meets a lock is kept in
+// memory and saved with a later write or at close.
 class PrefsStore {
  public:
   static PrefsStore& Get();
@@ -24,8 +27,9 @@ class PrefsStore {
   PrefsStore(const PrefsStore&) = delete;
   PrefsStore& operator=(const PrefsStore&) = delete;
 
-  // Opens (creating) the store file; returns an error text on failure, after
-  // which the store runs in memory so the game goes on.
+  // Opens (creating) the store file; returns an error text when the file is
+  // not the one written to, after which the store runs in memory (with the
+  // file's values when they could be read) so the game goes on.
   std::optional<std::string> Open(const std::string& path);
   void Close();
   bool isOpen() const { return db_ != nullptr; }
@@ -43,18 +47,33 @@ class PrefsStore {
 
  private:
   enum class Kind { Int = 1, Float = 2, Text = 3 };
+  struct Entry {
+    Kind kind = Kind::Int;
+    int64_t number = 0;
+    double real = 0;
+    std::string text;
+  };
+
   bool EnsureOpen();
-  bool OpenFile(const std::string& path, std::string& error);
+  int OpenFile(const std::string& path, std::string& error);
+  int OpenReadOnlyCopy(const std::string& path, std::string& error);
+  bool OpenMemory(std::string& error);
   bool Prepare(std::string& error);
   void Finalize();
-  sqlite3_stmt* Lookup(std::string_view key, Kind kind);
-  void Write(std::string_view key, Kind kind, const std::function<void(sqlite3_stmt*)>& bind);
+  std::optional<Entry> Read(std::string_view key);
+  // Writes one change (nullopt deletes); a lock keeps it pending.
+  void Store(std::string_view key, std::optional<Entry> entry);
+  int Apply(std::string_view key, const std::optional<Entry>& entry);
+  bool Flush();
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* select_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
   std::string path_;
+  // Changes that met another holder's lock, newest per key; nullopt = deleted.
+  std::map<std::string, std::optional<Entry>, std::less<>> pending_;
+  bool pendingClear_ = false;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <memory>
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -14,16 +15,42 @@
 namespace engine {
 namespace {
 
-// Fonts by file and pixel size, open for the whole run.
+struct FontCloser {
+  void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+};
+
+// Fonts by name and pixel size, open until the runtime ends (or the process
+// does); the cache owns them, so none outlives it.
+struct FontCache {
+  std::map<std::pair<std::string, int>, std::unique_ptr<TTF_Font, FontCloser>> fonts;
+  std::map<std::string, bool> reported;
+  bool startedEngine = false;
+
+  void CloseAll() {
+    fonts.clear();
+    reported.clear();
+    if (startedEngine && TTF_WasInit()) TTF_Quit();
+    startedEngine = false;
+  }
+  ~FontCache() { CloseAll(); }
+};
+
+FontCache& Fonts() {
+  static FontCache cache;
+  return cache;
+}
+
 TTF_Font* OpenFont(const std::string& name, int pixels) {
-  static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
-  static std::map<std::string, bool> reported;
-  if (!TTF_WasInit() && TTF_Init() != 0) {
-    Log::Error(std::string("text: cannot start the font engine: ") + TTF_GetError());
-    return nullptr;
+  FontCache& cache = Fonts();
+  if (!TTF_WasInit()) {
+    if (TTF_Init() != 0) {
+      Log::Error(std::string("text: cannot start the font engine: ") + TTF_GetError());
+      return nullptr;
+    }
+    cache.startedEngine = true;
   }
   auto key = std::make_pair(name, pixels);
-  if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+  if (auto it = cache.fonts.find(key); it != cache.fonts.end()) return it->second.get();
   namespace fs = std::filesystem;
   std::error_code ec;
   std::string file;
@@ -42,15 +69,19 @@ TTF_Font* OpenFont(const std::string& name, int pixels) {
     }
   }
   TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixels);
-  if (!f && !reported[name]) {
-    reported[name] = true;
+  if (!f && !cache.reported[name]) {
+    cache.reported[name] = true;
     Log::Error("text: font \"" + name + "\" not found or unreadable");
   }
-  if (f) fonts[key] = f;
+  if (f) cache.fonts[key].reset(f);
   return f;
 }
 
 }  // namespace
+
+void TextMesh::CloseFonts() { Fonts().CloseAll(); }
+
+size_t TextMesh::OpenFontCount() { return Fonts().fonts.size(); }
 
 void TextMesh::Commit() {
   committed_ = text;

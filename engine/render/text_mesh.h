@@ -52,6 +52,9 @@ class TextMesh : public Renderable {
 
   void Draw(RenderContext& rc) override;
   static void Register(TypeRegistry& r);
+  // Closes every font text was drawn with; the runtime does so as it ends.
+  static void CloseFonts();
+  static size_t OpenFontCount();
 
  protected:
   void Awake() override { Commit(); }

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
+#include "engine/app/app.h"
 #include "engine/app/options.h"
+#include "tests/support/test_assets.h"
 
 namespace {
 
@@ -37,13 +41,38 @@ TEST(OptionsTest, BadInputGivesOneLineAndExitCodeTwo) {
   const std::vector<std::vector<const char*>> bad = {
       {"--bogus"},          {"--scene"},          {"--fixed-step", "abc"}, {"--fixed-step", "-1"},
       {"--run-for", "x1"},  {"--setting", "noeq"}, {"--log-level", "loud"}, {"--window", "10by10"},
-      {"--screenshot", "a.png"}, {"--at", "1"},   {"--data-dir"}};
+      {"--screenshot", "a.png"}, {"--at", "1"},   {"--data-dir"},
+      // A step too small ever to move the clock would run forever.
+      {"--fixed-step", "1e-320"}, {"--fixed-step", "0"}};
   for (const auto& args : bad) {
     auto o = Parse(args);
     EXPECT_FALSE(o.options) << args[0];
     EXPECT_EQ(o.exitCode, 2) << args[0];
     EXPECT_EQ(o.message.find('\n'), std::string::npos) << o.message;
   }
+}
+
+// Local files named on the command line are checked before anything starts;
+// a bad one is a bad value (exit 2), never an empty script or a half-started run.
+TEST(OptionsTest, BadLocalFilesExitTwoBeforeTheGameStarts) {
+  const std::string dir = testing_support::MakeTempDir("options");
+  auto write = [&](const std::string& name, const std::string& text) {
+    std::ofstream(dir + "/" + name, std::ios::binary) << text;
+    return dir + "/" + name;
+  };
+  const std::vector<std::pair<const char*, std::string>> bad = {
+      {"--settings", write("not-json.json", "{ nope")}, {"--settings", write("array.json", "[1, 2]")},
+      {"--settings", write("empty.json", "")},          {"--settings", dir + "/missing.json"},
+      {"--settings", dir},                               {"--script", dir},
+      {"--script", dir + "/missing.txt"}};
+  for (const auto& [option, file] : bad) {
+    // Were the file taken, the run would end by itself after a second of game time.
+    auto parsed = Parse({"--headless", "--fixed-step", "0.1", "--run-for", "1", "--data-dir", dir.c_str(),
+                         "--cache-dir", dir.c_str(), "--scene", "EngineSmoke", option, file.c_str()});
+    ASSERT_TRUE(parsed.options);
+    EXPECT_EQ(engine::RunApp(*parsed.options), 2) << option << " " << file;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs_store.h"
@@ -92,6 +97,166 @@ TEST_F(PrefsStoreTest, ADamagedFileIsMovedAsideAndAFreshStoreStarts) {
   engine::PrefsStore again;
   ASSERT_FALSE(again.Open(path));
   EXPECT_EQ(again.GetInt("anything", 0), 1);
+}
+
+bool HasFileStartingWith(const std::string& dir, const std::string& prefix) {
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().filename().string().rfind(prefix, 0) == 0) return true;
+  return false;
+}
+
+// A second connection to the same file, as another process of the game would hold it.
+struct OtherConnection {
+  explicit OtherConnection(const std::string& path) { sqlite3_open(path.c_str(), &db); }
+  ~OtherConnection() { sqlite3_close(db); }
+  int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+  sqlite3* db = nullptr;
+};
+
+double SecondsOf(const std::function<void()>& f) {
+  const auto start = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct LockCase {
+  const char* name;
+  const char* journal;  // the file's journal mode before the other connection locks it
+  std::vector<const char*> lock;  // what the other connection does, and keeps holding
+};
+
+void PrintTo(const LockCase& c, std::ostream* os) { *os << c.name; }
+
+class PrefsStoreLockTest : public PrefsStoreTest, public ::testing::WithParamInterface<LockCase> {};
+
+// Another holder of the store must never make it look damaged: nothing is moved
+// or deleted, committed writes of both sides survive, and no call waits for the lock.
+TEST_P(PrefsStoreLockTest, ALockedStoreIsLeftAloneAndNeverStallsAWrite) {
+  const LockCase& c = GetParam();
+  {
+    engine::PrefsStore first;
+    ASSERT_FALSE(first.Open(path));
+    first.SetInt("level_begin_Lv1_2", 1);
+  }
+  OtherConnection other(path);
+  ASSERT_EQ(other.Exec((std::string("PRAGMA journal_mode=") + c.journal).c_str()), SQLITE_OK);
+  for (const char* sql : c.lock) ASSERT_EQ(other.Exec(sql), SQLITE_OK) << sql;
+
+  engine::LogCapture log;
+  {
+    engine::PrefsStore s;
+    double slowest = SecondsOf([&] { s.Open(path); });
+    for (int i = 0; i < 3; ++i) {
+      slowest = std::max(slowest, SecondsOf([&] { s.SetInt("canSound", i); }));
+      EXPECT_EQ(s.GetInt("canSound", -1), i);
+    }
+    // Waiting out the other holder would freeze the frame; a lock is met at once.
+    EXPECT_LT(slowest, 1.0);
+    EXPECT_FALSE(log.ContainsSubstring("damaged"));
+  }
+  EXPECT_FALSE(HasFileStartingWith(dir, "prefs.sqlite.damaged-"));
+  EXPECT_EQ(other.Exec("INSERT OR REPLACE INTO prefs(key, kind, value) VALUES('other', 1, 5)"), SQLITE_OK);
+  EXPECT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+  sqlite3_close(other.db);
+  other.db = nullptr;
+
+  engine::PrefsStore after;
+  ASSERT_FALSE(after.Open(path));
+  EXPECT_EQ(after.GetInt("level_begin_Lv1_2", 0), 1);
+  EXPECT_EQ(after.GetInt("other", 0), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, PrefsStoreLockTest,
+    ::testing::Values(LockCase{"WalWriter", "WAL", {"BEGIN IMMEDIATE"}},
+                      LockCase{"RollbackWriterCommitting", "DELETE", {"BEGIN EXCLUSIVE"}},
+                      LockCase{"WalExclusiveHolder", "WAL",
+                               {"PRAGMA locking_mode=EXCLUSIVE", "BEGIN EXCLUSIVE",
+                                "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES('held', 1, 1)"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsStoreTest, AWriteHeldByALockReachesTheFileOnceTheLockIsGone) {
+  { ASSERT_FALSE(engine::PrefsStore().Open(path)); }
+  OtherConnection other(path);
+  ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+  engine::PrefsStore s;
+  ASSERT_FALSE(s.Open(path));
+  s.SetInt("level_begin_Lv1_3", 1);
+  s.DeleteKey("never_there");
+  ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+  s.SetString("OSLanguage", "SimplifiedChinese");
+  engine::PrefsStore reader;
+  ASSERT_FALSE(reader.Open(path));
+  EXPECT_EQ(reader.GetInt("level_begin_Lv1_3", 0), 1);
+  EXPECT_EQ(reader.GetString("OSLanguage"), "SimplifiedChinese");
+}
+
+// Runs f in a child that cannot write to dir: as an unprivileged user when we
+// are root (chmod does not bind root), else with the folder made read-only.
+int RunWithoutWriteAccess(const std::string& dir, const std::function<int()>& f) {
+  const bool root = geteuid() == 0;
+  if (root) {
+    chmod(std::filesystem::path(dir).c_str(), 0755);
+    for (const auto& e : std::filesystem::directory_iterator(dir)) chmod(e.path().c_str(), 0644);
+  } else {
+    chmod(dir.c_str(), 0555);
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    if (root) {
+      const passwd* nobody = getpwnam("nobody");
+      if (!nobody || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(99);
+    }
+    _exit(f());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  chmod(dir.c_str(), 0755);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
+
+TEST_F(PrefsStoreTest, AHealthyStoreInAReadOnlyFolderKeepsItsValuesAndTheGameGoesOn) {
+  {
+    engine::PrefsStore first;
+    ASSERT_FALSE(first.Open(path));
+    first.SetInt("level_begin_Lv2_7", 1);
+    first.SetString("OSLanguage", "TraditionalChinese");
+  }
+  const auto before = std::filesystem::last_write_time(path);
+  const auto size = std::filesystem::file_size(path);
+  const int code = RunWithoutWriteAccess(dir, [&] {
+    engine::LogCapture log;
+    engine::PrefsStore s;
+    s.Open(path);
+    if (s.GetInt("level_begin_Lv2_7", 0) != 1) return 1;
+    if (s.GetString("OSLanguage") != "TraditionalChinese") return 2;
+    s.SetInt("level_begin_Lv2_8", 1);
+    if (s.GetInt("level_begin_Lv2_8", 0) != 1) return 3;
+    if (!log.ContainsSubstring("progress will not be saved")) return 4;
+    if (log.ContainsSubstring("damaged") || log.ContainsSubstring("moved aside")) return 5;
+    return 0;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(HasFileStartingWith(dir, "prefs.sqlite.damaged-"));
+  EXPECT_EQ(std::filesystem::last_write_time(path), before);
+  EXPECT_EQ(std::filesystem::file_size(path), size);
+}
+
+TEST_F(PrefsStoreTest, ADamagedStoreThatCannotBeMovedSaysSo) {
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "SQLite format 3" << std::string(1, '\0') << std::string(4096, '\x5a');
+  }
+  const int code = RunWithoutWriteAccess(dir, [&] {
+    engine::LogCapture log;
+    engine::PrefsStore s;
+    s.Open(path);
+    if (log.ContainsSubstring("moved aside to")) return 1;
+    if (!log.ContainsSubstring("cannot be moved aside")) return 2;
+    s.SetInt("anything", 4);
+    return s.GetInt("anything", 0) == 4 ? 0 : 3;
+  });
+  EXPECT_EQ(code, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/app/simulation.h"
+#include "engine/render/text_mesh.h"
 #include "engine/scene/scene_switcher.h"
 #include "tests/render/render_fixture.h"
 
@@ -81,6 +82,22 @@ TEST(Screenshot, SpritesInOrderClippedBarAndChineseText) {
     }
   EXPECT_GT(lit, 200) << "no text drawn";
   EXPECT_FALSE(sim.log().ContainsSubstring("font"));
+}
+
+// Fonts are the runtime's: closed as it ends, opened again by the next one.
+TEST(Screenshot, FontsCloseWithTheRuntimeAndOpenAgainForTheNext) {
+  rendertest::TempAssets assets;
+  assets.Scene("Draw", kDrawScene);
+  for (int round = 0; round < 2; ++round) {
+    {
+      engine::Simulation sim;
+      ASSERT_TRUE(sim.Start("Draw"));
+      sim.Step();
+      EXPECT_GT(engine::TextMesh::OpenFontCount(), 0u) << "round " << round;
+      EXPECT_FALSE(sim.log().ContainsSubstring("font"));
+    }
+    EXPECT_EQ(engine::TextMesh::OpenFontCount(), 0u) << "round " << round;
+  }
 }
 
 TEST(Screenshot, TiledTurnedTiesAndParticles) {
