@@ -13,9 +13,14 @@ fi
 
 # The whole engine is instrumented for coverage; only the fuzz programs get the fuzzer's main.
 SAN="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer"
-if [ ! -f "$BUILD/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DTWINSPOT_FUZZ=ON -DTWINSPOT_CONTENT=OFF -DTS_WERROR=OFF \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS="$SAN" -DCMAKE_CXX_FLAGS="$SAN" >/dev/null
+ARGS=(-DTWINSPOT_FUZZ=ON -DTWINSPOT_CONTENT=OFF -DTWINSPOT_WERROR=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+      "-DCMAKE_C_FLAGS=$SAN" "-DCMAKE_CXX_FLAGS=$SAN")
+# Configured afresh whenever these options change, as scripts/build does.
+STORED="$BUILD/twinspot-cmake-args"
+if [ ! -f "$BUILD/build.ninja" ] || [ "$(cat "$STORED" 2>/dev/null)" != "${ARGS[*]}" ]; then
+  rm -f "$STORED"
+  CC=clang CXX=clang++ cmake --fresh -S "$ROOT" -B "$BUILD" -G Ninja "${ARGS[@]}" >/dev/null
+  printf '%s' "${ARGS[*]}" > "$STORED"
 fi
 cmake --build "$BUILD" --target fuzz_targets twinspot_bundlepack >"$BUILD/fuzz-build.log" 2>&1 || { tail -30 "$BUILD/fuzz-build.log" >&2; exit 1; }
 
