@@ -1,23 +1,35 @@
-// Draws every sprite atlas of the game into the given folder.
+// Draws every sprite atlas of the game into the folder given by --out, and the
+// program's icons into the folder given by --icons.
 
 #include <cstring>
 #include <iostream>
 #include <string>
 
 #include "tools/art/atlas.h"
+#include "tools/art/icon.h"
 
 int main(int argc, char** argv) {
   std::string out;
+  std::string icons;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], "--out") == 0) out = argv[++i];
+    else if (std::strcmp(argv[i], "--icons") == 0) icons = argv[++i];
   }
-  if (out.empty()) {
-    std::cerr << "usage: ts_art --out DIR\n";
+  if (out.empty() && icons.empty()) {
+    std::cerr << "usage: ts_art [--out DIR] [--icons DIR]\n";
     return 2;
   }
-  if (auto error = art::WriteAllAtlases(out)) {
-    std::cerr << "ts_art: " << *error << "\n";
-    return 1;
+  if (!out.empty()) {
+    if (auto error = art::WriteAllAtlases(out)) {
+      std::cerr << "ts_art: " << *error << "\n";
+      return 1;
+    }
+  }
+  if (!icons.empty()) {
+    if (auto error = art::WriteAppIcons(icons, {48, 128, 256, 512})) {
+      std::cerr << "ts_art: " << *error << "\n";
+      return 1;
+    }
   }
   return 0;
 }
