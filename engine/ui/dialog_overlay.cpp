@@ -101,6 +101,14 @@ bool BreaksAnywhere(char32_t c) {
          (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || c >= 0x20000;
 }
 
+// Punctuation that may not begin a line.
+bool ClosesPhrase(char32_t c) {
+  for (char32_t p : {U'，', U'。', U'、', U'：', U'；', U'！', U'？', U'）', U'」', U'』', U'》', U'…', U',', U'.',
+                     U':', U';', U'!', U'?', U')'})
+    if (c == p) return true;
+  return false;
+}
+
 int TextWidth(TTF_Font* f, const std::string& s) {
   int w = 0, h = 0;
   if (!f || s.empty() || TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
@@ -122,7 +130,7 @@ std::vector<std::string> Wrap(TTF_Font* f, const std::string& text, int maxWidth
       const size_t n = std::max<size_t>(CodePointLength(para, i), 1);
       const char32_t c = CodePointAt(para, i, n);
       const std::string piece = para.substr(i, n);
-      if (BreaksAnywhere(c) && !line.empty()) lastBreak = line.size();
+      if (BreaksAnywhere(c) && !ClosesPhrase(c) && !line.empty()) lastBreak = line.size();
       if (!line.empty() && TextWidth(f, line + piece) > maxWidth) {
         if (c == ' ') {
           lines.push_back(line);
@@ -278,7 +286,6 @@ struct DialogOverlay::Dialog {
   std::vector<std::unique_ptr<Tex>> keys, buttons;
   Tex typed;
   std::string typedFor;
-  int typedCaret = 0;  // pixels from the left of the typed texture to the caret
 };
 
 namespace {
@@ -349,7 +356,8 @@ DialogOverlay::Layout& DialogOverlay::LayoutOf(Dialog& d) const {
   L->screenW = W;
   L->screenH = H;
   const Spec& s = d.spec;
-  const float base = std::min(W / 960.0f, H / 640.0f);
+  // Sized by the screen's short side in landscape, by its width in portrait.
+  const float base = std::min(W / 700.0f, H / 640.0f);
   // Shrink until the card fits; past half size the message is cut instead.
   for (float k = 1.0f;; k -= 0.1f) {
     const float u = base * std::max(k, 0.5f);
@@ -360,7 +368,7 @@ DialogOverlay::Layout& DialogOverlay::LayoutOf(Dialog& d) const {
     L->captionPx = std::max(8, static_cast<int>(std::lround(36 * u)));
     L->messagePx = std::max(8, static_cast<int>(std::lround(28 * u)));
     L->fieldPx = std::max(8, static_cast<int>(std::lround(34 * u)));
-    L->keyPx = std::max(8, static_cast<int>(std::lround(30 * u)));
+    L->keyPx = std::max(8, static_cast<int>(std::lround(34 * u)));
     L->buttonPx = std::max(8, static_cast<int>(std::lround(32 * u)));
     TTF_Font* cf = Fonts::Open(kFont, L->captionPx);
     TTF_Font* mf = Fonts::Open(kFont, L->messagePx);
@@ -370,7 +378,7 @@ DialogOverlay::Layout& DialogOverlay::LayoutOf(Dialog& d) const {
     L->messageLines = s.message.empty() ? std::vector<std::string>{} : Wrap(mf, s.message, inner);
     const float fieldH = 64 * u, keyH = 58 * u, keyGap = 10 * u, buttonH = 76 * u;
     const float fixed = pad + (s.prompt ? fieldH + gap + 4 * keyH + 3 * keyGap + gap : 0) +
-                        (s.buttons.empty() ? 0 : buttonH + gap) + pad +
+                        (s.buttons.empty() ? 0 : buttonH) + pad +
                         (L->captionLines.empty() ? 0 : L->captionLines.size() * L->captionSkip + gap);
     float height = fixed + L->messageLines.size() * L->messageSkip + (L->messageLines.empty() ? 0 : gap);
     if (height > H * 0.96f && k <= 0.5f) {
@@ -410,9 +418,11 @@ DialogOverlay::Layout& DialogOverlay::LayoutOf(Dialog& d) const {
         y += 4 * keyH + 3 * keyGap + gap;
       }
       if (!s.buttons.empty()) {
+        // Big targets, but a lone button need not span the card.
         const size_t n = s.buttons.size();
-        const float bw = (inner - (n - 1) * gap) / n;
-        for (size_t i = 0; i < n; ++i) L->buttons.push_back({left + i * (bw + gap), L->panel.y + y, bw, buttonH});
+        const float bw = std::min((inner - (n - 1) * gap) / n, 300 * u);
+        const float rowLeft = L->panel.x + (pw - (n * bw + (n - 1) * gap)) / 2;
+        for (size_t i = 0; i < n; ++i) L->buttons.push_back({rowLeft + i * (bw + gap), L->panel.y + y, bw, buttonH});
       }
       break;
     }
@@ -615,7 +625,6 @@ void DialogOverlay::Draw(SDL_Renderer* r, int width, int height) {
       if (d.typedFor != shown || !d.typed.fresh()) {
         d.typedFor = shown;
         d.typed.Reset();
-        d.typedCaret = TextWidth(f, shown);
         if (f && !shown.empty()) d.typed.From(r, TTF_RenderUTF8_Blended(f, shown.c_str(), SDL_Color{kInk.r, kInk.g, kInk.b, 255}));
       }
       const int padX = static_cast<int>(std::lround(16 * u));
