@@ -201,6 +201,11 @@ void PaintRounded(SDL_Surface* s, float x, float y, float w, float h, float radi
       const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
       if (cover <= 0) continue;
       const float inner = std::clamp(0.5f - (d + outlineWidth), 0.0f, 1.0f);
+      // Most of a card is plain opaque fill: written straight, no blend.
+      if (cover >= 1 && inner >= 1 && fill.a == 255) {
+        row[px] = 0xFF000000u | (Uint32{fill.r} << 16) | (Uint32{fill.g} << 8) | fill.b;
+        continue;
+      }
       const Rgba c{static_cast<Uint8>(std::lround(outline.r + (fill.r - outline.r) * inner)),
                    static_cast<Uint8>(std::lround(outline.g + (fill.g - outline.g) * inner)),
                    static_cast<Uint8>(std::lround(outline.b + (fill.b - outline.b) * inner)), 255};

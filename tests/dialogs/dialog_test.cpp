@@ -414,6 +414,46 @@ TEST_F(DialogTest, AMessageBoxBehavesAndLooksTheSameInAWindowAndHeadless) {
   EXPECT_LT(differing, h.width() * h.height() / 1000) << "worst channel difference " << worst;
 }
 
+// Keys typed on a real X keyboard reach the prompt through SDL's text input,
+// which runs only while the prompt's field has the focus.
+TEST_F(DialogTest, APromptTakesKeysTypedIntoARealWindow) {
+  sim_.reset();
+  testing_support::Xvfb x(XVFB_PATH);
+  if (x.display().empty()) GTEST_SKIP() << "no X server could be started (Xvfb missing or failing)";
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool missing";
+  setenv("DISPLAY", x.display().c_str(), 1);
+  unsetenv("SDL_VIDEODRIVER");
+  engine::Runtime::Config rc;
+  rc.backend.headless = false;
+  rc.backend.width = 640;
+  rc.backend.height = 480;
+  rc.dataDir = assets_.Path("data-x");
+  rc.cacheDir = assets_.Path("cache-x");
+  engine::Runtime runtime(rc);
+  auto err = runtime.Init();
+  ASSERT_EQ(err, std::nullopt) << *err;
+  ASSERT_TRUE(runtime.world().LoadSceneNow("Behind"));
+  runtime.Frame(1.0 / 60);
+  EXPECT_FALSE(SDL_IsTextInputActive()) << "no field, no text input";
+  Answer a;
+  Dialogs::ShowPrompt("", "100 X 3 =", {"取消", "提交"}, true, Into(a));
+  for (int i = 0; i < 3; ++i) runtime.Frame(1.0 / 60);
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  const std::string cmd = "xdotool search --sync --name '^twinspot$' windowfocus --sync >/dev/null 2>&1"
+                          " && xdotool type --delay 20 '3009' && xdotool key BackSpace Return";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  for (int i = 0; i < 200 && a.calls == 0; ++i) {
+    runtime.Frame(1.0 / 60);
+    SDL_Delay(5);
+  }
+  EXPECT_EQ(a.calls, 1);
+  EXPECT_EQ(a.label, "提交") << "the return key submits";
+  EXPECT_EQ(a.text, "300");
+  runtime.Frame(1.0 / 60);
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  EXPECT_EQ(BackCounter::Count(), 0);
+}
+
 // Scripts answer, type and check opened addresses through the same input path.
 class DialogScript : public ::testing::Test {
  protected:
@@ -468,6 +508,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"WrongAnswerOpensNothing", "at 0.2 answer 取消 200\nat 0.3 expect-url market://\n", 1,
                    "no opened address contains \"market://\""},
         ScriptCase{"BackDismisses", "at 0.2 back\nat 0.3 expect-log answer [] []\nat 0.4 quit\n", 0,
+                   "dismissed"},
+        ScriptCase{"EmptyLabelDismisses", "at 0.2 answer \"\" 300\nat 0.3 expect-log answer [] []\nat 0.4 quit\n", 0,
                    "dismissed"},
         ScriptCase{"NoSuchButton", "at 0.2 answer 好的 300\n", 1, "has no button \"好的\""},
         ScriptCase{"TypeWithNoDialog", "at 0.2 answer 取消\nat 0.3 type 1\n", 1, "no text field has the focus"},
