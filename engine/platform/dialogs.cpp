@@ -6,9 +6,9 @@
 namespace engine {
 namespace {
 
-std::optional<std::string> Show(DialogOverlay::Spec spec, const char* kind) {
-  Log::Info(std::string(kind) + " \"" + spec.caption + "\"" + (spec.message.empty() ? "" : ": " + spec.message));
-  auto err = DialogOverlay::Get().Open(std::move(spec));
+std::optional<std::string> Show(DialogOverlay::Request request, const char* kind) {
+  Log::Info(std::string(kind) + " \"" + request.caption + "\"" + (request.message.empty() ? "" : ": " + request.message));
+  auto err = DialogOverlay::Get().Open(std::move(request));
   if (err) Log::Warning(std::string(kind) + " not shown: " + *err);
   return err;
 }
@@ -18,26 +18,26 @@ std::optional<std::string> Show(DialogOverlay::Spec spec, const char* kind) {
 std::optional<std::string> Dialogs::ShowMessageBox(const std::string& title, const std::string& message,
                                                    const std::vector<std::string>& buttons, bool cancellable,
                                                    Callback callback) {
-  DialogOverlay::Spec spec;
-  spec.caption = title;
-  spec.message = message;
-  spec.buttons = buttons;
-  spec.cancellable = cancellable;
-  if (callback) spec.callback = [cb = std::move(callback)](const std::string& label, const std::string&) { cb(label); };
-  return Show(std::move(spec), "message box");
+  DialogOverlay::Request request;
+  request.caption = title;
+  request.message = message;
+  request.buttons = buttons;
+  request.cancellable = cancellable;
+  if (callback) request.callback = [cb = std::move(callback)](const std::string& label, const std::string&) { cb(label); };
+  return Show(std::move(request), "message box");
 }
 
 std::optional<std::string> Dialogs::ShowPrompt(const std::string& caption, const std::string& message,
                                                const std::vector<std::string>& buttons, bool cancellable,
                                                PromptCallback callback) {
-  DialogOverlay::Spec spec;
-  spec.prompt = true;
-  spec.caption = caption;
-  spec.message = message;
-  spec.buttons = buttons;
-  spec.cancellable = cancellable;
-  spec.callback = std::move(callback);
-  return Show(std::move(spec), "prompt");
+  DialogOverlay::Request request;
+  request.prompt = true;
+  request.caption = caption;
+  request.message = message;
+  request.buttons = buttons;
+  request.cancellable = cancellable;
+  request.callback = std::move(callback);
+  return Show(std::move(request), "prompt");
 }
 
 int Dialogs::PendingCount() { return DialogOverlay::Get().count(); }

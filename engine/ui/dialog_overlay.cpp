@@ -283,7 +283,7 @@ struct DialogOverlay::Layout {
 
 struct DialogOverlay::Dialog {
   unsigned long long id = 0;
-  Spec spec;
+  Request request;
   std::string text, composition;
   int pressed = -1;  // a button index, or kKeyBase + key index
   std::unique_ptr<Layout> layout;
@@ -309,21 +309,21 @@ void DialogOverlay::Install() {
   Input::SetModalFilter([](const Input::Event& e) { return DialogOverlay::Get().Handle(e); });
 }
 
-std::optional<std::string> DialogOverlay::Open(Spec spec) {
+std::optional<std::string> DialogOverlay::Open(Request request) {
   if (open_.size() >= static_cast<size_t>(kMaxOpen))
     return "too many dialogs open (" + std::to_string(kMaxOpen) + ")";
-  if (spec.buttons.size() > static_cast<size_t>(kMaxButtons)) {
-    Log::Warning("dialog \"" + spec.caption + "\": only the first " + std::to_string(kMaxButtons) +
+  if (request.buttons.size() > static_cast<size_t>(kMaxButtons)) {
+    Log::Warning("dialog \"" + request.caption + "\": only the first " + std::to_string(kMaxButtons) +
                  " buttons are shown");
-    spec.buttons.resize(kMaxButtons);
+    request.buttons.resize(kMaxButtons);
   }
-  if (spec.buttons.empty() && !spec.cancellable) return std::string("a dialog needs a button or must be cancellable");
-  spec.caption = Clean(spec.caption, kMaxCaptionBytes, false);
-  spec.message = Clean(spec.message, kMaxMessageBytes, true);
-  for (auto& b : spec.buttons) b = Clean(b, kMaxLabelBytes, false);
+  if (request.buttons.empty() && !request.cancellable) return std::string("a dialog needs a button or must be cancellable");
+  request.caption = Clean(request.caption, kMaxCaptionBytes, false);
+  request.message = Clean(request.message, kMaxMessageBytes, true);
+  for (auto& b : request.buttons) b = Clean(b, kMaxLabelBytes, false);
   auto d = std::make_unique<Dialog>();
   d->id = nextId_++;
-  d->spec = std::move(spec);
+  d->request = std::move(request);
   open_.push_back(std::move(d));
   FollowFocus();
   return std::nullopt;
@@ -336,16 +336,16 @@ void DialogOverlay::Clear() {
 
 std::optional<std::string> DialogOverlay::topCaption() const {
   if (open_.empty()) return std::nullopt;
-  return open_.back()->spec.caption;
+  return open_.back()->request.caption;
 }
 
 std::optional<std::string> DialogOverlay::topText() const {
-  if (open_.empty() || !open_.back()->spec.prompt) return std::nullopt;
+  if (open_.empty() || !open_.back()->request.prompt) return std::nullopt;
   return open_.back()->text;
 }
 
 void DialogOverlay::FollowFocus() {
-  if (!open_.empty() && open_.back()->spec.prompt) {
+  if (!open_.empty() && open_.back()->request.prompt) {
     TextEntry::Focus(LayoutOf(*open_.back()).field);
     ownsFocus_ = true;
   } else if (ownsFocus_) {
@@ -360,7 +360,7 @@ DialogOverlay::Layout& DialogOverlay::LayoutOf(Dialog& d) const {
   auto L = std::make_unique<Layout>();
   L->screenW = W;
   L->screenH = H;
-  const Spec& s = d.spec;
+  const Request& s = d.request;
   // Sized by the screen's short side in landscape, by its width in portrait.
   const float base = std::min(W / 700.0f, H / 640.0f);
   // Shrink until the card fits; past half size the message is cut instead.
@@ -448,7 +448,7 @@ const DialogOverlay::Layout* DialogOverlay::TopLayout() const {
 std::optional<Rect> DialogOverlay::ButtonRect(const std::string& label) const {
   const Layout* L = TopLayout();
   if (!L) return std::nullopt;
-  const auto& b = open_.back()->spec.buttons;
+  const auto& b = open_.back()->request.buttons;
   for (size_t i = 0; i < b.size(); ++i)
     if (b[i] == label) return L->buttons[i];
   return std::nullopt;
@@ -469,16 +469,16 @@ DialogOverlay::Aim DialogOverlay::AimAt(const std::string& label, bool withText)
     return aim;
   }
   const Dialog& d = *open_.back();
-  if (withText && !d.spec.prompt) {
-    aim.error = "dialog \"" + d.spec.caption + "\" has no text field";
+  if (withText && !d.request.prompt) {
+    aim.error = "dialog \"" + d.request.caption + "\" has no text field";
     return aim;
   }
   if (auto r = ButtonRect(label)) {
     aim.point = Vec3{r->x + r->width / 2, r->y + r->height / 2, 0};
-  } else if (label.empty() && d.spec.cancellable) {
+  } else if (label.empty() && d.request.cancellable) {
     aim.back = true;
   } else {
-    aim.error = "dialog \"" + d.spec.caption + "\" has no button \"" + label + "\"";
+    aim.error = "dialog \"" + d.request.caption + "\" has no button \"" + label + "\"";
   }
   return aim;
 }
@@ -487,9 +487,9 @@ void DialogOverlay::Close(size_t index, const std::string& label, bool dismissed
   std::unique_ptr<Dialog> d = std::move(open_[index]);
   open_.erase(open_.begin() + static_cast<std::ptrdiff_t>(index));
   FollowFocus();
-  Log::Info("dialog \"" + d->spec.caption + "\": " + (dismissed ? std::string("dismissed") : "\"" + label + "\""));
+  Log::Info("dialog \"" + d->request.caption + "\": " + (dismissed ? std::string("dismissed") : "\"" + label + "\""));
   // A dismissed prompt reports no text: nothing was submitted.
-  if (d->spec.callback) d->spec.callback(label, dismissed ? std::string() : d->text);
+  if (d->request.callback) d->request.callback(label, dismissed ? std::string() : d->text);
 }
 
 bool DialogOverlay::Handle(const Input::Event& e) {
@@ -529,29 +529,29 @@ bool DialogOverlay::Handle(const Input::Event& e) {
           insert(id);
         }
       } else {
-        Close(open_.size() - 1, d.spec.buttons[static_cast<size_t>(was)], false);
+        Close(open_.size() - 1, d.request.buttons[static_cast<size_t>(was)], false);
       }
       return true;
     }
     case Input::EventKind::Move:
       return true;
     case Input::EventKind::Back:
-      if (d.spec.cancellable) Close(open_.size() - 1, "", true);
+      if (d.request.cancellable) Close(open_.size() - 1, "", true);
       return true;
     case Input::EventKind::Text:
-      if (d.spec.prompt) {
+      if (d.request.prompt) {
         d.composition.clear();
         insert(e.text);
       }
       return true;
     case Input::EventKind::Composition:
-      if (d.spec.prompt) d.composition = Clean(e.text, 4 * kMaxFieldChars, false);
+      if (d.request.prompt) d.composition = Clean(e.text, 4 * kMaxFieldChars, false);
       return true;
     case Input::EventKind::Erase:
-      if (d.spec.prompt && d.composition.empty()) PopCodePoint(d.text);
+      if (d.request.prompt && d.composition.empty()) PopCodePoint(d.text);
       return true;
     case Input::EventKind::Submit:
-      if (!d.spec.buttons.empty()) Close(open_.size() - 1, d.spec.buttons.back(), false);
+      if (!d.request.buttons.empty()) Close(open_.size() - 1, d.request.buttons.back(), false);
       return true;
   }
   return true;
@@ -583,7 +583,7 @@ void DialogOverlay::Draw(SDL_Renderer* r, int width, int height) {
       for (size_t i = 0; i < L.messageLines.size(); ++i)
         PaintText(s, mf, L.messageLines[i], kMessageInk, centre ? cx : left,
                   static_cast<int>(L.messageY + i * L.messageSkip), centre);
-      if (d.spec.prompt)
+      if (d.request.prompt)
         PaintRounded(s, L.field.x - L.panel.x, L.field.y - L.panel.y, L.field.width, L.field.height, 16 * u, kField,
                      kInk, 3 * u);
       d.panel.From(r, s);
@@ -604,7 +604,7 @@ void DialogOverlay::Draw(SDL_Renderer* r, int width, int height) {
       for (size_t i = 0; i < L.buttons.size(); ++i) {
         const bool go = i + 1 == L.buttons.size();
         d.buttons.push_back(
-            button(L.buttons[i], d.spec.buttons[i], go ? kGo : kOther, go ? kGoShadow : kOtherShadow, kWhite, L.buttonPx));
+            button(L.buttons[i], d.request.buttons[i], go ? kGo : kOther, go ? kGoShadow : kOtherShadow, kWhite, L.buttonPx));
       }
     }
     SDL_Rect pr = Px(L.panel);
@@ -624,7 +624,7 @@ void DialogOverlay::Draw(SDL_Renderer* r, int width, int height) {
     for (size_t i = 0; i < d.buttons.size(); ++i)
       drawPiece(*d.buttons[i], L.buttons[i], top && d.pressed == static_cast<int>(i));
 
-    if (d.spec.prompt) {
+    if (d.request.prompt) {
       TTF_Font* f = Fonts::Open(kFont, L.fieldPx);
       const std::string shown = d.text + d.composition;
       if (d.typedFor != shown || !d.typed.fresh()) {

@@ -26,7 +26,7 @@ class DialogOverlay {
   static constexpr size_t kMaxLabelBytes = 64;
   static constexpr int kMaxFieldChars = 64;
 
-  struct Spec {
+  struct Request {
     bool prompt = false;
     std::string caption;
     std::string message;
@@ -39,7 +39,7 @@ class DialogOverlay {
 
   // Installs the input filter; called once per run.
   void Install();
-  std::optional<std::string> Open(Spec spec);
+  std::optional<std::string> Open(Request request);
   void Clear();
   int count() const { return static_cast<int>(open_.size()); }
   std::optional<std::string> topCaption() const;
