@@ -10,6 +10,7 @@
 
 #include "engine/app/harness.h"
 #include "engine/input/input.h"
+#include "engine/platform/platform.h"
 #include "engine/scene/game_object.h"
 
 namespace engine {
@@ -135,7 +136,28 @@ std::optional<std::string> Simulation::Screenshot(const std::string& path) {
   return backend->SaveScreenshot(path);
 }
 
-bool Simulation::AnswerNextDialog(const std::string& label) { return Harness::AnswerNextDialog(label); }
+bool Simulation::AnswerNextDialog(const std::string& label, const std::optional<std::string>& text) {
+  runtime_->world().MakeCurrent();
+  const Harness::DialogAnswer a = Harness::QueueDialogAnswer(label, text);
+  if (!a.error.empty()) {
+    Log::Warning("answer \"" + label + "\": " + a.error);
+    return false;
+  }
+  Step();
+  if (a.releaseAt) Release(a.releaseAt->x, a.releaseAt->y);
+  return true;
+}
+
+bool Simulation::Type(const std::string& text) {
+  if (auto err = Harness::QueueTyping(text)) {
+    Log::Warning("type: " + *err);
+    return false;
+  }
+  Step();
+  return true;
+}
+
+const std::vector<std::string>& Simulation::openedUrls() const { return Platform::OpenedURLs(); }
 
 std::vector<std::string> Simulation::AudibleSounds() const {
   std::vector<std::string> out;

@@ -15,12 +15,18 @@ struct InputState {
   std::vector<Input::Event> queue;
   Vec3 position{};
   bool held = false, down = false, up = false, back = false;
+  std::string typed;
   Ref<GameObject> pressed;
 };
 
 InputState& S() {
   static InputState s;
   return s;
+}
+
+Input::ModalFilter& Modal() {
+  static Input::ModalFilter filter;
+  return filter;
 }
 
 void SendToItems(GameObject* obj, bool click) {
@@ -49,6 +55,8 @@ bool Input::GetMouseButtonDown(int button) { return button == 0 && S().down; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && S().up; }
 bool Input::GetMouseButton(int button) { return button == 0 && S().held; }
 bool Input::GetBackKeyDown() { return S().back; }
+const std::string& Input::inputString() { return S().typed; }
+void Input::SetModalFilter(ModalFilter filter) { Modal() = std::move(filter); }
 
 BoxCollider* Input::Pick(const Vec3& screen) {
   const Vec3 world = Camera::CurrentView().ScreenToWorld(screen);
@@ -78,12 +86,28 @@ BoxCollider* Input::Pick(const Vec3& screen) {
 void Input::Dispatch(World& world) {
   InputState& s = S();
   s.down = s.up = s.back = false;
+  s.typed.clear();
   if (s.queue.empty()) return;
   world.MakeCurrent();
   const std::vector<Event> events = std::move(s.queue);
   s.queue.clear();
   for (const Event& e : events) {
+    if (Modal() && Modal()(e)) {
+      // A press that began on the scene ends without a click.
+      if (e.kind == EventKind::Release) {
+        s.held = false;
+        s.pressed.Reset();
+      }
+      continue;
+    }
     switch (e.kind) {
+      case EventKind::Text:
+        s.typed += e.text;
+        break;
+      case EventKind::Composition:
+      case EventKind::Erase:
+      case EventKind::Submit:
+        break;
       case EventKind::Back:
         s.back = true;
         break;
