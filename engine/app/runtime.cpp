@@ -22,6 +22,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/scene_switcher.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/ui_widgets.h"
 
 namespace engine {
 namespace {
@@ -43,6 +44,7 @@ void RegisterEngineTypes() {
   BoxCollider::Register(r);
   TapItem::Register(r);
   AudioSource::Register(r);
+  RegisterUITypes(r);
 }
 
 Runtime::Runtime(Config config) : config_(std::move(config)), world_(std::make_unique<World>()) {

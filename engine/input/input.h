@@ -15,10 +15,11 @@ class BoxCollider;
 // screen pixels, y down from the top-left corner; only the first finger counts.
 class Input {
  public:
-  enum class EventKind { Press, Release, Move, Back };
+  enum class EventKind { Press, Release, Move, Back, Wheel };
   struct Event {
     EventKind kind;
     float x = 0, y = 0;
+    float dy = 0;  // wheel: pixels, positive scrolls the content up
   };
 
   // Hooks the dispatch into the world's input phase and clears all state.
@@ -28,6 +29,7 @@ class Input {
   static void QueueRelease(float x, float y) { Queue({EventKind::Release, x, y}); }
   static void QueueMove(float x, float y) { Queue({EventKind::Move, x, y}); }
   static void QueueBack() { Queue({EventKind::Back}); }
+  static void QueueWheel(float x, float y, float dy) { Queue({EventKind::Wheel, x, y, dy}); }
 
   static Vec3 mousePosition();
   // Button 0 (the finger or the left mouse button).
@@ -35,6 +37,8 @@ class Input {
   static bool GetMouseButtonUp(int button = 0);
   static bool GetMouseButton(int button = 0);
   static bool GetBackKeyDown();
+  // Wheel movement of this frame, in pixels; positive moves content up.
+  static float wheelDelta();
 
   // The collider a press at this screen point goes to: the one nearest the
   // camera (smallest z), then the higher sorting order of the object's
