@@ -476,6 +476,19 @@ std::vector<HtmlLink> HtmlLayout::Links() const {
     link.text = b == std::string::npos ? std::string() : link.text.substr(b, link.text.find_last_not_of(" \t\r\n") - b + 1);
     litehtml::position::vector boxes;
     a->get_inline_boxes(boxes);
+    // Inline boxes are measured from the block that holds their line.
+    int ox = 0, oy = 0;
+    litehtml::element::ptr block = a->parent();
+    while (block && block->get_display() == litehtml::display_inline) block = block->parent();
+    if (block) {
+      const litehtml::position bp = block->get_placement();
+      ox = bp.x;
+      oy = bp.y;
+    }
+    for (auto& p : boxes) {
+      p.x += ox;
+      p.y += oy;
+    }
     if (boxes.empty()) boxes.push_back(a->get_placement());
     for (const auto& p : boxes)
       if (p.width > 0 && p.height > 0)

@@ -18,7 +18,7 @@ using engine::WebView;
 std::string PolicyPage() {
   std::string p = "<html><head><title>隐私政策</title></head><body><h1>隐私政策 / 隱私政策</h1>"
                   "<p><img src=\"pic.png\" width=\"32\" height=\"32\"> 我们重视孩子的隐私。我們重視孩子的隱私。</p><ul>";
-  for (int i = 0; i < 14; ++i) p += "<li>第" + std::to_string(i + 1) + "条：本游戏不收集个人资料。本遊戲不收集個人資料。</li>";
+  for (int i = 0; i < 60; ++i) p += "<li>第" + std::to_string(i + 1) + "条：本游戏不收集个人资料。本遊戲不收集個人資料。</li>";
   p += "</ul><p>更多内容请看 <a href=\"https://example.org/more\">网站</a>。</p>"
        "<p><a href=\"/policy2.html\">下一页</a></p></body></html>";
   return p;
@@ -91,8 +91,9 @@ TEST_F(WebViewTest, APageLoadsShowsWhenDoneAndOpensATappedLinkInTheBrowser) {
   EXPECT_NEAR(v->scrollPosition(), v->maxScroll(), 1);
   EXPECT_FALSE(sim_->Screenshot(Artifact("web_page_scrolled.png")));
   std::vector<engine::Rect> boxes;
-  for (const auto& l : v->Links())
+  for (const auto& l : v->Links()) {
     if (l.text == "网站") boxes = l.boxes;
+  }
   ASSERT_FALSE(boxes.empty());
   EXPECT_TRUE(engine::Platform::UrlLog().empty());
   sim_->TapScreen(boxes[0].x + boxes[0].width / 2, boxes[0].y + boxes[0].height / 2);
