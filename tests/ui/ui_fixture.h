@@ -9,6 +9,10 @@
 #include "engine/ui/ui_package.h"
 #include "tests/render/render_fixture.h"
 
+#ifndef TS_ARTIFACT_DIR
+#define TS_ARTIFACT_DIR "artifacts/ui"
+#endif
+
 namespace uitest {
 
 // The small package the UI tests build from: a main component with a
