@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <tuple>
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -117,12 +119,18 @@ class HtmlPainter : public litehtml::document_container {
   std::map<std::string, bool> failed;
   std::vector<SDL_Rect> clips;
   std::map<std::pair<std::string, int>, TTF_Font*> files;
+  // Pages repeat their words and (in Chinese) their characters: each is drawn
+  // and measured once per font, style and colour.
+  std::map<std::tuple<TTF_Font*, int, Uint32, std::string>, SDL_Surface*> drawn;
+  std::map<std::tuple<TTF_Font*, int, std::string>, int> widths;
+  static constexpr size_t kMaxCached = 4096;
 
   HtmlPainter() { context.load_master_stylesheet(kMasterCss); }
   ~HtmlPainter() {
     doc.reset();
     for (auto& [_, s] : images)
       if (s) SDL_FreeSurface(s);
+    for (auto& [_, d] : drawn) SDL_FreeSurface(d);
     for (auto& [_, f] : files) TTF_CloseFont(f);
   }
 
@@ -183,9 +191,13 @@ class HtmlPainter : public litehtml::document_container {
   int text_width(const char* text, litehtml::uint_ptr hFont) override {
     auto* h = reinterpret_cast<HtmlFont*>(hFont);
     if (!h || !text || !*text) return 0;
+    auto key = std::make_tuple(h->font, h->style, std::string(text));
+    if (auto it = widths.find(key); it != widths.end()) return it->second;
     TTF_SetFontStyle(h->font, h->style);
     int w = 0, hh = 0;
     if (TTF_SizeUTF8(h->font, text, &w, &hh) != 0) return 0;
+    if (widths.size() >= kMaxCached) widths.clear();
+    widths.emplace(std::move(key), w);
     return w;
   }
 
@@ -211,9 +223,21 @@ class HtmlPainter : public litehtml::document_container {
     auto* h = reinterpret_cast<HtmlFont*>(hFont);
     if (!h || !target || !text || !*text) return;
     if (pos.y - originY > target->h || pos.y + pos.height - originY < 0) return;
-    TTF_SetFontStyle(h->font, h->style);
-    SDL_Surface* s = TTF_RenderUTF8_Blended(h->font, text, SDL_Color{color.red, color.green, color.blue, 255});
-    if (!s) return;
+    const Uint32 rgb = Pack(color) & 0xFFFFFFu;
+    auto key = std::make_tuple(h->font, h->style, rgb, std::string(text));
+    SDL_Surface* s = nullptr;
+    if (auto it = drawn.find(key); it != drawn.end()) {
+      s = it->second;
+    } else {
+      TTF_SetFontStyle(h->font, h->style);
+      s = TTF_RenderUTF8_Blended(h->font, text, SDL_Color{color.red, color.green, color.blue, 255});
+      if (!s) return;
+      if (drawn.size() >= kMaxCached) {
+        for (auto& [_, d] : drawn) SDL_FreeSurface(d);
+        drawn.clear();
+      }
+      drawn.emplace(std::move(key), s);
+    }
     SDL_SetSurfaceAlphaMod(s, color.alpha);
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
     SDL_Rect dst{pos.x, pos.y - originY, s->w, s->h};
@@ -223,7 +247,6 @@ class HtmlPainter : public litehtml::document_container {
       Fill(pos.x, pos.y + h->ascent + thick, s->w, thick, Pack(color));
     if (h->decoration & litehtml::font_decoration_linethrough)
       Fill(pos.x, pos.y + h->ascent * 2 / 3, s->w, thick, Pack(color));
-    SDL_FreeSurface(s);
   }
 
   int pt_to_px(int pt) const override { return static_cast<int>(std::lround(pt * 96.0 / 72.0 * style.scale)); }

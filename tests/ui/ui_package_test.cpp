@@ -98,21 +98,17 @@ TEST_F(UiPackageTest, AListBuildsOnlyTheVisibleItemsAndADragScrollsIt) {
   EXPECT_EQ(rendered.size(), 8u);
   EXPECT_EQ(rendered.begin()->first, 0);
   EXPECT_EQ(rendered.rbegin()->first, 7);
-  // A drag up by 300 pixels moves the content by 300 design units (the scale is 1).
-  sim_->Press(700, 500);
-  for (int i = 1; i <= 10; ++i) {
-    engine::Input::QueueMove(700, 500 - 30.0f * i);
-    sim_->Step();
-  }
-  sim_->Release(700, 200);
+  // A drag up by 330 pixels moves the content by 330 design units (the scale
+  // is 1): items 5 and 13 show in part, cut by the list's frame.
+  sim_->Drag(700, 500, 700, 170);
   sim_->Step();
-  EXPECT_NEAR(list->scrollPosition(), 300, 1);
-  EXPECT_EQ(list->builtCount(), 8);
+  EXPECT_NEAR(list->scrollPosition(), 330, 1);
+  EXPECT_EQ(list->builtCount(), 9);
   EXPECT_NE(list->ItemAt(5), nullptr);
-  EXPECT_NE(list->ItemAt(12), nullptr);
+  EXPECT_NE(list->ItemAt(13), nullptr);
   EXPECT_EQ(list->ItemAt(4), nullptr);
-  for (int i = 8; i <= 12; ++i) EXPECT_EQ(rendered[i], 1) << i;
-  EXPECT_EQ(rendered.count(13), 0u);
+  for (int i = 8; i <= 13; ++i) EXPECT_EQ(rendered[i], 1) << i;
+  EXPECT_EQ(rendered.count(14), 0u);
   EXPECT_TRUE(sim_->Screenshot(Artifact("scrolled_list.png")) == std::nullopt);
   // Scrolled out of view, an item cannot be tapped through the list's frame.
   EXPECT_FALSE(engine::ClipArea::Admits(*list->ItemAt(5), {700, 100, 0}));
@@ -233,6 +229,63 @@ TEST_F(UiPackageTest, ANestedComponentThatNamesItselfStopsAtTheNestingBound) {
   EXPECT_EQ(UIPackages::CreateObject("Loop", "Main"), nullptr);
   EXPECT_TRUE(sim_->log().ContainsSubstring("components nest deeper than"));
   EXPECT_EQ(sim_->Find("Main"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+struct InputCase {
+  const char* what;
+  std::vector<std::string> typed;  // "\b" is a backspace
+  std::string expect;
+};
+
+TEST_F(UiPackageTest, ATextFieldTakesTypedTextUpToItsLength) {
+  GameObject* m = Main();
+  auto* field = m->FindChild("field")->GetComponent<engine::UITextInput>();
+  EXPECT_FALSE(field->focused());
+  ASSERT_TRUE(sim_->TapObject("field"));
+  sim_->Step(2);
+  EXPECT_TRUE(field->focused());
+  EXPECT_EQ(engine::UITextInput::Focused(), field);
+  const std::vector<InputCase> cases = {
+      {"digits", {"1", "2"}, "12"},
+      {"capped at four characters", {"123456"}, "1234"},
+      {"Chinese counts by character", {"答案是四"}, "答案是四"},
+      {"backspace removes a whole character", {"答案", "\b"}, "答"},
+      {"control characters never enter", {"1\n2\t3"}, "123"},
+      {"a broken sequence is dropped", {"\xE7\xAD", "9"}, "9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    field->SetText("");
+    for (const auto& t : c.typed) {
+      if (t == "\b") {
+        field->Backspace();
+      } else {
+        field->Insert(t);
+      }
+    }
+    EXPECT_EQ(field->text(), c.expect);
+  }
+  field->Blur();
+  EXPECT_EQ(engine::UITextInput::Focused(), nullptr);
+}
+
+TEST_F(UiPackageTest, AChangedPivotKeepsTheBoxInPlace) {
+  GameObject* m = Main();
+  auto* n = engine::UINode::Of(m->FindChild("btnClose"));
+  const engine::Rect before = n->ScreenRect();
+  n->SetPivot(0.5f, 0.5f);
+  const engine::Rect after = n->ScreenRect();
+  EXPECT_NEAR(after.x, before.x, 0.01f);
+  EXPECT_NEAR(after.y, before.y, 0.01f);
+  // Scaling now turns about the centre.
+  n->gameObject()->transform().SetLocalScale({0.5f, 0.5f, 1});
+  const engine::Rect half = n->ScreenRect();
+  EXPECT_NEAR(half.x + half.width / 2, before.x + before.width / 2, 0.01f);
+  EXPECT_NEAR(half.width, before.width / 2, 0.01f);
 }
 
 }  // namespace
