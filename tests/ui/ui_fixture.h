@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/app/simulation.h"
@@ -12,6 +14,15 @@
 #ifndef TS_ARTIFACT_DIR
 #define TS_ARTIFACT_DIR "artifacts/ui"
 #endif
+
+namespace rendertest {
+
+inline std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace rendertest
 
 namespace uitest {
 

@@ -3,6 +3,9 @@
 #include <map>
 #include <vector>
 
+#include "engine/bundle/bundle.h"
+#include "engine/bundle/bundle_asset_source.h"
+#include "engine/bundle/bundle_packer.h"
 #include "engine/input/input.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/ui_widgets.h"
@@ -143,6 +146,22 @@ TEST_F(UiPackageTest, ARegisteredItemClassIsConstructedOncePerItem) {
   EXPECT_EQ(RowItem::constructed, 8);
 }
 
+TEST_F(UiPackageTest, EachSceneHasItsOwnRootAndARemovedPackageBuildsNothing) {
+  Main();
+  engine::UIRoot* first = engine::UIRoot::Find();
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(sim_->world().LoadSceneNow("Empty"));
+  sim_->Step();
+  EXPECT_EQ(sim_->Find("btnClose"), nullptr);
+  EXPECT_EQ(engine::UIRoot::Find(), nullptr);
+  ASSERT_NE(UIPackages::CreateObject("Demo", "Main"), nullptr);
+  EXPECT_NE(engine::UIRoot::Find(), nullptr);
+  UIPackages::RemovePackage("Demo");
+  EXPECT_EQ(UIPackages::CreateObject("Demo", "Main"), nullptr);
+  EXPECT_TRUE(sim_->log().ContainsSubstring("UI: no package \"Demo\""));
+  EXPECT_EQ(UIPackages::CreateObject("Nope", "Main"), nullptr);
+}
+
 TEST_F(UiPackageTest, DisposeRemovesTheComponent) {
   GameObject* m = Main();
   UIPackages::Dispose(m);
@@ -150,33 +169,41 @@ TEST_F(UiPackageTest, DisposeRemovesTheComponent) {
   EXPECT_EQ(sim_->Find("btnClose"), nullptr);
 }
 
-// A content source that counts as downloaded, holding one package text.
-class DownloadedSource : public engine::AssetSource {
- public:
-  explicit DownloadedSource(std::string text) : text_(std::move(text)) {}
-  std::optional<std::string> ReadText(std::string_view, engine::AssetKind kind) override {
-    if (kind == engine::AssetKind::UiPackage) return text_;
-    return std::nullopt;
-  }
-  std::optional<std::vector<uint8_t>> ReadBytes(std::string_view, engine::AssetKind) override { return std::nullopt; }
-  std::string Describe() const override { return "a downloaded bundle"; }
-  bool IsDownloaded() const override { return true; }
-
- private:
-  std::string text_;
-};
+// A package in a real bundle opened from memory, which counts as downloaded,
+// with its atlas and picture beside it.
+std::shared_ptr<engine::AssetSource> DownloadedBundle(const std::string& package, const std::string& atlasDir) {
+  auto bytes = [](const std::string& t) { return std::vector<uint8_t>(t.begin(), t.end()); };
+  const std::string png = rendertest::ReadAll(atlasDir + "/test.png");
+  auto packed = engine::BundlePacker::Pack({
+      {"UI/Net.uipkg.json", bytes(package)},
+      {"Atlases/netatlas.json", bytes(R"({"image": "netpic.png", "sprites": [{"name": "red", "x": 0, "y": 0, "w": 16, "h": 16}]})")},
+      {"Atlases/netpic.png", bytes(png)},
+  });
+  EXPECT_TRUE(packed.Ok()) << packed.error;
+  auto opened = engine::Bundle::OpenMemory(packed.bytes, "net test");
+  EXPECT_TRUE(opened.Ok()) << opened.error;
+  return std::make_shared<engine::BundleAssetSource>(opened.bundle);
+}
 
 TEST_F(UiPackageTest, ADownloadedPackageMayNotNameAnUnsafeComponentType) {
+  const std::string atlases = assets_.Path("atlases");
   const std::string unsafe =
       R"({"components": {"Main": {"width": 10, "height": 10, "components": [{"type": "Camera"}]}}})";
-  auto err = UIPackages::AddPackage("Net", std::make_shared<DownloadedSource>(unsafe));
+  auto source = DownloadedBundle(unsafe, atlases);
+  ASSERT_TRUE(source->IsDownloaded());
+  auto err = UIPackages::AddPackage("Net", source);
   ASSERT_TRUE(err);
   EXPECT_NE(err->find("not allowed in downloaded content"), std::string::npos) << *err;
   EXPECT_EQ(UIPackages::Find("Net"), nullptr);
-  const std::string safe =
-      R"({"components": {"Main": {"width": 10, "height": 10, "components": [{"type": "TapItem"}]}}})";
-  EXPECT_FALSE(UIPackages::AddPackage("Net", std::make_shared<DownloadedSource>(safe)));
-  EXPECT_NE(UIPackages::Find("Net"), nullptr);
+  // Node kinds, handlers and safe types are fine, and the atlas comes from the bundle.
+  const std::string safe = R"({"atlas": "netatlas", "components": {"Main": {"width": 100, "height": 100,
+      "children": [{"kind": "button", "name": "netButton", "width": 50, "height": 50, "onClick": "OnTap",
+                    "components": [{"type": "TapItem", "onDown": ""}],
+                    "children": [{"kind": "image", "name": "netPic", "item": "red", "width": 50, "height": 50}]}]}}})";
+  EXPECT_FALSE(UIPackages::AddPackage("Net", DownloadedBundle(safe, atlases)));
+  GameObject* m = UIPackages::CreateObject("Net", "Main");
+  ASSERT_NE(m, nullptr);
+  EXPECT_TRUE(m->FindChild("netButton/netPic")->GetComponent<engine::UIImage>()->shown());
 }
 
 struct Malformed {

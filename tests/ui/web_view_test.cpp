@@ -79,6 +79,12 @@ TEST_F(WebViewTest, APageLoadsShowsWhenDoneAndOpensATappedLinkInTheBrowser) {
   EXPECT_GT(v->pageHeight(), 1000);
   EXPECT_FALSE(sim_->Screenshot(Artifact("web_page.png")));
 
+  // The wheel scrolls it, through the same path a script's scroll takes.
+  ASSERT_TRUE(sim_->Scroll("WebView", 100));
+  EXPECT_NEAR(v->scrollPosition(), 100, 0.5f);
+  v->SetVisible(false);
+  EXPECT_FALSE(sim_->TapLink("网站"));
+  v->SetVisible(true);
   // Drag the page up to its end, then tap the link to the other site.
   for (int k = 0; k < 4; ++k) {
     sim_->Press(480, 550);
