@@ -306,8 +306,14 @@ void UITextInput::Register(TypeRegistry& r) {
 
 UINode* UIList::node() const { return UINode::Of(gameObject()); }
 
+void UIList::Prune() {
+  std::erase_if(shown_, [](const Shown& s) { return !s.obj || s.obj->destroyRequested(); });
+  std::erase_if(pool_, [](const Ref<GameObject>& o) { return !o || o->destroyRequested(); });
+}
+
 void UIList::SetItemRenderer(ItemRenderer r) {
   renderer_ = std::move(r);
+  Prune();
   for (auto& s : shown_) {
     s.obj->SetActive(false);
     pool_.push_back(s.obj);
@@ -318,6 +324,7 @@ void UIList::SetItemRenderer(ItemRenderer r) {
 
 void UIList::SetItemCount(int count) {
   count_ = std::clamp(count, 0, kMaxItems);
+  Prune();
   // Every shown item is drawn again for the new data.
   for (auto& s : shown_) {
     s.obj->SetActive(false);
@@ -356,7 +363,7 @@ void UIList::SetScrollPosition(float pos) {
 
 GameObject* UIList::ItemAt(int index) const {
   for (const auto& s : shown_)
-    if (s.index == index) return s.obj;
+    if (s.index == index && s.obj && !s.obj->destroyRequested()) return s.obj.get();
   return nullptr;
 }
 
@@ -369,6 +376,7 @@ void UIList::Refill() {
   int last = static_cast<int>(std::floor((scroll_ + view - 0.001f) / e));
   first = std::max(0, first);
   last = std::min(count_ - 1, last);
+  Prune();
   // Items that left the view go back to the pool.
   for (size_t i = 0; i < shown_.size();) {
     if (shown_[i].index < first || shown_[i].index > last) {
@@ -384,14 +392,14 @@ void UIList::Refill() {
     const bool fresh = obj == nullptr;
     if (fresh) {
       if (!pool_.empty()) {
-        obj = pool_.back();
+        obj = pool_.back().get();
         pool_.pop_back();
         obj->SetActive(true);
       } else {
         obj = UIPackages::CreateObject(package, itemTemplate, gameObject());
         if (!obj) return;
       }
-      shown_.push_back({idx, obj});
+      shown_.push_back({idx, Ref<GameObject>(obj)});
     }
     if (UINode* in = UINode::Of(obj)) {
       const float at = idx * e - scroll_;

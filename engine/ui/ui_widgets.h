@@ -9,6 +9,7 @@
 #include "engine/render/atlas.h"
 #include "engine/render/clip_area.h"
 #include "engine/render/renderable.h"
+#include "engine/scene/ref.h"
 #include "engine/scene/type_registry.h"
 #include "engine/ui/html_layout.h"
 
@@ -184,10 +185,12 @@ class UIList : public ClipArea {
   float extent_ = -1;  // one item's height (or width), from the template
   struct Shown {
     int index;
-    GameObject* obj;
+    Ref<GameObject> obj;
   };
+  // Items the game destroys itself simply drop out.
+  void Prune();
   std::vector<Shown> shown_;
-  std::vector<GameObject*> pool_;
+  std::vector<Ref<GameObject>> pool_;
   bool pressed_ = false, dragMoved_ = false;
   Vec3 pressAt_{}, lastAt_{};
 };

@@ -128,6 +128,13 @@ TEST_F(UiPackageTest, TheWheelScrollsAListAndStopsAtTheEnd) {
   sim_->Step();
   EXPECT_NEAR(list->scrollPosition(), 120, 0.5f);
   EXPECT_EQ(list->ItemAt(9) != nullptr, true);
+  // An item the game destroys itself is made again when it is needed.
+  GameObject::Destroy(list->ItemAt(9));
+  sim_->Step();
+  EXPECT_EQ(list->ItemAt(9), nullptr);
+  list->SetItemCount(10);
+  EXPECT_NE(list->ItemAt(9), nullptr);
+  EXPECT_EQ(list->builtCount(), 8);  // items 2 to 9
 }
 
 TEST_F(UiPackageTest, ARegisteredItemClassIsConstructedOncePerItem) {
