@@ -118,7 +118,6 @@ class HtmlPainter : public litehtml::document_container {
   std::map<std::string, SDL_Surface*> images;  // null while wanted or failed
   std::map<std::string, bool> failed;
   std::vector<SDL_Rect> clips;
-  std::map<std::pair<std::string, int>, TTF_Font*> files;
   // Pages repeat their words and (in Chinese) their characters: each is drawn
   // and measured once per font, style and colour.
   std::map<std::tuple<TTF_Font*, int, Uint32, std::string>, SDL_Surface*> drawn;
@@ -131,7 +130,6 @@ class HtmlPainter : public litehtml::document_container {
     for (auto& [_, s] : images)
       if (s) SDL_FreeSurface(s);
     for (auto& [_, d] : drawn) SDL_FreeSurface(d);
-    for (auto& [_, f] : files) TTF_CloseFont(f);
   }
 
   TTF_Font* Open(const std::string& family, int px) {
@@ -140,9 +138,21 @@ class HtmlPainter : public litehtml::document_container {
     if (file.empty() && std::filesystem::exists("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"))
       file = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
     if (file.empty()) return nullptr;
+    // Open for the whole run and shared by every page and text.
+    static std::map<std::pair<std::string, int>, TTF_Font*> files;
     auto key = std::make_pair(file, px);
     if (auto it = files.find(key); it != files.end()) return it->second;
-    if (static_cast<int>(files.size()) >= kMaxFonts) return files.begin()->second;
+    if (static_cast<int>(files.size()) >= kMaxFonts) {
+      // Past the bound, the nearest size already open of the same file.
+      TTF_Font* best = nullptr;
+      int bestGap = 0;
+      for (const auto& [k, f] : files)
+        if (k.first == file && (!best || std::abs(k.second - px) < bestGap)) {
+          best = f;
+          bestGap = std::abs(k.second - px);
+        }
+      if (best) return best;
+    }
     TTF_Font* f = TTF_OpenFont(file.c_str(), px);
     if (f) files[key] = f;
     return f;

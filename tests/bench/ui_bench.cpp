@@ -117,6 +117,6 @@ void BM_BareSdlFrameSameQuads(benchmark::State& state) {
   SDL_DestroyRenderer(r);
   SDL_FreeSurface(target);
 }
-BENCHMARK(BM_BareSdlFrameSameQuads)->Arg(36)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareSdlFrameSameQuads)->Arg(25)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
