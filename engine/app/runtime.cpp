@@ -24,6 +24,7 @@
 #include "engine/scene/scene_switcher.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/dialog_overlay.h"
+#include "engine/ui/ui_widgets.h"
 
 namespace engine {
 namespace {
@@ -45,6 +46,7 @@ void RegisterEngineTypes() {
   BoxCollider::Register(r);
   TapItem::Register(r);
   AudioSource::Register(r);
+  RegisterUITypes(r);
 }
 
 Runtime::Runtime(Config config) : config_(std::move(config)), world_(std::make_unique<World>()) {

@@ -9,6 +9,7 @@
 #include "engine/app/runtime.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
+#include "engine/ui/ui_harness.h"
 
 namespace engine {
 namespace {
@@ -86,7 +87,18 @@ ScriptParse ParseScript(const std::string& text) {
     s.at = *t;
     s.line = lineNo;
     s.text = line;
-    if (cmd == "tap" || cmd == "screenshot" || cmd == "expect-scene" || cmd == "expect-log") {
+    if (cmd == "tap-link") {
+      if (rest.empty()) return fail("\"tap-link\" needs the link's text");
+      s.kind = ScriptStep::Kind::TapLink;
+      s.arg = rest;
+    } else if (cmd == "scroll") {
+      const size_t space = rest.find_last_of(' ');
+      auto dy = space == std::string::npos ? std::nullopt : Number(rest.substr(space + 1));
+      if (!dy) return fail("\"scroll\" needs NAME DY");
+      s.kind = ScriptStep::Kind::Scroll;
+      s.arg = Trim(rest.substr(0, space));
+      s.y = static_cast<float>(*dy);
+    } else if (cmd == "tap" || cmd == "screenshot" || cmd == "expect-scene" || cmd == "expect-log") {
       if (rest.empty()) return fail("\"" + cmd + "\" needs an argument");
       s.arg = rest;
       s.kind = cmd == "tap"            ? ScriptStep::Kind::Tap
@@ -201,6 +213,19 @@ std::optional<int> ScriptRunner::Run(const ScriptStep& s, Runtime& runtime, cons
     case ScriptStep::Kind::ExpectLog:
       if (!log.ContainsSubstring(s.arg)) return failStep("no log line contains \"" + s.arg + "\"");
       return std::nullopt;
+    case ScriptStep::Kind::TapLink: {
+      auto p = UIHarness::LinkPoint(s.arg);
+      if (!p) return failStep("no link \"" + s.arg + "\"");
+      Input::QueuePress(p->x, p->y);
+      pendingRelease_ = std::make_pair(p->x, p->y);
+      return std::nullopt;
+    }
+    case ScriptStep::Kind::Scroll: {
+      auto p = UIHarness::ScrollablePoint(s.arg);
+      if (!p) return failStep("no list or web view \"" + s.arg + "\"");
+      Input::QueueWheel(p->x, p->y, s.y);
+      return std::nullopt;
+    }
     case ScriptStep::Kind::Quit:
       return 0;
   }

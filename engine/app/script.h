@@ -13,7 +13,7 @@ class Runtime;
 // A --script file: one timed step per line, "at SECONDS COMMAND ARGS"; "#"
 // starts a comment. See docs/script.md.
 struct ScriptStep {
-  enum class Kind { Tap, TapWorld, Back, Screenshot, Answer, Type, ExpectScene, ExpectLog, ExpectUrl, Quit };
+  enum class Kind { Tap, TapWorld, Back, Screenshot, Answer, Type, ExpectScene, ExpectLog, ExpectUrl, Quit, TapLink, Scroll };
   double at = 0;
   Kind kind = Kind::Quit;
   std::string arg;

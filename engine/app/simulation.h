@@ -64,6 +64,12 @@ class Simulation {
   // Press or release alone, each followed by one frame.
   void Press(float x, float y);
   void Release(float x, float y);
+  // A tap on the link of a rich text or web view with this visible text; false when there is none.
+  bool TapLink(const std::string& text);
+  // Scrolls the named list or web view by dy screen pixels through the wheel, then one frame.
+  bool Scroll(const std::string& name, float dy);
+  // A finger drag from one screen point to another over some frames, released at the end.
+  void Drag(float x0, float y0, float x1, float y1, int frames = 10);
   // The back key (Android back, Escape), followed by one frame.
   void PressBack();
   // The current frame as PNG; the error text when there is no renderer.

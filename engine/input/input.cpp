@@ -2,6 +2,7 @@
 
 #include "engine/input/box_collider.h"
 #include "engine/input/tap_item.h"
+#include "engine/render/clip_area.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderable.h"
 #include "engine/scene/game_object.h"
@@ -16,6 +17,7 @@ struct InputState {
   Vec3 position{};
   bool held = false, down = false, up = false, back = false;
   std::string typed;
+  float wheel = 0;
   Ref<GameObject> pressed;
 };
 
@@ -57,6 +59,7 @@ bool Input::GetMouseButton(int button) { return button == 0 && S().held; }
 bool Input::GetBackKeyDown() { return S().back; }
 const std::string& Input::inputString() { return S().typed; }
 void Input::SetModalFilter(ModalFilter filter) { Modal() = std::move(filter); }
+float Input::wheelDelta() { return S().wheel; }
 
 BoxCollider* Input::Pick(const Vec3& screen) {
   const Vec3 world = Camera::CurrentView().ScreenToWorld(screen);
@@ -67,7 +70,7 @@ BoxCollider* Input::Pick(const Vec3& screen) {
   int bestOrder = 0;
   w->ForEachActiveObject([&](GameObject& o) {
     for (BoxCollider* c : o.GetComponents<BoxCollider>()) {
-      if (!c->enabled() || !c->ContainsWorldPoint(world)) continue;
+      if (!c->enabled() || !c->ContainsWorldPoint(world) || !ClipArea::Admits(o, screen)) continue;
       const float z = c->worldCenter().z;
       const Renderable* r = o.GetComponent<Renderable>();
       const int order = r ? r->sortingOrder : 0;
@@ -87,6 +90,7 @@ void Input::Dispatch(World& world) {
   InputState& s = S();
   s.down = s.up = s.back = false;
   s.typed.clear();
+  s.wheel = 0;
   if (s.queue.empty()) return;
   world.MakeCurrent();
   const std::vector<Event> events = std::move(s.queue);
@@ -110,6 +114,10 @@ void Input::Dispatch(World& world) {
         break;
       case EventKind::Back:
         s.back = true;
+        break;
+      case EventKind::Wheel:
+        s.position = {e.x, e.y, 0};
+        s.wheel += e.dy;
         break;
       case EventKind::Move:
         s.position = {e.x, e.y, 0};

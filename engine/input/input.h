@@ -20,11 +20,12 @@ class Input {
   // Text is typed text (a keyboard, an IME's committed text, a phone's
   // keyboard); Composition is an IME's text still being composed; Erase is
   // the backspace key; Submit the return key.
-  enum class EventKind { Press, Release, Move, Back, Text, Composition, Erase, Submit };
+  enum class EventKind { Press, Release, Move, Back, Text, Composition, Erase, Submit, Wheel };
   struct Event {
     EventKind kind;
     float x = 0, y = 0;
     std::string text;
+    float dy = 0;  // wheel: pixels, positive scrolls the content up
   };
 
   // Hooks the dispatch into the world's input phase and clears all state.
@@ -38,6 +39,7 @@ class Input {
   static void QueueComposition(const std::string& text) { Queue({EventKind::Composition, 0, 0, text}); }
   static void QueueErase() { Queue({EventKind::Erase, 0, 0, {}}); }
   static void QueueSubmit() { Queue({EventKind::Submit, 0, 0, {}}); }
+  static void QueueWheel(float x, float y, float dy) { Queue({EventKind::Wheel, x, y, {}, dy}); }
 
   // A modal layer (the dialogs) sees every event first; the events it takes
   // never reach the scene. One layer at a time; an empty function removes it.
@@ -52,6 +54,8 @@ class Input {
   static bool GetBackKeyDown();
   // Text typed this frame that no modal layer took.
   static const std::string& inputString();
+  // Wheel movement of this frame, in pixels; positive moves content up.
+  static float wheelDelta();
 
   // The collider a press at this screen point goes to: the one nearest the
   // camera (smallest z), then the higher sorting order of the object's

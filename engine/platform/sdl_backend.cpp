@@ -120,6 +120,13 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
       if (e.motion.which != SDL_TOUCH_MOUSEID)
         Input::QueueMove(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
       break;
+    case SDL_MOUSEWHEEL: {
+      int mx = 0, my = 0;
+      SDL_GetMouseState(&mx, &my);
+      // One notch moves content by about three lines; SDL's y is positive away from the user.
+      Input::QueueWheel(static_cast<float>(mx), static_cast<float>(my), -e.wheel.preciseY * 48.0f);
+      break;
+    }
     // Only the first finger down is followed until it lifts.
     case SDL_FINGERDOWN:
       if (finger_ < 0) {

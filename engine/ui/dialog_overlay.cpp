@@ -534,6 +534,7 @@ bool DialogOverlay::Handle(const Input::Event& e) {
       return true;
     }
     case Input::EventKind::Move:
+    case Input::EventKind::Wheel:
       return true;
     case Input::EventKind::Back:
       if (d.request.cancellable) Close(open_.size() - 1, "", true);
