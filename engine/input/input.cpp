@@ -17,6 +17,7 @@ struct InputState {
   Vec3 position{};
   bool held = false, down = false, up = false, back = false;
   std::string typed;
+  int erased = 0;
   float wheel = 0;
   Ref<GameObject> pressed;
 };
@@ -58,6 +59,7 @@ bool Input::GetMouseButtonUp(int button) { return button == 0 && S().up; }
 bool Input::GetMouseButton(int button) { return button == 0 && S().held; }
 bool Input::GetBackKeyDown() { return S().back; }
 const std::string& Input::inputString() { return S().typed; }
+int Input::erasedCount() { return S().erased; }
 void Input::SetModalFilter(ModalFilter filter) { Modal() = std::move(filter); }
 float Input::wheelDelta() { return S().wheel; }
 
@@ -90,6 +92,7 @@ void Input::Dispatch(World& world) {
   InputState& s = S();
   s.down = s.up = s.back = false;
   s.typed.clear();
+  s.erased = 0;
   s.wheel = 0;
   if (s.queue.empty()) return;
   world.MakeCurrent();
@@ -108,8 +111,10 @@ void Input::Dispatch(World& world) {
       case EventKind::Text:
         s.typed += e.text;
         break;
-      case EventKind::Composition:
       case EventKind::Erase:
+        ++s.erased;
+        break;
+      case EventKind::Composition:
       case EventKind::Submit:
         break;
       case EventKind::Back:

@@ -54,6 +54,8 @@ class Input {
   static bool GetBackKeyDown();
   // Text typed this frame that no modal layer took.
   static const std::string& inputString();
+  // Backspace presses of this frame that no modal layer took.
+  static int erasedCount();
   // Wheel movement of this frame, in pixels; positive moves content up.
   static float wheelDelta();
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/input/text_entry.h"
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
@@ -271,7 +272,16 @@ void UITextInput::Backspace() {
 void UITextInput::Focus() { FocusedField().Reset(gameObject()); }
 
 void UITextInput::Blur() {
-  if (focused()) FocusedField().Reset();
+  if (!focused()) return;
+  FocusedField().Reset();
+  TextEntry::Blur();
+}
+
+void UITextInput::Update() {
+  if (!focused()) return;
+  if (const UINode* n = UINode::Of(gameObject())) TextEntry::Focus(n->ScreenRect());
+  if (!Input::inputString().empty()) Insert(Input::inputString());
+  for (int i = Input::erasedCount(); i > 0; --i) Backspace();
 }
 
 bool UITextInput::focused() const { return FocusedField().get() == gameObject(); }

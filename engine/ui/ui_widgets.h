@@ -135,6 +135,9 @@ class UITextInput : public Component {
 
  protected:
   void Awake() override { Show(); }
+  // The focused field takes what the keyboard, an IME or a phone's keyboard typed this frame.
+  void Update() override;
+  void OnDisable() override { Blur(); }
   void OnDestroy() override;
 
  private:

@@ -7,6 +7,7 @@
 #include "engine/bundle/bundle_asset_source.h"
 #include "engine/bundle/bundle_packer.h"
 #include "engine/input/input.h"
+#include "engine/input/text_entry.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/ui_widgets.h"
 #include "tests/ui/ui_fixture.h"
@@ -305,6 +306,23 @@ TEST_F(UiPackageTest, ATextFieldTakesTypedTextUpToItsLength) {
   }
   field->Blur();
   EXPECT_EQ(engine::UITextInput::Focused(), nullptr);
+}
+
+TEST_F(UiPackageTest, AFocusedFieldTakesKeyboardTextThroughTheInputQueue) {
+  GameObject* m = Main();
+  auto* field = m->FindChild("field")->GetComponent<engine::UITextInput>();
+  EXPECT_FALSE(sim_->Type("1")) << "nothing has the focus yet";
+  ASSERT_TRUE(sim_->TapObject("field"));
+  sim_->Step(2);
+  ASSERT_TRUE(engine::TextEntry::focused()) << "the system's text input follows the focused field";
+  ASSERT_TRUE(sim_->Type("30"));
+  engine::Input::QueueText("9");
+  engine::Input::QueueErase();
+  sim_->Step();
+  EXPECT_EQ(field->text(), "30");
+  m->FindChild("field")->SetActive(false);
+  sim_->Step();
+  EXPECT_FALSE(engine::TextEntry::focused()) << "a hidden field lets go of the keyboard";
 }
 
 TEST_F(UiPackageTest, AChangedPivotKeepsTheBoxInPlace) {
