@@ -2,18 +2,13 @@
 
 #include "engine/core/log.h"
 #include "engine/input/box_collider.h"
+#include "engine/input/input.h"
+#include "engine/input/text_entry.h"
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/dialog_overlay.h"
 
 namespace engine {
-namespace {
-
-Harness::DialogResponder& Responder() {
-  static Harness::DialogResponder r;
-  return r;
-}
-
-}  // namespace
 
 std::optional<Vec3> Harness::ScreenPointOf(const std::string& objectName) {
   GameObject* obj = GameObject::Find(objectName);
@@ -29,14 +24,27 @@ std::optional<Vec3> Harness::ScreenPointOf(const std::string& objectName) {
 
 Vec3 Harness::WorldToScreen(const Vec3& world) { return Camera::CurrentView().WorldToScreen(world); }
 
-void Harness::SetDialogResponder(DialogResponder responder) { Responder() = std::move(responder); }
-
-bool Harness::AnswerNextDialog(const std::string& label) {
-  if (!Responder()) {
-    Log::Warning("answer \"" + label + "\": no dialog can be answered");
-    return false;
+Harness::DialogAnswer Harness::QueueDialogAnswer(const std::string& label, const std::optional<std::string>& text) {
+  DialogAnswer out;
+  const DialogOverlay::Aim aim = DialogOverlay::Get().AimAt(label, text.has_value());
+  if (!aim.error.empty()) {
+    out.error = aim.error;
+    return out;
   }
-  return Responder()(label);
+  if (text) Input::QueueText(*text);
+  if (aim.back) {
+    Input::QueueBack();
+  } else {
+    Input::QueuePress(aim.point->x, aim.point->y);
+    out.releaseAt = aim.point;
+  }
+  return out;
+}
+
+std::optional<std::string> Harness::QueueTyping(const std::string& text) {
+  if (!TextEntry::focused()) return std::string("no text field has the focus");
+  Input::QueueText(text);
+  return std::nullopt;
 }
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -9,7 +8,7 @@
 namespace engine {
 
 // What the simulation harness and --script share: where to tap for an
-// object, and the hook through which scripted answers reach dialogs.
+// object, and how a scripted answer reaches a dialog (through real input).
 class Harness {
  public:
   // Screen point of the centre of the named active object's collider (the
@@ -17,11 +16,17 @@ class Harness {
   static std::optional<Vec3> ScreenPointOf(const std::string& objectName);
   static Vec3 WorldToScreen(const Vec3& world);
 
-  // The dialog layer installs a responder; it answers the next dialog with
-  // the button of this label and says whether it could.
-  using DialogResponder = std::function<bool(const std::string& label)>;
-  static void SetDialogResponder(DialogResponder responder);
-  static bool AnswerNextDialog(const std::string& label);
+  // Answers the top dialog as a finger would: queues TEXT typed into its
+  // field, then a press on the button of that label (the back key for "" on
+  // a cancellable dialog). The release must follow at releaseAt one frame
+  // later; error says why no answer could be queued.
+  struct DialogAnswer {
+    std::optional<Vec3> releaseAt;
+    std::string error;
+  };
+  static DialogAnswer QueueDialogAnswer(const std::string& label, const std::optional<std::string>& text);
+  // Queues typed text for the focused field; the error when none has the focus.
+  static std::optional<std::string> QueueTyping(const std::string& text);
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/input/input.h"
 #include "engine/input/tap_item.h"
 #include "engine/net/net_poll.h"
+#include "engine/platform/platform.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/atlas_sprite.h"
 #include "engine/render/camera.h"
@@ -22,6 +23,8 @@
 #include "engine/render/texture.h"
 #include "engine/scene/scene_switcher.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/dialog_overlay.h"
+#include "engine/ui/ui_widgets.h"
 
 namespace engine {
 namespace {
@@ -43,6 +46,7 @@ void RegisterEngineTypes() {
   BoxCollider::Register(r);
   TapItem::Register(r);
   AudioSource::Register(r);
+  RegisterUITypes(r);
 }
 
 Runtime::Runtime(Config config) : config_(std::move(config)), world_(std::make_unique<World>()) {
@@ -52,6 +56,7 @@ Runtime::Runtime(Config config) : config_(std::move(config)), world_(std::make_u
 
 Runtime::~Runtime() {
   TweenManager::Get().Clear();
+  DialogOverlay::Get().Clear();
   StopAudio();
   backend_.reset();
   world_.reset();
@@ -91,6 +96,10 @@ std::optional<std::string> Runtime::Init() {
   world_->AddSystem(FramePhase::Input, [](World&) { NetPoll(); });
 
   Input::Install(*world_);
+  // Dialogs and the URL log belong to one run.
+  DialogOverlay::Get().Clear();
+  DialogOverlay::Get().Install();
+  Platform::ClearURLLog();
   Graphics::SetScreenSize(config_.backend.width, config_.backend.height);
 
   if (config_.useBackend) {

@@ -8,6 +8,8 @@
 #include "engine/app/harness.h"
 #include "engine/app/runtime.h"
 #include "engine/input/input.h"
+#include "engine/platform/platform.h"
+#include "engine/ui/ui_harness.h"
 
 namespace engine {
 namespace {
@@ -25,6 +27,35 @@ std::string Trim(const std::string& s) {
   if (a == std::string::npos) return {};
   const size_t b = s.find_last_not_of(" \t\r");
   return s.substr(a, b - a + 1);
+}
+
+// One argument word: up to the next blank, or "a quoted text" kept as
+// written (blanks included). pos moves past it; false on an open quote.
+bool NextWord(const std::string& s, size_t& pos, std::string& out) {
+  while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t')) ++pos;
+  out.clear();
+  if (pos < s.size() && s[pos] == '"') {
+    const size_t end = s.find('"', pos + 1);
+    if (end == std::string::npos) return false;
+    out = s.substr(pos + 1, end - pos - 1);
+    pos = end + 1;
+    return true;
+  }
+  const size_t end = s.find_first_of(" \t", pos);
+  out = s.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+  pos = end == std::string::npos ? s.size() : end;
+  return true;
+}
+
+// A text argument: the rest of the line, or one quoted text.
+bool TextArgument(const std::string& rest, std::string& out) {
+  if (rest.empty() || rest[0] != '"') {
+    out = rest;
+    return true;
+  }
+  size_t pos = 0;
+  if (!NextWord(rest, pos, out)) return false;
+  return Trim(rest.substr(pos)).empty();
 }
 
 }  // namespace
@@ -56,15 +87,37 @@ ScriptParse ParseScript(const std::string& text) {
     s.at = *t;
     s.line = lineNo;
     s.text = line;
-    if (cmd == "tap" || cmd == "screenshot" || cmd == "answer" || cmd == "expect-scene" ||
-        cmd == "expect-log") {
+    if (cmd == "tap-link") {
+      if (rest.empty()) return fail("\"tap-link\" needs the link's text");
+      s.kind = ScriptStep::Kind::TapLink;
+      s.arg = rest;
+    } else if (cmd == "scroll") {
+      const size_t space = rest.find_last_of(' ');
+      auto dy = space == std::string::npos ? std::nullopt : Number(rest.substr(space + 1));
+      if (!dy) return fail("\"scroll\" needs NAME DY");
+      s.kind = ScriptStep::Kind::Scroll;
+      s.arg = Trim(rest.substr(0, space));
+      s.y = static_cast<float>(*dy);
+    } else if (cmd == "tap" || cmd == "screenshot" || cmd == "expect-scene" || cmd == "expect-log") {
       if (rest.empty()) return fail("\"" + cmd + "\" needs an argument");
       s.arg = rest;
       s.kind = cmd == "tap"            ? ScriptStep::Kind::Tap
                : cmd == "screenshot"   ? ScriptStep::Kind::Screenshot
-               : cmd == "answer"       ? ScriptStep::Kind::Answer
                : cmd == "expect-scene" ? ScriptStep::Kind::ExpectScene
                                        : ScriptStep::Kind::ExpectLog;
+    } else if (cmd == "answer") {
+      size_t pos = 0;
+      if (rest.empty() || !NextWord(rest, pos, s.arg)) return fail("\"answer\" needs LABEL [TEXT]");
+      std::string text;
+      const std::string after = Trim(rest.substr(pos));
+      if (!after.empty()) {
+        if (!TextArgument(after, text)) return fail("\"answer\": TEXT has an open quote");
+        s.typed = text;
+      }
+      s.kind = ScriptStep::Kind::Answer;
+    } else if (cmd == "type" || cmd == "expect-url") {
+      if (rest.empty() || !TextArgument(rest, s.arg)) return fail("\"" + cmd + "\" needs one text");
+      s.kind = cmd == "type" ? ScriptStep::Kind::Type : ScriptStep::Kind::ExpectUrl;
     } else if (cmd == "tapworld") {
       std::istringstream xy(rest);
       std::string xs, ys, extra;
@@ -139,9 +192,20 @@ std::optional<int> ScriptRunner::Run(const ScriptStep& s, Runtime& runtime, cons
       if (err) return failStep("screenshot: " + *err);
       return std::nullopt;
     }
-    case ScriptStep::Kind::Answer:
-      if (!Harness::AnswerNextDialog(s.arg)) return failStep("no dialog took the answer \"" + s.arg + "\"");
+    case ScriptStep::Kind::Answer: {
+      const Harness::DialogAnswer a = Harness::QueueDialogAnswer(s.arg, s.typed);
+      if (!a.error.empty()) return failStep("no dialog took the answer \"" + s.arg + "\": " + a.error);
+      if (a.releaseAt) pendingRelease_ = std::make_pair(a.releaseAt->x, a.releaseAt->y);
       return std::nullopt;
+    }
+    case ScriptStep::Kind::Type:
+      if (auto err = Harness::QueueTyping(s.arg)) return failStep(*err);
+      return std::nullopt;
+    case ScriptStep::Kind::ExpectUrl: {
+      for (const auto& u : Platform::OpenedURLs())
+        if (u.find(s.arg) != std::string::npos) return std::nullopt;
+      return failStep("no opened address contains \"" + s.arg + "\"");
+    }
     case ScriptStep::Kind::ExpectScene:
       if (runtime.world().currentScene() != s.arg)
         return failStep("scene is \"" + runtime.world().currentScene() + "\", expected \"" + s.arg + "\"");
@@ -149,6 +213,19 @@ std::optional<int> ScriptRunner::Run(const ScriptStep& s, Runtime& runtime, cons
     case ScriptStep::Kind::ExpectLog:
       if (!log.ContainsSubstring(s.arg)) return failStep("no log line contains \"" + s.arg + "\"");
       return std::nullopt;
+    case ScriptStep::Kind::TapLink: {
+      auto p = UIHarness::LinkPoint(s.arg);
+      if (!p) return failStep("no link \"" + s.arg + "\"");
+      Input::QueuePress(p->x, p->y);
+      pendingRelease_ = std::make_pair(p->x, p->y);
+      return std::nullopt;
+    }
+    case ScriptStep::Kind::Scroll: {
+      auto p = UIHarness::ScrollablePoint(s.arg);
+      if (!p) return failStep("no list or web view \"" + s.arg + "\"");
+      Input::QueueWheel(p->x, p->y, s.y);
+      return std::nullopt;
+    }
     case ScriptStep::Kind::Quit:
       return 0;
   }

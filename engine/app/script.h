@@ -13,10 +13,11 @@ class Runtime;
 // A --script file: one timed step per line, "at SECONDS COMMAND ARGS"; "#"
 // starts a comment. See docs/script.md.
 struct ScriptStep {
-  enum class Kind { Tap, TapWorld, Back, Screenshot, Answer, ExpectScene, ExpectLog, Quit };
+  enum class Kind { Tap, TapWorld, Back, Screenshot, Answer, Type, ExpectScene, ExpectLog, ExpectUrl, Quit, TapLink, Scroll };
   double at = 0;
   Kind kind = Kind::Quit;
   std::string arg;
+  std::optional<std::string> typed;  // answer: the text typed before the button
   float x = 0, y = 0;
   int line = 0;
   std::string text;  // the line as written, for messages

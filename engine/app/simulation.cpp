@@ -4,12 +4,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
 #include "engine/app/harness.h"
+#include "engine/ui/ui_harness.h"
 #include "engine/input/input.h"
+#include "engine/platform/platform.h"
 #include "engine/scene/game_object.h"
 
 namespace engine {
@@ -135,7 +138,55 @@ std::optional<std::string> Simulation::Screenshot(const std::string& path) {
   return backend->SaveScreenshot(path);
 }
 
-bool Simulation::AnswerNextDialog(const std::string& label) { return Harness::AnswerNextDialog(label); }
+bool Simulation::AnswerNextDialog(const std::string& label, const std::optional<std::string>& text) {
+  runtime_->world().MakeCurrent();
+  const Harness::DialogAnswer a = Harness::QueueDialogAnswer(label, text);
+  if (!a.error.empty()) {
+    Log::Warning("answer \"" + label + "\": " + a.error);
+    return false;
+  }
+  Step();
+  if (a.releaseAt) Release(a.releaseAt->x, a.releaseAt->y);
+  return true;
+}
+
+bool Simulation::Type(const std::string& text) {
+  if (auto err = Harness::QueueTyping(text)) {
+    Log::Warning("type: " + *err);
+    return false;
+  }
+  Step();
+  return true;
+}
+
+bool Simulation::TapLink(const std::string& text) {
+  world().MakeCurrent();
+  auto p = UIHarness::LinkPoint(text);
+  if (!p) return false;
+  TapScreen(p->x, p->y);
+  return true;
+}
+
+bool Simulation::Scroll(const std::string& name, float dy) {
+  world().MakeCurrent();
+  auto p = UIHarness::ScrollablePoint(name);
+  if (!p) return false;
+  Input::QueueWheel(p->x, p->y, dy);
+  Step();
+  return true;
+}
+
+const std::vector<std::string>& Simulation::openedUrls() const { return Platform::OpenedURLs(); }
+
+void Simulation::Drag(float x0, float y0, float x1, float y1, int frames) {
+  frames = std::max(1, frames);
+  Press(x0, y0);
+  for (int i = 1; i <= frames; ++i) {
+    Input::QueueMove(x0 + (x1 - x0) * i / frames, y0 + (y1 - y0) * i / frames);
+    Step();
+  }
+  Release(x1, y1);
+}
 
 std::vector<std::string> Simulation::AudibleSounds() const {
   std::vector<std::string> out;

@@ -64,12 +64,25 @@ class Simulation {
   // Press or release alone, each followed by one frame.
   void Press(float x, float y);
   void Release(float x, float y);
+  // A tap on the link of a rich text or web view with this visible text; false when there is none.
+  bool TapLink(const std::string& text);
+  // Scrolls the named list or web view by dy screen pixels through the wheel, then one frame.
+  bool Scroll(const std::string& name, float dy);
+  // A finger drag from one screen point to another over some frames, released at the end.
+  void Drag(float x0, float y0, float x1, float y1, int frames = 10);
   // The back key (Android back, Escape), followed by one frame.
   void PressBack();
   // The current frame as PNG; the error text when there is no renderer.
   std::optional<std::string> Screenshot(const std::string& path);
-  // Answers the next dialog through the responder the dialog layer installs.
-  bool AnswerNextDialog(const std::string& label);
+  // Answers the dialog on top as a finger would: types text into its field
+  // (when given), then taps the button of that label ("" on a cancellable
+  // dialog: the back key). False, with a log line, when it has no such
+  // button (or no field for the text) or no dialog is open.
+  bool AnswerNextDialog(const std::string& label, const std::optional<std::string>& text = std::nullopt);
+  // Typed text for the focused field, followed by one frame; false when no field has the focus.
+  bool Type(const std::string& text);
+  // Addresses opened through Platform::OpenURL in this run, oldest first.
+  const std::vector<std::string>& openedUrls() const;
   // Every sound played so far in this run, with its game time and audibility.
   const std::vector<SoundLogEntry>& sounds() const { return SoundLog::Entries(); }
   // Paths of the audible sounds played so far, in order.

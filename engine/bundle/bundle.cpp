@@ -212,6 +212,8 @@ void Bundle::Unload() {
 }
 
 const Bundle::Entry* Bundle::Find(std::string_view name, AssetKind kind) const {
+  // An atlas description in a bundle is a plain .json entry.
+  if (kind == AssetKind::Atlas) kind = AssetKind::Text;
   const std::string key = Key(name, kind);
   auto it = byName_.find(key);
   if (it != byName_.end()) return &entries_[it->second];

@@ -2,6 +2,7 @@
 
 #include "engine/input/box_collider.h"
 #include "engine/input/tap_item.h"
+#include "engine/render/clip_area.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderable.h"
 #include "engine/scene/game_object.h"
@@ -15,12 +16,20 @@ struct InputState {
   std::vector<Input::Event> queue;
   Vec3 position{};
   bool held = false, down = false, up = false, back = false;
+  std::string typed;
+  int erased = 0;
+  float wheel = 0;
   Ref<GameObject> pressed;
 };
 
 InputState& S() {
   static InputState s;
   return s;
+}
+
+Input::ModalFilter& Modal() {
+  static Input::ModalFilter filter;
+  return filter;
 }
 
 void SendToItems(GameObject* obj, bool click) {
@@ -49,6 +58,10 @@ bool Input::GetMouseButtonDown(int button) { return button == 0 && S().down; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && S().up; }
 bool Input::GetMouseButton(int button) { return button == 0 && S().held; }
 bool Input::GetBackKeyDown() { return S().back; }
+const std::string& Input::inputString() { return S().typed; }
+int Input::erasedCount() { return S().erased; }
+void Input::SetModalFilter(ModalFilter filter) { Modal() = std::move(filter); }
+float Input::wheelDelta() { return S().wheel; }
 
 BoxCollider* Input::Pick(const Vec3& screen) {
   const Vec3 world = Camera::CurrentView().ScreenToWorld(screen);
@@ -59,7 +72,7 @@ BoxCollider* Input::Pick(const Vec3& screen) {
   int bestOrder = 0;
   w->ForEachActiveObject([&](GameObject& o) {
     for (BoxCollider* c : o.GetComponents<BoxCollider>()) {
-      if (!c->enabled() || !c->ContainsWorldPoint(world)) continue;
+      if (!c->enabled() || !c->ContainsWorldPoint(world) || !ClipArea::Admits(o, screen)) continue;
       const float z = c->worldCenter().z;
       const Renderable* r = o.GetComponent<Renderable>();
       const int order = r ? r->sortingOrder : 0;
@@ -78,14 +91,38 @@ BoxCollider* Input::Pick(const Vec3& screen) {
 void Input::Dispatch(World& world) {
   InputState& s = S();
   s.down = s.up = s.back = false;
+  s.typed.clear();
+  s.erased = 0;
+  s.wheel = 0;
   if (s.queue.empty()) return;
   world.MakeCurrent();
   const std::vector<Event> events = std::move(s.queue);
   s.queue.clear();
   for (const Event& e : events) {
+    if (Modal() && Modal()(e)) {
+      // A press that began on the scene ends without a click.
+      if (e.kind == EventKind::Release) {
+        s.held = false;
+        s.pressed.Reset();
+      }
+      continue;
+    }
     switch (e.kind) {
+      case EventKind::Text:
+        s.typed += e.text;
+        break;
+      case EventKind::Erase:
+        ++s.erased;
+        break;
+      case EventKind::Composition:
+      case EventKind::Submit:
+        break;
       case EventKind::Back:
         s.back = true;
+        break;
+      case EventKind::Wheel:
+        s.position = {e.x, e.y, 0};
+        s.wheel += e.dy;
         break;
       case EventKind::Move:
         s.position = {e.x, e.y, 0};

@@ -1,5 +1,7 @@
 #include "engine/input/tap_item.h"
 
+#include <tuple>
+
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 
@@ -14,6 +16,25 @@ void TapItem::Intern() {
     internedClick_ = onClick;
     clickName_ = onClick.empty() ? Name() : Name(onClick);
   }
+}
+
+// A name the data chose must have a receiver on the target; the default
+// names go to whoever listens, and an object may well ignore a press.
+std::optional<std::string> TapItem::CheckLoaded() const {
+  const GameObject* to = target ? target.get() : gameObject();
+  if (!to) return std::nullopt;
+  for (const auto& [field, method, fallback] :
+       {std::tuple{"onDown", &onDown, "OnDown"}, std::tuple{"onClick", &onClick, "OnClick"}}) {
+    if (method->empty() || *method == fallback) continue;
+    const Name n(*method);
+    bool found = false;
+    for (const auto& c : to->components())
+      if (c->type().FindMethod(n)) found = true;
+    if (!found)
+      return std::string("field \"") + field + "\": no component of \"" + to->name() + "\" has a method \"" +
+             *method + "\"";
+  }
+  return std::nullopt;
 }
 
 void TapItem::SendDown() {

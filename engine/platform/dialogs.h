@@ -7,21 +7,33 @@
 
 namespace engine {
 
-// Native dialogs. In a window the message box is SDL's own (modal, like the
-// platform's); in headless runs it waits for a scripted answer through
-// Harness::AnswerNextDialog.
+// The message box and the prompt the game shows. Both are drawn by the engine
+// as a modal layer over the scene (engine/ui/dialog_overlay.h), so a window
+// and a headless run behave alike: the callback runs later, from the frame
+// in which the button is tapped, never inside the Show call.
+//
+// Several dialogs may be open; the newest is on top and takes every tap, key
+// and typed text until it closes. The back key dismisses a cancellable one.
 class Dialogs {
  public:
-  // Called with the label of the pressed button, or "" when a cancellable box
-  // was dismissed. Returns an error text when no box could be shown.
+  // The label of the pressed button, or "" when a cancellable box was dismissed.
   using Callback = std::function<void(const std::string& pressedLabel)>;
+  // For a prompt also the text typed into its field ("" when dismissed).
+  using PromptCallback = std::function<void(const std::string& pressedLabel, const std::string& text)>;
+
+  // The error text when nothing could be shown (no way to close it, too many open).
   static std::optional<std::string> ShowMessageBox(const std::string& title, const std::string& message,
                                                    const std::vector<std::string>& buttons, bool cancellable,
                                                    Callback callback);
-  // Boxes waiting for a scripted answer (headless runs).
+  // A prompt with one text field and a digit pad under it.
+  static std::optional<std::string> ShowPrompt(const std::string& caption, const std::string& message,
+                                               const std::vector<std::string>& buttons, bool cancellable,
+                                               PromptCallback callback);
+
   static int PendingCount();
+  // Caption of the dialog on top, the one that takes the next answer.
   static std::optional<std::string> PendingTitle();
-  // Drops waiting boxes without answering them (a new run starts clean).
+  // Closes every dialog without calling back (a new run starts clean).
   static void Clear();
 };
 

@@ -7,9 +7,11 @@
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/input/text_entry.h"
 #include "engine/render/atlas.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
+#include "engine/ui/dialog_overlay.h"
 
 namespace engine {
 
@@ -61,6 +63,9 @@ std::optional<std::string> SdlBackend::Init(const BackendConfig& config, World&)
               std::to_string(height_));
   }
   Graphics::SetRenderer(renderer_, width_, height_);
+  // SDL starts text input with the video system; it waits for a field here.
+  SDL_StopTextInput();
+  textInput_ = false;
   return std::nullopt;
 }
 
@@ -91,6 +96,17 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
       if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
         Input::QueueBack();
+      // Editing keys matter only while a field has the focus (an IME eats
+      // the ones it uses while it composes).
+      if (textInput_ && e.key.keysym.sym == SDLK_BACKSPACE) Input::QueueErase();
+      if (textInput_ && !e.key.repeat && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER))
+        Input::QueueSubmit();
+      break;
+    case SDL_TEXTINPUT:
+      Input::QueueText(e.text.text);
+      break;
+    case SDL_TEXTEDITING:
+      Input::QueueComposition(e.edit.text);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -104,6 +120,13 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
       if (e.motion.which != SDL_TOUCH_MOUSEID)
         Input::QueueMove(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
       break;
+    case SDL_MOUSEWHEEL: {
+      int mx = 0, my = 0;
+      SDL_GetMouseState(&mx, &my);
+      // One notch moves content by about three lines; SDL's y is positive away from the user.
+      Input::QueueWheel(static_cast<float>(mx), static_cast<float>(my), -e.wheel.preciseY * 48.0f);
+      break;
+    }
     // Only the first finger down is followed until it lifts.
     case SDL_FINGERDOWN:
       if (finger_ < 0) {
@@ -126,7 +149,26 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
   }
 }
 
+// The system's text input (IME, on-screen keyboard) runs only while a field
+// has the focus, with the IME's window placed at the field.
+void SdlBackend::FollowTextFocus() {
+  const std::optional<Rect> field = TextEntry::focused();
+  if (field) {
+    SDL_Rect r{static_cast<int>(field->x), static_cast<int>(field->y), static_cast<int>(field->width),
+               static_cast<int>(field->height)};
+    if (!textInput_ || !textRect_ || *textRect_ != *field) SDL_SetTextInputRect(&r);
+    if (!textInput_) SDL_StartTextInput();
+    textInput_ = true;
+    textRect_ = field;
+  } else if (textInput_) {
+    SDL_StopTextInput();
+    textInput_ = false;
+    textRect_.reset();
+  }
+}
+
 void SdlBackend::BeginFrame(World&) {
+  FollowTextFocus();
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
 }
@@ -135,10 +177,12 @@ void SdlBackend::Render(World& world) {
   if (!renderer_) return;
   if (headless_) {
     SpriteRenderer::RenderWorld(world, renderer_);
+    DialogOverlay::Get().Draw(renderer_, width_, height_);
     SDL_RenderFlush(renderer_);
   } else {
     SDL_SetRenderTarget(renderer_, target_);
     SpriteRenderer::RenderWorld(world, renderer_);
+    DialogOverlay::Get().Draw(renderer_, width_, height_);
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/app/platform_backend.h"
+#include "engine/core/math.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -37,6 +38,7 @@ class SdlBackend : public PlatformBackend {
 
  private:
   void HandleEvent(const SDL_Event& e);
+  void FollowTextFocus();
   std::optional<std::string> MakeTarget();
 
   SDL_Window* window_ = nullptr;
@@ -50,6 +52,8 @@ class SdlBackend : public PlatformBackend {
   bool drawn_ = false;
   int width_ = 0, height_ = 0;
   long long finger_ = -1;
+  bool textInput_ = false;
+  std::optional<Rect> textRect_;
 };
 
 }  // namespace engine

@@ -5,83 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <map>
-#include <memory>
 
 #include "engine/core/log.h"
-#include "engine/core/resources.h"
+#include "engine/render/fonts.h"
 
 namespace engine {
-namespace {
 
-struct FontCloser {
-  void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
-};
+void TextMesh::CloseFonts() { Fonts::CloseAll(); }
 
-// Fonts by name and pixel size, open until the runtime ends (or the process
-// does); the cache owns them, so none outlives it.
-struct FontCache {
-  std::map<std::pair<std::string, int>, std::unique_ptr<TTF_Font, FontCloser>> fonts;
-  std::map<std::string, bool> reported;
-  bool startedEngine = false;
-
-  void CloseAll() {
-    fonts.clear();
-    reported.clear();
-    if (startedEngine && TTF_WasInit()) TTF_Quit();
-    startedEngine = false;
-  }
-  ~FontCache() { CloseAll(); }
-};
-
-FontCache& Fonts() {
-  static FontCache cache;
-  return cache;
-}
-
-TTF_Font* OpenFont(const std::string& name, int pixels) {
-  FontCache& cache = Fonts();
-  if (!TTF_WasInit()) {
-    if (TTF_Init() != 0) {
-      Log::Error(std::string("text: cannot start the font engine: ") + TTF_GetError());
-      return nullptr;
-    }
-    cache.startedEngine = true;
-  }
-  auto key = std::make_pair(name, pixels);
-  if (auto it = cache.fonts.find(key); it != cache.fonts.end()) return it->second.get();
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  std::string file;
-  if (Resources::IsSafeRelativePath(name)) {
-    for (const char* ext : {".ttc", ".ttf", ".otf"}) {
-      fs::path p = fs::path(Resources::Root()) / "fonts" / (name + ext);
-      if (fs::is_regular_file(p, ec)) {
-        file = p.string();
-        break;
-      }
-    }
-    // The system copy of the CJK font, for builds whose assets lack it.
-    if (file.empty() && name == "wqy-microhei") {
-      const char* sys = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-      if (fs::is_regular_file(sys, ec)) file = sys;
-    }
-  }
-  TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixels);
-  if (!f && !cache.reported[name]) {
-    cache.reported[name] = true;
-    Log::Error("text: font \"" + name + "\" not found or unreadable");
-  }
-  if (f) cache.fonts[key].reset(f);
-  return f;
-}
-
-}  // namespace
-
-void TextMesh::CloseFonts() { Fonts().CloseAll(); }
-
-size_t TextMesh::OpenFontCount() { return Fonts().fonts.size(); }
+size_t TextMesh::OpenFontCount() { return Fonts::OpenCount(); }
 
 void TextMesh::Commit() {
   committed_ = text;
@@ -98,7 +30,7 @@ void TextMesh::Build() {
   const int pixels =
       std::clamp(static_cast<int>(std::lround(committedSize_ * Screen::height() / 10.0f)), 6, 300);
   builtPixels_ = pixels;
-  TTF_Font* f = OpenFont(committedFont_, pixels);
+  TTF_Font* f = Fonts::Open(committedFont_, pixels);
   if (!f) return;
   SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, committed_.c_str(), SDL_Color{255, 255, 255, 255}, 0);
   if (!s) {

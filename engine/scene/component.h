@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -67,6 +68,8 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void OnDestroy() {}
   // After scene data has set the fields and references, before Awake.
   virtual void OnLoaded(LoadContext&) {}
+  // Once every object of its load exists: an error text fails the load.
+  virtual std::optional<std::string> CheckLoaded() const { return std::nullopt; }
 
  private:
   friend class GameObject;

@@ -104,6 +104,8 @@ class Builder {
   }
 
   const std::vector<Component*>& components() const { return components_; }
+  // "object "Path" component "Type"" of each component, for error lines.
+  const std::vector<std::string>& wheres() const { return wheres_; }
 
  private:
   std::optional<std::string> BuildComponent(const Json& cj, GameObject& owner, const std::string& where) {
@@ -130,6 +132,7 @@ class Builder {
       if (auto err = f->apply(*comp, value, ctx_)) return cwhere + " field " + Quote(key) + ": " + *err;
     }
     components_.push_back(comp.get());
+    wheres_.push_back(cwhere);
     owner.AttachComponent(std::move(comp));
     return std::nullopt;
   }
@@ -142,6 +145,7 @@ class Builder {
   std::vector<Component*> components_;
   size_t objects_ = 0;
   size_t maxObjects_ = SIZE_MAX;
+  std::vector<std::string> wheres_;
 };
 
 }  // namespace
@@ -149,15 +153,19 @@ class Builder {
 class SceneLoaderAccess {
  public:
   static void Loaded(Component& c, LoadContext& ctx) { c.OnLoaded(ctx); }
+  static std::optional<std::string> Check(const Component& c) { return c.CheckLoaded(); }
 };
 
 namespace {
 
-std::optional<std::string> Finish(LoadContext& ctx, const Builder&) {
+std::optional<std::string> Finish(LoadContext& ctx, const Builder& b) {
   for (auto& d : ctx.deferred) {
     if (auto err = d()) return *err;
   }
   ctx.deferred.clear();
+  for (size_t i = 0; i < b.components().size(); ++i) {
+    if (auto err = SceneLoaderAccess::Check(*b.components()[i])) return b.wheres()[i] + ": " + *err;
+  }
   return std::nullopt;
 }
 

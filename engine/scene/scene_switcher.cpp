@@ -21,6 +21,7 @@ void ScreenTransition::Begin(std::string scene) {
   phase_ = Phase::FadeOut;
   elapsed_ = 0;
   alpha_ = 0;
+  loaded_ = false;
 }
 
 void ScreenTransition::Update() {
@@ -41,7 +42,8 @@ void ScreenTransition::Update() {
     case Phase::Loading:
       // The load ran at the end of the previous frame; a failed one leaves
       // the old scene in place and we simply fade back to it.
-      if (w->sceneGeneration() == generation_) Log::Warning("SceneSwitcher: " + target_ + " did not load");
+      loaded_ = w->sceneGeneration() != generation_;
+      if (!loaded_) Log::Warning("SceneSwitcher: " + target_ + " did not load");
       phase_ = Phase::FadeIn;
       elapsed_ = 0;
       break;
@@ -51,7 +53,7 @@ void ScreenTransition::Update() {
       if (elapsed_ + 1e-6f >= fadeInTime) {
         alpha_ = 0;
         phase_ = Phase::Done;
-        Log::Debug("SceneSwitcher: arrived at " + target_);
+        if (loaded_) Log::Debug("SceneSwitcher: arrived at " + target_);
         GameObject::Destroy(gameObject());
       }
       break;

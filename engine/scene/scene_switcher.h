@@ -39,6 +39,7 @@ class ScreenTransition : public Component {
   float elapsed_ = 0;
   float alpha_ = 0;
   unsigned long long generation_ = 0;
+  bool loaded_ = false;
 };
 
 // Moves between scenes: through a transition template, or directly.

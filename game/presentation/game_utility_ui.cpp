@@ -3,6 +3,10 @@
 #include "engine/audio/sound_manager.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/ui_node.h"
+#include "engine/ui/ui_widgets.h"
+#include "game/core/global_variable.h"
 
 namespace game {
 
@@ -16,16 +20,24 @@ void GameUtility_UI::PlayButtonSound_PathVolume(const std::string& soundName, fl
   engine::SoundManager::Get().PlaySound(soundName, volume);
 }
 
-// The engine's screen y already points down; the UI's points up.
+void GameUtility_UI::Loader_SetLanguage(engine::UIImage* loader, const std::string& package) {
+  if (!loader || !loader->gameObject()) return;
+  loader->SetItem(package, loader->gameObject()->name() + GlobalVariable::GetOSLanguageSuffix());
+}
+
+// The engine's screen y already points down; the UI's points up. Without a UI
+// root the units are screen pixels.
 engine::Vec2 GameUtility_UI::ConvertToUIPosition(const engine::Vec3& world) {
   const engine::View view = engine::Camera::CurrentView();
   const engine::Vec3 screen = view.WorldToScreen(world);
-  return {screen.x, static_cast<float>(engine::Screen::height()) - screen.y};
+  const float s = engine::UIRoot::Find() ? engine::UIRoot::Find()->scale() : 1.0f;
+  return {screen.x / s, (static_cast<float>(engine::Screen::height()) - screen.y) / s};
 }
 
 engine::Vec3 GameUtility_UI::ConvertToWorldPosition(const engine::Vec2& ui) {
   const engine::View view = engine::Camera::CurrentView();
-  engine::Vec3 world = view.ScreenToWorld({ui.x, static_cast<float>(engine::Screen::height()) - ui.y, 0});
+  const float s = engine::UIRoot::Find() ? engine::UIRoot::Find()->scale() : 1.0f;
+  engine::Vec3 world = view.ScreenToWorld({ui.x * s, static_cast<float>(engine::Screen::height()) - ui.y * s, 0});
   world.z = 0;
   return world;
 }

@@ -121,8 +121,28 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"EscapingTemplatePath",
                  R"({"objects":[{"name":"A","components":[{"type":"Probe","tmpl":"../../etc/passwd"}]}]})",
                  "not a valid resource path"},
-        BadScene{"UnknownObjectKey", R"({"objects":[{"name":"A","colour":[1,1,1]}]})", "unknown key \"colour\""}),
+        BadScene{"UnknownObjectKey", R"({"objects":[{"name":"A","colour":[1,1,1]}]})", "unknown key \"colour\""},
+        BadScene{"TapMethodNoOneHas",
+                 R"({"objects":[{"name":"A","components":[{"type":"Probe"},{"type":"TapItem","onClick":"Pong"}]}]})",
+                 "object \"A\" component \"TapItem\": field \"onClick\": no component of \"A\" has a method \"Pong\""},
+        BadScene{"TapMethodNotOnTheTarget",
+                 R"({"objects":[{"name":"A","components":[{"type":"Probe"}]},
+                    {"name":"B","children":[{"name":"C","components":[{"type":"Probe"},{"type":"TapItem","target":"@B","onDown":"Ping"}]}]}]})",
+                 "object \"B/C\" component \"TapItem\": field \"onDown\": no component of \"B\" has a method \"Ping\""},
+        BadScene{"TapMethodOnAnotherObject",
+                 R"({"objects":[{"name":"A","components":[{"type":"Probe"}]},
+                    {"name":"B","children":[{"name":"C","components":[{"type":"TapItem","onDown":"Ping"}]}]}]})",
+                 "object \"B/C\" component \"TapItem\": field \"onDown\": no component of \"C\" has a method \"Ping\""}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(SceneLoadTest, TapMethodsThatTheTargetHasOrTheDefaultNamesLoad) {
+  assets.Scene("Taps", R"({"objects":[
+    {"name":"A","components":[{"type":"Probe"}]},
+    {"name":"B","components":[{"type":"TapItem","target":"@A","onClick":"Ping","onDown":""}]},
+    {"name":"C","components":[{"type":"TapItem","onClick":"OnClick","onDown":"OnDown"}]}]})");
+  Simulation sim(Headless());
+  EXPECT_TRUE(sim.Start("Taps"));
+}
 
 TEST_F(SceneLoadTest, MissingSceneKeepsTheCurrentOne) {
   assets.Scene("Good", R"({"objects":[{"name":"Stay"}]})");

@@ -92,6 +92,8 @@ TEST_F(SceneSwitchTest, AFailedLoadFadesBackToTheSceneItLeft) {
   EXPECT_EQ(sim.currentScene(), "From");
   EXPECT_NE(sim.Find("OldThing"), nullptr);
   EXPECT_FALSE(engine::SceneSwitcher::Get().busy());
+  EXPECT_TRUE(sim.log().Contains("SceneSwitcher: Missing did not load"));
+  EXPECT_FALSE(sim.log().ContainsSubstring("arrived at"));
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+// TTF fonts by name (a file under assets/fonts, without extension) and pixel
+// size, opened once and owned by one cache until the runtime ends.
+class Fonts {
+ public:
+  // Null when the font cannot be found or read (logged once per name).
+  static TTF_Font* Open(const std::string& name, int pixels);
+  // Closes every font and stops the font engine if the cache started it.
+  static void CloseAll();
+  static size_t OpenCount();
+};
+
+}  // namespace engine

@@ -1,0 +1,278 @@
+#include "engine/ui/web_view.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/input/box_collider.h"
+#include "engine/input/input.h"
+#include "engine/net/http_client.h"
+#include "engine/platform/platform.h"
+#include "engine/render/camera.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/ui_node.h"
+#include "engine/ui/ui_widgets.h"
+
+namespace engine {
+namespace {
+
+std::string Escape(const std::string& s) { return UIRichText::Escape(s); }
+
+// The view's own page for a load that brought nothing, in both scripts.
+std::string ErrorPage(const std::string& address, const std::string& reason) {
+  return "<html><head><title>Error</title></head><body style=\"background:#ffffff;color:#333333\">"
+         "<h2>无法打开网页 / 無法打開網頁</h2><p>" +
+         Escape(address) + "</p><p>" + Escape(reason) + "</p></body></html>";
+}
+
+bool IsHttp(const std::string& a) { return a.rfind("http://", 0) == 0 || a.rfind("https://", 0) == 0; }
+
+float RootScale() {
+  UIRoot* r = UIRoot::Find();
+  return r ? r->scale() : 1.0f;
+}
+
+}  // namespace
+
+WebView* WebView::Create(const Rect& box, GameObject* parent) {
+  if (!parent) {
+    UIRoot* root = UIRoot::Get();
+    if (!root) return nullptr;
+    parent = root->gameObject();
+  }
+  auto obj = GameObject::CreateDetached("WebView");
+  auto* node = obj->AddComponent<UINode>();
+  node->x = box.x;
+  node->y = box.y;
+  node->width = box.width;
+  node->height = box.height;
+  obj->AddComponent<BoxCollider>();
+  auto* view = obj->AddComponent<WebView>();
+  obj->SetParent(parent, false);
+  node->Apply();
+  return view;
+}
+
+const std::string& WebView::pageTitle() const {
+  static const std::string none;
+  return layout_ ? layout_->title() : none;
+}
+
+void WebView::LoadURL(const std::string& address) {
+  sortingOrder = UIRoot::kSortingOrder;
+  if (request_) request_->Cancel();
+  request_.reset();
+  for (auto& [_, r] : images_)
+    if (r) r->Cancel();
+  images_.clear();
+  imagesAsked_ = 0;
+  address_ = address;
+  status_ = 0;
+  error_.clear();
+  scroll_ = 0;
+  loading_ = true;
+  visible_ = false;
+  if (address.rfind("builtin:", 0) == 0) {
+    const std::string path = address.substr(8);
+    std::optional<std::string> text;
+    if (Resources::IsSafeRelativePath(path)) text = ReadWholeFile(Resources::Root() + "/resources/" + path + ".html");
+    if (text) {
+      Finish(200, *text, "");
+    } else {
+      Finish(0, "", "no built-in page \"" + path + "\"");
+    }
+    return;
+  }
+  if (!IsHttp(address)) {
+    Finish(0, "", "only http and https addresses are loaded");
+    return;
+  }
+  HttpOptions options;
+  options.maxBytes = kMaxPageBytes;
+  request_ = HttpClient::Get().Get(address, options);
+  if (request_->IsDone()) Update();
+}
+
+void WebView::Finish(int status, const std::string& html, const std::string& reason) {
+  loading_ = false;
+  status_ = status;
+  error_ = reason;
+  if (!layout_) layout_ = std::make_unique<HtmlLayout>();
+  HtmlLayout::Style style;
+  style.fontSize = 16;
+  std::string error;
+  const std::string base = IsHttp(address_) ? address_ : "";
+  if (status == 0 || !layout_->Load(html, base, style, error)) {
+    if (status != 0) {
+      error_ = error;
+      status_ = 0;
+    }
+    layout_->Load(ErrorPage(address_, error_), "", style, error);
+  }
+  dirty_ = true;
+  visible_ = true;
+  Log::Info("web view: loaded " + address_ + " (" + std::to_string(status_) + ")" +
+            (error_.empty() ? "" : ": " + error_));
+  const auto handlers = handlers_;
+  for (const auto& h : handlers) h(address_, status_);
+}
+
+void WebView::LayoutPage() {
+  UINode* n = UINode::Of(gameObject());
+  if (!layout_ || !layout_->loaded() || !n) return;
+  const float s = RootScale();
+  if (!dirty_ && s == builtScale_ && n->width == builtWidth_ && n->height == builtHeight_) return;
+  dirty_ = false;
+  builtScale_ = s;
+  builtWidth_ = n->width;
+  builtHeight_ = n->height;
+  HtmlLayout::Style style;
+  style.scale = s;
+  style.fontSize = 16;
+  std::string error;
+  const int w = std::max(1, static_cast<int>(std::lround(n->width * s)));
+  const int viewH = std::max(1, static_cast<int>(std::lround(n->height * s)));
+  const int h = layout_->Layout(w);
+  texture_ = layout_->Paint(0, std::max(h, viewH), Color{1, 1, 1, 1});
+  scroll_ = std::clamp(scroll_, 0.0f, maxScroll());
+}
+
+float WebView::pageHeight() const { return builtScale_ > 0 && layout_ ? layout_->height() / builtScale_ : 0; }
+
+float WebView::maxScroll() const {
+  UINode* n = UINode::Of(gameObject());
+  return n ? std::max(0.0f, pageHeight() - n->height) : 0;
+}
+
+void WebView::ScrollBy(float delta) { scroll_ = std::clamp(scroll_ + delta, 0.0f, maxScroll()); }
+
+void WebView::Update() {
+  if (request_ && request_->IsDone()) {
+    auto r = std::move(request_);
+    request_.reset();
+    if (r->HasError()) {
+      Finish(0, "", r->Error());
+    } else {
+      Finish(static_cast<int>(r->StatusCode()), r->TakeText(), "");
+    }
+  }
+  if (layout_ && !loading_) {
+    // Pictures of the page, through the same client, a bounded number per page.
+    for (const std::string& url : layout_->WantedImages()) {
+      if (images_.count(url)) continue;
+      if (imagesAsked_ >= kMaxImages || !IsHttp(url)) {
+        layout_->SetImage(url, nullptr);
+        continue;
+      }
+      ++imagesAsked_;
+      HttpOptions options;
+      options.maxBytes = kMaxImageBytes;
+      images_[url] = HttpClient::Get().Get(url, options);
+    }
+    for (auto it = images_.begin(); it != images_.end();) {
+      if (!it->second || !it->second->IsDone()) {
+        ++it;
+        continue;
+      }
+      SDL_Surface* pic = nullptr;
+      if (!it->second->HasError() && it->second->StatusCode() == 200) {
+        const std::string& bytes = it->second->Text();
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        pic = rw ? IMG_Load_RW(rw, 1) : nullptr;
+      }
+      if (!pic) Log::Warning("web view: no picture from " + it->first);
+      layout_->SetImage(it->first, pic);
+      it->second.reset();
+      dirty_ = true;
+      ++it;
+    }
+  }
+  if (visible_) HandleInput();
+}
+
+void WebView::HandleInput() {
+  UINode* n = UINode::Of(gameObject());
+  if (!n) return;
+  const Vec3 mouse = Input::mousePosition();
+  const Rect r = n->ScreenRect();
+  const float s = std::max(0.001f, RootScale());
+  if (Input::GetMouseButtonDown() && r.Contains(mouse.x, mouse.y)) {
+    // Only when nothing is over the page at that point.
+    BoxCollider* hit = Input::Pick(mouse);
+    if (!hit || hit->gameObject() == gameObject()) {
+      pressed_ = true;
+      dragMoved_ = false;
+      pressAt_ = lastAt_ = mouse;
+    }
+  }
+  if (pressed_ && (Input::GetMouseButton() || Input::GetMouseButtonUp())) {
+    if (std::fabs(mouse.y - pressAt_.y) > 10 || std::fabs(mouse.x - pressAt_.x) > 10) dragMoved_ = true;
+    if (dragMoved_) ScrollBy(-(mouse.y - lastAt_.y) / s);
+    lastAt_ = mouse;
+    if (Input::GetMouseButtonUp()) {
+      pressed_ = false;
+      if (!dragMoved_) TapAt(mouse);
+    }
+  }
+  if (Input::wheelDelta() != 0 && r.Contains(mouse.x, mouse.y)) ScrollBy(Input::wheelDelta() / s);
+}
+
+void WebView::TapAt(const Vec3& screen) {
+  for (const ScreenLink& l : Links())
+    for (const Rect& b : l.boxes)
+      if (b.Contains(screen.x, screen.y)) {
+        Platform::OpenURL(layout_->Resolve(l.href));
+        return;
+      }
+}
+
+std::vector<WebView::ScreenLink> WebView::Links() {
+  std::vector<ScreenLink> out;
+  LayoutPage();
+  UINode* n = UINode::Of(gameObject());
+  if (!layout_ || !n || builtScale_ <= 0) return out;
+  const Rect clip = n->ScreenRect();
+  const Rect lr = n->LocalRect();
+  const float top = lr.y + lr.height, s = builtScale_;
+  const View v = Camera::CurrentView();
+  for (const HtmlLink& l : layout_->Links()) {
+    ScreenLink sl{l.href, l.text, {}};
+    for (const Rect& b : l.boxes) {
+      const Vec3 a = v.WorldToScreen(transform().TransformPoint({lr.x + b.x / s, top - (b.y / s - scroll_), 0}));
+      const Vec3 c = v.WorldToScreen(
+          transform().TransformPoint({lr.x + (b.x + b.width) / s, top - ((b.y + b.height) / s - scroll_), 0}));
+      Rect sr{std::min(a.x, c.x), std::min(a.y, c.y), std::fabs(c.x - a.x), std::fabs(c.y - a.y)};
+      // Only the part inside the panel can be tapped.
+      const float x0 = std::max(sr.x, clip.x), y0 = std::max(sr.y, clip.y);
+      const float x1 = std::min(sr.x + sr.width, clip.x + clip.width), y1 = std::min(sr.y + sr.height, clip.y + clip.height);
+      if (x1 > x0 && y1 > y0) sl.boxes.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    out.push_back(std::move(sl));
+  }
+  return out;
+}
+
+void WebView::Draw(RenderContext& rc) {
+  if (!visible_) return;
+  LayoutPage();
+  UINode* n = UINode::Of(gameObject());
+  if (!texture_ || !n || builtScale_ <= 0) return;
+  const Rect r = n->LocalRect();
+  const float s = builtScale_;
+  // The page rows under the panel, cut from the page image: no clip needed.
+  const float srcY = std::round(scroll_ * s);
+  const float srcH = std::min(static_cast<float>(texture_->height()) - srcY, std::round(n->height * s));
+  if (srcH <= 0) return;
+  const float srcW = static_cast<float>(texture_->width());
+  const float top = r.y + r.height;
+  rc.DrawQuad(*texture_, 0, srcY, srcW, srcH, transform(), r.x, top - srcH / s, r.x + srcW / s, top,
+              Color{1, 1, 1, 1}, false, false, true);
+}
+
+void WebView::Register(TypeRegistry& r) { r.Type<WebView>(); }
+
+}  // namespace engine
