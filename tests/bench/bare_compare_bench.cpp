@@ -290,6 +290,7 @@ BENCHMARK(BM_BareJourneyPeakRss)->Unit(benchmark::kMillisecond)->Iterations(3)->
 void BM_BareNetLevelFirstFrame(benchmark::State& state) {
   game::RegisterGameTypes();
   engine::Simulation::Config c;
+  c.useBackend = true;  // the first frame is drawn, its pictures on it
   c.settings = {{"server.probe", "http://127.0.0.1:9/probe.html"}};
   engine::Simulation sim(c);
   auto* item = engine::GameObject::Create("AppConfigDataItem");
