@@ -39,10 +39,12 @@ __attribute__((constructor)) static void ProbeStart(void) {
   if (t0) gLoaded = (double)strtoll(t0, NULL, 10) / 1e9;
 }
 
-static void Write(void) {
+/* Written at the first frame too, for a program that ends without running
+ * destructors. */
+static void Write(int final) {
   const char* out = getenv("TS_PROBE_OUT");
   if (gWritten || !out) return;
-  gWritten = 1;
+  gWritten = final;
   FILE* f = fopen(out, "w");
   if (!f) return;
   fprintf(f, "first_frame_ms=%.3f frames=%ld span_s=%.4f cpu_ms=%.3f\n", gFirst < 0 ? -1.0 : (gFirst - gLoaded) * 1000,
@@ -50,24 +52,24 @@ static void Write(void) {
   fclose(f);
 }
 
-__attribute__((destructor)) static void ProbeEnd(void) { Write(); }
+__attribute__((destructor)) static void ProbeEnd(void) { Write(1); }
 
 static void Frame(void) {
   const double now = Now(CLOCK_MONOTONIC);
-  if (gFirst < 0) gFirst = now;
+  const int first = gFirst < 0;
+  if (first) gFirst = now;
   const double t = now - gFirst;
-  if (t < gFrom) return;
-  if (t >= gTo) {
-    Write();
-    return;
+  if (t >= gFrom && t < gTo) {
+    /* CPU is counted from the end of the first frame in the window, so N
+     * frames in it cost what the N-1 after the first took. */
+    const double cpu = Now(CLOCK_PROCESS_CPUTIME_ID);
+    if (gCpuFrom < 0) gCpuFrom = cpu;
+    gCpuLast = cpu;
+    gLastIn = t;
+    ++gFrames;
   }
-  /* CPU is counted from the end of the first frame in the window, so N frames
-   * in it cost what the N-1 after the first took. */
-  const double cpu = Now(CLOCK_PROCESS_CPUTIME_ID);
-  if (gCpuFrom < 0) gCpuFrom = cpu;
-  gCpuLast = cpu;
-  gLastIn = t;
-  ++gFrames;
+  if (t >= gTo) Write(1);
+  else if (first) Write(0);
 }
 
 void SDL_RenderPresent(SDL_Renderer* renderer) {
