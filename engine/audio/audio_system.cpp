@@ -178,8 +178,13 @@ bool AudioSystem::IsStreamed(const AudioClipRef& clip) {
 
 size_t AudioSystem::DecodedBytes() const {
   size_t n = 0;
-  for (const auto& w : touched_)
-    if (auto clip = w.lock(); clip && clip->native) n += static_cast<const Decoded*>(clip->native.get())->Bytes();
+  std::vector<const void*> seen;  // a clip decoded again is listed again
+  for (const auto& w : touched_) {
+    auto clip = w.lock();
+    if (!clip || !clip->native || std::find(seen.begin(), seen.end(), clip->native.get()) != seen.end()) continue;
+    seen.push_back(clip->native.get());
+    n += static_cast<const Decoded*>(clip->native.get())->Bytes();
+  }
   return n;
 }
 

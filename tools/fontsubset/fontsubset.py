@@ -134,9 +134,10 @@ def subset(args):
     tmp = args.out + ".tmp"
     ftsubset.main([
         args.font, "--font-number=0", f"--output-file={tmp}", "--unicodes=" + ",".join(f"U+{ord(c):04X}" for c in sorted(chars)),
-        # The game draws plain horizontal text: no hinting programs, no names
-        # beyond the basic ones, no layout features it does not use.
-        "--no-hinting", "--desubroutinize", "--layout-features=kern,liga", "--name-IDs=0,1,2,3,4,5,6",
+        # The game draws plain horizontal text: no names beyond the basic ones,
+        # no layout features it does not use. The hinting stays: without it
+        # FreeType falls back to its auto-hinter, which draws text at half the speed.
+        "--layout-features=kern,liga", "--name-IDs=0,1,2,3,4,5,6",
     ])
     os.replace(tmp, args.out)
     return 0
