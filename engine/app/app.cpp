@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/app/runtime.h"
@@ -9,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
+#include "engine/prefs/prefs_store.h"
 
 namespace engine {
 namespace {
@@ -33,6 +35,7 @@ int RunApp(int argc, const char* const* argv, const std::string& defaultScene) {
     return 1;
   }
   Resources::SetRoot(*root);
+  parsed.options->exitWithoutTeardown = true;
   return RunApp(*parsed.options);
 }
 
@@ -86,6 +89,18 @@ int RunApp(const AppOptions& o) {
     return 1;
   }
 
+  // The program's end: the prefs store holds all a child's progress and is
+  // flushed; the audio thread, the window and the textures hold nothing worth
+  // the tens of milliseconds handing them back one by one takes.
+  auto finish = [&](int code) {
+    if (o.exitWithoutTeardown) {
+      PrefsStore::Get().Close();
+      std::fflush(nullptr);
+      std::_Exit(code);
+    }
+    return code;
+  };
+
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   size_t nextShot = 0;
@@ -111,7 +126,7 @@ int RunApp(const AppOptions& o) {
     if (script) {
       if (auto code = script->AfterFrame(runtime, *log)) {
         if (*code != 0) std::fprintf(stderr, "twinspot: %s\n", script->failure().c_str());
-        return *code;
+        return finish(*code);
       }
     }
     if (o.quitAfterFirstFrame || runtime.quitRequested()) break;
@@ -120,7 +135,7 @@ int RunApp(const AppOptions& o) {
     if ((o.headless || !runtime.backend()) && !o.fixedStep)
       std::this_thread::sleep_for(std::chrono::milliseconds(16));
   }
-  return 0;
+  return finish(0);
 }
 
 }  // namespace engine

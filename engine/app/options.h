@@ -23,6 +23,9 @@ struct AppOptions {
   std::vector<std::pair<std::string, double>> screenshots;  // file, game time
   std::string scriptFile;
   bool quitAfterFirstFrame = false;
+  // The program ends the process at the end of the run instead of tearing
+  // down; never set from the command line, and not for runs inside a test.
+  bool exitWithoutTeardown = false;
 };
 
 struct ParseOutcome {

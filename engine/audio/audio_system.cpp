@@ -23,7 +23,18 @@ int BytesPerSample(uint16_t format) { return SDL_AUDIO_BITSIZE(format) / 8; }
 
 }  // namespace
 
-// Decoded samples in the device's format, plus copies resampled for other pitches.
+// How much a streamed voice may outlast its end on the game clock while the
+// device plays out what it had decoded.
+constexpr double kDrainSeconds = 0.5;
+
+// The decoder writes a streamed voice's samples over what its channel plays.
+void StreamEffect(int, void* samples, int bytes, void* stream) {
+  static_cast<VorbisStream*>(stream)->Fill(static_cast<Uint8*>(samples), bytes);
+}
+
+// Decoded samples in the device's format, plus copies resampled for other
+// pitches; a streamed clip keeps only where its file is, and its samples only
+// while something plays it at another pitch.
 struct AudioSystem::Decoded {
   struct Pitched {
     float pitch;
@@ -33,6 +44,14 @@ struct AudioSystem::Decoded {
   Mix_Chunk* chunk = nullptr;
   double seconds = 0;
   std::vector<Pitched> pitched;
+  bool streamed = false;
+  std::string file;
+
+  size_t Bytes() const {
+    size_t n = chunk ? chunk->alen : 0;
+    for (const auto& p : pitched) n += p.samples.size();
+    return n;
+  }
 
   Decoded() = default;
   Decoded(const Decoded&) = delete;
@@ -79,6 +98,8 @@ void AudioSystem::Init(bool headless) {
   channels_ = channels;
   Mix_AllocateChannels(kMixChannels);
   channelOwner_.assign(kMixChannels, 0);
+  silence_.assign(4096, format_ == AUDIO_U8 ? 0x80 : 0);
+  silentChunk_ = Mix_QuickLoad_RAW(silence_.data(), static_cast<Uint32>(silence_.size()));
   const char* driver = SDL_GetCurrentAudioDriver();
   Log::Info("audio: " + std::string(driver ? driver : "?") + " driver, " + std::to_string(frequency_) +
             " Hz, " + std::to_string(channels_) + " channels");
@@ -87,6 +108,8 @@ void AudioSystem::Init(bool headless) {
 void AudioSystem::Shutdown() {
   for (auto& v : voices_) End(v, true);
   voices_.clear();
+  for (auto& d : draining_) Halt(d.channel);
+  draining_.clear();
   // Decoded data is in this device's format and must go before the device does.
   for (auto& w : touched_) {
     if (auto clip = w.lock()) {
@@ -97,6 +120,8 @@ void AudioSystem::Shutdown() {
   touched_.clear();
   if (open_) {
     Mix_HaltChannel(-1);
+    if (silentChunk_) Mix_FreeChunk(silentChunk_);
+    silentChunk_ = nullptr;
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
@@ -118,6 +143,16 @@ std::shared_ptr<AudioSystem::Decoded> AudioSystem::Decode(const AudioClipRef& re
   if (!open_) return fail("no sound device to decode for");
   auto file = Resources::FindFile(clip.path, AssetKind::Sound);
   if (!file) return fail("no such resource");
+  // A long Ogg Vorbis clip (music, a long voice) is decoded as it plays.
+  if (auto info = VorbisStream::Probe(*file); info && info->seconds > kStreamSeconds) {
+    auto d = std::make_shared<Decoded>();
+    d->streamed = true;
+    d->file = *file;
+    d->seconds = info->seconds;
+    clip.native = d;
+    touched_.push_back(ref);
+    return d;
+  }
   Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(file->c_str(), "rb"), 1);
   if (!chunk) return fail(Mix_GetError());
   auto d = std::make_shared<Decoded>();
@@ -127,6 +162,68 @@ std::shared_ptr<AudioSystem::Decoded> AudioSystem::Decode(const AudioClipRef& re
   clip.native = d;
   touched_.push_back(ref);
   return d;
+}
+
+bool AudioSystem::DecodeWhole(Decoded& d) {
+  if (d.chunk) return true;
+  d.chunk = Mix_LoadWAV_RW(SDL_RWFromFile(d.file.c_str(), "rb"), 1);
+  return d.chunk != nullptr;
+}
+
+bool AudioSystem::IsStreamed(const AudioClipRef& clip) {
+  if (!clip) return false;
+  auto d = Decode(clip);
+  return d && d->streamed;
+}
+
+size_t AudioSystem::DecodedBytes() const {
+  size_t n = 0;
+  std::vector<const void*> seen;  // a clip decoded again is listed again
+  for (const auto& w : touched_) {
+    auto clip = w.lock();
+    if (!clip || !clip->native || std::find(seen.begin(), seen.end(), clip->native.get()) != seen.end()) continue;
+    seen.push_back(clip->native.get());
+    n += static_cast<const Decoded*>(clip->native.get())->Bytes();
+  }
+  return n;
+}
+
+size_t AudioSystem::StreamCount() const {
+  size_t n = draining_.size();
+  for (const Voice& v : voices_)
+    if (v.stream) ++n;
+  return n;
+}
+
+void AudioSystem::Halt(int channel) {
+  if (channel < 0 || !open_) return;
+  // Halting takes the device lock and drops the channel's effects with it, so
+  // the decoder is not called again once this returns.
+  Mix_HaltChannel(channel);
+  Mix_UnregisterAllEffects(channel);
+}
+
+bool AudioSystem::BeginStream(Voice& v, const VoiceLevel& level) {
+  std::string why;
+  std::shared_ptr<VorbisStream> stream =
+      VorbisStream::Open(v.data->file, frequency_, format_, channels_, v.request.loop, &why);
+  if (!stream) {
+    Log::Warning("audio: cannot stream \"" + v.request.clip->path + "\": " + why);
+    return false;
+  }
+  const int ch = Mix_GroupAvailable(-1);
+  if (ch < 0 || ch >= static_cast<int>(channelOwner_.size()) || !silentChunk_) return false;
+  // The decoder is in place before the channel starts, so its first buffer is sound.
+  Mix_Volume(ch, static_cast<int>(std::lround(Gain(level) * MIX_MAX_VOLUME)));
+  if (!Mix_RegisterEffect(ch, StreamEffect, nullptr, stream.get())) return false;
+  if (Mix_PlayChannel(ch, silentChunk_, -1) != ch) {
+    Mix_UnregisterAllEffects(ch);
+    return false;
+  }
+  channelOwner_[static_cast<size_t>(ch)] = v.id;
+  v.channel = ch;
+  v.stream = std::move(stream);
+  return true;
 }
 
 std::optional<double> AudioSystem::ClipLength(const AudioClipRef& clip) {
@@ -196,8 +293,19 @@ void AudioSystem::Begin(Voice& v, double now) {
   SoundLog::AddLevel({v.request.clip->path, v.request.kind, now, v.loggedGain, v.request.owner});
   if (!open_) return;
 
+  const bool pitched = std::fabs(v.request.pitch - 1.0f) > 1e-3f && format_ == AUDIO_S16SYS;
+  if (v.data->streamed && !pitched) {
+    if (!BeginStream(v, level))
+      Log::Debug("audio: no free channel for \"" + v.request.clip->path + "\"; it plays unheard");
+    return;
+  }
+  // Another pitch needs the whole clip to resample.
+  if (v.data->streamed && !DecodeWhole(*v.data)) {
+    Log::Warning("audio: cannot decode \"" + v.request.clip->path + "\": " + Mix_GetError());
+    return;
+  }
   Mix_Chunk* chunk = v.data->chunk;
-  if (std::fabs(v.request.pitch - 1.0f) > 1e-3f && format_ == AUDIO_S16SYS) {
+  if (pitched) {
     auto& list = v.data->pitched;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.pitch == v.request.pitch; });
     if (it == list.end()) {
@@ -240,9 +348,19 @@ void AudioSystem::Begin(Voice& v, double now) {
 void AudioSystem::End(Voice& v, bool halt) {
   v.done = true;
   if (v.channel >= 0 && open_ && channelOwner_[static_cast<size_t>(v.channel)] == v.id) {
-    if (halt) Mix_HaltChannel(v.channel);
     channelOwner_[static_cast<size_t>(v.channel)] = 0;
+    if (v.stream) {
+      // The channel plays silence on a loop under the decoder: it never ends by itself.
+      if (halt || v.stream->finished()) {
+        Halt(v.channel);
+      } else {
+        draining_.push_back({v.channel, v.stream, Time::timeAsDouble() + kDrainSeconds});
+      }
+    } else if (halt) {
+      Mix_HaltChannel(v.channel);
+    }
   }
+  v.stream.reset();
   v.channel = -1;
 }
 
@@ -332,9 +450,17 @@ void AudioSystem::Update(double now) {
     if (v.channel >= 0 && channelOwner_[static_cast<size_t>(v.channel)] == v.id)
       Mix_Volume(v.channel, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
   }
+  draining_.erase(std::remove_if(draining_.begin(), draining_.end(),
+                                 [&](const Draining& d) {
+                                   if (!d.stream->finished() && now < d.deadline) return false;
+                                   Halt(d.channel);
+                                   return true;
+                                 }),
+                  draining_.end());
   std::vector<AudioClipRef> ended;
   for (const Voice& v : voices_)
-    if (v.done && (v.request.kind == SoundKind::Music || (v.data->chunk && v.data->chunk->alen > kKeepDecodedBytes)))
+    if (v.done && (v.request.kind == SoundKind::Music || v.data->streamed ||
+                   (v.data->chunk && v.data->chunk->alen > kKeepDecodedBytes)))
       ended.push_back(v.request.clip);
   voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.done; }),
                 voices_.end());

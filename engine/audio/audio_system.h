@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+struct Mix_Chunk;
+
 #include "engine/audio/sound_log.h"
+#include "engine/audio/vorbis_stream.h"
 #include "engine/core/audio_clip.h"
 
 namespace engine {
@@ -54,6 +57,15 @@ class AudioSystem {
   void Init(bool headless);
   void Shutdown();
   bool deviceOpen() const { return open_; }
+  // Clips longer than this that are Ogg Vorbis files are decoded as they play
+  // rather than whole.
+  static constexpr double kStreamSeconds = 2.0;
+  // The clip is decoded as it plays; false for one decoded whole or not loaded.
+  bool IsStreamed(const AudioClipRef& clip);
+  // Bytes of decoded samples held for every clip still loaded, and voices
+  // being decoded as they play.
+  size_t DecodedBytes() const;
+  size_t StreamCount() const;
 
   // Starts (or schedules) a voice; 0 when nothing plays because the clip cannot
   // load. Every start lands in the sound log.
@@ -83,10 +95,18 @@ class AudioSystem {
 
  private:
   struct Decoded;
+  // A streamed voice that ended on the game clock while the device still plays
+  // its last buffer; its channel is halted once that is out.
+  struct Draining {
+    int channel = -1;
+    std::shared_ptr<VorbisStream> stream;
+    double deadline = 0;
+  };
   struct Voice {
     VoiceId id = 0;
     VoiceRequest request;
     std::shared_ptr<Decoded> data;
+    std::shared_ptr<VorbisStream> stream;
     double due = 0;
     double start = 0;
     double length = 0;
@@ -97,6 +117,11 @@ class AudioSystem {
   };
 
   std::shared_ptr<Decoded> Decode(const AudioClipRef& clip);
+  // The whole clip's samples for a streamed clip played at another pitch.
+  bool DecodeWhole(Decoded& d);
+  // Starts a streamed voice on a free channel; false when there is none.
+  bool BeginStream(Voice& v, const VoiceLevel& level);
+  void Halt(int channel);
   void Begin(Voice& v, double now);
   void End(Voice& v, bool halt);
   float Gain(const VoiceLevel& level) const;
@@ -112,6 +137,10 @@ class AudioSystem {
   std::vector<Voice> voices_;
   std::vector<VoiceId> channelOwner_;
   std::vector<std::weak_ptr<AudioClip>> touched_;
+  std::vector<Draining> draining_;
+  // What a streamed voice's channel plays under the decoder, which writes over it.
+  std::vector<Uint8> silence_;
+  Mix_Chunk* silentChunk_ = nullptr;
   VoiceId nextId_ = 1;
 };
 

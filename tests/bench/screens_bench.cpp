@@ -88,8 +88,14 @@ void BM_SceneSwitch(benchmark::State& state) {
   const char* scenes[] = {"Level_Map", "Setting", "Level_Select", "Home"};
   int i = 0;
   for (auto _ : state) {
-    engine::SceneSwitcher::Get().LoadDirect(scenes[i++ % 4]);
+    const char* scene = scenes[i++ % 4];
+    engine::SceneSwitcher::Get().LoadDirect(scene);
     sim.Step(2);  // the load at the end of one frame, the scene's first frame after it
+    // A load that failed would be timed as a quick one.
+    if (sim.world().currentScene() != scene) {
+      state.SkipWithError((std::string("the switch to ") + scene + " did not happen").c_str());
+      break;
+    }
   }
 }
 BENCHMARK(BM_SceneSwitch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 // Every sprite and sound the game asks for by name exists in the built assets.
 
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -208,8 +209,37 @@ TEST(AtlasWritingTest, ScriptsShowTheirOwnCharacters) {
   EXPECT_NE(SpritePixels(*sheet, atlas, "musicOn-sc"), SpritePixels(*sheet, atlas, "musicOnGray-sc"));
 }
 
-TEST(FontTest, CjkFontIsCopied) {
-  EXPECT_GT(fs::file_size(kAssets / "fonts" / "wqy-microhei.ttc"), 1000000u);
+// The font the game ships is cut down to its texts, and still draws each of them.
+TEST(FontTest, CjkFontIsTheSubsetAndDrawsEveryText) {
+  const fs::path font = kAssets / "fonts" / "wqy-microhei.ttf";
+  ASSERT_TRUE(fs::exists(font));
+  EXPECT_FALSE(fs::exists(kAssets / "fonts" / "wqy-microhei.ttc")) << "the whole font would be found first";
+  EXPECT_LT(fs::file_size(font), 200u * 1024);
+  ASSERT_EQ(TTF_Init(), 0);
+  TTF_Font* f = TTF_OpenFont(font.string().c_str(), 32);
+  ASSERT_TRUE(f) << TTF_GetError();
+  const nlohmann::json texts = ReadJson(kAssets / "resources" / "languageText.json");
+  size_t checked = 0;
+  for (const auto& [key, value] : texts.items()) {
+    const std::string text = value.get<std::string>();
+    // UTF-8 to code points; the texts are plain UTF-8.
+    for (size_t i = 0; i < text.size();) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+      Uint32 cp = n == 1 ? c : c & (0x3F >> (n - 1));
+      for (int k = 1; k < n && i + k < text.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+      i += static_cast<size_t>(n);
+      if (cp == '|' || cp == ' ') continue;
+      EXPECT_TRUE(TTF_GlyphIsProvided32(f, cp)) << key << ": U+" << std::hex << cp;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 100u);
+  for (Uint32 cp : {0xFF0Cu, 0x3002u, 0xFF01u, 0xFF1Fu, Uint32{'A'}, Uint32{'0'}})
+    EXPECT_TRUE(TTF_GlyphIsProvided32(f, cp)) << "punctuation and ASCII are kept: U+" << std::hex << cp;
+  EXPECT_FALSE(TTF_GlyphIsProvided32(f, 0x9F8Du)) << "a character no text uses is left out";
+  TTF_CloseFont(f);
+  TTF_Quit();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/core/resources.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene_loader.h"
 #include "engine/scene/type_registry.h"
 
 namespace rendertest {
@@ -44,7 +45,7 @@ inline void WriteFile(const std::filesystem::path& p, const std::string& text) {
 // transparent corners) and the scenes a test writes.
 class TempAssets {
  public:
-  TempAssets() {
+  TempAssets() : previousRoot_(engine::Resources::Root()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "twinspot-render-XXXXXX").string();
     root_ = mkdtemp(pattern.data());
     std::filesystem::create_directories(root_ / "settings");
@@ -53,7 +54,11 @@ class TempAssets {
     engine::Resources::SetRoot(root_.string());
     RegisterTestTypes();
   }
+  // The root goes back to what it was: a later test or benchmark in the same
+  // process loads the real scenes from it.
   ~TempAssets() {
+    engine::Resources::SetRoot(previousRoot_);
+    engine::SceneLoader::ClearCache();
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
   }
@@ -93,6 +98,7 @@ class TempAssets {
       "clips": [{"name": "Blink", "frames": ["red", "green"], "fps": 10, "loop": true}]})");
   }
   std::filesystem::path root_;
+  std::string previousRoot_;
 };
 
 struct Rgb {

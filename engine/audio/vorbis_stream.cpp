@@ -1,0 +1,108 @@
+#include "engine/audio/vorbis_stream.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <cstring>
+
+namespace engine {
+namespace {
+
+// One decoder call's worth: about 23 ms of mono at 44.1 kHz.
+constexpr int kPacketBytes = 4096;
+
+}  // namespace
+
+struct VorbisStream::File {
+  OggVorbis_File vf{};
+  bool open = false;
+  ~File() {
+    if (open) ov_clear(&vf);
+  }
+};
+
+std::optional<VorbisStream::Info> VorbisStream::Probe(const std::string& path) {
+  File f;
+  if (ov_fopen(path.c_str(), &f.vf) != 0) return std::nullopt;
+  f.open = true;
+  const vorbis_info* vi = ov_info(&f.vf, -1);
+  const ogg_int64_t frames = ov_pcm_total(&f.vf, -1);
+  if (!vi || vi->channels <= 0 || vi->rate <= 0 || frames <= 0) return std::nullopt;
+  Info info;
+  info.rate = static_cast<int>(vi->rate);
+  info.channels = vi->channels;
+  info.frames = frames;
+  info.seconds = static_cast<double>(frames) / static_cast<double>(vi->rate);
+  return info;
+}
+
+std::unique_ptr<VorbisStream> VorbisStream::Open(const std::string& path, int rate, SDL_AudioFormat format,
+                                                 int channels, bool loop, std::string* why) {
+  auto fail = [&](const std::string& w) -> std::unique_ptr<VorbisStream> {
+    if (why) *why = w;
+    return nullptr;
+  };
+  std::unique_ptr<VorbisStream> s(new VorbisStream());
+  s->file_ = std::make_unique<File>();
+  if (ov_fopen(path.c_str(), &s->file_->vf) != 0) return fail("not an Ogg Vorbis file");
+  s->file_->open = true;
+  const vorbis_info* vi = ov_info(&s->file_->vf, -1);
+  // Vorbis allows up to 255 channels; the converter takes what SDL can mix.
+  if (!vi || vi->channels <= 0 || vi->channels > 8 || vi->rate <= 0 || vi->rate > 384000)
+    return fail("unsupported channel count or rate");
+  s->sourceChannels_ = vi->channels;
+  s->convert_ = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(vi->channels), static_cast<int>(vi->rate),
+                                   format, static_cast<Uint8>(channels), rate);
+  if (!s->convert_) return fail(SDL_GetError());
+  s->loop_ = loop;
+  s->packet_.resize(kPacketBytes);
+  return s;
+}
+
+VorbisStream::~VorbisStream() {
+  if (convert_) SDL_FreeAudioStream(convert_);
+}
+
+bool VorbisStream::Decode() {
+  bool rewound = false;
+  for (;;) {
+    int section = 0;
+    const long n = ov_read(&file_->vf, packet_.data(), static_cast<int>(packet_.size()),
+                           SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0, 2, 1, &section);
+    if (n == OV_HOLE) continue;  // a gap in the data: what follows still plays
+    const vorbis_info* vi = n > 0 ? ov_info(&file_->vf, section) : nullptr;
+    if (n > 0 && vi && vi->channels == sourceChannels_) {
+      SDL_AudioStreamPut(convert_, packet_.data(), static_cast<int>(n));
+      return true;
+    }
+    // The end, a read error, or a chained part in another layout: a loop
+    // starts over (the converter keeps its state, so the seam is sample-exact),
+    // once per call so a file that decodes to nothing cannot spin here.
+    if (loop_ && !rewound && ov_pcm_seek(&file_->vf, 0) == 0) {
+      rewound = true;
+      loops_.fetch_add(1, std::memory_order_acq_rel);
+      continue;
+    }
+    return false;
+  }
+}
+
+void VorbisStream::Fill(uint8_t* out, int bytes) {
+  int have = 0;
+  while (have < bytes) {
+    const int got = SDL_AudioStreamGet(convert_, out + have, bytes - have);
+    if (got > 0) {
+      have += got;
+      continue;
+    }
+    if (ended_) break;
+    if (!Decode()) {
+      // The converter holds back a few samples for its filter; let them out.
+      SDL_AudioStreamFlush(convert_);
+      ended_ = true;
+    }
+  }
+  if (have < bytes) std::memset(out + have, 0, static_cast<size_t>(bytes - have));
+  if (ended_ && SDL_AudioStreamAvailable(convert_) == 0) finished_.store(true, std::memory_order_release);
+}
+
+}  // namespace engine

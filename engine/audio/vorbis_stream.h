@@ -1,0 +1,62 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// An Ogg Vorbis file decoded a buffer at a time into the sound device's
+// format, so a minute of music costs a few kilobytes instead of megabytes of
+// samples. Made and destroyed on the game thread; Fill runs on the audio
+// thread while the mixer holds the device lock.
+class VorbisStream {
+ public:
+  struct Info {
+    int rate = 0;
+    int channels = 0;
+    int64_t frames = 0;
+    double seconds = 0;
+  };
+  // Rate, channels and length from the headers, without decoding; nullopt when
+  // the file is no Ogg Vorbis file or has no known length.
+  static std::optional<Info> Probe(const std::string& path);
+
+  // A stream converting to `rate` Hz, `channels` channels of `format`; null
+  // (with `why`) when the file cannot be read.
+  static std::unique_ptr<VorbisStream> Open(const std::string& path, int rate, SDL_AudioFormat format, int channels,
+                                            bool loop, std::string* why = nullptr);
+  ~VorbisStream();
+  VorbisStream(const VorbisStream&) = delete;
+  VorbisStream& operator=(const VorbisStream&) = delete;
+
+  // Exactly `bytes` bytes of sound; a looping stream goes on from the first
+  // sample after the last one, the others give silence after their end.
+  void Fill(uint8_t* out, int bytes);
+  // Every sample of a stream that does not loop has been handed out.
+  bool finished() const { return finished_.load(std::memory_order_acquire); }
+  // Times a looping stream went back to its start.
+  int loops() const { return loops_.load(std::memory_order_acquire); }
+
+ private:
+  VorbisStream() = default;
+  // Decodes the next packet into the converter; false at the end of the file.
+  bool Decode();
+
+  struct File;
+  std::unique_ptr<File> file_;
+  SDL_AudioStream* convert_ = nullptr;
+  int sourceChannels_ = 0;
+  bool loop_ = false;
+  bool ended_ = false;  // the decoder reached the end and the converter was flushed
+  std::vector<char> packet_;
+  std::atomic<bool> finished_{false};
+  std::atomic<int> loops_{0};
+};
+
+}  // namespace engine
