@@ -32,9 +32,14 @@ struct VoiceSpan {
   bool heard = false;  // alive, not muted, volume above 0
 };
 
+// What a voice is heard through: the music, or voices and effects. Each has a
+// master volume that scales everything on it at once.
+enum class AudioBus { Music = 0, Effects = 1 };
+
 struct VoiceRequest {
   AudioClipRef clip;
   SoundKind kind = SoundKind::Effect;
+  AudioBus bus = AudioBus::Effects;
   double delay = 0;
   float pitch = 1;
   bool loop = false;
@@ -77,6 +82,10 @@ class AudioSystem {
   static void RecordSilent(const AudioClip& clip, SoundKind kind, const std::string& owner, SoundSilence why,
                            float volume);
 
+  // 0..1, applied at once to what sounds; back to 1 when the device shuts down.
+  void SetBusVolume(AudioBus bus, float volume);
+  float BusVolume(AudioBus bus) const { return busVolume_[static_cast<int>(bus)]; }
+
   void Update(double now);
   // Voices scheduled or sounding.
   size_t VoiceCount() const;
@@ -113,6 +122,7 @@ class AudioSystem {
   std::vector<VoiceId> channelOwner_;
   std::vector<std::weak_ptr<AudioClip>> touched_;
   VoiceId nextId_ = 1;
+  float busVolume_[2] = {1, 1};
 };
 
 }  // namespace engine
