@@ -2,22 +2,16 @@
 
 #include <filesystem>
 
+#include "engine/app/register_engine.h"
 #include "engine/audio/audio.h"
-#include "engine/audio/audio_source.h"
 #include "engine/bundle/bundle_cache.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
-#include "engine/input/box_collider.h"
 #include "engine/input/input.h"
-#include "engine/input/tap_item.h"
 #include "engine/net/net_poll.h"
 #include "engine/prefs/prefs_store.h"
-#include "engine/render/atlas_sprite.h"
-#include "engine/render/camera.h"
-#include "engine/render/particle_burst.h"
-#include "engine/render/sprite_animator.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_switcher.h"
@@ -29,21 +23,6 @@ namespace {
 Runtime* gRuntime = nullptr;
 
 }  // namespace
-
-void RegisterEngineTypes() {
-  TypeRegistry& r = TypeRegistry::Get();
-  ScreenTransition::Register(r);
-  Camera::Register(r);
-  AtlasSprite::Register(r);
-  AtlasTiledSprite::Register(r);
-  AtlasClippedSprite::Register(r);
-  SpriteAnimator::Register(r);
-  TextMesh::Register(r);
-  ParticleBurst::Register(r);
-  BoxCollider::Register(r);
-  TapItem::Register(r);
-  AudioSource::Register(r);
-}
 
 Runtime::Runtime(Config config) : config_(std::move(config)), world_(std::make_unique<World>()) {
   previous_ = gRuntime;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/app/platform_backend.h"
+#include "engine/app/register_engine.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -49,8 +50,5 @@ class Runtime {
   bool quit_ = false;
   Runtime* previous_ = nullptr;
 };
-
-// Registers the engine's own component types; called once at start-up.
-void RegisterEngineTypes();
 
 }  // namespace engine
