@@ -5,8 +5,10 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/render/render_types.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/load_context.h"
+#include "engine/scene/type_builder.h"
 
 namespace engine {
 

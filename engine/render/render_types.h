@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/math.h"
-#include "engine/scene/type_registry.h"
+#include "engine/scene/field_codec.h"
 
 namespace engine {
 

@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/scene/type_builder.h"
 
 namespace engine {
 namespace {

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
+#include "engine/scene/field_codec.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/type_registry.h"
 

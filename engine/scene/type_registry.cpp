@@ -1,6 +1,7 @@
 #include "engine/scene/type_registry.h"
 
 #include "engine/core/log.h"
+#include "engine/scene/field_codec.h"
 #include "engine/scene/game_object.h"
 
 namespace engine {

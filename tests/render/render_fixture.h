@@ -12,6 +12,7 @@
 #include "engine/core/resources.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/type_builder.h"
 #include "engine/scene/type_registry.h"
 
 namespace rendertest {
