@@ -1,6 +1,7 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,8 @@ namespace engine {
 class Settings {
  public:
   static Settings& Get();
+  Settings();
+  ~Settings();
 
   void Clear();
   // Loads a JSON object of key -> value; returns an error text on failure.
@@ -31,7 +34,8 @@ class Settings {
   std::vector<std::string> Keys() const;
 
  private:
-  nlohmann::json values_ = nlohmann::json::object();
+  // Held apart so a reader of settings does not compile the JSON library.
+  std::unique_ptr<nlohmann::json> values_;
 };
 
 }  // namespace engine
