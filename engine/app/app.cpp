@@ -9,6 +9,8 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
+#include "engine/platform/file_access.h"
+#include "engine/platform/paths.h"
 
 namespace engine {
 namespace {
@@ -25,7 +27,7 @@ int RunApp(int argc, const char* const* argv, const std::string& defaultScene) {
     return parsed.exitCode;
   }
   std::vector<std::string> tried;
-  auto root = Resources::DetectRoot(argc > 0 ? argv[0] : nullptr, &tried);
+  auto root = Resources::DetectRoot(Paths::ProgramDir(argc > 0 ? argv[0] : nullptr), &tried);
   if (!root) {
     std::string list;
     for (const auto& t : tried) list += (list.empty() ? "" : ", ") + t;
@@ -38,6 +40,7 @@ int RunApp(int argc, const char* const* argv, const std::string& defaultScene) {
 
 int RunApp(const AppOptions& o) {
   Log::SetThreshold(*Log::ParseLevel(o.logLevel));
+  FileAccess::UseForAllReads();
   // Files named on the command line are read first: a bad one is a bad value
   // and must not start the audio device, the window or the game.
   for (const auto& f : o.settingsFiles) {

@@ -6,11 +6,12 @@
 #include "engine/audio/audio.h"
 #include "engine/bundle/bundle_cache.h"
 #include "engine/core/log.h"
-#include "engine/core/paths.h"
+#include "engine/platform/paths.h"
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
 #include "engine/input/input.h"
 #include "engine/net/net_poll.h"
+#include "engine/platform/file_access.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/texture.h"
@@ -25,6 +26,7 @@ Runtime* gRuntime = nullptr;
 }  // namespace
 
 Runtime::Runtime(Config config) : config_(std::move(config)), world_(std::make_unique<World>()) {
+  FileAccess::UseForAllReads();
   previous_ = gRuntime;
   gRuntime = this;
 }

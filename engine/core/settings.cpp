@@ -5,9 +5,8 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/file_read.h"
 #include "engine/core/json_read.h"
 #include "engine/core/log.h"
 
@@ -24,11 +23,11 @@ Settings& Settings::Get() {
 void Settings::Clear() { *values_ = nlohmann::json::object(); }
 
 std::optional<std::string> Settings::LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "cannot open settings file " + path;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return LoadText(ss.str(), "settings file " + path);
+  FileReadResult file = ReadFileBytes(path, kMaxShippedFileBytes);
+  if (file.missing) return "cannot open settings file " + path;
+  if (!file.Ok()) return "cannot read settings file " + path + ": " + file.error;
+  return LoadText(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()),
+                  "settings file " + path);
 }
 
 std::optional<std::string> Settings::LoadText(std::string_view text, const std::string& label) {

@@ -78,6 +78,10 @@ FileReadResult FileAccess::ReadAll(const std::string& path, uint64_t maxBytes) {
   return result;
 }
 
+void FileAccess::UseForAllReads() { SetFileReader(&FileAccess::ReadAll); }
+
+SDL_RWops* FileAccess::OpenRead(const std::string& path) { return SDL_RWFromFile(path.c_str(), "rb"); }
+
 std::optional<std::string> FileAccess::WriteAtomically(const std::string& path,
                                                        std::span<const uint8_t> data) {
   static std::atomic<unsigned> counter{0};

@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/platform/file_access.h"
 #include "engine/scene/type_builder.h"
 
 namespace engine {
@@ -69,7 +70,7 @@ TTF_Font* OpenFont(const std::string& name, int pixels) {
       if (fs::is_regular_file(sys, ec)) file = sys;
     }
   }
-  TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixels);
+  TTF_Font* f = file.empty() ? nullptr : TTF_OpenFontRW(FileAccess::OpenRead(file), 1, pixels);
   if (!f && !cache.reported[name]) {
     cache.reported[name] = true;
     Log::Error("text: font \"" + name + "\" not found or unreadable");
