@@ -45,8 +45,8 @@ int RunApp(const AppOptions& o) {
   // and must not start the audio device, the window or the game.
   for (const auto& f : o.settingsFiles) {
     Settings scratch;
-    if (auto err = scratch.LoadFile(f)) {
-      std::fprintf(stderr, "twinspot: %s\n", err->c_str());
+    if (auto err = scratch.LoadFile(f); !err.ok()) {
+      std::fprintf(stderr, "twinspot: %s\n", err.error().c_str());
       return 2;
     }
   }
@@ -80,8 +80,8 @@ int RunApp(const AppOptions& o) {
   rc.settingsFiles = o.settingsFiles;
   rc.settingOverrides = o.settingOverrides;
   Runtime runtime(rc);
-  if (auto err = runtime.Init()) {
-    std::fprintf(stderr, "twinspot: %s\n", err->c_str());
+  if (auto err = runtime.Init(); !err.ok()) {
+    std::fprintf(stderr, "twinspot: %s\n", err.error().c_str());
     return 1;
   }
   if (!runtime.world().LoadSceneNow(o.scene)) {
@@ -108,8 +108,8 @@ int RunApp(const AppOptions& o) {
     while (nextShot < o.screenshots.size() && t + 1e-9 >= o.screenshots[nextShot].second) {
       const auto& shot = o.screenshots[nextShot++];
       auto* backend = runtime.backend();
-      auto err = backend ? backend->SaveScreenshot(shot.first) : std::optional<std::string>("no renderer");
-      if (err) Log::Error("screenshot " + shot.first + ": " + *err);
+      Status err = backend ? backend->SaveScreenshot(shot.first) : Status::Error("no renderer");
+      if (!err.ok()) Log::Error("screenshot " + shot.first + ": " + err.error());
     }
     if (script) {
       if (auto code = script->AfterFrame(runtime, *log)) {

@@ -44,7 +44,7 @@ Runtime::~Runtime() {
 
 Runtime* Runtime::Current() { return gRuntime; }
 
-std::optional<std::string> Runtime::Init() {
+Status Runtime::Init() {
   RegisterEngineTypes();
   world_->AddSystem(FramePhase::AfterRoutines, [](World& w) { TweenManager::Get().Update(w.time()); });
   if (!config_.dataDir.empty()) Paths::SetDataDir(config_.dataDir);
@@ -55,17 +55,19 @@ std::optional<std::string> Runtime::Init() {
 
   Settings& s = Settings::Get();
   s.Clear();
-  if (auto err = s.LoadFolder(Resources::Root() + "/settings")) return err;
+  if (auto err = s.LoadFolder(Resources::Root() + "/settings"); !err.ok()) return err;
   for (const auto& f : config_.settingsFiles) {
-    if (auto err = s.LoadFile(f)) return err;
+    if (auto err = s.LoadFile(f); !err.ok()) return err;
   }
   for (const auto& [k, v] : config_.settingOverrides) s.Set(k, v);
   // The sound device starts only once the settings are known to be good.
   StartAudio(*world_, config_.backend.headless || !config_.useBackend);
 
-  PrefsStore::Get().Open(Paths::DataDir() + "/prefs.sqlite");
+  // A store that cannot open has said why in the log; the game runs on without it.
+  (void)PrefsStore::Get().Open(Paths::DataDir() + "/prefs.sqlite");
   BundleCache& cache = BundleCache::Get();
-  if (auto err = cache.SetFolder(Paths::CacheDir() + "/bundles")) Log::Error("bundle cache: " + *err);
+  if (auto err = cache.SetFolder(Paths::CacheDir() + "/bundles"); !err.ok())
+    Log::Error("bundle cache: " + err.error());
   cache.SetLocalRoots({Resources::StreamingAssetsPath()});
   // Downloads move on in the input phase, so a routine waiting for one resumes
   // in the same frame's routine phase.
@@ -77,10 +79,10 @@ std::optional<std::string> Runtime::Init() {
   if (config_.useBackend) {
     backend_ = CreatePlatformBackend();
     if (backend_) {
-      if (auto err = backend_->Init(config_.backend, *world_)) return err;
+      if (auto err = backend_->Init(config_.backend, *world_); !err.ok()) return err;
     }
   }
-  return std::nullopt;
+  return Status::Ok();
 }
 
 void Runtime::Frame(double deltaSeconds) {

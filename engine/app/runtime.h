@@ -9,6 +9,7 @@
 
 #include "engine/app/platform_backend.h"
 #include "engine/app/register_engine.h"
+#include "engine/core/status.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -33,7 +34,7 @@ class Runtime {
 
   static Runtime* Current();
 
-  std::optional<std::string> Init();
+  Status Init();
   World& world() { return *world_; }
   PlatformBackend* backend() { return backend_.get(); }
   const Config& config() const { return config_; }

@@ -11,6 +11,7 @@
 #include "engine/audio/sound_log.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
+#include "engine/core/status.h"
 
 namespace engine {
 
@@ -67,7 +68,7 @@ class Simulation {
   // The back key (Android back, Escape), followed by one frame.
   void PressBack();
   // The current frame as PNG; the error text when there is no renderer.
-  std::optional<std::string> Screenshot(const std::string& path);
+  Status Screenshot(const std::string& path);
   // Answers the next dialog through the responder the dialog layer installs.
   bool AnswerNextDialog(const std::string& label);
   // Every sound played so far in this run, with its game time and audibility.

@@ -22,35 +22,35 @@ Settings& Settings::Get() {
 
 void Settings::Clear() { *values_ = nlohmann::json::object(); }
 
-std::optional<std::string> Settings::LoadFile(const std::string& path) {
+Status Settings::LoadFile(const std::string& path) {
   FileReadResult file = ReadFileBytes(path, kMaxShippedFileBytes);
-  if (file.missing) return "cannot open settings file " + path;
-  if (!file.Ok()) return "cannot read settings file " + path + ": " + file.error;
+  if (file.missing) return Status::Error("cannot open settings file " + path);
+  if (!file.Ok()) return Status::Error("cannot read settings file " + path + ": " + file.error);
   return LoadText(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()),
                   "settings file " + path);
 }
 
-std::optional<std::string> Settings::LoadText(std::string_view text, const std::string& label) {
+Status Settings::LoadText(std::string_view text, const std::string& label) {
   std::string tooDeep;
   auto j = ReadJson<nlohmann::json>(text, label, &tooDeep);
-  if (!tooDeep.empty()) return tooDeep;
-  if (j.is_discarded() || !j.is_object()) return label + " is not a JSON object";
+  if (!tooDeep.empty()) return Status::Error(tooDeep);
+  if (j.is_discarded() || !j.is_object()) return Status::Error(label + " is not a JSON object");
   for (auto& [k, v] : j.items()) (*values_)[k] = v;
-  return std::nullopt;
+  return Status::Ok();
 }
 
-std::optional<std::string> Settings::LoadFolder(const std::string& folder) {
+Status Settings::LoadFolder(const std::string& folder) {
   std::error_code ec;
-  if (!std::filesystem::is_directory(folder, ec)) return std::nullopt;
+  if (!std::filesystem::is_directory(folder, ec)) return Status::Ok();
   std::vector<std::string> files;
   for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
     if (e.path().extension() == ".json") files.push_back(e.path().string());
   }
   std::sort(files.begin(), files.end());
   for (const auto& f : files) {
-    if (auto err = LoadFile(f)) return err;
+    if (auto err = LoadFile(f); !err.ok()) return err;
   }
-  return std::nullopt;
+  return Status::Ok();
 }
 
 void Settings::Set(std::string_view key, std::string value) { (*values_)[std::string(key)] = std::move(value); }

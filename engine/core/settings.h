@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/status.h"
+
 namespace engine {
 
 // Process-wide settings: server addresses, store ids, time-outs and switches.
@@ -19,11 +21,11 @@ class Settings {
   ~Settings();
 
   void Clear();
-  // Loads a JSON object of key -> value; returns an error text on failure.
-  std::optional<std::string> LoadFile(const std::string& path);
+  // Loads a JSON object of key -> value; an error on failure.
+  Status LoadFile(const std::string& path);
   // The same for a text already read; label names it in the error.
-  std::optional<std::string> LoadText(std::string_view text, const std::string& label);
-  std::optional<std::string> LoadFolder(const std::string& folder);
+  Status LoadText(std::string_view text, const std::string& label);
+  Status LoadFolder(const std::string& folder);
   void Set(std::string_view key, std::string value);
 
   bool Has(std::string_view key) const;

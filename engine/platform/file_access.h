@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/file_read.h"
+#include "engine/core/status.h"
 
 struct SDL_RWops;
 
@@ -27,12 +28,12 @@ class FileAccess {
 
   // Writes data to path through a temporary file in the same folder that is
   // fsynced and renamed over path; on failure nothing is left behind.
-  static std::optional<std::string> WriteAtomically(const std::string& path, std::span<const uint8_t> data);
+  static Status WriteAtomically(const std::string& path, std::span<const uint8_t> data);
 
   static bool IsFile(const std::string& path);
   static bool Remove(const std::string& path);
-  // Creates the folder and its parents; returns an error text on failure.
-  static std::optional<std::string> MakeFolders(const std::string& path);
+  // Creates the folder and its parents; an error on failure.
+  static Status MakeFolders(const std::string& path);
   // Names (not paths) of the plain files in a folder.
   static std::vector<std::string> ListFiles(const std::string& folder);
 

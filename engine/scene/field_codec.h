@@ -10,6 +10,7 @@
 
 #include "engine/core/audio_clip.h"
 #include "engine/core/math.h"
+#include "engine/core/status.h"
 #include "engine/scene/enum_traits.h"
 #include "engine/scene/load_context.h"
 #include "engine/scene/ref.h"
@@ -38,30 +39,30 @@ inline bool JsonToFloat(const Json& j, float& out) {
 template <>
 struct FieldCodec<int> {
   static const char* Label() { return "int"; }
-  static std::optional<std::string> Read(const Json& j, int& out, LoadContext&) {
+  static Status Read(const Json& j, int& out, LoadContext&) {
     // Range first: converting an out-of-range number to int is undefined.
     constexpr double kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
     if (j.is_number_unsigned()) {
       if (j.get<unsigned long long>() > static_cast<unsigned long long>(kMax))
-        return "out of range: " + j.dump();
+        return Status::Error("out of range: " + j.dump());
       out = static_cast<int>(j.get<unsigned long long>());
-      return std::nullopt;
+      return Status::Ok();
     }
     if (j.is_number_integer()) {
       const long long v = j.get<long long>();
-      if (v < kMin || v > kMax) return "out of range: " + j.dump();
+      if (v < kMin || v > kMax) return Status::Error("out of range: " + j.dump());
       out = static_cast<int>(v);
-      return std::nullopt;
+      return Status::Ok();
     }
     if (j.is_number_float()) {
       const double d = j.get<double>();
-      if (!(d >= kMin && d <= kMax)) return "out of range: " + j.dump();
+      if (!(d >= kMin && d <= kMax)) return Status::Error("out of range: " + j.dump());
       if (d == static_cast<int>(d)) {
         out = static_cast<int>(d);
-        return std::nullopt;
+        return Status::Ok();
       }
     }
-    return "expected an integer";
+    return Status::Error("expected an integer");
   }
   static void Remap(int&, const CloneMap&) {}
 };
@@ -69,9 +70,10 @@ struct FieldCodec<int> {
 template <>
 struct FieldCodec<float> {
   static const char* Label() { return "float"; }
-  static std::optional<std::string> Read(const Json& j, float& out, LoadContext&) {
-    if (!JsonToFloat(j, out)) return j.is_number() ? "out of range: " + j.dump() : "expected a number";
-    return std::nullopt;
+  static Status Read(const Json& j, float& out, LoadContext&) {
+    if (!JsonToFloat(j, out))
+      return Status::Error(j.is_number() ? "out of range: " + j.dump() : "expected a number");
+    return Status::Ok();
   }
   static void Remap(float&, const CloneMap&) {}
 };
@@ -79,10 +81,10 @@ struct FieldCodec<float> {
 template <>
 struct FieldCodec<bool> {
   static const char* Label() { return "bool"; }
-  static std::optional<std::string> Read(const Json& j, bool& out, LoadContext&) {
-    if (!j.is_boolean()) return "expected true or false";
+  static Status Read(const Json& j, bool& out, LoadContext&) {
+    if (!j.is_boolean()) return Status::Error("expected true or false");
     out = j.get<bool>();
-    return std::nullopt;
+    return Status::Ok();
   }
   static void Remap(bool&, const CloneMap&) {}
 };
@@ -90,10 +92,10 @@ struct FieldCodec<bool> {
 template <>
 struct FieldCodec<std::string> {
   static const char* Label() { return "text"; }
-  static std::optional<std::string> Read(const Json& j, std::string& out, LoadContext&) {
-    if (!j.is_string()) return "expected a text";
+  static Status Read(const Json& j, std::string& out, LoadContext&) {
+    if (!j.is_string()) return Status::Error("expected a text");
     out = j.get<std::string>();
-    return std::nullopt;
+    return Status::Ok();
   }
   static void Remap(std::string&, const CloneMap&) {}
 };
@@ -101,13 +103,13 @@ struct FieldCodec<std::string> {
 template <>
 struct FieldCodec<Vec3> {
   static const char* Label() { return "3-vector"; }
-  static std::optional<std::string> Read(const Json& j, Vec3& out, LoadContext&) {
+  static Status Read(const Json& j, Vec3& out, LoadContext&) {
     Vec3 v;
     if (!j.is_array() || j.size() != 3 || !JsonToFloat(j[0], v.x) || !JsonToFloat(j[1], v.y) ||
         !JsonToFloat(j[2], v.z))
-      return "expected [x, y, z] of floats";
+      return Status::Error("expected [x, y, z] of floats");
     out = v;
-    return std::nullopt;
+    return Status::Ok();
   }
   static void Remap(Vec3&, const CloneMap&) {}
 };
@@ -115,13 +117,14 @@ struct FieldCodec<Vec3> {
 template <>
 struct FieldCodec<Color> {
   static const char* Label() { return "colour"; }
-  static std::optional<std::string> Read(const Json& j, Color& out, LoadContext&) {
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return "expected [r, g, b] or [r, g, b, a]";
+  static Status Read(const Json& j, Color& out, LoadContext&) {
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+      return Status::Error("expected [r, g, b] or [r, g, b, a]");
     float c[4] = {0, 0, 0, 1};
     for (size_t i = 0; i < j.size(); ++i)
-      if (!JsonToFloat(j[i], c[i])) return "expected [r, g, b] or [r, g, b, a]";
+      if (!JsonToFloat(j[i], c[i])) return Status::Error("expected [r, g, b] or [r, g, b, a]");
     out = {c[0], c[1], c[2], c[3]};
-    return std::nullopt;
+    return Status::Ok();
   }
   static void Remap(Color&, const CloneMap&) {}
 };
@@ -129,31 +132,31 @@ struct FieldCodec<Color> {
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static const char* Label() { return "enum"; }
-  static std::optional<std::string> Read(const Json& j, E& out, LoadContext&) {
+  static Status Read(const Json& j, E& out, LoadContext&) {
     if (j.is_string()) {
       if (auto v = EnumFromName<E>(j.get<std::string>())) {
         out = *v;
-        return std::nullopt;
+        return Status::Ok();
       }
-      return "unknown value \"" + j.get<std::string>() + "\"";
+      return Status::Error("unknown value \"" + j.get<std::string>() + "\"");
     }
     if (j.is_number_integer()) {
       for (const auto& [n, v] : EnumTraits<E>::Values()) {
         if (static_cast<long long>(v) == j.get<long long>()) {
           out = v;
-          return std::nullopt;
+          return Status::Ok();
         }
       }
-      return "unknown value " + j.dump();
+      return Status::Error("unknown value " + j.dump());
     }
-    return "expected a value name";
+    return Status::Error("expected a value name");
   }
   static void Remap(E&, const CloneMap&) {}
 };
 
 // Resolves "@path" or "@path#Type" to an object or component once all exist.
-std::optional<std::string> ResolveReference(const std::string& text, LoadContext& ctx, GameObject*& object,
-                                            std::string& typeName);
+Status ResolveReference(const std::string& text, LoadContext& ctx, GameObject*& object,
+                        std::string& typeName);
 Component* FindComponentByTypeName(GameObject* object, std::string_view typeName);
 template <class T>
 T* FirstComponentOf(GameObject* object);
@@ -161,21 +164,21 @@ T* FirstComponentOf(GameObject* object);
 template <class T>
 struct FieldCodec<Ref<T>> {
   static const char* Label() { return "reference"; }
-  static std::optional<std::string> Read(const Json& j, Ref<T>& out, LoadContext& ctx) {
+  static Status Read(const Json& j, Ref<T>& out, LoadContext& ctx) {
     // null or "" leave the reference empty (a tap item then targets its own object).
     if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
       out.Reset();
-      return std::nullopt;
+      return Status::Ok();
     }
     if (!j.is_string() || j.get<std::string>()[0] != '@')
-      return "expected a reference \"@path\"";
+      return Status::Error("expected a reference \"@path\"");
     std::string text = j.get<std::string>();
     Ref<T>* target = &out;
     LoadContext* c = &ctx;
-    ctx.deferred.push_back([target, text, c]() -> std::optional<std::string> {
+    ctx.deferred.push_back([target, text, c]() -> Status {
       GameObject* obj = nullptr;
       std::string typeName;
-      if (auto err = ResolveReference(text, *c, obj, typeName)) return err;
+      if (auto err = ResolveReference(text, *c, obj, typeName); !err.ok()) return err;
       if constexpr (std::is_same_v<T, GameObject>) {
         target->Reset(obj);
       } else {
@@ -185,12 +188,12 @@ struct FieldCodec<Ref<T>> {
         } else {
           found = FirstComponentOf<T>(obj);
         }
-        if (!found) return "no matching component at " + text;
+        if (!found) return Status::Error("no matching component at " + text);
         target->Reset(found);
       }
-      return std::nullopt;
+      return Status::Ok();
     });
-    return std::nullopt;
+    return Status::Ok();
   }
   static void Remap(Ref<T>& ref, const CloneMap& map) {
     T* cur = ref.get();
@@ -208,16 +211,16 @@ struct FieldCodec<Ref<T>> {
 template <>
 struct FieldCodec<TemplateRef> {
   static const char* Label() { return "template"; }
-  static std::optional<std::string> Read(const Json& j, TemplateRef& out, LoadContext& ctx) {
+  static Status Read(const Json& j, TemplateRef& out, LoadContext& ctx) {
     if (j.is_null()) {
       out.reset();
-      return std::nullopt;
+      return Status::Ok();
     }
-    if (!j.is_string()) return "expected a template path";
+    if (!j.is_string()) return Status::Error("expected a template path");
     std::string error;
     out = ctx.LoadTemplate(j.get<std::string>(), error);
-    if (!out) return error;
-    return std::nullopt;
+    if (!out) return Status::Error(error);
+    return Status::Ok();
   }
   static void Remap(TemplateRef&, const CloneMap&) {}
 };
@@ -225,14 +228,14 @@ struct FieldCodec<TemplateRef> {
 template <>
 struct FieldCodec<AudioClipRef> {
   static const char* Label() { return "sound"; }
-  static std::optional<std::string> Read(const Json& j, AudioClipRef& out, LoadContext&) {
+  static Status Read(const Json& j, AudioClipRef& out, LoadContext&) {
     if (j.is_null()) {
       out.reset();
-      return std::nullopt;
+      return Status::Ok();
     }
-    if (!j.is_string()) return "expected a sound path";
+    if (!j.is_string()) return Status::Error("expected a sound path");
     out = AudioClip::FromResource(j.get<std::string>());
-    return std::nullopt;
+    return Status::Ok();
   }
   static void Remap(AudioClipRef&, const CloneMap&) {}
 };
@@ -240,14 +243,15 @@ struct FieldCodec<AudioClipRef> {
 template <class V>
 struct FieldCodec<std::vector<V>> {
   static const char* Label() { return "array"; }
-  static std::optional<std::string> Read(const Json& j, std::vector<V>& out, LoadContext& ctx) {
-    if (!j.is_array()) return "expected an array";
+  static Status Read(const Json& j, std::vector<V>& out, LoadContext& ctx) {
+    if (!j.is_array()) return Status::Error("expected an array");
     out.clear();
     out.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
-      if (auto err = FieldCodec<V>::Read(j[i], out[i], ctx)) return "element " + std::to_string(i) + ": " + *err;
+      if (auto err = FieldCodec<V>::Read(j[i], out[i], ctx); !err.ok())
+        return Status::Error("element " + std::to_string(i) + ": " + err.error());
     }
-    return std::nullopt;
+    return Status::Ok();
   }
   static void Remap(std::vector<V>& v, const CloneMap& map) {
     for (auto& e : v) FieldCodec<V>::Remap(e, map);

@@ -128,7 +128,8 @@ class Builder {
       }
       const FieldInfo* f = type->FindField(key);
       if (!f) return cwhere + ": unknown field " + Quote(key);
-      if (auto err = f->apply(*comp, value, ctx_)) return cwhere + " field " + Quote(key) + ": " + *err;
+      if (auto err = f->apply(*comp, value, ctx_); !err.ok())
+        return cwhere + " field " + Quote(key) + ": " + err.error();
     }
     components_.push_back(comp.get());
     owner.AttachComponent(std::move(comp));
@@ -156,7 +157,7 @@ namespace {
 
 std::optional<std::string> Finish(LoadContext& ctx, const Builder&) {
   for (auto& d : ctx.deferred) {
-    if (auto err = d()) return *err;
+    if (auto err = d(); !err.ok()) return err.error();
   }
   ctx.deferred.clear();
   return std::nullopt;

@@ -13,6 +13,7 @@
 #include "engine/core/audio_clip.h"
 #include "engine/core/math.h"
 #include "engine/core/name.h"
+#include "engine/core/status.h"
 #include "engine/scene/component.h"
 #include "engine/scene/enum_traits.h"
 #include "engine/scene/load_context.h"
@@ -30,7 +31,7 @@ using Json = nlohmann::ordered_json;
 struct FieldInfo {
   Name name;
   std::string label;
-  std::function<std::optional<std::string>(Component&, const Json&, LoadContext&)> apply;
+  std::function<Status(Component&, const Json&, LoadContext&)> apply;
   std::function<void(Component&, const CloneMap&)> remap;
 };
 
