@@ -217,10 +217,9 @@ struct FieldCodec<TemplateRef> {
       return Status::Ok();
     }
     if (!j.is_string()) return Status::Error("expected a template path");
-    std::string error;
-    out = ctx.LoadTemplate(j.get<std::string>(), error);
-    if (!out) return Status::Error(error);
-    return Status::Ok();
+    auto loaded = ctx.LoadTemplate(j.get<std::string>());
+    out = loaded.ok() ? *loaded : nullptr;
+    return loaded.status();
   }
   static void Remap(TemplateRef&, const CloneMap&) {}
 };

@@ -30,7 +30,7 @@ struct LoadContext {
 
   // "@Root/Child" in a scene, "@Child/Grand" or "@." in a template.
   GameObject* ResolvePath(std::string_view path) const;
-  std::shared_ptr<const Template> LoadTemplate(const std::string& path, std::string& error);
+  Result<std::shared_ptr<const Template>> LoadTemplate(const std::string& path);
 };
 
 // Where the objects and components of a copy came from, for remapping references.

@@ -59,9 +59,9 @@ class Builder {
 
     if (auto it = j.find("template"); it != j.end()) {
       if (!it->is_string()) return where + ": \"template\" must be a template path";
-      std::string error;
-      TemplateRef t = ctx_.LoadTemplate(it->get<std::string>(), error);
-      if (!t) return where + ": " + error;
+      auto loaded = ctx_.LoadTemplate(it->get<std::string>());
+      if (!loaded.ok()) return where + ": " + loaded.error();
+      TemplateRef t = *loaded;
       objects_ += CountObjects(*t->root);
       if (objects_ > maxObjects_) return TooMany(where);
       out = CloneTree(*t->root);
