@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/bundle/bundle.h"
+#include "engine/core/status.h"
 
 namespace engine {
 
@@ -71,7 +72,7 @@ class BundleCache {
   static BundleCache& Get();
 
   // The per-user cache folder; created when missing; leftovers of a crash are swept.
-  std::optional<std::string> SetFolder(const std::string& folder);
+  Status SetFolder(const std::string& folder);
   const std::string& Folder() const { return folder_; }
   bool Ready() const { return ready_; }
   // When not empty, local addresses must lie inside one of these folders.

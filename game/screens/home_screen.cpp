@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/scene/type_builder.h"
 #include "engine/tween/tween.h"
 #include "game/content/load_app_config.h"
 #include "game/core/game_manager.h"

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/platform_info.h"
 #include "engine/input/input.h"
+#include "engine/scene/type_builder.h"
 #include "engine/scene/world.h"
 #include "game/core/game_manager.h"
 #include "game/core/global_variable.h"
