@@ -85,7 +85,7 @@ std::optional<std::string> Runtime::Init() {
   PrefsStore::Get().Open(Paths::DataDir() + "/prefs.sqlite");
   BundleCache& cache = BundleCache::Get();
   if (auto err = cache.SetFolder(Paths::CacheDir() + "/bundles")) Log::Error("bundle cache: " + *err);
-  cache.SetLocalRoots({Resources::StreamingAssetsPath()});
+  cache.SetLocalRoots({Resources::ShippedBundlesPath()});
   // Downloads move on in the input phase, so a routine waiting for one resumes
   // in the same frame's routine phase.
   world_->AddSystem(FramePhase::Input, [](World&) { NetPoll(); });

@@ -130,7 +130,7 @@ engine::Routine SceneLoadNetDataControl::DownloadAndCache1() {
   const int v = ParseInt(level_version).value_or(0);
   Log::Debug("check local has bundle ?");
   const std::string name = BundleFileName();
-  const std::string streaming = engine::Resources::StreamingAssetsPath();
+  const std::string streaming = engine::Resources::ShippedBundlesPath();
   const std::string logForm = "file://" + (std::filesystem::path(streaming) / name).string();
   std::string local = streaming;
   std::replace(local.begin(), local.end(), '\\', '/');
@@ -211,7 +211,7 @@ engine::Routine SceneLoadNetDataControl::DownloadAndCache2() {
     if (auto error = fetch->Error()) {
       Log::Debug(*error);
       const std::string fallback =
-          "file://" + (std::filesystem::path(engine::Resources::StreamingAssetsPath()) / BundleFileName()).string();
+          "file://" + (std::filesystem::path(engine::Resources::ShippedBundlesPath()) / BundleFileName()).string();
       auto local = cache.Fetch(fallback, v);
       engine::BundleFetch* l = local.get();
       co_await engine::WaitUntil{[l] { return l->IsDone(); }};
