@@ -14,7 +14,7 @@
 #include "engine/render/atlas_sprite.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_loader.h"
-#include "game/core/register_game.h"
+#include "game/register_game.h"
 
 namespace playtest {
 

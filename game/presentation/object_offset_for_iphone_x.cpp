@@ -1,0 +1,9 @@
+#include "game/presentation/object_offset_for_iphone_x.h"
+
+namespace game {
+
+void ObjectOffsetForIphoneX::Register(engine::TypeRegistry& r) {
+  r.Type<ObjectOffsetForIphoneX>().Field("refPonit", &ObjectOffsetForIphoneX::refPonit);
+}
+
+}  // namespace game
