@@ -107,7 +107,7 @@ struct Level {
 #include "game/play/bic_button_for_net.h"
 #include "game/play/error_control_for_net.h"
 #include "game/play/level_net1_game_control.h"
-#include "game/play/level_play_family.h"
+#include "game/play/level_steps.h"
 
 namespace playtest {
 
