@@ -90,7 +90,7 @@ engine::Routine LoadAppConfig::Download_InitLevelData(int version, std::string c
                               "&ver=" + std::to_string(version);
   Log::Debug(address);
   engine::BundleCache& cache = engine::BundleCache::Get();
-  co_await engine::WaitUntil{[&cache] { return cache.Ready(); }};
+  co_await cache.WhenReady();
   const uint32_t c = ParseUInt32(crc).value_or(0);
   if (c == 0) {
     Log::Debug("InitLevelData CRC is 0");

@@ -34,8 +34,7 @@ engine::Routine LoadAppConfigs::LoadAppConfigData() {
   Log::Debug("... LoadAppConfigData ......");
   Log::Debug("LoadAppConfigData: " + appConfigDataUrl);
   auto request = engine::HttpClient::Get().Get(appConfigDataUrl);
-  engine::HttpRequest* pending = request.get();
-  co_await engine::WaitUntil{[pending] { return pending->IsDone(); }};
+  co_await request;
   const std::string& key = GlobalVariable_Android::saveNewAppVersion_flag;
   if (request->HasError()) {
     Log::Debug("*-( HTTP error " + request->Error());

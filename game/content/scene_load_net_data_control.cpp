@@ -141,8 +141,7 @@ engine::Routine SceneLoadNetDataControl::DownloadAndCache1() {
     local = "file:///" + local;
   }
   auto request = engine::RequestLocalBundle(local);
-  engine::LocalBundleRequest* r = request.get();
-  co_await engine::WaitUntil{[r] { return r->IsDone(); }};
+  co_await request;
   if (request->HasError()) {
     Log::Error(request->Error());
   } else if (auto bundle = request->OpenBundle()) {
@@ -168,8 +167,7 @@ engine::Routine SceneLoadNetDataControl::DownloadAndCache1() {
   Log::Debug("no cache");
   Log::Debug(".... no cache and local bundle not found, Check network");
   auto probe = engine::HttpClient::Get().Get(engine::Settings::Get().GetString("server.probe"));
-  engine::HttpRequest* p = probe.get();
-  co_await engine::WaitUntil{[p] { return p->IsDone(); }};
+  co_await probe;
   if (!probe->HasError()) {
     Log::Debug(std::to_string(probe->StatusCode()));
     Log::Debug("network can connect");
@@ -191,7 +189,7 @@ engine::Routine SceneLoadNetDataControl::DownloadAndCache1() {
 
 engine::Routine SceneLoadNetDataControl::DownloadAndCache2() {
   engine::BundleCache& cache = engine::BundleCache::Get();
-  co_await engine::WaitUntil{[&cache] { return cache.Ready(); }};
+  co_await cache.WhenReady();
   const uint32_t c = ParseUInt32(crc).value_or(0);
   const int v = ParseInt(level_version).value_or(0);
   std::shared_ptr<engine::BundleFetch> fetch;
@@ -201,11 +199,10 @@ engine::Routine SceneLoadNetDataControl::DownloadAndCache2() {
     Log::Debug("Level Detail Data CRC is 0");
   } else {
     fetch = cache.Fetch(downloadDataUrl, v, c);
-    engine::BundleFetch* f = fetch.get();
-    while (!f->IsDone()) {
-      LoadingProcess(f->Progress());
-      currentDownloadProgress = f->Progress();
-      Log::Debug("== currentDownloadProgress:" + FormatFloat7(f->Progress()));
+    while (!fetch->IsDone()) {
+      LoadingProcess(fetch->Progress());
+      currentDownloadProgress = fetch->Progress();
+      Log::Debug("== currentDownloadProgress:" + FormatFloat7(fetch->Progress()));
       co_await engine::NextFrame{};
     }
     if (auto error = fetch->Error()) {
@@ -213,8 +210,7 @@ engine::Routine SceneLoadNetDataControl::DownloadAndCache2() {
       const std::string fallback =
           "file://" + (std::filesystem::path(engine::Resources::ShippedBundlesPath()) / BundleFileName()).string();
       auto local = cache.Fetch(fallback, v);
-      engine::BundleFetch* l = local.get();
-      co_await engine::WaitUntil{[l] { return l->IsDone(); }};
+      co_await local;
       built = BuildFrom(local->OpenBundle(), fallback, v);
       Log::Debug("load local bundle2: " + fallback);
       local->Release();
