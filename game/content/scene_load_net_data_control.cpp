@@ -127,7 +127,32 @@ engine::Routine SceneLoadNetDataControl::DownloadAndCache1() {
     co_await EndWithoutLevel();
     co_return;
   }
+  bool loaded = false;
+  co_await LoadShippedCopy(loaded);
+  if (loaded) co_return;
+  if (schemeRefused_) {
+    co_await EndWithoutLevel();
+    co_return;
+  }
+
   const int v = ParseInt(level_version).value_or(0);
+  if (engine::BundleCache::Get().IsCached(downloadDataUrl, v)) {
+    Log::Debug("have cache");
+    StartRoutine(DownloadAndCache2());
+    co_return;
+  }
+  Log::Debug("no cache");
+  Log::Debug(".... no cache and local bundle not found, Check network");
+  bool reachable = false;
+  co_await ProbeNetwork(reachable);
+  if (reachable) {
+    StartRoutine(DownloadAndCache2());
+    co_return;
+  }
+  ShowNetworkFailed();
+}
+
+engine::Routine SceneLoadNetDataControl::LoadShippedCopy(bool& loaded) {
   Log::Debug("check local has bundle ?");
   const std::string name = BundleFileName();
   const std::string streaming = engine::Resources::ShippedBundlesPath();
@@ -150,32 +175,26 @@ engine::Routine SceneLoadNetDataControl::DownloadAndCache1() {
     bundle->Unload();
     // A refused layout keeps the loading display; the back button leads out.
     if (built) HideLoading();
-    co_return;
+    loaded = true;
   } else {
     Log::Debug("local bundle not found2: " + logForm);
   }
-  if (schemeRefused_) {
-    co_await EndWithoutLevel();
-    co_return;
-  }
+}
 
-  if (engine::BundleCache::Get().IsCached(downloadDataUrl, v)) {
-    Log::Debug("have cache");
-    StartRoutine(DownloadAndCache2());
-    co_return;
-  }
-  Log::Debug("no cache");
-  Log::Debug(".... no cache and local bundle not found, Check network");
+engine::Routine SceneLoadNetDataControl::ProbeNetwork(bool& reachable) {
   auto probe = engine::HttpClient::Get().Get(engine::Settings::Get().GetString("server.probe"));
   co_await probe;
-  if (!probe->HasError()) {
-    Log::Debug(std::to_string(probe->StatusCode()));
-    Log::Debug("network can connect");
-    StartRoutine(DownloadAndCache2());
+  if (probe->HasError()) {
+    Log::Debug(probe->Error());
+    Log::Debug("network connect fail");
     co_return;
   }
-  Log::Debug(probe->Error());
-  Log::Debug("network connect fail");
+  Log::Debug(std::to_string(probe->StatusCode()));
+  Log::Debug("network can connect");
+  reachable = true;
+}
+
+void SceneLoadNetDataControl::ShowNetworkFailed() {
   const std::string ok = GameUtility::LocalizedString("OK1");
   engine::ShowMessageBox(GameUtility::LocalizedString("NetWorkFailed"), "", {ok}, false,
                          [ok](const std::string& pressed) {
