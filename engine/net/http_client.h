@@ -102,7 +102,9 @@ class HttpClient {
 
 // co_await request: resumes a routine once the request is done. Await a named
 // handle: a temporary one would be gone with the expression.
-inline WaitDone<HttpRequest> operator co_await(const std::shared_ptr<HttpRequest>& request) { return {&request}; }
+inline WaitDone<HttpRequest> operator co_await(const std::shared_ptr<HttpRequest>& request) {
+  return {&request};
+}
 WaitDone<HttpRequest> operator co_await(std::shared_ptr<HttpRequest>&& request) = delete;
 
 }  // namespace engine

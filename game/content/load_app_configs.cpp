@@ -15,7 +15,8 @@ using engine::Log;
 }  // namespace
 
 LoadAppConfigs::LoadAppConfigs()
-    : appConfigDataUrl(GlobalVariable::GetWebAddr() + "HW_TS.json"), current_version(GlobalVariable_Android::iAppVersion) {}
+    : appConfigDataUrl(GlobalVariable::GetWebAddr() + "HW_TS.json"),
+      current_version(GlobalVariable_Android::iAppVersion) {}
 
 void LoadAppConfigs::Register(engine::TypeRegistry& r) {
   r.Type<LoadAppConfigs>()

@@ -15,6 +15,15 @@ std::string GlobalVariable::LevelKey(GameLevel group, int levelNumber) {
   return std::string(engine::EnumName(group)) + "_" + std::to_string(levelNumber);
 }
 
+std::string GlobalVariable::GroupName(GameLevel group) {
+  switch (group) {
+    case GameLevel::Lv1: return "Lv1";
+    case GameLevel::Lv2: return "Lv2";
+    case GameLevel::Lv3: return "Lv3";
+  }
+  return "Lv1";
+}
+
 int& GlobalVariable::GroupCount(GameLevel group) {
   switch (group) {
     case GameLevel::Lv1: return Lv1_Count;

@@ -46,6 +46,8 @@ class GlobalVariable {
   // The configuration server's base address, ending in "/".
   static std::string GetWebAddr();
 
+  // "Lv1", "Lv2" or "Lv3"; "Lv1" for a value outside the three.
+  static std::string GroupName(GameLevel group);
   // "Lv1_3": the group's name, "_", the level number.
   static std::string LevelKey(GameLevel group, int levelNumber);
   static int& GroupCount(GameLevel group);

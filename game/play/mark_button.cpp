@@ -75,8 +75,9 @@ void MarkButton<Control, downloaded>::StarTo() {
   engine::GameObject* star = starObj.get();
   if (!star) return;
   const int slot = control->count;
-  engine::GameObject* target =
-      slot >= 0 && slot < static_cast<int>(control->starsPos.size()) ? control->starsPos[slot].get() : nullptr;
+  engine::GameObject* target = slot >= 0 && slot < static_cast<int>(control->starsPos.size())
+                                   ? control->starsPos[slot].get()
+                                   : nullptr;
   if (!target) {
     engine::Log::Warning("no star slot for find " + std::to_string(slot + 1));
     star->SetActive(false);
@@ -102,7 +103,8 @@ void MarkButton<Control, downloaded>::Sparkle(const engine::Vec3& at, const engi
 }
 
 template <class Control, bool downloaded>
-void MarkButton<Control, downloaded>::changeAtlasSpriteAlphaColor(engine::GameObject* targetObj, float value) {
+void MarkButton<Control, downloaded>::changeAtlasSpriteAlphaColor(engine::GameObject* targetObj,
+                                                                  float value) {
   GameUtility::changeAtlasSpriteAlphaColor(targetObj, value);
 }
 

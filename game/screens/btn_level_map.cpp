@@ -13,15 +13,6 @@ namespace {
 
 using GV = GlobalVariable;
 
-std::string GroupName(GV::GameLevel g) {
-  switch (g) {
-    case GV::GameLevel::Lv1: return "Lv1";
-    case GV::GameLevel::Lv2: return "Lv2";
-    case GV::GameLevel::Lv3: return "Lv3";
-  }
-  return "Lv1";
-}
-
 }  // namespace
 
 void Btn_LevelMap::Register(engine::TypeRegistry& r) {
@@ -39,7 +30,7 @@ void Btn_LevelMap::Register(engine::TypeRegistry& r) {
 }
 
 std::string Btn_LevelMap::LevelKey() const {
-  return GroupName(GV::gameLevel) + "_" + strNumber;
+  return GV::GroupName(GV::gameLevel) + "_" + strNumber;
 }
 
 bool Btn_LevelMap::Begun() const { return GameManager::Instance().GetLevelBeign(LevelKey()) == 1; }

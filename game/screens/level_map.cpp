@@ -17,15 +17,6 @@ using engine::Log;
 
 using GV = GlobalVariable;
 
-std::string GroupName(GV::GameLevel g) {
-  switch (g) {
-    case GV::GameLevel::Lv1: return "Lv1";
-    case GV::GameLevel::Lv2: return "Lv2";
-    case GV::GameLevel::Lv3: return "Lv3";
-  }
-  return "Lv1";
-}
-
 }  // namespace
 
 void LevelMapControl::Register(engine::TypeRegistry& r) {
@@ -72,7 +63,7 @@ void LevelMapControl::ReadLevelsInitData() {
   Log::Debug("initLevel_data:" + text);
   if (text.empty()) return;
   const OrderedJson j = engine::ReadJson<OrderedJson>(text, "level list");
-  const std::string group = GroupName(GV::gameLevel);
+  const std::string group = GV::GroupName(GV::gameLevel);
   if (!j.is_object() || !j.contains(group) || !j[group].is_object()) {
     Log::Debug("levelsInitData has error");
     return;
