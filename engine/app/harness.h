@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/core/status.h"
 
 namespace engine {
 
@@ -19,14 +20,11 @@ class Harness {
   // Answers the top dialog as a finger would: queues TEXT typed into its
   // field, then a press on the button of that label (the back key for "" on
   // a cancellable dialog). The release must follow at releaseAt one frame
-  // later; error says why no answer could be queued.
-  struct DialogAnswer {
-    std::optional<Vec3> releaseAt;
-    std::string error;
-  };
+  // later (none for the back key); an error says why no answer could be queued.
+  using DialogAnswer = Result<std::optional<Vec3>>;
   static DialogAnswer QueueDialogAnswer(const std::string& label, const std::optional<std::string>& text);
-  // Queues typed text for the focused field; the error when none has the focus.
-  static std::optional<std::string> QueueTyping(const std::string& text);
+  // Queues typed text for the focused field; an error when none has the focus.
+  static Status QueueTyping(const std::string& text);
 };
 
 }  // namespace engine

@@ -8,30 +8,21 @@
 namespace engine {
 namespace {
 
-FileReadResult ReadPlainFile(const std::string& path, uint64_t maxBytes) {
-  FileReadResult result;
+FileBytes ReadPlainFile(const std::string& path, uint64_t maxBytes) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    result.missing = true;
-    result.error = "cannot open " + path + ": " + std::strerror(errno);
-    return result;
-  }
+  if (!in) return Status::Missing("cannot open " + path + ": " + std::strerror(errno));
+  std::vector<uint8_t> bytes;
   char chunk[64 * 1024];
   while (in) {
     in.read(chunk, sizeof chunk);
     const auto n = static_cast<size_t>(in.gcount());
-    if (result.bytes.size() + n > maxBytes) {
-      result.bytes.clear();
-      result.error = path + " is larger than " + std::to_string(maxBytes) + " bytes";
-      return result;
+    if (bytes.size() + n > maxBytes) {
+      return Status::Error(path + " is larger than " + std::to_string(maxBytes) + " bytes");
     }
-    result.bytes.insert(result.bytes.end(), chunk, chunk + n);
+    bytes.insert(bytes.end(), chunk, chunk + n);
   }
-  if (in.bad()) {
-    result.bytes.clear();
-    result.error = "cannot read " + path;
-  }
-  return result;
+  if (in.bad()) return Status::Error("cannot read " + path);
+  return bytes;
 }
 
 std::atomic<FileReader>& Reader() {
@@ -43,7 +34,7 @@ std::atomic<FileReader>& Reader() {
 
 void SetFileReader(FileReader reader) { Reader() = reader; }
 
-FileReadResult ReadFileBytes(const std::string& path, uint64_t maxBytes) {
+FileBytes ReadFileBytes(const std::string& path, uint64_t maxBytes) {
   const FileReader reader = Reader();
   return reader ? reader(path, maxBytes) : ReadPlainFile(path, maxBytes);
 }

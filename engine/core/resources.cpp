@@ -32,9 +32,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return std::nullopt;
-  FileReadResult file = ReadFileBytes(path, kMaxShippedFileBytes);
-  if (!file.Ok()) return std::nullopt;
-  return std::string(file.bytes.begin(), file.bytes.end());
+  FileBytes file = ReadFileBytes(path, kMaxShippedFileBytes);
+  if (!file.ok()) return std::nullopt;
+  return std::string(file->begin(), file->end());
 }
 
 void Resources::SetRoot(std::string root) { RootSlot() = std::move(root); }

@@ -19,7 +19,7 @@ namespace engine {
 class FileAccess {
  public:
   // Reads a whole file; a file longer than maxBytes is an error, not a partial read.
-  static FileReadResult ReadAll(const std::string& path, uint64_t maxBytes);
+  static FileBytes ReadAll(const std::string& path, uint64_t maxBytes);
   // Makes ReadAll the reader behind ReadFileBytes, for the engine's every read.
   static void UseForAllReads();
   // A stream to hand to the SDL libraries that read files themselves (fonts,

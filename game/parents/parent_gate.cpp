@@ -43,14 +43,14 @@ void ParentGate::Show(bool withVoice, std::function<void()> onRight) {
   const std::vector<std::string> buttons = {GameUtility::LocalizedString("Cancel"),
                                             GameUtility::LocalizedString("Submit")};
   if (withVoice) GameUtility::SpeakNeedToHelpForParent();
-  auto error = engine::Dialogs::ShowPrompt(
+  engine::Status shown = engine::Dialogs::ShowPrompt(
       "", message, buttons, true,
       [answer, onRight = std::move(onRight)](const std::string&, const std::string& typed) {
         // Compared as text: " 300" or "0300" is not the product.
         if (typed != std::to_string(*answer)) return;
         if (onRight) onRight();
       });
-  if (error) engine::Log::Error("ParentGate: no dialog: " + *error);
+  if (!shown.ok()) engine::Log::Error("ParentGate: no dialog: " + shown.error());
 }
 
 }  // namespace game

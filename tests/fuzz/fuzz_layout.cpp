@@ -42,9 +42,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   game::RegisterGameTypes();
   state = new Builder;
   state->world.MakeCurrent();
-  std::string error;
-  state->quan = engine::SceneLoader::ParseTemplate(kQuanTemplate, "quan_Template", nullptr, error);
-  if (!state->quan) __builtin_trap();
+  auto quan = engine::SceneLoader::ParseTemplate(kQuanTemplate, "quan_Template", nullptr);
+  if (!quan.ok()) __builtin_trap();
+  state->quan = *quan;
   state->builder =
       engine::GameObject::Create("CreateSceneDataControl")->AddComponent<game::CreateSceneDataControl>();
   state->builder->quan_Template = state->quan;

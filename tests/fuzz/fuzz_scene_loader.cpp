@@ -37,9 +37,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  std::string error;
-  (void)engine::SceneLoader::ParseScene(text, "fuzz", nullptr, error);
-  (void)engine::SceneLoader::ParseTemplate(text, "fuzz", nullptr, error);
-  (void)engine::SceneLoader::ParseTemplate(text, "fuzz", *downloaded, error);
+  (void)engine::SceneLoader::ParseScene(text, "fuzz", nullptr);
+  (void)engine::SceneLoader::ParseTemplate(text, "fuzz", nullptr);
+  (void)engine::SceneLoader::ParseTemplate(text, "fuzz", *downloaded);
   return 0;
 }
