@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 namespace engine {
@@ -30,6 +31,20 @@ std::atomic<FileReader>& Reader() {
   return reader;
 }
 
+std::atomic<FileSizer>& Sizer() {
+  static std::atomic<FileSizer> sizer{nullptr};
+  return sizer;
+}
+
+std::optional<uint64_t> PlainFileSize(const std::string& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::is_regular_file(status)) return std::nullopt;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) return std::nullopt;
+  return static_cast<uint64_t>(size);
+}
+
 }  // namespace
 
 void SetFileReader(FileReader reader) { Reader() = reader; }
@@ -37,6 +52,13 @@ void SetFileReader(FileReader reader) { Reader() = reader; }
 FileBytes ReadFileBytes(const std::string& path, uint64_t maxBytes) {
   const FileReader reader = Reader();
   return reader ? reader(path, maxBytes) : ReadPlainFile(path, maxBytes);
+}
+
+void SetFileSizer(FileSizer sizer) { Sizer() = sizer; }
+
+std::optional<uint64_t> FileSizeOf(const std::string& path) {
+  const FileSizer sizer = Sizer();
+  return sizer ? sizer(path) : PlainFileSize(path);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,14 @@ void SetFileReader(FileReader reader);  // nullptr: plain files again
 
 // A file longer than maxBytes is an error, not a partial read.
 FileBytes ReadFileBytes(const std::string& path, uint64_t maxBytes);
+
+// The size of a file the reader can read; none when there is no such file, and
+// none for a folder, a device or a pipe. The platform layer installs its query
+// along with its reader, so a file inside the Android package is found too.
+using FileSizer = std::optional<uint64_t> (*)(const std::string& path);
+void SetFileSizer(FileSizer sizer);  // nullptr: plain files again
+std::optional<uint64_t> FileSizeOf(const std::string& path);
+inline bool FileExists(const std::string& path) { return FileSizeOf(path).has_value(); }
 
 // Bound for the files the game ships and the files named on its command line:
 // far above any of them, it keeps a wrong path to a huge file from taking all

@@ -91,10 +91,9 @@ std::optional<std::string> Resources::FindFile(std::string_view path, AssetKind 
   if (!IsSafeRelativePath(path)) return std::nullopt;
   namespace fs = std::filesystem;
   const fs::path base = fs::path(Root()) / (kind == AssetKind::Atlas ? "atlases" : "resources");
-  std::error_code ec;
   for (const auto& ext : Extensions(kind)) {
-    fs::path p = base / (std::string(path) + ext);
-    if (fs::is_regular_file(p, ec)) return p.string();
+    const std::string p = (base / (std::string(path) + ext)).string();
+    if (FileExists(p)) return p;
   }
   return std::nullopt;
 }

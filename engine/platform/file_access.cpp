@@ -69,7 +69,25 @@ FileBytes FileAccess::ReadAll(const std::string& path, uint64_t maxBytes) {
   return bytes;
 }
 
-void FileAccess::UseForAllReads() { SetFileReader(&FileAccess::ReadAll); }
+void FileAccess::UseForAllReads() {
+  SetFileReader(&FileAccess::ReadAll);
+  SetFileSizer(&FileAccess::ReadableSize);
+}
+
+std::optional<uint64_t> FileAccess::ReadableSize(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return std::nullopt;
+    return static_cast<uint64_t>(st.st_size);
+  }
+  // Not in the file system: SDL may still find it inside the package.
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (rw == nullptr) return std::nullopt;
+  const Sint64 size = SDL_RWsize(rw);
+  SDL_RWclose(rw);
+  if (size < 0) return std::nullopt;
+  return static_cast<uint64_t>(size);
+}
 
 SDL_RWops* FileAccess::OpenRead(const std::string& path) { return SDL_RWFromFile(path.c_str(), "rb"); }
 
