@@ -2,8 +2,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
+#include "engine/input/input.h"
 
 namespace engine {
 
@@ -25,6 +27,13 @@ class Harness {
     std::string error;
   };
   static DialogAnswer QueueDialogAnswer(const std::string& label, const std::optional<std::string>& text);
+  // Gestures as the input events of successive frames, one batch a frame.
+  // A pinch: two fingers about a screen point, their spread scaled by factor.
+  using Frames = std::vector<std::vector<Input::Event>>;
+  static Frames PinchFrames(float x, float y, float factor, int frames = 12);
+  // A one-finger drag: pressed at the first point, moved, released at the second.
+  static Frames DragFrames(float x0, float y0, float x1, float y1, int frames = 10);
+
   // Queues typed text for the focused field; the error when none has the focus.
   static std::optional<std::string> QueueTyping(const std::string& text);
 };

@@ -17,6 +17,7 @@
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/atlas_sprite.h"
 #include "engine/render/camera.h"
+#include "engine/render/clip_area.h"
 #include "engine/render/particle_burst.h"
 #include "engine/render/sprite_animator.h"
 #include "engine/render/text_mesh.h"
@@ -45,6 +46,7 @@ void RegisterEngineTypes() {
   ParticleBurst::Register(r);
   BoxCollider::Register(r);
   TapItem::Register(r);
+  ClipRect::Register(r);
   AudioSource::Register(r);
   RegisterUITypes(r);
 }

@@ -12,6 +12,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/template.h"
 #include "engine/tween/tween.h"
+#include "game/play/picture_zoom_control.h"
 #include "game/services/game_utility.h"
 
 // What the built-in and the downloaded level families share. The component
@@ -72,6 +73,8 @@ void FlyStar(Mark& mark, Control& control) {
     return;
   }
   GameUtility::SetAtlasSpriteSortingOrder(star, kFlyingStarOrder);
+  // The star leaves its picture for the tally: no longer clipped to it.
+  PictureZoomControl::LiftOut(star);
   mark.vt = target->transform().position();
   engine::Ref<Mark> self(&mark);
   engine::Tween::MoveTo(star, mark.vt, 0.5f).SetEase(engine::Ease::Linear).OnComplete([self] {
@@ -97,8 +100,8 @@ void PressMark(Mark& mark, bool downloaded) {
 }
 
 template <class Mark>
-void SparkleAt(Mark& mark, const engine::Vec3& at, const engine::Vec3& euler) {
-  if (mark.particlePrefb) engine::Instantiate(mark.particlePrefb, at, euler);
+engine::GameObject* SparkleAt(Mark& mark, const engine::Vec3& at, const engine::Vec3& euler) {
+  return mark.particlePrefb ? engine::Instantiate(mark.particlePrefb, at, euler) : nullptr;
 }
 
 // The first mark not yet found sparkles; nothing when all are found.
@@ -108,7 +111,9 @@ void ShowHint(const std::vector<engine::Ref<engine::GameObject>>& marks,
   for (const auto& ref : marks) {
     Mark* m = MarkOf<Mark>(ref.get());
     if (!m || m->isClick) continue;
-    SparkleAt(*m, ref->transform().position(), controller.eulerAngles());
+    // On the mark's picture, so a zoom carries the sparkle with it.
+    if (engine::GameObject* sparkle = SparkleAt(*m, ref->transform().position(), controller.eulerAngles()))
+      if (engine::GameObject* on = ref->parent()) sparkle->SetParent(on, true);
     PlayEffect("Sounds/star");
     return;
   }
@@ -149,6 +154,8 @@ void WrongTap(engine::Component& picture, Control* control, engine::Camera* came
   if (!errorIcon) return;
   engine::GameObject* icon = engine::Instantiate(errorIcon, p, picture.transform().eulerAngles());
   if (!icon) return;
+  // On the picture, so a zoom carries the cross with the point it answers.
+  icon->SetParent(picture.gameObject(), true);
   // A small pop so the cross reads as an answer to the tap, not a scolding.
   engine::Tween::ScaleFrom(icon, {0.4f, 0.4f, 1}, 0.15f).SetEase(engine::Ease::OutBack);
   engine::GameObject::Destroy(icon, 0.5f);

@@ -162,6 +162,7 @@ std::optional<Json> LevelScene(const std::string& scene, const Json& diffs, cons
                                                   {"starsPos", starsPos}},
                                                  {{"type", "IdleHintTicker"}, {"period", 1}}})}});
   objects.push_back({{"name", "Pics"}, {"children", Json::array({left, right})}});
+  objects.push_back({{"name", "PictureZoom"}, {"components", Json::array({{{"type", "PictureZoomControl"}}})}});
 
   // Same strip as a downloaded level of this group and size would get.
   Json bar = Sprite("play", n < 2 ? "level100-bgx" : "level200-bgx", 3);
