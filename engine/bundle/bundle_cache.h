@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/bundle/bundle.h"
+#include "engine/core/status.h"
 
 namespace engine {
 
@@ -71,7 +72,7 @@ class BundleCache {
   static BundleCache& Get();
 
   // The per-user cache folder; created when missing; leftovers of a crash are swept.
-  std::optional<std::string> SetFolder(const std::string& folder);
+  Status SetFolder(const std::string& folder);
   const std::string& Folder() const { return folder_; }
   bool Ready() const { return ready_; }
   // When not empty, local addresses must lie inside one of these folders.
@@ -83,6 +84,13 @@ class BundleCache {
   std::shared_ptr<LocalBundleRequest> RequestLocalBundle(const std::string& address);
   // Deletes the cached copy of one address and version.
   bool Remove(const std::string& address, int version);
+  // Bytes of the cached copy of one address and version; 0 when none is cached.
+  uint64_t CachedBytes(const std::string& address, int version) const;
+  // Bytes of every cached bundle in the folder.
+  uint64_t TotalBytes() const;
+  // Deletes every cached bundle; a transfer still running finishes into the
+  // folder afterwards. Returns how many were deleted.
+  size_t RemoveAll();
 
   std::string CachePath(const std::string& address, int version) const;
   static std::string CacheFileName(const std::string& address, int version);

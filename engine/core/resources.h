@@ -17,9 +17,11 @@ class Resources {
  public:
   static void SetRoot(std::string root);
   static const std::string& Root();
-  // Finds the asset folder next to the program or in ../share/twinspot/assets
-  // from it; nullopt when neither holds assets, with the folders tried.
-  static std::optional<std::string> DetectRoot(const char* argv0, std::vector<std::string>* tried = nullptr);
+  // Finds the asset folder next to the program (in programDir) or in
+  // ../share/twinspot/assets from it; nullopt when neither holds assets, with
+  // the folders tried.
+  static std::optional<std::string> DetectRoot(const std::string& programDir,
+                                               std::vector<std::string>* tried = nullptr);
 
   // A safe relative path: no "..", no absolute path, no backslash, no NUL.
   static bool IsSafeRelativePath(std::string_view path);

@@ -6,6 +6,7 @@
 #include "engine/core/resources.h"
 #include "engine/net/http_client.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/scene/type_builder.h"
 #include "game/content/json_text.h"
 #include "game/core/global_variable.h"
 

@@ -16,6 +16,7 @@
 #include "engine/platform/dialogs.h"
 #include "engine/render/atlas_sprite.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/type_builder.h"
 #include "engine/scene/world.h"
 #include "game/authoring/editor_read_or_write.h"
 #include "game/content/create_scene_data_control.h"

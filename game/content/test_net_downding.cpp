@@ -3,6 +3,7 @@
 #include "engine/bundle/bundle_cache.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
+#include "engine/scene/type_builder.h"
 #include "game/content/json_text.h"
 
 namespace game {

@@ -5,6 +5,7 @@
 #include "engine/audio/sound_manager.h"
 #include "engine/core/log.h"
 #include "engine/input/box_collider.h"
+#include "engine/scene/type_builder.h"
 #include "engine/tween/tween.h"
 #include "game/core/global_variable.h"
 #include "game/services/game_utility.h"

@@ -1,5 +1,6 @@
 #include "game/play/bic_button_for_net.h"
 
+#include "engine/scene/type_builder.h"
 #include "game/play/level_net1_game_control.h"
 #include "game/play/level_play_family.h"
 

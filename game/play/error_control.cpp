@@ -1,5 +1,6 @@
 #include "game/play/error_control.h"
 
+#include "engine/scene/type_builder.h"
 #include "game/play/game_control.h"
 #include "game/play/level_play_family.h"
 

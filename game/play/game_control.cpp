@@ -5,6 +5,7 @@
 #include "engine/app/runtime.h"
 #include "engine/core/platform_info.h"
 #include "engine/input/input.h"
+#include "engine/scene/type_builder.h"
 #include "game/play/bic_button.h"
 #include "game/play/level_play_family.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/atlas_sprite.h"
+#include "engine/scene/type_builder.h"
 #include "game/core/global_variable.h"
 #include "game/play/bic_button_for_net.h"
 #include "game/play/level_play_family.h"

@@ -9,6 +9,7 @@
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/clip_area.h"
+#include "engine/scene/type_builder.h"
 #include "engine/scene/world.h"
 #include "game/play/bic_button.h"
 #include "game/play/bic_button_for_net.h"

@@ -1,5 +1,7 @@
 #include "game/presentation/fade_change_control.h"
 
+#include "engine/scene/type_builder.h"
+
 namespace game {
 
 void FadeChangeControl::Register(engine::TypeRegistry& r) { RegisterFamily(r.Type<FadeChangeControl>()); }

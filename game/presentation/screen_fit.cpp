@@ -7,6 +7,7 @@
 #include "engine/core/platform_info.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/scene/type_builder.h"
 
 namespace engine {
 std::span<const std::pair<std::string_view, game::AspectRatio>> EnumTraits<game::AspectRatio>::Values() {

@@ -6,6 +6,7 @@
 #include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/render/text_mesh.h"
+#include "engine/scene/type_builder.h"
 #include "engine/scene/world.h"
 #include "game/content/load_app_config.h"
 #include "game/core/game_manager.h"

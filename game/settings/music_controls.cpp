@@ -6,9 +6,11 @@
 #include "engine/core/log.h"
 #include "engine/core/platform_info.h"
 #include "engine/input/input.h"
+#include "engine/scene/type_builder.h"
 #include "engine/scene/world.h"
 #include "game/core/game_manager.h"
 #include "game/core/global_variable.h"
+#include "game/settings/sound_volume.h"
 
 namespace game {
 
@@ -21,6 +23,7 @@ void SceneBgMusicControl::Register(engine::TypeRegistry& r) {
 }
 
 void SceneBgMusicControl::InitSoundSetting() {
+  SoundVolume::Apply();
   engine::SoundManager& sm = engine::SoundManager::Get();
   sm.SetCrossDuration(crossDuration);
   if (audioList.empty()) return;
@@ -52,6 +55,7 @@ void BgSoundControl::InitSoundSetting() {
   }
   source->mute = GlobalVariable::canSound != 1;
   source->volume = 0.4f;
+  source->music = true;
   if (GlobalVariable::canSound == 1) source->Play();
 }
 
@@ -72,7 +76,9 @@ void SettingBgMusicControl::InitSoundSetting() {
     engine::Log::Debug("SettingBgMusicControl: \"" + name() + "\" has no audio source");
     return;
   }
+  SoundVolume::Apply();
   source->spatialBlend = 0;
+  source->music = true;
   source->mute = GlobalVariable::canSound != 1;
   source->volume = 0.4f;
   source->Play();

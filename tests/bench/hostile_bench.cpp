@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/app/simulation.h"
+#include "engine/scene/type_builder.h"
 #include "engine/bundle/bundle.h"
 #include "engine/bundle/bundle_packer.h"
 #include "engine/scene/game_object.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/app/simulation.h"
+#include "engine/scene/type_builder.h"
 #include "engine/bundle/bundle.h"
 #include "engine/scene/game_object.h"
 #include "game/content/create_scene_data_control.h"

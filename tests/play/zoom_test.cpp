@@ -273,11 +273,11 @@ TEST_F(Zoom, EachPictureDrawsOnlyInsideItsFrame) {
   const std::filesystem::path dir = TS_ARTIFACT_DIR;
   std::filesystem::create_directories(dir);
   const std::string flat = (dir / "zoom_1x.png").string(), deep = (dir / "zoom_3x.png").string();
-  ASSERT_EQ(level.sim.Screenshot(flat), std::nullopt);
+  ASSERT_TRUE(level.sim.Screenshot(flat).ok());
   const engine::Rect l = level.Clip("Left"), r = level.Clip("Right");
   level.WheelZoom({r.x + 20, r.y + r.height / 2, 0}, 3);
   ASSERT_NEAR(level.Zoom()->zoom(), 3, 1e-4);
-  ASSERT_EQ(level.sim.Screenshot(deep), std::nullopt);
+  ASSERT_TRUE(level.sim.Screenshot(deep).ok());
   std::cout << "screenshots: " << flat << " " << deep << "\n";
 
   SDL_Surface* a0 = IMG_Load(flat.c_str());

@@ -1,4 +1,4 @@
-#include "engine/core/paths.h"
+#include "engine/platform/paths.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +15,14 @@ std::string XdgFolder(const char* var, const char* fallbackUnderHome) {
 }
 
 }  // namespace
+
+std::string Paths::ProgramDir(const char* argv0) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec && argv0) exe = fs::absolute(argv0, ec);
+  return exe.parent_path().string();
+}
 
 std::string Paths::DataDir() { return gData.empty() ? XdgFolder("XDG_DATA_HOME", ".local/share") : gData; }
 std::string Paths::CacheDir() { return gCache.empty() ? XdgFolder("XDG_CACHE_HOME", ".cache") : gCache; }
