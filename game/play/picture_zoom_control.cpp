@@ -80,6 +80,7 @@ void PictureZoomControl::OnEnable() {
     const float reach = engine::Input::TapSlop() * 3;
     if (now - z->lastTapTime_ <= kDoubleTapSeconds && d.x * d.x + d.y * d.y <= reach * reach) {
       z->lastTapTime_ = -10;
+      z->dropped_ = true;
       z->ZoomTo(screen, z->targetZoom_ > 1.01f ? 1.0f : z->doubleTapZoom);
       return Route::Drop;
     }
@@ -260,6 +261,8 @@ void PictureZoomControl::Update() {
     if (Input::GetMouseButtonDown()) {
       pressOnPicture_ = PicAt(Input::pressPosition()) != nullptr;
       pressDragged_ = pinched_ = false;
+      pressDropped_ = dropped_;
+      dropped_ = false;
     }
     const Input::Pinch pinch = Input::pinch();
     if (pinch.active) {
@@ -273,7 +276,7 @@ void PictureZoomControl::Update() {
       if (targetZoom_ > 1.0f) PanBy(Input::pointerMove());
     }
     if (Input::GetMouseButtonUp()) {
-      if (pressOnPicture_ && !pressDragged_ && !pinched_) {
+      if (pressOnPicture_ && !pressDragged_ && !pinched_ && !pressDropped_) {
         lastTapTime_ = engine::World::Current() ? engine::World::Current()->time() : 0;
         lastTapAt_ = Input::pressPosition();
       }

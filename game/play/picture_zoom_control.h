@@ -82,6 +82,8 @@ class PictureZoomControl : public engine::Component {
   engine::Vec3 focus_{}, targetFocus_{};
   // The press in progress started on a picture; it moved like a drag.
   bool pressOnPicture_ = false, pressDragged_ = false, pinched_ = false;
+  // The gate took the press as a double tap: its release starts no new one.
+  bool dropped_ = false, pressDropped_ = false;
   double lastTapTime_ = -10;
   engine::Vec3 lastTapAt_{};
 };

@@ -206,6 +206,8 @@ TEST_F(Zoom, ADoubleTapTogglesTwoTimesAtThePointAndEasesThere) {
   const float early = level.Zoom()->zoom();
   EXPECT_GT(early, 1) << "on its way";
   EXPECT_LT(early, 2) << "eased, not a jump";
+  // A third quick tap is a plain tap again, no second toggle.
+  level.sim.TapScreen(at.x, at.y);
   level.sim.RunFor(0.6);
   EXPECT_NEAR(level.Zoom()->zoom(), 2, 1e-4);
   EXPECT_NEAR(level.Zoom()->zoom(), level.Zoom()->targetZoom(), 1e-6);
