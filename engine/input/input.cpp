@@ -161,7 +161,8 @@ void Input::Dispatch(World& world) {
   world.MakeCurrent();
   const std::vector<Event> events = std::move(s.queue);
   s.queue.clear();
-  for (const Event& e : events) {
+  for (size_t i = 0; i < events.size(); ++i) {
+    const Event& e = events[i];
     if (Modal() && Modal()(e)) {
       // A press that began on the scene ends without a click.
       if (e.kind == EventKind::Release) {
@@ -220,6 +221,18 @@ void Input::Dispatch(World& world) {
         s.pressTime = world.time();
         s.dragged = s.cancelled = false;
         s.down = s.held = true;
+        // Two fingers landing together are a gesture from the start: the
+        // first one presses nothing, so a pinch never begins with a tap.
+        bool together = false;
+        for (size_t j = i + 1; j < events.size() && !together; ++j) {
+          if (events[j].finger == e.finger && events[j].kind == EventKind::Release) break;
+          together = events[j].kind == EventKind::Press && events[j].finger != e.finger;
+        }
+        if (together) {
+          s.cancelled = true;
+          s.pressed.Reset();
+          break;
+        }
         BoxCollider* hit = Pick(s.position);
         GameObject* obj = hit ? hit->gameObject() : nullptr;
         s.route = s.gate ? s.gate(s.position, obj) : PressRoute::Deliver;

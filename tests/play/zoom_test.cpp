@@ -150,10 +150,11 @@ TEST_F(Zoom, PanStopsAtThePictureEdgesAndZoomStaysWithinOneToThree) {
   ASSERT_TRUE(level.Open());
   const engine::Rect clip = level.Clip("Right");
   const Vec3 mid{clip.x + clip.width / 2, clip.y + clip.height / 2, 0};
-  // Away from the marks' rows, the fingers land on the bare picture at worst.
-  level.sim.Pinch(mid.x, clip.y + 10, 6);
+  level.sim.Pinch(mid.x, mid.y, 6);
   level.sim.RunFor(0.6);
   EXPECT_NEAR(level.Zoom()->zoom(), 3, 1e-4);
+  EXPECT_TRUE(level.Sounds("Sounds/wrong").empty()) << "a pinch starts with no tap";
+  EXPECT_EQ(level.Control()->count, 0);
   level.WheelZoom(mid, 8);
   EXPECT_NEAR(level.Zoom()->zoom(), 3, 1e-4);
 

@@ -55,7 +55,7 @@ TEST(BackendEvents, FirstFingerTapsTwoFingersPinchAndEscapeIsBack) {
   PushFinger(SDL_FINGERDOWN, 7, 0.3f, 0.5f);
   PushFinger(SDL_FINGERDOWN, 8, 0.7f, 0.5f);
   sim.Step();
-  EXPECT_EQ(sim.log().Count("down Left"), 2u);
+  EXPECT_EQ(sim.log().Count("down Left"), 1u) << "fingers landing together press nothing";
   EXPECT_EQ(sim.log().Count("down Right"), 0u);
   EXPECT_NEAR(engine::Input::mousePosition().x, 288, 0.5);
   ASSERT_EQ(engine::Input::touches().size(), 2u);
@@ -71,6 +71,17 @@ TEST(BackendEvents, FirstFingerTapsTwoFingersPinchAndEscapeIsBack) {
   sim.Step();
   EXPECT_EQ(sim.log().Count("click Left"), 1u) << "a pinch is no tap";
   EXPECT_EQ(sim.log().Count("click Right"), 0u);
+  // A second finger a frame later still turns the first one's tap into a gesture.
+  PushFinger(SDL_FINGERDOWN, 7, 0.3f, 0.5f);
+  sim.Step();
+  EXPECT_EQ(sim.log().Count("down Left"), 2u);
+  PushFinger(SDL_FINGERDOWN, 8, 0.7f, 0.5f);
+  sim.Step();
+  PushFinger(SDL_FINGERUP, 7, 0.3f, 0.5f);
+  PushFinger(SDL_FINGERUP, 8, 0.7f, 0.5f);
+  sim.Step();
+  EXPECT_EQ(sim.log().Count("click Left"), 1u);
+  EXPECT_EQ(sim.log().Count("down Right"), 0u);
   EXPECT_TRUE(engine::Input::touches().empty());
 
   // A trackpad's pinch comes as ctrl+wheel; a plain wheel scrolls.
