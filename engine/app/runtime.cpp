@@ -72,7 +72,7 @@ Status Runtime::Init() {
   BundleCache& cache = BundleCache::Get();
   if (auto err = cache.SetFolder(Paths::CacheDir() + "/bundles"); !err.ok())
     Log::Error("bundle cache: " + err.error());
-  cache.SetLocalRoots({Resources::StreamingAssetsPath()});
+  cache.SetLocalRoots({Resources::ShippedBundlesPath()});
   // Downloads move on in the input phase, so a routine waiting for one resumes
   // in the same frame's routine phase.
   world_->AddSystem(FramePhase::Input, [](World&) { NetPoll(); });

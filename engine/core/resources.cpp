@@ -117,7 +117,7 @@ std::string Resources::ScenePath(std::string_view sceneName) {
   return (std::filesystem::path(Root()) / "scenes" / (std::string(sceneName) + ".json")).string();
 }
 
-std::string Resources::StreamingAssetsPath() { return (std::filesystem::path(Root()) / "streaming").string(); }
+std::string Resources::ShippedBundlesPath() { return (std::filesystem::path(Root()) / "streaming").string(); }
 
 std::shared_ptr<AssetSource> Resources::BuiltIn() {
   static std::shared_ptr<AssetSource> source = std::make_shared<BuiltInSource>();

@@ -30,7 +30,7 @@ class Resources {
   static std::optional<std::string> LoadText(std::string_view path, AssetKind kind);
   static std::optional<std::vector<uint8_t>> LoadBytes(std::string_view path, AssetKind kind);
   static std::string ScenePath(std::string_view sceneName);
-  static std::string StreamingAssetsPath();
+  static std::string ShippedBundlesPath();
   static std::shared_ptr<AssetSource> BuiltIn();
 
   static const std::vector<std::string>& Extensions(AssetKind kind);

@@ -2,6 +2,7 @@
 #include "engine/scene/type_builder.h"
 
 #include "game/core/global_variable.h"
+#include "game/core/global_variable_android.h"
 #include "game/services/game_utility.h"
 
 namespace game {

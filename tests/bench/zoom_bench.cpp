@@ -10,7 +10,7 @@
 #include "engine/scene/game_object.h"
 #include "game/content/load_app_config.h"
 #include "game/core/global_variable.h"
-#include "game/core/register_game.h"
+#include "game/register_game.h"
 #include "game/play/level_net1_game_control.h"
 #include "game/play/picture_zoom_control.h"
 

@@ -8,7 +8,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/global_variable.h"
 #include "game/play/game_control.h"
-#include "game/play/level_play_family.h"
+#include "game/play/level_steps.h"
 #include "game/services/game_utility.h"
 #include "tests/play/play_fixture.h"
 

@@ -1,12 +1,15 @@
-#include "game/play/level_play_family.h"
+#include "game/play/level_steps.h"
 
 #include <functional>
 #include <random>
 
+#include "engine/audio/sound_manager.h"
+#include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/scene/world.h"
 #include "game/core/game_manager.h"
 #include "game/core/global_variable.h"
+#include "game/services/game_utility.h"
 
 namespace game::play {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/services/platform_bridge.h"
+#include "game/core/platform_bridge.h"
 
 #include "engine/core/log.h"
 #include "engine/core/platform_info.h"

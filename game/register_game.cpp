@@ -1,29 +1,29 @@
-#include "game/core/register_game.h"
+#include "game/register_game.h"
 
 #include "engine/scene/type_registry.h"
-#include "game/authoring/level_types.h"
-#include "game/content/load_app_config.h"
+#include "game/authoring/register_authoring.h"
+#include "game/content/android_app_config.h"
+#include "game/content/app_config_data_control.h"
+#include "game/content/register_content.h"
 #include "game/core/game_environment.h"
 #include "game/core/global_variable.h"
 #include "game/parents/register_parents.h"
+#include "game/core/global_variable_android.h"
 #include "game/play/register_play.h"
-#include "game/presentation/fade_change_control.h"
-#include "game/presentation/fade_change_text_control.h"
+#include "game/presentation/register_presentation.h"
 #include "game/screens/register_screens.h"
+#include "game/settings/register_settings.h"
 
 namespace game {
 
 void RegisterGameTypes() {
   engine::TypeRegistry& r = engine::TypeRegistry::Get();
-  LoadAppConfig::Register(r);
-  AppConfigDataControl::Register(r);
-  AndroidAppConfig::Register(r);
-  LoadAppConfigs::Register(r);
-  FadeChangeControl::Register(r);
-  FadeChangeTextControl::Register(r);
+  RegisterContentTypes(r);
+  RegisterPresentationTypes(r);
   RegisterPlayTypes(r);
-  RegisterLevelTypes(r);
-  RegisterScreenTypes();
+  RegisterAuthoringTypes(r);
+  RegisterScreensTypes(r);
+  RegisterSettingsTypes(r);
   RegisterParentsTypes(r);
 }
 
