@@ -123,13 +123,10 @@ void PictureZoomControl::Setup(Pic& p) {
   engine::GameObject* o = p.obj.get();
   p.restPos = p.wrotePos = o->transform().localPosition();
   p.restScale = p.wroteScale = o->transform().localScale();
+  // The picture's tap area is its size (centred on it in every level).
   p.half = {3.25f, 2.625f, 0};
-  engine::Vec3 offset{};
-  if (auto* c = o->GetComponent<engine::BoxCollider>()) {
+  if (auto* c = o->GetComponent<engine::BoxCollider>())
     p.half = {std::fabs(c->size.x) * 0.5f, std::fabs(c->size.y) * 0.5f, 0};
-    offset = c->center;
-  }
-  (void)offset;
   p.clip = o->GetComponent<engine::ClipRect>();
   if (!p.clip) p.clip = o->AddComponent<engine::ClipRect>();
   // The frame stays put while its picture zooms.
