@@ -51,6 +51,7 @@ class SceneLoadNetDataControl : public engine::Component {
   void Start() override;
 
  private:
+  void FramePictures(engine::GameObject& pics, engine::GameObject& pair);
   engine::Routine EndWithoutLevel();
   void HideLoading();
   // Builds from a bundle and says whether the level was built; a bundle whose

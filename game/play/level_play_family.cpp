@@ -1,5 +1,6 @@
 #include "game/play/level_play_family.h"
 
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -31,6 +32,20 @@ engine::GameObject* FindSceneObject(const std::string& name) {
     if (engine::GameObject* found = FindIn(*root, name)) return found;
   }
   return nullptr;
+}
+
+engine::Vec3 TapAreaFor(const engine::Vec3& box) {
+  return {std::max(kMinTapSize, box.x), std::max(kMinTapSize, box.y), box.z};
+}
+
+engine::Vec2 RingSizeFor(const engine::Vec3& box) {
+  return {std::max(kMinTapSize, box.x * kRingScale), std::max(kMinTapSize, box.y * kRingScale)};
+}
+
+engine::Vec3 PointerWorld() {
+  engine::Vec3 p = engine::Camera::CurrentView().ScreenToWorld(engine::Input::mousePosition());
+  p.z = 0;
+  return p;
 }
 
 bool CurrentSceneIs(std::string_view scene) {

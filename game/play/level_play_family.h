@@ -7,6 +7,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/core/log.h"
+#include "engine/input/box_collider.h"
+#include "engine/scene/world.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
@@ -22,6 +24,16 @@ namespace game::play {
 inline constexpr std::string_view kEditorScene = "Level_Editor";
 inline constexpr int kFoundOrderBase = 10;
 inline constexpr int kFlyingStarOrder = 30;
+// A five-year-old's finger needs this much room, however small the difference.
+inline constexpr float kMinTapSize = 1.0f;
+// A found difference's ring circles its box with a little room.
+inline constexpr float kRingScale = 1.25f;
+
+// The tap area and the ring of a mark from its difference's box.
+engine::Vec3 TapAreaFor(const engine::Vec3& box);
+engine::Vec2 RingSizeFor(const engine::Vec3& box);
+// The pointer of the press being handled, in world coordinates.
+engine::Vec3 PointerWorld();
 
 // The first object of the scene with this name, inactive ones included.
 engine::GameObject* FindSceneObject(const std::string& name);
@@ -80,9 +92,38 @@ void FlyStar(Mark& mark, Control& control) {
   engine::Tween::ScaleTo(star, {0.8f, 0.8f, 0.8f}, 0.5f).SetEase(engine::Ease::Linear);
 }
 
+// Enlarged tap areas of close differences may overlap: a press inside several
+// belongs to the mark whose box centre is nearest, found or not, whatever
+// their draw order.
+template <class Mark>
+Mark* NearestMarkAt(Mark& pressed, const engine::Vec3& p) {
+  const auto dist2 = [&p](const engine::Vec3& c) { return (c.x - p.x) * (c.x - p.x) + (c.y - p.y) * (c.y - p.y); };
+  Mark* best = &pressed;
+  float bestD = dist2(pressed.transform().position());
+  engine::World* w = engine::World::Current();
+  if (!w) return best;
+  w->ForEachActiveObject([&](engine::GameObject& o) {
+    Mark* m = o.GetComponent<Mark>();
+    if (!m || m == &pressed) return true;
+    auto* box = o.GetComponent<engine::BoxCollider>();
+    if (!box || !box->enabled() || !box->ContainsWorldPoint(p)) return true;
+    const float d = dist2(box->worldCenter());
+    if (d < bestD) {
+      best = m;
+      bestD = d;
+    }
+    return true;
+  });
+  return best;
+}
+
 template <class Mark, class Control>
 void PressMark(Mark& mark, bool downloaded) {
   if (downloaded && CurrentSceneIs(kEditorScene)) return;
+  if (Mark* nearest = NearestMarkAt(mark, PointerWorld()); nearest != &mark) {
+    nearest->OnDown();
+    return;
+  }
   if (mark.isClick) return;
   Control* control = mark.gameControl.get();
   if (!control) {

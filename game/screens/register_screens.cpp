@@ -1,6 +1,7 @@
 #include "game/screens/register_screens.h"
 
 #include "engine/scene/type_registry.h"
+#include "game/presentation/picture_pair_fit.h"
 #include "game/presentation/screen_fit.h"
 #include "game/screens/home_screen.h"
 #include "game/screens/level_map.h"
@@ -34,6 +35,10 @@ void RegisterScreenTypes() {
   ObjectLanguageControlForAtlas::Register(r);
   UI_FitForScreen::Register(r);
   AtlasCameraMultiPlatformControl::Register(r);
+  ScreenFitCamera::Register(r);
+  ScreenAnchor::Register(r);
+  BackgroundFill::Register(r);
+  PicturePairFit::Register(r);
   ObjectOffsetForIphoneX::Register(r);
 }
 

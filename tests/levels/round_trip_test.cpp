@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/app/simulation.h"
@@ -39,11 +40,19 @@ TEST(LevelRoundTrip, EveryBundleLayoutPutsTheMarksOnTheGeneratedBoxes) {
   auto levelScene = ReadJson(std::string(TS_SOURCE_DIR) + "/assets/scenes/level_Net1.json");
   ASSERT_TRUE(levelScene.has_value());
   float centreX = 0, centreY = 0;
-  for (const auto& o : (*levelScene)["objects"]) {
-    if (o["name"] != "CenterPoint") continue;
-    centreX = o["position"][0].get<float>();
-    centreY = o["position"][1].get<float>();
-  }
+  // The centre stands under the picture pair: its design position adds up the way down.
+  const std::function<void(const OrderedJson&, float, float)> find = [&](const OrderedJson& list, float px, float py) {
+    for (const auto& o : list) {
+      const float x = px + (o.contains("position") ? o["position"][0].get<float>() : 0);
+      const float y = py + (o.contains("position") ? o["position"][1].get<float>() : 0);
+      if (o["name"] == "CenterPoint") {
+        centreX = x;
+        centreY = y;
+      }
+      if (o.contains("children")) find(o["children"], x, y);
+    }
+  };
+  find((*levelScene)["objects"], 0, 0);
   const std::string tree = std::string(TS_TEST_ASSET_DIR) + "/../content-tree/levels/";
 
   game::RegisterGameTypes();
