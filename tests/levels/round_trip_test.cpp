@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -89,8 +90,9 @@ TEST(LevelRoundTrip, EveryBundleLayoutPutsTheMarksOnTheGeneratedBoxes) {
         EXPECT_NEAR(p.x, centreX + picX + b[0].get<float>(), 1e-5f);
         EXPECT_NEAR(p.y, centreY + b[1].get<float>(), 1e-5f);
         const engine::Vec3 s = mark->GetComponent<engine::BoxCollider>()->size;
-        EXPECT_NEAR(s.x, b[2].get<float>(), 1e-5f);
-        EXPECT_NEAR(s.y, b[3].get<float>(), 1e-5f);
+        // The tap area is the generated box, grown to a finger's size where it is smaller.
+        EXPECT_NEAR(s.x, std::max(1.0f, b[2].get<float>()), 1e-5f);
+        EXPECT_NEAR(s.y, std::max(1.0f, b[3].get<float>()), 1e-5f);
       }
     }
     ++checked;

@@ -283,6 +283,42 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ScreenFitTable,
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
 
+// The tally of a downloaded level stands centred over the pictures for every
+// count of differences, its strip spanning exactly the shown slots.
+class TallyCentre : public ScreensTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TallyCentre, ShownSlotsAreCentredOverThePair) {
+  UseBuiltInLevelList();
+  auto sim = MakeSim(2340, 1080);
+  GV::gameLevel = GV::GameLevel::Lv3;
+  GV::current_levelName.clear();
+  ASSERT_TRUE(sim->Start("level_Net1"));
+  sim->Step(2);
+  auto* control = engine::GameObject::FindObjectOfType<game::LevelNet1_GameControl>();
+  ASSERT_NE(control, nullptr);
+  control->needCount = GetParam();
+  control->InitData();
+  ASSERT_EQ(control->starsPos.size(), static_cast<size_t>(GetParam()));
+  const float pairX = sim->Find("PicturePair")->transform().position().x;
+  float lo = 1e9f, hi = -1e9f, sum = 0;
+  for (const auto& slot : control->starsPos) {
+    ASSERT_TRUE(slot && slot->activeInHierarchy());
+    const float x = slot->transform().position().x;
+    lo = std::min(lo, x);
+    hi = std::max(hi, x);
+    sum += x;
+  }
+  EXPECT_NEAR(sum / static_cast<float>(GetParam()), pairX, 1e-4f);
+  auto* strip = sim->Find("StarBar")->GetComponent<engine::AtlasSprite>();
+  const WorldRect bar = SpriteInWorld(*strip);
+  EXPECT_NEAR((bar.x0 + bar.x1) / 2, pairX, 1e-3f);
+  EXPECT_LT(bar.x0, lo);
+  EXPECT_GT(bar.x1, hi);
+  EXPECT_LT(bar.x1 - bar.x0, hi - lo + 1.5f) << "the strip runs past the shown slots";
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, TallyCentre, ::testing::Values(1, 3, 5, 7, 8));
+
 // A window resized while a level is played: the corner buttons follow at once
 // and still take a real tap at their new place.
 class ResizedWindow : public ScreensTest, public ::testing::WithParamInterface<ScreenSize> {};

@@ -371,8 +371,7 @@ struct BackgroundLook {
   uint64_t seed;
   bool sun;
   bool trees;
-  // Home: the title's tiles stand in the middle of the sky, and the corner
-  // buttons at the top corners, so the sun sits lower and clouds keep clear.
+  // Home: the title's tiles stand in the middle of the sky; clouds keep clear.
   bool titleSky = false;
 };
 
@@ -380,7 +379,8 @@ Sprite Background(const std::string& name, int w, int h, const BackgroundLook& l
   return MakeSprite(name, w, h, [=](cairo_t* cr) {
     Rng rng(look.seed);
     FillSky(cr, 0, 0, w, h, look.top, look.bottom);
-    const double sunX = w * (look.titleSky ? 0.8 : 0.82), sunY = h * (look.titleSky ? 0.33 : 0.17);
+    // Low in the sky, away from the top corners where the corner buttons stand.
+    const double sunX = w * 0.8, sunY = h * 0.33;
     if (look.sun) {
       cairo_pattern_t* g = cairo_pattern_create_radial(sunX, sunY, 0, sunX, sunY, h * 0.3);
       cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.97, 0.75, 0.9);
@@ -398,8 +398,9 @@ Sprite Background(const std::string& name, int w, int h, const BackgroundLook& l
       if (look.sun && std::abs(x - sunX) < w * 0.12) continue;
       double y = rng.Uniform(h * 0.1, h * 0.32);
       const double scale = rng.Uniform(0.4, 0.6);
-      // A cloud behind the title would stick out beside its tiles: it floats above them.
-      if (look.titleSky && std::abs(x - w * 0.5) < w * 0.3) y = h * 0.06;
+      // A cloud behind the title would stick out beside its tiles: it floats
+      // below them, clear of the title at every screen shape the background covers.
+      if (look.titleSky && std::abs(x - w * 0.5) < w * 0.3) y = h * 0.4;
       CloudShape(cr, x, y, scale, i % 2);
     }
     const auto hillY = [](double x, double base, double amp, double f, double phase) {
