@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/type_builder.h"
 #include "engine/scene/type_registry.h"
 
 namespace engine {
@@ -17,7 +18,8 @@ AudioSource::AudioSource(const AudioSource& other)
       pitch(other.pitch),
       spatialBlend(other.spatialBlend),
       spread(other.spread),
-      playOnAwake(other.playOnAwake) {}
+      playOnAwake(other.playOnAwake),
+      music(other.music) {}
 
 void AudioSource::Register(TypeRegistry& registry) {
   registry.Type<AudioSource>()
@@ -28,6 +30,7 @@ void AudioSource::Register(TypeRegistry& registry) {
       .Field("pitch", &AudioSource::pitch)
       .Field("spatialBlend", &AudioSource::spatialBlend)
       .Field("spread", &AudioSource::spread)
+      .Field("music", &AudioSource::music)
       .Field("playOnAwake", &AudioSource::playOnAwake)
       .Method("Play", &AudioSource::Play)
       .Method("PlayDelayed", &AudioSource::PlayDelayed)
@@ -47,6 +50,7 @@ VoiceId AudioSource::StartVoice(const AudioClipRef& c, double delay, float scale
   VoiceRequest request;
   request.clip = c;
   request.kind = SoundKind::Source;
+  request.bus = music ? AudioBus::Music : AudioBus::Effects;
   request.delay = delay;
   request.pitch = pitch;
   request.loop = looped;

@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/audio_clip.h"
+#include "engine/scene/component.h"
 #include "engine/scene/type_registry.h"
 
 namespace engine {
@@ -24,6 +25,8 @@ class AudioSource : public Component {
   float spread = 0;
   // Starts `clip` whenever the source is enabled.
   bool playOnAwake = false;
+  // Heard through the music's master volume instead of the effects'.
+  bool music = false;
 
   AudioSource() = default;
   AudioSource(const AudioSource& other);

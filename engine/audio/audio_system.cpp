@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/platform/file_access.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -110,6 +111,7 @@ void AudioSystem::Shutdown() {
   voices_.clear();
   for (auto& d : draining_) Halt(d.channel);
   draining_.clear();
+  busVolume_[0] = busVolume_[1] = 1;
   // Decoded data is in this device's format and must go before the device does.
   for (auto& w : touched_) {
     if (auto clip = w.lock()) {
@@ -153,7 +155,7 @@ std::shared_ptr<AudioSystem::Decoded> AudioSystem::Decode(const AudioClipRef& re
     touched_.push_back(ref);
     return d;
   }
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(file->c_str(), "rb"), 1);
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(FileAccess::OpenRead(*file), 1);
   if (!chunk) return fail(Mix_GetError());
   auto d = std::make_shared<Decoded>();
   d->chunk = chunk;
@@ -247,8 +249,18 @@ void AudioSystem::RecordSilent(const AudioClip& clip, SoundKind kind, const std:
   SoundLog::Add(std::move(e));
 }
 
+void AudioSystem::SetBusVolume(AudioBus bus, float volume) {
+  busVolume_[static_cast<int>(bus)] = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+}
+
 VoiceId AudioSystem::Play(VoiceRequest request) {
   if (!request.clip) return 0;
+  // The bus scales what the owner asks for, so the log and the device both hear it.
+  request.level = [this, owner = std::move(request.level), bus = static_cast<int>(request.bus)] {
+    VoiceLevel l = owner ? owner() : VoiceLevel{};
+    l.volume *= busVolume_[bus];
+    return l;
+  };
   const VoiceLevel level = request.level ? request.level() : VoiceLevel{};
   auto data = Decode(request.clip);
   if (!data) {

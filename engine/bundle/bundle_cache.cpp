@@ -60,19 +60,19 @@ BundleCache& BundleCache::Get() {
   return instance;
 }
 
-std::optional<std::string> BundleCache::SetFolder(const std::string& folder) {
+Status BundleCache::SetFolder(const std::string& folder) {
   ready_ = false;
   folder_ = folder;
-  if (folder.empty()) return "no cache folder given";
-  if (auto err = FileAccess::MakeFolders(folder)) {
-    Log::Error("bundle cache: " + *err);
+  if (folder.empty()) return Status::Error("no cache folder given");
+  if (auto err = FileAccess::MakeFolders(folder); !err.ok()) {
+    Log::Error("bundle cache: " + err.error());
     return err;
   }
   for (const auto& name : FileAccess::ListFiles(folder)) {
     if (name.find(FileAccess::kTempMarker) != std::string::npos) FileAccess::Remove(folder + "/" + name);
   }
   ready_ = true;
-  return std::nullopt;
+  return Status::Ok();
 }
 
 void BundleCache::SetLocalRoots(std::vector<std::string> roots) { localRoots_ = std::move(roots); }
@@ -97,6 +97,45 @@ bool BundleCache::IsCached(const std::string& address, int version) const {
 
 bool BundleCache::Remove(const std::string& address, int version) {
   return ready_ && FileAccess::Remove(CachePath(address, version));
+}
+
+uint64_t BundleCache::CachedBytes(const std::string& address, int version) const {
+  if (!ready_) return 0;
+  return FileAccess::FileSize(CachePath(address, version)).value_or(0);
+}
+
+namespace {
+
+// Cached bundles only: temporary files of running transfers are not ours to count or delete.
+bool IsCacheFile(const std::string& name) {
+  constexpr std::string_view kSuffix = ".bundle";
+  return name.find(FileAccess::kTempMarker) == std::string::npos && name.size() > kSuffix.size() &&
+         name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
+}
+
+}  // namespace
+
+uint64_t BundleCache::TotalBytes() const {
+  if (!ready_) return 0;
+  uint64_t total = 0;
+  for (const auto& name : FileAccess::ListFiles(folder_))
+    if (IsCacheFile(name)) total += FileAccess::FileSize(folder_ + "/" + name).value_or(0);
+  return total;
+}
+
+size_t BundleCache::RemoveAll() {
+  if (!ready_) return 0;
+  size_t removed = 0;
+  for (const auto& name : FileAccess::ListFiles(folder_)) {
+    if (!IsCacheFile(name)) continue;
+    if (FileAccess::Remove(folder_ + "/" + name)) {
+      ++removed;
+    } else {
+      Log::Error("bundle cache: cannot delete " + name);
+    }
+  }
+  Log::Info("bundle cache: deleted " + std::to_string(removed) + " cached bundles");
+  return removed;
 }
 
 std::optional<std::string> BundleCache::LocalPath(const std::string& address, std::string* why) const {
@@ -295,10 +334,11 @@ void BundleCache::Store(BundleFetch& fetch, std::vector<uint8_t>&& bytes, bool k
     return;
   }
   if (keepCopy) {
-    if (auto err =
-            FileAccess::WriteAtomically(CachePath(fetch.address_, fetch.version_), opened.bundle->Data())) {
+    if (Status err =
+            FileAccess::WriteAtomically(CachePath(fetch.address_, fetch.version_), opened.bundle->Data());
+        !err.ok()) {
       // The bundle is good; it just is not kept for next time.
-      Log::Warning("bundle cache: cannot keep " + fetch.address_ + ": " + *err);
+      Log::Warning("bundle cache: cannot keep " + fetch.address_ + ": " + err.error());
     }
   }
   fetch.Finish(std::move(opened.bundle), std::nullopt);

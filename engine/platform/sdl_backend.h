@@ -5,6 +5,7 @@
 
 #include "engine/app/platform_backend.h"
 #include "engine/core/math.h"
+#include "engine/core/status.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -25,11 +26,11 @@ class SdlBackend : public PlatformBackend {
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
-  std::optional<std::string> Init(const BackendConfig& config, World& world) override;
+  Status Init(const BackendConfig& config, World& world) override;
   void BeginFrame(World& world) override;
   void Render(World& world) override;
   bool quitRequested() const override { return quit_; }
-  std::optional<std::string> SaveScreenshot(const std::string& path) override;
+  Status SaveScreenshot(const std::string& path) override;
 
   bool headless() const { return headless_; }
   bool accelerated() const { return accelerated_; }
@@ -39,7 +40,7 @@ class SdlBackend : public PlatformBackend {
  private:
   void HandleEvent(const SDL_Event& e);
   void FollowTextFocus();
-  std::optional<std::string> MakeTarget();
+  Status MakeTarget();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

@@ -36,12 +36,11 @@ std::string Stem(const std::string& file) { return std::filesystem::path(file).s
 
 }  // namespace
 
-std::shared_ptr<Atlas> Atlas::Parse(const std::string& name, std::string_view text, TextureRef image,
-                                    std::string& error, std::string* imageName) {
+Result<std::shared_ptr<Atlas>> Atlas::Parse(const std::string& name, std::string_view text, TextureRef image,
+                                            std::string* imageName) {
   Json j = ReadJson<Json>(text, "atlas \"" + name + "\"");
   if (j.is_discarded() || !j.is_object()) {
-    error = "atlas \"" + name + "\": not a JSON object";
-    return nullptr;
+    return Status::Error("atlas \"" + name + "\": not a JSON object");
   }
   auto atlas = std::make_shared<Atlas>();
   atlas->name_ = name;
@@ -50,21 +49,18 @@ std::shared_ptr<Atlas> Atlas::Parse(const std::string& name, std::string_view te
   if (auto it = j.find("pixelsPerUnit"); it != j.end()) {
     auto v = Number(*it);
     if (!v || *v <= 0) {
-      error = "atlas \"" + name + "\": bad pixelsPerUnit";
-      return nullptr;
+      return Status::Error("atlas \"" + name + "\": bad pixelsPerUnit");
     }
     atlas->pixelsPerUnit_ = static_cast<float>(*v);
   }
   auto sprites = j.find("sprites");
   if (sprites == j.end() || !sprites->is_array()) {
-    error = "atlas \"" + name + "\": no \"sprites\" array";
-    return nullptr;
+    return Status::Error("atlas \"" + name + "\": no \"sprites\" array");
   }
   for (const auto& s : *sprites) {
     AtlasSpriteInfo info;
     if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) {
-      error = "atlas \"" + name + "\": a sprite without a name";
-      return nullptr;
+      return Status::Error("atlas \"" + name + "\": a sprite without a name");
     }
     info.name = s["name"].get<std::string>();
     const char* keys[] = {"x", "y", "w", "h"};
@@ -72,8 +68,7 @@ std::shared_ptr<Atlas> Atlas::Parse(const std::string& name, std::string_view te
     for (int k = 0; k < 4; ++k) {
       auto v = s.contains(keys[k]) ? Number(s[keys[k]]) : std::nullopt;
       if (!v || *v < 0) {
-        error = "atlas \"" + name + "\" sprite \"" + info.name + "\": bad \"" + keys[k] + "\"";
-        return nullptr;
+        return Status::Error("atlas \"" + name + "\" sprite \"" + info.name + "\": bad \"" + keys[k] + "\"");
       }
       *dst[k] = static_cast<int>(*v);
     }
@@ -82,8 +77,7 @@ std::shared_ptr<Atlas> Atlas::Parse(const std::string& name, std::string_view te
     if (s.contains("pivotY"))
       if (auto v = Number(s["pivotY"])) info.pivotY = static_cast<float>(*v);
     if (image && (info.x + info.w > image->width() || info.y + info.h > image->height())) {
-      error = "atlas \"" + name + "\" sprite \"" + info.name + "\": outside the image";
-      return nullptr;
+      return Status::Error("atlas \"" + name + "\" sprite \"" + info.name + "\": outside the image");
     }
     atlas->sprites_.push_back(std::move(info));
   }
@@ -91,16 +85,15 @@ std::shared_ptr<Atlas> Atlas::Parse(const std::string& name, std::string_view te
     for (const auto& c : *clips) {
       if (!c.is_object() || !c.contains("name") || !c["name"].is_string() || !c.contains("frames") ||
           !c["frames"].is_array()) {
-        error = "atlas \"" + name + "\": a clip needs a name and frames";
-        return nullptr;
+        return Status::Error("atlas \"" + name + "\": a clip needs a name and frames");
       }
       AtlasClip clip;
       clip.name = c["name"].get<std::string>();
       for (const auto& f : c["frames"]) {
         const int idx = f.is_string() ? atlas->FindSprite(f.get<std::string>()) : -1;
         if (idx < 0) {
-          error = "atlas \"" + name + "\" clip \"" + clip.name + "\": unknown frame " + f.dump();
-          return nullptr;
+          return Status::Error("atlas \"" + name + "\" clip \"" + clip.name + "\": unknown frame " +
+                               f.dump());
         }
         clip.frames.push_back(idx);
       }
@@ -116,16 +109,15 @@ std::shared_ptr<Atlas> Atlas::Parse(const std::string& name, std::string_view te
   return atlas;
 }
 
-std::shared_ptr<Atlas> Atlas::Load(const std::string& name, const std::shared_ptr<AssetSource>& source,
-                                   std::string& error) {
+Result<std::shared_ptr<Atlas>> Atlas::Load(const std::string& name,
+                                           const std::shared_ptr<AssetSource>& source) {
   const bool builtIn = !source || source == Resources::BuiltIn();
   std::string key;
   std::optional<std::string> jsonFile;
   if (builtIn) {
     jsonFile = Resources::FindFile(name, AssetKind::Atlas);
     if (!jsonFile) {
-      error = "atlas \"" + name + "\" not found";
-      return nullptr;
+      return Status::Error("atlas \"" + name + "\" not found");
     }
     key = *jsonFile;
   } else {
@@ -137,32 +129,31 @@ std::shared_ptr<Atlas> Atlas::Load(const std::string& name, const std::shared_pt
   std::optional<std::string> text =
       builtIn ? ReadWholeFile(*jsonFile) : source->ReadText(name, AssetKind::Atlas);
   if (!text) {
-    error = "atlas \"" + name + "\" not found in " +
-            (builtIn ? std::string("built-in resources") : source->Describe());
-    return nullptr;
+    return Status::Error("atlas \"" + name + "\" not found in " +
+                         (builtIn ? std::string("built-in resources") : source->Describe()));
   }
   std::string imageName;
-  if (!Parse(name, *text, nullptr, error, &imageName)) return nullptr;
+  if (auto probe = Parse(name, *text, nullptr, &imageName); !probe.ok()) return probe.status();
   if (imageName.empty()) imageName = name + ".png";
   if (imageName.find("..") != std::string::npos || imageName.find('/') != std::string::npos ||
       imageName.find('\\') != std::string::npos) {
-    error = "atlas \"" + name + "\": bad image name \"" + imageName + "\"";
-    return nullptr;
+    return Status::Error("atlas \"" + name + "\": bad image name \"" + imageName + "\"");
   }
   TextureRef image;
+  std::string error;
   if (builtIn) {
     image = Texture::FromFile((std::filesystem::path(*jsonFile).parent_path() / imageName).string(), error);
   } else {
     auto bytes = source->ReadBytes(Stem(imageName), AssetKind::Texture);
     if (!bytes) {
-      error = "atlas \"" + name + "\": image \"" + imageName + "\" not found in " + source->Describe();
-      return nullptr;
+      return Status::Error("atlas \"" + name + "\": image \"" + imageName + "\" not found in " +
+                           source->Describe());
     }
     image = Texture::FromBytes(*bytes, imageName, error);
   }
-  if (!image) return nullptr;
-  auto atlas = Parse(name, *text, image, error);
-  if (atlas) Cache()[key] = atlas;
+  if (!image) return Status::Error(error);
+  auto atlas = Parse(name, *text, image);
+  if (atlas.ok()) Cache()[key] = *atlas;
   return atlas;
 }
 

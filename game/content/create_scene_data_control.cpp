@@ -7,9 +7,10 @@
 #include "engine/core/log.h"
 #include "engine/input/box_collider.h"
 #include "engine/render/atlas_sprite.h"
+#include "engine/scene/type_builder.h"
 #include "engine/scene/world.h"
 #include "game/play/bic_button_for_net.h"
-#include "game/play/level_play_family.h"
+#include "game/play/level_steps.h"
 #include "game/services/game_utility.h"
 
 namespace game {

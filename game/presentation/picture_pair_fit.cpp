@@ -4,7 +4,8 @@
 
 #include "engine/render/screen.h"
 #include "engine/scene/game_object.h"
-#include "game/presentation/screen_fit.h"
+#include "engine/scene/type_builder.h"
+#include "game/presentation/screen_fit_rule.h"
 
 namespace game {
 

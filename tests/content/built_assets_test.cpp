@@ -139,7 +139,7 @@ TEST(AtlasLayoutTest, SpritesFitTheImageAndKeepTheirPadding) {
     ASSERT_TRUE(atlas.is_object()) << name;
     EXPECT_EQ(atlas["image"], name + ".webp");
     // Only the soft backgrounds are stored at a lower resolution.
-    EXPECT_EQ(atlas["pixelsPerUnit"], name == "bg" ? 56 : 128) << name;
+    EXPECT_EQ(atlas["pixelsPerUnit"], name == "bg" || name == "bgparents" ? 56 : 128) << name;
     const auto image = art::Surface::LoadWebp((kAssets / "atlases" / (name + ".webp")).string());
     ASSERT_TRUE(image) << name;
     EXPECT_LE(image->Width(), 2048);
@@ -229,7 +229,7 @@ TEST(FontTest, CjkFontIsTheSubsetAndDrawsEveryText) {
       Uint32 cp = n == 1 ? c : c & (0x3F >> (n - 1));
       for (int k = 1; k < n && i + k < text.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
       i += static_cast<size_t>(n);
-      if (cp == '|' || cp == ' ') continue;
+      if (cp == '|' || cp <= ' ') continue;  // separators and line breaks are not drawn
       EXPECT_TRUE(TTF_GlyphIsProvided32(f, cp)) << key << ": U+" << std::hex << cp;
       ++checked;
     }

@@ -21,7 +21,7 @@
 #include "game/play/game_control.h"
 #include "game/play/level_net1_game_control.h"
 #include "game/presentation/picture_pair_fit.h"
-#include "game/presentation/screen_fit.h"
+#include "game/presentation/screen_fit_rule.h"
 #include "tests/screens/screens_fixture.h"
 
 namespace screens_test {
@@ -87,8 +87,8 @@ class ScreenFitTable : public ScreensTest, public ::testing::WithParamInterface<
     const fs::path dir = fs::path(TS_ARTIFACT_DIR) / "screens";
     fs::create_directories(dir);
     const std::string path = (dir / (scene + "_" + Size() + ".png")).string();
-    const auto err = sim.Screenshot(path);
-    ASSERT_FALSE(err) << *err;
+    const engine::Status shot = sim.Screenshot(path);
+    ASSERT_TRUE(shot.ok()) << shot.error();
     SDL_Surface* raw = IMG_Load(path.c_str());
     ASSERT_NE(raw, nullptr) << IMG_GetError();
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
