@@ -5,6 +5,8 @@
 
 #include "engine/audio/sound_manager.h"
 #include "engine/core/log.h"
+#include "engine/input/box_collider.h"
+#include "engine/scene/world.h"
 #include "engine/tween/tween.h"
 #include "game/play/game_control.h"
 #include "game/play/level_net1_game_control.h"
@@ -35,6 +37,10 @@ void MarkButton<Control, downloaded>::OnDown() {
   // A press may reach an object made this frame, before its start.
   if (!gameControl) FindControl();
   if (downloaded && play::CurrentSceneIs(play::kEditorScene)) return;
+  if (MarkButton* nearest = NearestAt(play::PointerWorld()); nearest != this) {
+    nearest->OnDown();
+    return;
+  }
   if (isClick) return;
   Control* control = gameControl.get();
   if (!control) {
@@ -46,6 +52,29 @@ void MarkButton<Control, downloaded>::OnDown() {
   if (engine::GameObject* star = starObj.get()) star->SetActive(true);
   StarTo();
   control->CheckGameEnd();
+}
+
+template <class Control, bool downloaded>
+MarkButton<Control, downloaded>* MarkButton<Control, downloaded>::NearestAt(const engine::Vec3& p) {
+  const auto dist2 = [&p](const engine::Vec3& c) { return (c.x - p.x) * (c.x - p.x) + (c.y - p.y) * (c.y - p.y); };
+  MarkButton* best = this;
+  auto* own = GetComponent<engine::BoxCollider>();
+  float bestD = dist2(own ? own->worldCenter() : transform().position());
+  engine::World* w = engine::World::Current();
+  if (!w) return best;
+  w->ForEachActiveObject([&](engine::GameObject& o) {
+    auto* m = o.GetComponent<MarkButton>();
+    if (!m || m == this) return true;
+    auto* box = o.GetComponent<engine::BoxCollider>();
+    if (!box || !box->enabled() || !box->ContainsWorldPoint(p)) return true;
+    const float d = dist2(box->worldCenter());
+    if (d < bestD) {
+      best = m;
+      bestD = d;
+    }
+    return true;
+  });
+  return best;
 }
 
 template <class Control, bool downloaded>

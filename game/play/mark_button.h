@@ -51,6 +51,10 @@ class MarkButton : public engine::Component {
 
  private:
   void FindControl();
+  // Enlarged tap areas of close differences may overlap: a press inside
+  // several belongs to the mark whose box centre is nearest, found or not,
+  // whatever their draw order.
+  MarkButton* NearestAt(const engine::Vec3& p);
   // Both marks of this mark's group, found and drawn above the pictures.
   void RevealGroup(int countBefore);
 };

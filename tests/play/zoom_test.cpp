@@ -329,6 +329,7 @@ TEST_F(Zoom, SwitchedOffPinchWheelAndDoubleTapDoNothing) {
   const engine::Rect clip = level.Clip("Right");
   const Vec3 mid{clip.x + clip.width / 2, clip.y + 10, 0};
   const Vec3 restPos = level.Obj("Right")->transform().position();
+  const Vec3 restScale = level.Obj("Right")->transform().lossyScale();
   level.sim.Pinch(mid.x, mid.y, 2.5f);
   level.WheelZoom(mid, 2);
   level.sim.TapScreen(mid.x, mid.y);
@@ -336,7 +337,7 @@ TEST_F(Zoom, SwitchedOffPinchWheelAndDoubleTapDoNothing) {
   level.sim.RunFor(0.6);
   EXPECT_EQ(level.Zoom()->zoom(), 1);
   EXPECT_EQ(level.Obj("Right")->transform().position(), restPos);
-  EXPECT_EQ(level.Obj("Right")->transform().lossyScale().x, 1);
+  EXPECT_EQ(level.Obj("Right")->transform().lossyScale(), restScale);
 
   PictureZoomControl::SetEnabled(true);
   level.WheelZoom(mid, 2);
