@@ -188,6 +188,14 @@ void Simulation::Drag(float x0, float y0, float x1, float y1, int frames) {
   Release(x1, y1);
 }
 
+void Simulation::Pinch(float x, float y, float factor, int frames) {
+  world().MakeCurrent();
+  for (const auto& batch : Harness::PinchFrames(x, y, factor, frames)) {
+    for (const auto& e : batch) Input::Queue(e);
+    Step();
+  }
+}
+
 std::vector<std::string> Simulation::AudibleSounds() const {
   std::vector<std::string> out;
   for (const auto& e : SoundLog::Entries())

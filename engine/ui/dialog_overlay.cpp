@@ -536,6 +536,7 @@ bool DialogOverlay::Handle(const Input::Event& e) {
     }
     case Input::EventKind::Move:
     case Input::EventKind::Wheel:
+    case Input::EventKind::Zoom:
       return true;
     case Input::EventKind::Back:
       if (d.request.cancellable) Close(open_.size() - 1, "", true);

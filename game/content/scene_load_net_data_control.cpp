@@ -25,6 +25,7 @@
 #include "game/core/global_variable.h"
 #include "game/play/error_control_for_net.h"
 #include "game/play/level_net1_game_control.h"
+#include "game/presentation/picture_pair_fit.h"
 #include "game/services/game_utility.h"
 
 namespace game {
@@ -276,10 +277,24 @@ void SceneLoadNetDataControl::LoadingProcess(float value) {
 
 std::optional<std::string> SceneLoadNetDataControl::CreateScenesObjects(const std::shared_ptr<engine::Bundle>& bundle) {
   if (!bundle) Log::Debug("CreateScenesObjects: no bundle");
+  // The layout's positions are those of the pair's design pose; the pair takes
+  // the screen's fit again once everything is in it.
+  auto* pair = engine::GameObject::FindObjectOfType<PicturePairFit>();
+  if (pair) pair->ResetToDesign();
+  struct Refit {
+    PicturePairFit* pair;
+    ~Refit() {
+      if (pair) pair->Apply();
+    }
+  } refit{pair};
   if (engine::TemplateRef pics = LoadAsset_Template(levelName + "/Net_Pics.template.json", bundle)) {
     engine::GameObject* clone = engine::Instantiate(pics, centerPostion, transform().eulerAngles());
     if (clone) {
       clone->SetName("Net_Pics");
+      if (pair) {
+        clone->SetParent(pair->gameObject(), true);
+        FramePictures(*clone, *pair->gameObject());
+      }
       for (int i = 0; i < 2; ++i) {
         engine::GameObject* picture = clone->GetChild(i);
         auto* handler = picture ? picture->GetComponent<ErrorControlForNet>() : nullptr;
@@ -338,6 +353,25 @@ std::optional<std::string> SceneLoadNetDataControl::CreateScenesObjects(const st
   gameControl->InitData();
   gameControl->ScheduleGuiderSound();
   return std::nullopt;
+}
+
+void SceneLoadNetDataControl::FramePictures(engine::GameObject& pics, engine::GameObject& pair) {
+  // The same cream frame as the built-in levels, round whatever size the bundle's pictures have.
+  for (int i = 0; i < 2; ++i) {
+    engine::GameObject* picture = pics.GetChild(i);
+    engine::GameObject* frame = pair.FindChild(i == 0 ? "FrameL" : "FrameR");
+    auto* sprite = picture ? picture->GetComponent<engine::AtlasSprite>() : nullptr;
+    auto* frameSprite = frame ? frame->GetComponent<engine::AtlasSprite>() : nullptr;
+    if (!sprite || !frameSprite) continue;
+    const engine::Rect r = sprite->LocalRect();
+    const engine::Vec3 scale = picture->transform().lossyScale();
+    engine::Vec3 at = picture->transform().position();
+    at.x += (r.x + r.width / 2) * scale.x;
+    at.y += (r.y + r.height / 2) * scale.y;
+    at.z += 0.1f;
+    frame->transform().SetPosition(at);
+    frameSprite->size = {r.width * scale.x + 0.2f, r.height * scale.y + 0.2f};
+  }
 }
 
 engine::TemplateRef SceneLoadNetDataControl::LoadAsset_Template(const std::string& assetPath,

@@ -28,10 +28,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const std::string inner = R"({"name":"Inner","components":[{"type":"BoxCollider","size":[1,1,0]}]})";
   auto packed =
       engine::BundlePacker::Pack({{"Inner.template.json", std::vector<uint8_t>(inner.begin(), inner.end())}});
-  auto opened = engine::Bundle::OpenMemory(std::move(packed.bytes), "fuzz");
-  if (!opened.Ok()) __builtin_trap();
+  if (!packed.ok()) __builtin_trap();
+  auto opened = engine::Bundle::OpenMemory(std::move(packed->bytes), "fuzz");
+  if (!opened.ok()) __builtin_trap();
   downloaded =
-      new std::shared_ptr<engine::AssetSource>(std::make_shared<engine::BundleAssetSource>(opened.bundle));
+      new std::shared_ptr<engine::AssetSource>(std::make_shared<engine::BundleAssetSource>(*opened));
   return 0;
 }
 

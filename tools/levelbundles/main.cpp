@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -189,14 +190,26 @@ std::optional<std::string> ReadCenter(Options& o) {
   if (!text) return "no level scene " + o.levelScene.string();
   auto j = OrderedJson::parse(*text, nullptr, false);
   if (j.is_discarded() || !j.contains("objects")) return "bad level scene " + o.levelScene.string();
-  for (const auto& obj : j["objects"]) {
-    if (obj.value("name", "") != "CenterPoint") continue;
-    if (obj.contains("position")) {
-      o.centerX = obj["position"][0].get<float>();
-      o.centerY = obj["position"][1].get<float>();
+  // The centre may stand under a parent (the level scene's picture pair): its
+  // design position is the sum of the positions on the way down.
+  const std::function<bool(const OrderedJson&, float, float)> find = [&](const OrderedJson& list, float px,
+                                                                          float py) {
+    for (const auto& obj : list) {
+      float x = px, y = py;
+      if (obj.contains("position")) {
+        x += obj["position"][0].get<float>();
+        y += obj["position"][1].get<float>();
+      }
+      if (obj.value("name", "") == "CenterPoint") {
+        o.centerX = x;
+        o.centerY = y;
+        return true;
+      }
+      if (obj.contains("children") && find(obj["children"], x, y)) return true;
     }
-    return std::nullopt;
-  }
+    return false;
+  };
+  if (find(j["objects"], 0, 0)) return std::nullopt;
   return "no CenterPoint in " + o.levelScene.string();
 }
 
