@@ -40,7 +40,7 @@ std::optional<uint32_t> PackList(const fs::path& atlasDir, const J& package, con
   entries.push_back({"AppsList.uipkg.json", Bytes(package.dump(1))});
   entries.push_back({"AppsList_Data.json", Bytes(data.dump(1))});
   entries.push_back({"appslist.json", ReadBytes(atlasDir / "appslist.json")});
-  entries.push_back({"appslist.png", ReadBytes(atlasDir / "appslist.png")});
+  entries.push_back({"appslist.webp", ReadBytes(atlasDir / "appslist.webp")});
   engine::PackResult r = engine::BundlePacker::Pack(std::move(entries));
   if (!r.Ok()) {
     std::cerr << "ts_pages: " << out << ": " << r.error << "\n";
