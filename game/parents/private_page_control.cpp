@@ -28,6 +28,12 @@ std::string PrivatePage_Control::PolicyAddress() {
                                                             : "fd_policy1_android_hw.html");
 }
 
+// Hidden from the first frame on: a web view is drawn as soon as it exists.
+void PrivatePage_Control::Awake() {
+  engine::WebView* view = _webView ? _webView.get() : gameObject()->GetComponent<engine::WebView>();
+  if (view) view->SetVisible(false);
+}
+
 void PrivatePage_Control::Start() {
   // The close button sits beside the page in the same panel.
   engine::Ref<PrivatePage_Control> self(this);

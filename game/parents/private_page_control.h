@@ -28,6 +28,7 @@ class PrivatePage_Control : public engine::Component {
   static void Register(engine::TypeRegistry& r);
 
  protected:
+  void Awake() override;
   void Start() override;
 
  private:
