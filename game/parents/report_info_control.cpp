@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
@@ -16,8 +15,10 @@
 namespace game {
 namespace {
 
-std::unique_ptr<engine::LogCapture>& RecentLog() {
-  static std::unique_ptr<engine::LogCapture> log;
+// Kept for the whole run and never destroyed: the log's own list of captures
+// may already be gone when statics are torn down at exit.
+engine::LogCapture*& RecentLog() {
+  static engine::LogCapture* log = nullptr;
   return log;
 }
 
@@ -28,7 +29,7 @@ void ReportInfo_Control::Register(engine::TypeRegistry& r) {
 }
 
 void ReportInfo_Control::KeepRecentLog() {
-  if (!RecentLog()) RecentLog() = std::make_unique<engine::LogCapture>(engine::LogCapture::Options{engine::LogLevel::Debug, kLogLines});
+  if (!RecentLog()) RecentLog() = new engine::LogCapture(engine::LogCapture::Options{engine::LogLevel::Debug, kLogLines});
 }
 
 std::optional<std::string> ReportInfo_Control::WriteReport() {

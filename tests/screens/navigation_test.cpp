@@ -205,7 +205,7 @@ TEST_F(NavigationTest, GroupChoiceOpensItsMapOnPageOne) {
   EXPECT_EQ(GV::Lv3_Count, 20);
 }
 
-TEST_F(NavigationTest, MoreAppsFadesBackAndParentsOnlyLogs) {
+TEST_F(NavigationTest, MoreAppsOpensTheListAndParentsOnlyLogs) {
   UseBuiltInLevelList();
   auto sim = MakeSim();
   BootToHome(*sim);
@@ -215,9 +215,7 @@ TEST_F(NavigationTest, MoreAppsFadesBackAndParentsOnlyLogs) {
   EXPECT_FALSE(engine::SceneSwitcher::Get().busy());
   ASSERT_TRUE(sim->TapObject("btnMoreApps"));
   EXPECT_EQ(engine::SceneSwitcher::Get().runningTarget(), "AppsList");
-  sim->RunFor(1.5);
-  EXPECT_EQ(sim->currentScene(), "Home");
-  EXPECT_FALSE(engine::SceneSwitcher::Get().busy());
+  ASSERT_TRUE(Arrived(*sim, "AppsList"));
 }
 
 TEST_F(NavigationTest, TheCarDrivesDuringASwitch) {
