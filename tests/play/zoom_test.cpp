@@ -251,9 +251,15 @@ TEST_F(Zoom, TheCrossAndTheSparkleStayOnTheirPicturePoints) {
     if (ch->name() == "errorIcon(Clone)") cross = ch.get();
   ASSERT_NE(cross, nullptr) << "the cross is on the picture";
   const Vec3 local = cross->transform().localPosition();
-  level.WheelZoom(spot, 1.6f);
-  EXPECT_EQ(cross->transform().localPosition().x, local.x);
-  EXPECT_EQ(cross->transform().localPosition().y, local.y);
+  // The cross lives half a second: zoom within its life and hold it by handle.
+  const engine::Ref<engine::GameObject> held(cross);
+  engine::Input::QueueWheel(spot.x, spot.y, WheelFor(1.6f));
+  level.sim.Step();
+  level.sim.RunFor(0.3);
+  ASSERT_TRUE(held) << "the cross is still showing";
+  EXPECT_GT(level.Zoom()->zoom(), 1.5f);
+  EXPECT_EQ(held->transform().localPosition().x, local.x);
+  EXPECT_EQ(held->transform().localPosition().y, local.y);
 
   ASSERT_TRUE(level.sim.TapObject("BtnHint"));
   level.sim.Step();
