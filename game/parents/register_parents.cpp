@@ -5,6 +5,7 @@
 #include "game/parents/parents_zone_control.h"
 #include "game/parents/rate_us_button.h"
 #include "game/parents/volume_slider.h"
+#include "game/parents/zoom_switch.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ void RegisterParentsTypes(engine::TypeRegistry& r) {
   RateUsButton::Register(r);
   ParentsZoneControl::Register(r);
   VolumeSlider::Register(r);
+  ZoomSwitch::Register(r);
 }
 
 }  // namespace game
