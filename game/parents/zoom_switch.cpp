@@ -1,7 +1,7 @@
 #include "game/parents/zoom_switch.h"
-#include "engine/scene/type_builder.h"
 
 #include "engine/core/log.h"
+#include "engine/scene/type_builder.h"
 #include "game/core/global_variable.h"
 #include "game/play/picture_zoom_control.h"
 #include "game/presentation/game_utility_ui.h"
@@ -38,8 +38,8 @@ void ZoomSwitch::SwitchLanguageForObjects() { Show(); }
 
 void ZoomSwitch::Show() {
   engine::GameObject* target = toggle.get() ? toggle.get() : gameObject();
-  GameUtility::changeAtlasSpriteImage(target,
-                                      spriteStem + (on_ ? "On" : "Off") + GlobalVariable::GetOSLanguageSuffix());
+  GameUtility::changeAtlasSpriteImage(
+      target, spriteStem + (on_ ? "On" : "Off") + GlobalVariable::GetOSLanguageSuffix());
 }
 
 }  // namespace game
