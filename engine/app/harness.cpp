@@ -59,26 +59,21 @@ Harness::Frames Harness::DragFrames(float x0, float y0, float x1, float y1, int 
 Vec3 Harness::WorldToScreen(const Vec3& world) { return Camera::CurrentView().WorldToScreen(world); }
 
 Harness::DialogAnswer Harness::QueueDialogAnswer(const std::string& label, const std::optional<std::string>& text) {
-  DialogAnswer out;
-  const DialogOverlay::Aim aim = DialogOverlay::Get().AimAt(label, text.has_value());
-  if (!aim.error.empty()) {
-    out.error = aim.error;
-    return out;
-  }
+  const auto aim = DialogOverlay::Get().AimAt(label, text.has_value());
+  if (!aim.ok()) return aim.status();
   if (text) Input::QueueText(*text);
-  if (aim.back) {
+  if (aim->back) {
     Input::QueueBack();
-  } else {
-    Input::QueuePress(aim.point->x, aim.point->y);
-    out.releaseAt = aim.point;
+    return std::optional<Vec3>();
   }
-  return out;
+  Input::QueuePress(aim->point->x, aim->point->y);
+  return aim->point;
 }
 
-std::optional<std::string> Harness::QueueTyping(const std::string& text) {
-  if (!TextEntry::focused()) return std::string("no text field has the focus");
+Status Harness::QueueTyping(const std::string& text) {
+  if (!TextEntry::focused()) return Status::Error("no text field has the focus");
   Input::QueueText(text);
-  return std::nullopt;
+  return Status::Ok();
 }
 
 }  // namespace engine

@@ -215,12 +215,13 @@ std::optional<int> ScriptRunner::Run(const ScriptStep& s, Runtime& runtime, cons
     }
     case ScriptStep::Kind::Answer: {
       const Harness::DialogAnswer a = Harness::QueueDialogAnswer(s.arg, s.typed);
-      if (!a.error.empty()) return failStep("no dialog took the answer \"" + s.arg + "\": " + a.error);
-      if (a.releaseAt) pending_.push_back({{Input::EventKind::Release, a.releaseAt->x, a.releaseAt->y, {}}});
+      if (!a.ok()) return failStep("no dialog took the answer \"" + s.arg + "\": " + a.error());
+      if (const std::optional<Vec3>& releaseAt = *a)
+        pending_.push_back({{Input::EventKind::Release, releaseAt->x, releaseAt->y, {}}});
       return std::nullopt;
     }
     case ScriptStep::Kind::Type:
-      if (auto err = Harness::QueueTyping(s.arg)) return failStep(*err);
+      if (Status err = Harness::QueueTyping(s.arg); !err.ok()) return failStep(err.error());
       return std::nullopt;
     case ScriptStep::Kind::ExpectUrl: {
       for (const auto& u : Platform::OpenedURLs())

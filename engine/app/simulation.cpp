@@ -141,18 +141,18 @@ Status Simulation::Screenshot(const std::string& path) {
 bool Simulation::AnswerNextDialog(const std::string& label, const std::optional<std::string>& text) {
   runtime_->world().MakeCurrent();
   const Harness::DialogAnswer a = Harness::QueueDialogAnswer(label, text);
-  if (!a.error.empty()) {
-    Log::Warning("answer \"" + label + "\": " + a.error);
+  if (!a.ok()) {
+    Log::Warning("answer \"" + label + "\": " + a.error());
     return false;
   }
   Step();
-  if (a.releaseAt) Release(a.releaseAt->x, a.releaseAt->y);
+  if (const std::optional<Vec3>& releaseAt = *a) Release(releaseAt->x, releaseAt->y);
   return true;
 }
 
 bool Simulation::Type(const std::string& text) {
-  if (auto err = Harness::QueueTyping(text)) {
-    Log::Warning("type: " + *err);
+  if (Status err = Harness::QueueTyping(text); !err.ok()) {
+    Log::Warning("type: " + err.error());
     return false;
   }
   Step();

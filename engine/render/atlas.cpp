@@ -139,20 +139,19 @@ Result<std::shared_ptr<Atlas>> Atlas::Load(const std::string& name,
       imageName.find('\\') != std::string::npos) {
     return Status::Error("atlas \"" + name + "\": bad image name \"" + imageName + "\"");
   }
-  TextureRef image;
-  std::string error;
+  Result<TextureRef> image = Status::Error("no image");
   if (builtIn) {
-    image = Texture::FromFile((std::filesystem::path(*jsonFile).parent_path() / imageName).string(), error);
+    image = Texture::FromFile((std::filesystem::path(*jsonFile).parent_path() / imageName).string());
   } else {
     auto bytes = source->ReadBytes(Stem(imageName), AssetKind::Texture);
     if (!bytes) {
       return Status::Error("atlas \"" + name + "\": image \"" + imageName + "\" not found in " +
                            source->Describe());
     }
-    image = Texture::FromBytes(*bytes, imageName, error);
+    image = Texture::FromBytes(*bytes, imageName);
   }
-  if (!image) return Status::Error(error);
-  auto atlas = Parse(name, *text, image);
+  if (!image.ok()) return Status::Error(image.error());
+  auto atlas = Parse(name, *text, *image);
   if (atlas.ok()) Cache()[key] = *atlas;
   return atlas;
 }

@@ -106,21 +106,18 @@ Texture::~Texture() {
 
 // Straight into the texture's own pixel format: no second decode buffer, no
 // conversion pass and no zero-fill of memory the decoder overwrites anyway.
-SDL_Surface* Texture::DecodeWebp(const std::vector<uint8_t>& bytes, uint8_t*& pixels, std::string& error) {
+Result<SDL_Surface*> Texture::DecodeWebp(const std::vector<uint8_t>& bytes, uint8_t*& pixels) {
   int w = 0, h = 0;
   if (!WebPGetInfo(bytes.data(), bytes.size(), &w, &h) || w <= 0 || h <= 0 || w > 16384 || h > 16384) {
-    error = "not a readable WebP file";
-    return nullptr;
+    return Status::Error("not a readable WebP file");
   }
   const size_t pitch = static_cast<size_t>(w) * 4;
   pixels = new (std::nothrow) uint8_t[pitch * static_cast<size_t>(h)];
-  if (!pixels) {
-    error = "out of memory";
-    return nullptr;
-  }
+  if (!pixels) return Status::Error("out of memory");
   // BGRA bytes are ARGB8888 on a little-endian machine.
   static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "WebP decoding assumes little-endian pixels");
   SDL_Surface* s = nullptr;
+  std::string error;
   if (WebPDecodeBGRAInto(bytes.data(), bytes.size(), pixels, pitch * static_cast<size_t>(h), static_cast<int>(pitch)))
     s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, static_cast<int>(pitch), SDL_PIXELFORMAT_ARGB8888);
   else
@@ -128,12 +125,12 @@ SDL_Surface* Texture::DecodeWebp(const std::vector<uint8_t>& bytes, uint8_t*& pi
   if (!s) {
     delete[] pixels;
     pixels = nullptr;
-    if (error.empty()) error = "cannot make a surface";
+    return Status::Error(error.empty() ? "cannot make a surface" : error);
   }
   return s;
 }
 
-std::shared_ptr<Texture> Texture::FromWebp(std::vector<uint8_t> bytes, const std::string& what, std::string& error) {
+Result<std::shared_ptr<Texture>> Texture::FromWebp(std::vector<uint8_t> bytes, const std::string& what) {
   SDL_Renderer* r = Graphics::renderer();
   int w = 0, h = 0;
   if (r && Graphics::software() && WebPGetInfo(bytes.data(), bytes.size(), &w, &h) && w > 0 && h > 0 &&
@@ -151,8 +148,7 @@ std::shared_ptr<Texture> Texture::FromWebp(std::vector<uint8_t> bytes, const std
           decoded ? SDL_CreateRGBSurfaceWithFormatFrom(px, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888) : nullptr;
       if (!view) {
         SDL_DestroyTexture(tex);
-        error = "cannot decode image " + what + ": broken WebP data";
-        return nullptr;
+        return Status::Error("cannot decode image " + what + ": broken WebP data");
       }
       SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
       auto t = std::shared_ptr<Texture>(new Texture());
@@ -168,12 +164,9 @@ std::shared_ptr<Texture> Texture::FromWebp(std::vector<uint8_t> bytes, const std
     if (tex) SDL_DestroyTexture(tex);
   }
   uint8_t* pixels = nullptr;
-  std::string why;
-  SDL_Surface* s = DecodeWebp(bytes, pixels, why);
-  if (!s) {
-    error = "cannot decode image " + what + ": " + why;
-    return nullptr;
-  }
+  auto decoded = DecodeWebp(bytes, pixels);
+  if (!decoded.ok()) return Status::Error("cannot decode image " + what + ": " + decoded.error());
+  SDL_Surface* s = *decoded;
   auto t = std::shared_ptr<Texture>(new Texture());
   t->surface_ = s;
   t->pixels_ = pixels;
@@ -192,10 +185,14 @@ void Texture::DropPixels() {
 }
 
 bool Texture::DecodeAgain() {
-  std::string why;
-  surface_ = DecodeWebp(encoded_, pixels_, why);
-  if (!surface_) Log::Error("texture: cannot decode its image again: " + why);
-  return surface_ != nullptr;
+  auto decoded = DecodeWebp(encoded_, pixels_);
+  if (!decoded.ok()) {
+    surface_ = nullptr;
+    Log::Error("texture: cannot decode its image again: " + decoded.error());
+    return false;
+  }
+  surface_ = *decoded;
+  return true;
 }
 
 // The pixels on the CPU, for copies and reads; decoded again when they went
@@ -221,34 +218,24 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
   return t;
 }
 
-std::shared_ptr<Texture> Texture::FromFile(const std::string& path, std::string& error) {
-  FileReadResult file = ReadFileBytes(path, kMaxShippedFileBytes);
-  if (!file.Ok()) {
-    error = "cannot read image " + path;
-    return nullptr;
-  }
-  return FromBytes(file.bytes, path, error);
+Result<std::shared_ptr<Texture>> Texture::FromFile(const std::string& path) {
+  FileBytes file = ReadFileBytes(path, kMaxShippedFileBytes);
+  if (file.missing()) return Status::Missing("cannot read image " + path);
+  if (!file.ok()) return Status::Error("cannot read image " + path);
+  return FromBytes(*file, path);
 }
 
-std::shared_ptr<Texture> Texture::FromBytes(const std::vector<uint8_t>& bytes, const std::string& what,
-                                            std::string& error) {
-  if (bytes.empty()) {
-    error = "empty image " + what;
-    return nullptr;
-  }
+Result<std::shared_ptr<Texture>> Texture::FromBytes(const std::vector<uint8_t>& bytes, const std::string& what) {
+  if (bytes.empty()) return Status::Error("empty image " + what);
   if (auto refused = CheckDeclaredSize(bytes)) {
-    error = "cannot decode image " + what + ": " + *refused;
-    return nullptr;
+    return Status::Error("cannot decode image " + what + ": " + *refused);
   }
-  if (IsWebp(bytes.data(), bytes.size())) return FromWebp(bytes, what, error);
+  if (IsWebp(bytes.data(), bytes.size())) return FromWebp(bytes, what);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* s = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
-  if (!s) {
-    error = "cannot decode image " + what + ": " + IMG_GetError();
-    return nullptr;
-  }
+  if (!s) return Status::Error("cannot decode image " + what + ": " + IMG_GetError());
   auto t = FromSurface(s);
-  if (!t) error = "cannot convert image " + what;
+  if (!t) return Status::Error("cannot convert image " + what);
   return t;
 }
 

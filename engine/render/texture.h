@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/status.h"
 #include "engine/render/screen.h"
 
 struct SDL_Surface;
@@ -36,9 +37,9 @@ class Texture {
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
-  static std::shared_ptr<Texture> FromFile(const std::string& path, std::string& error);
-  static std::shared_ptr<Texture> FromBytes(const std::vector<uint8_t>& bytes, const std::string& what,
-                                            std::string& error);
+  // Missing when the file could not be opened.
+  static Result<std::shared_ptr<Texture>> FromFile(const std::string& path);
+  static Result<std::shared_ptr<Texture>> FromBytes(const std::vector<uint8_t>& bytes, const std::string& what);
   // Takes ownership of the surface.
   static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface);
 
@@ -75,9 +76,8 @@ class Texture {
   unsigned long long scaledGeneration_ = 0;
   size_t scaledBytes_ = 0;
   void DropScaled();
-  static std::shared_ptr<Texture> FromWebp(std::vector<uint8_t> bytes, const std::string& what,
-                                           std::string& error);
-  static SDL_Surface* DecodeWebp(const std::vector<uint8_t>& bytes, uint8_t*& pixels, std::string& error);
+  static Result<std::shared_ptr<Texture>> FromWebp(std::vector<uint8_t> bytes, const std::string& what);
+  static Result<SDL_Surface*> DecodeWebp(const std::vector<uint8_t>& bytes, uint8_t*& pixels);
 };
 
 using TextureRef = std::shared_ptr<Texture>;

@@ -198,7 +198,8 @@ engine::Routine SceneLoadNetDataControl::ProbeNetwork(bool& reachable) {
 
 void SceneLoadNetDataControl::ShowNetworkFailed() {
   const std::string ok = GameUtility::LocalizedString("OK1");
-  engine::ShowMessageBox(GameUtility::LocalizedString("NetWorkFailed"), "", {ok}, false,
+  // A box with a button always opens unless too many are up; that is logged where it is refused.
+  (void)engine::ShowMessageBox(GameUtility::LocalizedString("NetWorkFailed"), "", {ok}, false,
                          [ok](const std::string& pressed) {
                            if (pressed != ok) return;
                            if (auto* gameControl = engine::GameObject::FindObjectOfType<LevelNet1_GameControl>()) {
@@ -226,8 +227,8 @@ engine::Routine SceneLoadNetDataControl::DownloadAndCache2() {
       Log::Debug("== currentDownloadProgress:" + FormatFloat7(fetch->Progress()));
       co_await engine::NextFrame{};
     }
-    if (auto error = fetch->Error()) {
-      Log::Debug(*error);
+    if (const engine::Status fetched = fetch->status(); !fetched.ok()) {
+      Log::Debug(fetched.error());
       const std::string fallback =
           "file://" + (std::filesystem::path(engine::Resources::ShippedBundlesPath()) / BundleFileName()).string();
       auto local = cache.Fetch(fallback, v);
@@ -381,14 +382,14 @@ engine::TemplateRef SceneLoadNetDataControl::LoadAsset_Template(const std::strin
     Log::Error("bundle " + bundle->Label() + " has no template \"" + name + "\"");
     return nullptr;
   }
-  std::string error;
   auto source = std::make_shared<engine::BundleAssetSource>(bundle);
-  engine::TemplateRef t = engine::SceneLoader::LoadTemplate(name, source, error);
-  if (!t) {
-    Log::Error(error);
+  auto loaded = engine::SceneLoader::LoadTemplate(name, source);
+  if (!loaded.ok()) {
+    Log::Error(loaded.error());
     contentRefused_ = true;
-    return t;
+    return nullptr;
   }
+  engine::TemplateRef t = *loaded;
   for (const auto* sprite : t->root->GetComponentsInChildren<engine::AtlasSprite>(true)) {
     if (!sprite->texture.empty() && !sprite->textureRef()) {
       Log::Error("template \"" + name + "\" of bundle " + bundle->Label() + ": picture \"" + sprite->texture +

@@ -68,10 +68,10 @@ TEST(LevelRoundTrip, EveryBundleLayoutPutsTheMarksOnTheGeneratedBoxes) {
     SCOPED_TRACE(name);
     const OrderedJson& info = it.value();
     auto opened = engine::Bundle::OpenFile(tree + info["file"].get<std::string>());
-    ASSERT_TRUE(opened.Ok()) << opened.error;
-    auto layout = opened.bundle->LoadText(name);
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    auto layout = (*opened)->LoadText(name);
     ASSERT_TRUE(layout.has_value());
-    ASSERT_TRUE(opened.bundle->Has("Net_Pics", engine::AssetKind::Template));
+    ASSERT_TRUE((*opened)->Has("Net_Pics", engine::AssetKind::Template));
     auto diffs = ReadJson(generated + "/levels/" + info["group"].get<std::string>() + "/" +
                           info["generated"].get<std::string>() + "/differences.json");
     ASSERT_TRUE(diffs.has_value());

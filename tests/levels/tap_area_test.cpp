@@ -54,18 +54,18 @@ class TapArea : public ::testing::TestWithParam<TapCase> {
     GlobalVariable::current_levelId = 2;
     GlobalVariable::current_levelName = "levelT_1";
     auto real = engine::Bundle::OpenFile(leveltest::NetLevelAssets::Tree() + "levelb_9.1");
-    ASSERT_TRUE(real.Ok());
-    auto text = [&](const char* name) { return *real.bundle->LoadText(name, engine::AssetKind::Template); };
+    ASSERT_TRUE(real.ok());
+    auto text = [&](const char* name) { return *(*real)->LoadText(name, engine::AssetKind::Template); };
     auto packed = engine::BundlePacker::Pack(
         {{"Net_Pics.template.json", Bytes(text("Net_Pics"))},
          {"errorIcon.template.json", Bytes(text("errorIcon"))},
-         {"left.webp", *real.bundle->LoadBytes("left", engine::AssetKind::Texture)},
-         {"right.webp", *real.bundle->LoadBytes("right", engine::AssetKind::Texture)},
+         {"left.webp", *(*real)->LoadBytes("left", engine::AssetKind::Texture)},
+         {"right.webp", *(*real)->LoadBytes("right", engine::AssetKind::Texture)},
          {"CreateNetDataConfigs/levelT_1.json", Bytes(CloseLayout())}});
-    ASSERT_TRUE(packed.Ok());
+    ASSERT_TRUE(packed.ok());
     {
       std::ofstream out(assets.Streaming() + "/levelt_1.1", std::ios::binary);
-      out.write(reinterpret_cast<const char*>(packed.bytes.data()), static_cast<std::streamsize>(packed.bytes.size()));
+      out.write(reinterpret_cast<const char*>(packed->bytes.data()), static_cast<std::streamsize>(packed->bytes.size()));
     }
     engine::Simulation::Config c;
     c.useBackend = false;
@@ -73,7 +73,7 @@ class TapArea : public ::testing::TestWithParam<TapCase> {
     c.height = 1080;
     sim = std::make_unique<engine::Simulation>(c);
     leveltest::MakeConfig(leveltest::ListFor("http://127.0.0.1:9/", "Lv1", "levelT_1",
-                                             {{"url", "x"}, {"Ver", "1"}, {"CRC", std::to_string(packed.crc)}}));
+                                             {{"url", "x"}, {"Ver", "1"}, {"CRC", std::to_string(packed->crc)}}));
     ASSERT_TRUE(sim->Start("level_Net1"));
     ASSERT_TRUE(sim->RunUntil([&] { return sim->Find("NetLoading") == nullptr; }, 2)) << "the level did not load";
     sim->Step(2);
