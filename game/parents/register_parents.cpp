@@ -13,6 +13,7 @@
 #include "game/parents/report_info_control.h"
 #include "game/parents/update_tip_control.h"
 #include "game/parents/volume_slider.h"
+#include "game/parents/zoom_switch.h"
 
 namespace game {
 
@@ -29,6 +30,7 @@ void RegisterParentsTypes(engine::TypeRegistry& r) {
   RateUsButton::Register(r);
   ParentsZoneControl::Register(r);
   VolumeSlider::Register(r);
+  ZoomSwitch::Register(r);
   ReportInfo_Control::KeepRecentLog();
 }
 

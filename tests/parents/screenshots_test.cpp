@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/app/harness.h"
 #include "engine/prefs/prefs_store.h"
 #include "tests/parents/parents_fixture.h"
 
@@ -53,6 +54,11 @@ TEST_P(ParentsShots, TheGateAndTheParentsArea) {
   game::GameUtility::GoToSceneName_NotAddSuffix(sim->currentScene(), false);
   sim->RunFor(2);
   Shot(*sim, "parents_zone_tc");
+  // The zoom switch turned off by a tap.
+  const auto at = engine::Harness::WorldToScreen(sim->Find("zoomSwitch")->transform().position());
+  sim->TapScreen(at.x, at.y);
+  sim->RunFor(0.5);
+  Shot(*sim, "parents_zone_zoom_off_tc");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ParentsShots, ::testing::Values(ShotSize{1024, 768}, ShotSize{2340, 1080}),

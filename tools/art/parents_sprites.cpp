@@ -155,6 +155,53 @@ void Speaker(cairo_t* cr) {
   }
 }
 
+// An on/off switch for grown-ups: the knob's side, the colour and the word on
+// the track all say the state, so it reads at a glance.
+Sprite Switch(const std::string& name, bool on, const std::string& word) {
+  return MakeSprite(name, 200, 104, [on, word](cairo_t* cr) {
+    const Rgb track = on ? kGreen : Hex(0xd9d2ea);
+    PathRoundRect(cr, 6, 12, 188, 86, 43);
+    SetColour(cr, Darker(track, 0.4));
+    cairo_fill(cr);
+    PathRoundRect(cr, 6, 6, 188, 86, 43);
+    FillOutlinedShaded(cr, track, 6, 6, 92);
+    const double knob = on ? 149 : 51;
+    PathEllipse(cr, knob, 49, 34, 34);
+    SetColour(cr, kOutline, 0.18);
+    cairo_fill(cr);
+    PathEllipse(cr, knob, 47, 33, 33);
+    FillOutlinedShaded(cr, kWhite, 6, 14, 80);
+    const Rgb ink = on ? kWhite : Hex(0x7d7494);
+    DrawText(cr, word, on ? 66 : 134, 48, TextStyle{44, ink, false, on ? Darker(kGreen, 0.55) : ink});
+  });
+}
+
+// A magnifying glass with a plus: zooming the pictures.
+void Magnifier(cairo_t* cr) {
+  cairo_move_to(cr, 60, 60);
+  cairo_line_to(cr, 86, 86);
+  SetColour(cr, kOutline);
+  cairo_set_line_width(cr, 18);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke(cr);
+  cairo_move_to(cr, 62, 62);
+  cairo_line_to(cr, 84, 84);
+  SetColour(cr, kOrange);
+  cairo_set_line_width(cr, 8);
+  cairo_stroke(cr);
+  PathEllipse(cr, 42, 42, 28, 28);
+  FillOutlined(cr, Hex(0xe4f4ff), 6);
+  for (int axis = 0; axis < 2; ++axis) {
+    cairo_move_to(cr, axis ? 42 : 29, axis ? 29 : 42);
+    cairo_line_to(cr, axis ? 42 : 55, axis ? 55 : 42);
+  }
+  SetColour(cr, kBlue);
+  cairo_set_line_width(cr, 7);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+}
+
 Sprite Wallpaper() {
   // Soft lilac with faint rounded dots: quiet behind the cards.
   return MakeSprite("bgParents", 1000, 560, [](cairo_t* cr) {
@@ -189,6 +236,11 @@ std::vector<AtlasContent> BuildParentsAtlases() {
   s.push_back(Bar("pzBarFill", kGreen));
   s.push_back(MakeSprite("pzIconMusic", 100, 100, Note));
   s.push_back(MakeSprite("pzIconVoice", 100, 100, Speaker));
+  s.push_back(MakeSprite("pzIconZoom", 100, 100, Magnifier));
+  s.push_back(Switch("pzSwitchOn-sc", true, "开"));
+  s.push_back(Switch("pzSwitchOn-tc", true, "開"));
+  s.push_back(Switch("pzSwitchOff-sc", false, "关"));
+  s.push_back(Switch("pzSwitchOff-tc", false, "關"));
   const Words headings[] = {{"pzSound", "声音", "聲音"},
                             {"pzProgress", "游戏进度", "遊戲進度"},
                             {"pzDownloads", "下载的关卡", "下載的關卡"}};
@@ -198,7 +250,8 @@ std::vector<AtlasContent> BuildParentsAtlases() {
   }
   const Words labels[] = {{"pzMusic", "音乐", "音樂"},       {"pzVoice", "语音和音效", "語音和音效"},
                           {"pzLv1", "简单", "簡單"},         {"pzLv2", "中等", "中等"},
-                          {"pzLv3", "困难", "困難"},         {"pzTotal", "全部缓存", "全部緩存"}};
+                          {"pzLv3", "困难", "困難"},         {"pzTotal", "全部缓存", "全部緩存"},
+                          {"pzZoom", "放大图片", "放大圖片"}};
   for (const Words& w : labels) {
     s.push_back(TextSprite(std::string(w.stem) + "-sc", w.sc, kLabel));
     s.push_back(TextSprite(std::string(w.stem) + "-tc", w.tc, kLabel));
