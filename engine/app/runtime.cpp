@@ -4,8 +4,10 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/bundle/bundle_cache.h"
 #include "engine/core/log.h"
+#include "engine/core/redraw.h"
 #include "engine/core/paths.h"
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
@@ -70,6 +72,7 @@ Runtime* Runtime::Current() { return gRuntime; }
 
 std::optional<std::string> Runtime::Init() {
   RegisterEngineTypes();
+  Redraw::Mark();
   world_->AddSystem(FramePhase::AfterRoutines, [](World& w) { TweenManager::Get().Update(w.time()); });
   if (!config_.dataDir.empty()) Paths::SetDataDir(config_.dataDir);
   if (!config_.cacheDir.empty()) Paths::SetCacheDir(config_.cacheDir);
@@ -96,6 +99,11 @@ std::optional<std::string> Runtime::Init() {
   world_->AddSystem(FramePhase::Input, [](World&) { NetPoll(); });
 
   Input::Install(*world_);
+  // A finger going down is the likeliest herald of a sound: a closed sound
+  // device opens while the tap is still on its way up.
+  world_->AddSystem(FramePhase::Input, [](World&) {
+    if (Input::GetMouseButtonDown()) AudioSystem::Get().Wake();
+  });
   // Dialogs and the URL log belong to one run.
   DialogOverlay::Get().Clear();
   DialogOverlay::Get().Install();
@@ -111,11 +119,16 @@ std::optional<std::string> Runtime::Init() {
   return std::nullopt;
 }
 
-void Runtime::Frame(double deltaSeconds) {
+bool Runtime::Frame(double deltaSeconds) {
   world_->MakeCurrent();
   if (backend_) backend_->BeginFrame(*world_);
   world_->Step(deltaSeconds);
-  if (backend_) backend_->Render(*world_);
+  bool shown = false;
+  if (backend_ && (Redraw::pending() || backend_->needsRedraw())) shown = backend_->Render(*world_);
+  // What drawing itself touched (a text built on first draw) is on screen already.
+  Redraw::Take();
+  if (shown) ++framesPresented_;
+  return shown;
 }
 
 }  // namespace engine

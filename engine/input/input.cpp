@@ -1,4 +1,5 @@
 #include "engine/input/input.h"
+#include "engine/core/redraw.h"
 
 #include "engine/input/box_collider.h"
 #include "engine/input/tap_item.h"
@@ -51,7 +52,10 @@ void Input::Install(World& world) {
   world.AddSystem(FramePhase::Input, [](World& w) { Dispatch(w); });
 }
 
-void Input::Queue(const Event& e) { S().queue.push_back(e); }
+void Input::Queue(const Event& e) {
+  S().queue.push_back(e);
+  Redraw::Mark();
+}
 
 Vec3 Input::mousePosition() { return S().position; }
 bool Input::GetMouseButtonDown(int button) { return button == 0 && S().down; }
@@ -95,6 +99,7 @@ void Input::Dispatch(World& world) {
   s.erased = 0;
   s.wheel = 0;
   if (s.queue.empty()) return;
+  Redraw::Mark();
   world.MakeCurrent();
   const std::vector<Event> events = std::move(s.queue);
   s.queue.clear();

@@ -1,4 +1,5 @@
 #include "engine/render/atlas_sprite.h"
+#include "engine/core/redraw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +55,7 @@ void AtlasSprite::EnsureLoaded(const std::shared_ptr<AssetSource>& source) {
 }
 
 void AtlasSprite::SetSprite(const std::string& name) {
+  Redraw::Mark();
   spriteName = name;
   EnsureLoaded(nullptr);
   if (!atlas_) return;
@@ -68,6 +70,7 @@ void AtlasSprite::SetAtlas(const std::string& atlasName) {
 }
 
 void AtlasSprite::SetTexture(TextureRef tex) {
+  Redraw::Mark();
   EnsureLoaded(nullptr);
   texture_ = std::move(tex);
 }

@@ -1,4 +1,5 @@
 #include "engine/render/particle_burst.h"
+#include "engine/core/redraw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +48,7 @@ int ParticleBurst::aliveCount() const {
 
 void ParticleBurst::Update() {
   if (!spawned_ || finished_) return;
+  Redraw::Mark();
   const float dt = Time::deltaTime();
   for (auto& p : particles_) {
     p.age += dt;

@@ -5,6 +5,7 @@
 #include <webp/decode.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -96,6 +97,11 @@ void Graphics::SetScreenSize(int width, int height) {
 
 int Screen::width() { return State().width; }
 int Screen::height() { return State().height; }
+
+Texture::Texture() {
+  static std::atomic<uint64_t> next{1};
+  serial_ = next++;
+}
 
 Texture::~Texture() {
   DropScaled();

@@ -44,6 +44,9 @@ class Texture {
 
   int width() const { return width_; }
   int height() const { return height_; }
+  // Unique to this texture in the run: a texture made later at the same
+  // address still draws differently.
+  uint64_t version() const { return serial_; }
   // The GPU texture for the current renderer; null when there is none.
   SDL_Texture* Get();
   // Whether every pixel of the region is fully opaque; such quads are drawn
@@ -56,7 +59,8 @@ class Texture {
   SDL_Texture* Scaled(int srcX, int srcY, int srcW, int srcH, int w, int h, int alpha);
 
  private:
-  Texture() = default;
+  Texture();
+  uint64_t serial_ = 0;
   SDL_Surface* surface_ = nullptr;
   uint8_t* pixels_ = nullptr;  // owned when the surface wraps our own buffer
   // The file's bytes, kept when it can be decoded again: the pixels then live
