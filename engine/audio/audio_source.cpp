@@ -17,7 +17,8 @@ AudioSource::AudioSource(const AudioSource& other)
       pitch(other.pitch),
       spatialBlend(other.spatialBlend),
       spread(other.spread),
-      playOnAwake(other.playOnAwake) {}
+      playOnAwake(other.playOnAwake),
+      music(other.music) {}
 
 void AudioSource::Register(TypeRegistry& registry) {
   registry.Type<AudioSource>()
@@ -28,6 +29,7 @@ void AudioSource::Register(TypeRegistry& registry) {
       .Field("pitch", &AudioSource::pitch)
       .Field("spatialBlend", &AudioSource::spatialBlend)
       .Field("spread", &AudioSource::spread)
+      .Field("music", &AudioSource::music)
       .Field("playOnAwake", &AudioSource::playOnAwake)
       .Method("Play", &AudioSource::Play)
       .Method("PlayDelayed", &AudioSource::PlayDelayed)
@@ -47,6 +49,7 @@ VoiceId AudioSource::StartVoice(const AudioClipRef& c, double delay, float scale
   VoiceRequest request;
   request.clip = c;
   request.kind = SoundKind::Source;
+  request.bus = music ? AudioBus::Music : AudioBus::Effects;
   request.delay = delay;
   request.pitch = pitch;
   request.loop = looped;

@@ -24,6 +24,8 @@ class AudioSource : public Component {
   float spread = 0;
   // Starts `clip` whenever the source is enabled.
   bool playOnAwake = false;
+  // Heard through the music's master volume instead of the effects'.
+  bool music = false;
 
   AudioSource() = default;
   AudioSource(const AudioSource& other);

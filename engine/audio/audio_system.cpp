@@ -114,6 +114,7 @@ void AudioSystem::Shutdown() {
   voices_.clear();
   for (auto& d : draining_) Halt(d.channel);
   draining_.clear();
+  busVolume_[0] = busVolume_[1] = 1;
   // Decoded data is in this device's format and must go before the device does.
   for (auto& w : touched_) {
     if (auto clip = w.lock()) {
@@ -311,9 +312,19 @@ void AudioSystem::RecordSilent(const AudioClip& clip, SoundKind kind, const std:
   SoundLog::Add(std::move(e));
 }
 
+void AudioSystem::SetBusVolume(AudioBus bus, float volume) {
+  busVolume_[static_cast<int>(bus)] = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+}
+
 VoiceId AudioSystem::Play(VoiceRequest request) {
   if (!request.clip) return 0;
   Resume();
+  // The bus scales what the owner asks for, so the log and the device both hear it.
+  request.level = [this, owner = std::move(request.level), bus = static_cast<int>(request.bus)] {
+    VoiceLevel l = owner ? owner() : VoiceLevel{};
+    l.volume *= busVolume_[bus];
+    return l;
+  };
   const VoiceLevel level = request.level ? request.level() : VoiceLevel{};
   auto data = Decode(request.clip);
   if (!data) {

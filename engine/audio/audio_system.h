@@ -35,9 +35,14 @@ struct VoiceSpan {
   bool heard = false;  // alive, not muted, volume above 0
 };
 
+// What a voice is heard through: the music, or voices and effects. Each has a
+// master volume that scales everything on it at once.
+enum class AudioBus { Music = 0, Effects = 1 };
+
 struct VoiceRequest {
   AudioClipRef clip;
   SoundKind kind = SoundKind::Effect;
+  AudioBus bus = AudioBus::Effects;
   double delay = 0;
   float pitch = 1;
   bool loop = false;
@@ -88,6 +93,10 @@ class AudioSystem {
   // Records a sound that was asked for but not started (a disabled source).
   static void RecordSilent(const AudioClip& clip, SoundKind kind, const std::string& owner, SoundSilence why,
                            float volume);
+
+  // 0..1, applied at once to what sounds; back to 1 when the device shuts down.
+  void SetBusVolume(AudioBus bus, float volume);
+  float BusVolume(AudioBus bus) const { return busVolume_[static_cast<int>(bus)]; }
 
   void Update(double now);
   // The device closes once nothing has sounded for this long; the next sound opens it again.
@@ -157,6 +166,7 @@ class AudioSystem {
   std::vector<Uint8> silence_;
   Mix_Chunk* silentChunk_ = nullptr;
   VoiceId nextId_ = 1;
+  float busVolume_[2] = {1, 1};
 };
 
 }  // namespace engine

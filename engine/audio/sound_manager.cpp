@@ -113,6 +113,7 @@ bool SoundManager::StartTrack(int index, double now, double fadeIn) {
     VoiceRequest request;
     request.clip = clip;
     request.kind = SoundKind::Music;
+    request.bus = AudioBus::Music;
     // A single track loops on its own, sample for sample, instead of cross-fading into itself.
     request.loop = n == 1;
     request.level = [this, fade] {

@@ -99,6 +99,45 @@ bool BundleCache::Remove(const std::string& address, int version) {
   return ready_ && FileAccess::Remove(CachePath(address, version));
 }
 
+uint64_t BundleCache::CachedBytes(const std::string& address, int version) const {
+  if (!ready_) return 0;
+  return FileAccess::FileSize(CachePath(address, version)).value_or(0);
+}
+
+namespace {
+
+// Cached bundles only: temporary files of running transfers are not ours to count or delete.
+bool IsCacheFile(const std::string& name) {
+  constexpr std::string_view kSuffix = ".bundle";
+  return name.find(FileAccess::kTempMarker) == std::string::npos && name.size() > kSuffix.size() &&
+         name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
+}
+
+}  // namespace
+
+uint64_t BundleCache::TotalBytes() const {
+  if (!ready_) return 0;
+  uint64_t total = 0;
+  for (const auto& name : FileAccess::ListFiles(folder_))
+    if (IsCacheFile(name)) total += FileAccess::FileSize(folder_ + "/" + name).value_or(0);
+  return total;
+}
+
+size_t BundleCache::RemoveAll() {
+  if (!ready_) return 0;
+  size_t removed = 0;
+  for (const auto& name : FileAccess::ListFiles(folder_)) {
+    if (!IsCacheFile(name)) continue;
+    if (FileAccess::Remove(folder_ + "/" + name)) {
+      ++removed;
+    } else {
+      Log::Error("bundle cache: cannot delete " + name);
+    }
+  }
+  Log::Info("bundle cache: deleted " + std::to_string(removed) + " cached bundles");
+  return removed;
+}
+
 std::optional<std::string> BundleCache::LocalPath(const std::string& address, std::string* why) const {
   namespace fs = std::filesystem;
   std::string path = IsFileAddress(address) ? address.substr(7) : address;

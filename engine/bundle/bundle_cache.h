@@ -83,6 +83,13 @@ class BundleCache {
   std::shared_ptr<LocalBundleRequest> RequestLocalBundle(const std::string& address);
   // Deletes the cached copy of one address and version.
   bool Remove(const std::string& address, int version);
+  // Bytes of the cached copy of one address and version; 0 when none is cached.
+  uint64_t CachedBytes(const std::string& address, int version) const;
+  // Bytes of every cached bundle in the folder.
+  uint64_t TotalBytes() const;
+  // Deletes every cached bundle; a transfer still running finishes into the
+  // folder afterwards. Returns how many were deleted.
+  size_t RemoveAll();
 
   std::string CachePath(const std::string& address, int version) const;
   static std::string CacheFileName(const std::string& address, int version);

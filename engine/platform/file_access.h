@@ -28,6 +28,8 @@ class FileAccess {
   static std::optional<std::string> WriteAtomically(const std::string& path, std::span<const uint8_t> data);
 
   static bool IsFile(const std::string& path);
+  // Bytes of a plain file; none when there is no such file.
+  static std::optional<uint64_t> FileSize(const std::string& path);
   static bool Remove(const std::string& path);
   // Creates the folder and its parents; returns an error text on failure.
   static std::optional<std::string> MakeFolders(const std::string& path);

@@ -339,6 +339,11 @@ std::optional<std::string> DialogOverlay::topCaption() const {
   return open_.back()->request.caption;
 }
 
+std::optional<std::string> DialogOverlay::topMessage() const {
+  if (open_.empty()) return std::nullopt;
+  return open_.back()->request.message;
+}
+
 std::optional<std::string> DialogOverlay::topText() const {
   if (open_.empty() || !open_.back()->request.prompt) return std::nullopt;
   return open_.back()->text;

@@ -43,6 +43,8 @@ class DialogOverlay {
   void Clear();
   int count() const { return static_cast<int>(open_.size()); }
   std::optional<std::string> topCaption() const;
+  // The message of the top dialog as it was asked for, for tests and scripts.
+  std::optional<std::string> topMessage() const;
 
   // Takes the event when a dialog is open.
   bool Handle(const Input::Event& e);

@@ -46,6 +46,10 @@ class GlobalVariable {
   // The configuration server's base address, ending in "/".
   static std::string GetWebAddr();
 
+  // The parents' area link, or the parents-zone server when no link is set.
+  static std::string GetParentsZoneWebLink();
+  static bool GetOpenWeChatFlag();
+
   // "Lv1_3": the group's name, "_", the level number.
   static std::string LevelKey(GameLevel group, int levelNumber);
   static int& GroupCount(GameLevel group);

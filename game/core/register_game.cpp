@@ -5,6 +5,7 @@
 #include "game/content/load_app_config.h"
 #include "game/core/game_environment.h"
 #include "game/core/global_variable.h"
+#include "game/parents/register_parents.h"
 #include "game/play/register_play.h"
 #include "game/presentation/fade_change_control.h"
 #include "game/presentation/fade_change_text_control.h"
@@ -23,6 +24,7 @@ void RegisterGameTypes() {
   RegisterPlayTypes(r);
   RegisterLevelTypes(r);
   RegisterScreenTypes();
+  RegisterParentsTypes(r);
 }
 
 void ResetGameState() {

@@ -28,9 +28,8 @@ void RegisterPlayTypes(engine::TypeRegistry& r) {
   BallonControl::Register(r);
   LevelBtnControl::Register(r);
   // Prompts and praise are what a pre-reader must hear: the music and the award
-  // fanfare make room for them.
-  engine::SoundManager::Get().SetVoicePriority(
-      {{"Sounds/MA/", "Sounds/CA/", "Sounds/NeedToHelp"}, {"Sounds/award"}, -10, 0.05f, 0.3f});
+  // fanfare make room for them. The grown-up-help voice plays over the music as it is.
+  engine::SoundManager::Get().SetVoicePriority({{"Sounds/MA/", "Sounds/CA/"}, {"Sounds/award"}, -10, 0.05f, 0.3f});
 }
 
 }  // namespace game

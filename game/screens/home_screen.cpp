@@ -5,6 +5,9 @@
 #include "engine/core/log.h"
 #include "engine/tween/tween.h"
 #include "game/content/load_app_config.h"
+#include "game/core/game_manager.h"
+#include "game/parents/parent_gate.h"
+#include "game/presentation/screen_fit.h"
 #include "game/presentation/game_utility_ui.h"
 #include "game/services/game_utility.h"
 
@@ -108,10 +111,16 @@ void HomePageContral::MoreApp_Click() {
   GameUtility::GoToSceneName_NotAddSuffix("AppsList");
 }
 
-// The parents' gate comes with the parents' area.
 void HomePageContral::GoToParentZoneClick() {
+  // A scene change already under way wins over a second way out.
+  if (GV::mapOfButtonHasClick) return;
   GameUtility_UI::PlayButtonSound("btnClick");
-  engine::Log::Debug("GoToParentZoneClick: the parents' area is not built yet");
+  ParentGate::Show(false, [] {
+    GV::mapOfButtonHasClick = true;
+    GameManager::Instance().SaveParentsZoneNewMsgFlag();
+    const bool tablet = ScreenClass::Current() == AspectRatio::Aspect4by3;
+    GameUtility::GoToSceneName_NotAddSuffix(tablet ? "ParentsZone" : "ParentsZone-Phone", false);
+  });
 }
 
 void LevelSelectControl::Register(engine::TypeRegistry& r) {

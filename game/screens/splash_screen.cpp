@@ -8,6 +8,7 @@
 #include "game/core/global_variable.h"
 #include "game/presentation/screen_fit.h"
 #include "game/services/game_utility.h"
+#include "game/settings/sound_volume.h"
 
 namespace game {
 namespace {
@@ -67,6 +68,7 @@ void SplashScreenControl::Awake() {
   GV::GetUserSavedLanguage();
   GV::canSound = GameManager::Instance().GetSoundOnOff();
   GV::canSpeaker = GameManager::Instance().GetSpeakerOnOff();
+  SoundVolume::Apply();
   if (auto* logo = mainLogo.get()) mainLogoOriginPos = logo->transform().position();
   if (auto* f = flower.get()) f->transform().SetLocalScale({0, 0, 0});
   if (auto* logo = mainLogo.get()) logo->transform().SetLocalPosition({0, 10, 0});

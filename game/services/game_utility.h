@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/audio/sound_manager.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -30,6 +31,12 @@ class GameUtility {
 
   // The localised text of a key for the device's language.
   static std::string LocalizedString(const std::string& skey);
+
+  // The grown-ups' question ("100 X 7 =") and its product.
+  static std::string GetParentQuestion(int& answer);
+  // The ask-a-grown-up voice, never over itself.
+  static void SpeakNeedToHelpForParent();
+  static inline engine::SoundHandle ac;
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/scene/world.h"
 #include "game/core/game_manager.h"
 #include "game/core/global_variable.h"
+#include "game/settings/sound_volume.h"
 
 namespace game {
 
@@ -21,6 +22,7 @@ void SceneBgMusicControl::Register(engine::TypeRegistry& r) {
 }
 
 void SceneBgMusicControl::InitSoundSetting() {
+  SoundVolume::Apply();
   engine::SoundManager& sm = engine::SoundManager::Get();
   sm.SetCrossDuration(crossDuration);
   if (audioList.empty()) return;
@@ -52,6 +54,7 @@ void BgSoundControl::InitSoundSetting() {
   }
   source->mute = GlobalVariable::canSound != 1;
   source->volume = 0.4f;
+  source->music = true;
   if (GlobalVariable::canSound == 1) source->Play();
 }
 
@@ -72,7 +75,9 @@ void SettingBgMusicControl::InitSoundSetting() {
     engine::Log::Debug("SettingBgMusicControl: \"" + name() + "\" has no audio source");
     return;
   }
+  SoundVolume::Apply();
   source->spatialBlend = 0;
+  source->music = true;
   source->mute = GlobalVariable::canSound != 1;
   source->volume = 0.4f;
   source->Play();

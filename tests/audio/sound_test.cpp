@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -369,6 +370,35 @@ TEST_F(AudioTest, MusicMuteAndVolume) {
   EXPECT_TRUE(sm.IsMusicAudible());
 }
 
+TEST_F(AudioTest, EachBusScalesOnlyWhatItCarriesAndAtOnce) {
+  auto& sim = Sim(0.125);
+  auto& audio = engine::AudioSystem::Get();
+  auto& sm = SoundManager::Get();
+  sm.RegisterPlaylist({"Home", {Clip("Sounds/award")}});
+  sm.SetMusicVolume(0.8f);
+  sm.PlayPlaylist("Home");
+  engine::GameObject* o = engine::GameObject::Create("Tune");
+  auto* tune = o->AddComponent<AudioSource>();
+  tune->clip = Clip("Sounds/long");
+  tune->music = true;
+  tune->Play();
+  audio.SetBusVolume(engine::AudioBus::Effects, 0.5f);
+  sm.PlaySound("Sounds/star", 0.6f);
+  EXPECT_NEAR(SoundLog::Entries().back().volume, 0.3f, 1e-5);
+  audio.SetBusVolume(engine::AudioBus::Music, 0.25f);
+  sim.Step(1);
+  EXPECT_NEAR(SoundLog::LevelAt("Sounds/long", sim.time()).value_or(-1), 0.25f, 1e-3) << "the source";
+  EXPECT_NEAR(SoundLog::LevelAt("Sounds/award", sim.time()).value_or(-1), 0.2f, 1e-3) << "the playlist";
+  EXPECT_NEAR(sm.musicVolume(), 0.8f, 1e-6) << "the playlist's own volume stays";
+  for (float bad : {-1.0f, 3.0f, std::numeric_limits<float>::quiet_NaN()}) {
+    audio.SetBusVolume(engine::AudioBus::Effects, bad);
+    EXPECT_GE(audio.BusVolume(engine::AudioBus::Effects), 0);
+    EXPECT_LE(audio.BusVolume(engine::AudioBus::Effects), 1);
+  }
+  sim_.reset();
+  EXPECT_EQ(audio.BusVolume(engine::AudioBus::Music), 1) << "a new run starts at full volume";
+}
+
 TEST_F(AudioTest, StopAllEndsMusicAndEffects) {
   auto& sim = Sim(0.125);
   auto& sm = SoundManager::Get();
@@ -538,7 +568,7 @@ TEST_F(AudioTest, RegisteringTwiceKeepsOneTableEntry) {
   size_t plays = 0;
   for (const auto& m : t.methods) plays += m.name == engine::Name("Play");
   EXPECT_EQ(plays, 1u);
-  EXPECT_EQ(t.fields.size(), 8u);
+  EXPECT_EQ(t.fields.size(), 9u);
 }
 
 }  // namespace

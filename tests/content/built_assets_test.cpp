@@ -139,7 +139,7 @@ TEST(AtlasLayoutTest, SpritesFitTheImageAndKeepTheirPadding) {
     ASSERT_TRUE(atlas.is_object()) << name;
     EXPECT_EQ(atlas["image"], name + ".webp");
     // Only the soft backgrounds are stored at a lower resolution.
-    EXPECT_EQ(atlas["pixelsPerUnit"], name == "bg" ? 56 : 128) << name;
+    EXPECT_EQ(atlas["pixelsPerUnit"], name == "bg" || name == "bgparents" ? 56 : 128) << name;
     const auto image = art::Surface::LoadWebp((kAssets / "atlases" / (name + ".webp")).string());
     ASSERT_TRUE(image) << name;
     EXPECT_LE(image->Width(), 2048);

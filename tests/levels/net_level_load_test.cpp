@@ -150,10 +150,11 @@ TEST_F(NetLevelLoad, RefusedOrUnfetchableLevelsEndWithoutBuilding) {
     GlobalVariable::current_levelName = c.level;
     MakeConfig(list.dump());
     ASSERT_TRUE(sim->Start("level_Net1"));
+    // The probe is a real transfer: how many frames it takes depends on the machine's load.
+    ASSERT_TRUE(sim->RunUntil([&] { return sim->log().ContainsSubstring(c.logged); }, 5.0));
     sim->RunFor(0.3);
     EXPECT_NE(sim->Find("NetLoading"), nullptr) << "the display stays for half a second";
-    sim->RunFor(0.5);
-    EXPECT_TRUE(sim->log().ContainsSubstring(c.logged));
+    sim->RunFor(0.3);
     EXPECT_EQ(sim->Find("NetLoading"), nullptr);
     EXPECT_EQ(sim->Find("Net_Pics"), nullptr);
     EXPECT_EQ(engine::Dialogs::PendingCount(), 0);

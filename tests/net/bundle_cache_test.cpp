@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/bundle/bundle_packer.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
@@ -122,6 +124,27 @@ TEST_F(Cache, SetFolderSweepsLeftoversOfACrash) {
   nettest::WriteFile(dir_ / "cache/keep.bundle", "x");
   ASSERT_FALSE(BundleCache::Get().SetFolder(dir_ / "cache"));
   EXPECT_EQ(Cached(), (std::vector<std::string>{"keep.bundle"}));
+}
+
+TEST_F(Cache, SizesAndRemoveAllTakeOnlyFinishedBundles) {
+  const std::string url = server_.Url("/good");
+  ASSERT_FALSE(Run(url, 3, good_.crc)->Error());
+  EXPECT_EQ(BundleCache::Get().CachedBytes(url, 3), good_.bytes.size());
+  EXPECT_EQ(BundleCache::Get().CachedBytes(url, 4), 0u);
+  // A transfer under way writes a temporary file; it is neither counted nor deleted.
+  nettest::WriteFile(dir_ / "cache/0123.bundle.part-99-1", "half");
+  nettest::WriteFile(dir_ / "cache/notes.txt", "not a bundle");
+  EXPECT_EQ(BundleCache::Get().TotalBytes(), good_.bytes.size());
+  EXPECT_EQ(BundleCache::Get().RemoveAll(), 1u);
+  EXPECT_FALSE(BundleCache::Get().IsCached(url, 3));
+  EXPECT_EQ(BundleCache::Get().TotalBytes(), 0u);
+  auto left = Cached();
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"0123.bundle.part-99-1", "notes.txt"}));
+  // The next fetch downloads again.
+  auto again = Run(url, 3, good_.crc);
+  EXPECT_FALSE(again->FromCache());
+  EXPECT_EQ(server_.Requests("/good"), 2);
 }
 
 struct FailCase {

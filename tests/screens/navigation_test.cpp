@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/sound_log.h"
+#include "engine/platform/dialogs.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
@@ -205,14 +206,15 @@ TEST_F(NavigationTest, GroupChoiceOpensItsMapOnPageOne) {
   EXPECT_EQ(GV::Lv3_Count, 20);
 }
 
-TEST_F(NavigationTest, MoreAppsFadesBackAndParentsOnlyLogs) {
+TEST_F(NavigationTest, MoreAppsFadesBackAndParentsAsksFirst) {
   UseBuiltInLevelList();
   auto sim = MakeSim();
   BootToHome(*sim);
   ASSERT_TRUE(sim->TapObject("btnParents"));
   sim->Step(2);
-  EXPECT_TRUE(sim->log().ContainsSubstring("GoToParentZoneClick"));
+  EXPECT_EQ(engine::Dialogs::PendingCount(), 1) << "the grown-ups' question";
   EXPECT_FALSE(engine::SceneSwitcher::Get().busy());
+  ASSERT_TRUE(sim->AnswerNextDialog(""));
   ASSERT_TRUE(sim->TapObject("btnMoreApps"));
   EXPECT_EQ(engine::SceneSwitcher::Get().runningTarget(), "AppsList");
   sim->RunFor(1.5);

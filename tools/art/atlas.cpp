@@ -105,7 +105,7 @@ std::optional<std::string> WriteAtlas(const std::string& dir, const AtlasContent
 
 std::optional<std::string> WriteAllAtlases(const std::string& dir) {
   std::vector<AtlasContent> all;
-  for (auto build : {BuildPlayAtlas, BuildAwardAtlas, BuildUiAtlases}) {
+  for (auto build : {BuildPlayAtlas, BuildAwardAtlas, BuildUiAtlases, BuildParentsAtlases}) {
     for (AtlasContent& a : build()) all.push_back(std::move(a));
   }
   nlohmann::ordered_json index = nlohmann::ordered_json::object();

@@ -50,6 +50,7 @@ std::optional<std::string> WriteAtlas(const std::string& dir, const AtlasContent
 std::vector<AtlasContent> BuildPlayAtlas();
 std::vector<AtlasContent> BuildAwardAtlas();
 std::vector<AtlasContent> BuildUiAtlases();
+std::vector<AtlasContent> BuildParentsAtlases();
 
 // Writes every atlas and index.json (sprite name -> atlas name).
 std::optional<std::string> WriteAllAtlases(const std::string& dir);

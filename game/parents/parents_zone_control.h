@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/game_object.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/type_registry.h"
+
+namespace game {
+
+// The parents' area: each group's progress, what the downloaded levels take
+// and a way to delete them, and the way back home.
+class ParentsZoneControl : public engine::Component {
+  TS_COMPONENT(ParentsZoneControl)
+ public:
+  // One text per group, Lv1..Lv3: "3 / 24".
+  std::vector<engine::Ref<engine::GameObject>> progressTexts;
+  // One bar per group, scaled along x by the share begun.
+  std::vector<engine::Ref<engine::GameObject>> progressBars;
+  // One text per group: "1.2 MB".
+  std::vector<engine::Ref<engine::GameObject>> cacheTexts;
+  // Everything the bundle cache holds, level lists and other bundles included.
+  engine::Ref<engine::GameObject> cacheTotalText;
+
+  void Refresh();
+  void BackToHome();
+  void DeleteDownloadedLevels();
+
+  static void Register(engine::TypeRegistry& r);
+
+ protected:
+  void Start() override;
+};
+
+}  // namespace game
