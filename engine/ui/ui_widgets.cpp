@@ -1,4 +1,5 @@
 #include "engine/ui/ui_widgets.h"
+#include "engine/core/redraw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,6 +109,7 @@ std::string UIRichText::Escape(const std::string& text) {
 void UIRichText::SetHtml(const std::string& html) {
   html_ = html.size() > UIPackages::kMaxText ? html.substr(0, UIPackages::kMaxText) : html;
   dirty_ = true;
+  Redraw::Mark();
   sortingOrder = UIRoot::kSortingOrder;
 }
 
