@@ -180,8 +180,18 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
       entries[t] = {m.digest, Area{m.x0, m.y0, m.x1, m.y1}};
       order.push_back(t);
     }
-    // A change of drawing order can change any overlap: that frame is drawn whole.
-    if (memory->valid_ && memory->width_ == screen.x1 && memory->height_ == screen.y1 && memory->order_ == order) {
+    // Only a change of drawing order among what both frames draw can change
+    // an overlap elsewhere: that frame is drawn whole. What comes or goes is
+    // covered by its own place.
+    auto common = [](const std::vector<const void*>& list, const auto& other) {
+      std::vector<const void*> out;
+      out.reserve(list.size());
+      for (const void* k : list)
+        if (other.count(k)) out.push_back(k);
+      return out;
+    };
+    if (memory->valid_ && memory->width_ == screen.x1 && memory->height_ == screen.y1 &&
+        common(memory->order_, entries) == common(order, memory->entries_)) {
       std::vector<Area> changed;
       for (const auto& [key, now] : entries) {
         auto was = memory->entries_.find(key);
@@ -192,6 +202,8 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
           if (!Empty(now.bounds)) changed.push_back(now.bounds);
         }
       }
+      for (const auto& [key, was] : memory->entries_)
+        if (!entries.count(key) && !Empty(was.bounds)) changed.push_back(was.bounds);
       changed = Merge(std::move(changed));
       long long total = 0;
       for (const auto& a : changed) total += AreaOf(a);

@@ -1,6 +1,7 @@
 #include "engine/scene/world.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/core/redraw.h"
@@ -418,7 +419,8 @@ std::optional<double> World::NextDue(bool& everyFrame) const {
   everyFrame = !pendingStart_.empty() || pendingScene_.has_value() || !componentDestroys_.empty();
   std::optional<double> due;
   auto take = [&](double t) {
-    if (!due || t < *due) due = t;
+    // Never (a track of unknown length) is no time to wake for.
+    if (std::isfinite(t) && (!due || t < *due)) due = t;
   };
   for (const auto& i : invokes_)
     if (!i.target.expired()) take(i.due);
