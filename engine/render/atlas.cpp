@@ -1,5 +1,6 @@
 #include "engine/render/atlas.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -81,9 +82,28 @@ std::shared_ptr<Atlas> Atlas::Parse(const std::string& name, std::string_view te
       if (auto v = Number(s["pivotX"])) info.pivotX = static_cast<float>(*v);
     if (s.contains("pivotY"))
       if (auto v = Number(s["pivotY"])) info.pivotY = static_cast<float>(*v);
-    if (image && (info.x + info.w > image->width() || info.y + info.h > image->height())) {
-      error = "atlas \"" + name + "\" sprite \"" + info.name + "\": outside the image";
-      return nullptr;
+    if (s.contains("opaque") && s["opaque"].is_boolean()) {
+      info.opaque = s["opaque"].get<bool>();
+      info.opaqueKnown = true;
+    }
+    if (s.contains("image")) {
+      if (!s["image"].is_string()) {
+        error = "atlas \"" + name + "\" sprite \"" + info.name + "\": bad \"image\"";
+        return nullptr;
+      }
+      const std::string file = s["image"].get<std::string>();
+      auto& pages = atlas->pageNames_;
+      auto it = std::find(pages.begin(), pages.end(), file);
+      if (it == pages.end()) {
+        // Every page is an image to decode: a hostile atlas must not name thousands.
+        if (pages.size() >= kMaxPages) {
+          error = "atlas \"" + name + "\": more than " + std::to_string(kMaxPages) + " images";
+          return nullptr;
+        }
+        if (pages.empty()) pages.push_back("");  // the atlas's own image comes first
+        it = file.empty() ? pages.begin() : pages.insert(pages.end(), file);
+      }
+      info.page = static_cast<int>(it - pages.begin());
     }
     atlas->sprites_.push_back(std::move(info));
   }
@@ -110,10 +130,45 @@ std::shared_ptr<Atlas> Atlas::Parse(const std::string& name, std::string_view te
       atlas->clips_.push_back(std::move(clip));
     }
   }
-  if (image)
-    for (auto& s : atlas->sprites_) s.opaque = image->RegionOpaque(s.x, s.y, s.w, s.h);
-  atlas->texture_ = std::move(image);
+  if (atlas->pageNames_.empty()) atlas->pageNames_.push_back("");
+  if (image) {
+    atlas->pages_.assign(atlas->pageNames_.size(), nullptr);
+    atlas->pages_[0] = std::move(image);
+    if (auto err = atlas->CheckPage(0)) {
+      error = *err;
+      return nullptr;
+    }
+  }
   return atlas;
+}
+
+std::optional<std::string> Atlas::CheckPage(int page) const {
+  const TextureRef& image = pages_[static_cast<size_t>(page)];
+  if (!image) return std::nullopt;
+  for (const auto& info : sprites_)
+    if (info.page == page && (info.x + info.w > image->width() || info.y + info.h > image->height()))
+      return "atlas \"" + name_ + "\" sprite \"" + info.name + "\": outside the image";
+  return std::nullopt;
+}
+
+const TextureRef& Atlas::textureOf(int spriteIndex) const {
+  static const TextureRef none;
+  const AtlasSpriteInfo* info = sprite(spriteIndex);
+  if (!info || info->page < 0 || info->page >= static_cast<int>(pages_.size())) return none;
+  return pages_[static_cast<size_t>(info->page)];
+}
+
+bool Atlas::SpriteOpaque(int spriteIndex) const {
+  if (spriteIndex < 0 || spriteIndex >= static_cast<int>(sprites_.size())) return false;
+  AtlasSpriteInfo& info = sprites_[static_cast<size_t>(spriteIndex)];
+  if (!info.opaqueKnown) {
+    const TextureRef& page = textureOf(spriteIndex);
+    // Unknown until the pixels are there: blended meanwhile, which looks the same.
+    if (!page || !page->hasPixels()) return false;
+    info.opaque = page->RegionOpaque(info.x, info.y, info.w, info.h);
+    info.opaqueKnown = true;
+  }
+  return info.opaque;
 }
 
 std::shared_ptr<Atlas> Atlas::Load(const std::string& name, const std::shared_ptr<AssetSource>& source,
@@ -142,27 +197,38 @@ std::shared_ptr<Atlas> Atlas::Load(const std::string& name, const std::shared_pt
     return nullptr;
   }
   std::string imageName;
-  if (!Parse(name, *text, nullptr, error, &imageName)) return nullptr;
-  if (imageName.empty()) imageName = name + ".png";
-  if (imageName.find("..") != std::string::npos || imageName.find('/') != std::string::npos ||
-      imageName.find('\\') != std::string::npos) {
-    error = "atlas \"" + name + "\": bad image name \"" + imageName + "\"";
-    return nullptr;
-  }
-  TextureRef image;
-  if (builtIn) {
-    image = Texture::FromFile((std::filesystem::path(*jsonFile).parent_path() / imageName).string(), error);
-  } else {
-    auto bytes = source->ReadBytes(Stem(imageName), AssetKind::Texture);
-    if (!bytes) {
-      error = "atlas \"" + name + "\": image \"" + imageName + "\" not found in " + source->Describe();
+  auto atlas = Parse(name, *text, nullptr, error, &imageName);
+  if (!atlas) return nullptr;
+  atlas->pageNames_[0] = imageName.empty() ? name + ".png" : imageName;
+  atlas->pages_.assign(atlas->pageNames_.size(), nullptr);
+  for (size_t page = 0; page < atlas->pageNames_.size(); ++page) {
+    const std::string& file = atlas->pageNames_[page];
+    if (file.find("..") != std::string::npos || file.find('/') != std::string::npos ||
+        file.find('\\') != std::string::npos || file.empty()) {
+      error = "atlas \"" + name + "\": bad image name \"" + file + "\"";
       return nullptr;
     }
-    image = Texture::FromBytes(*bytes, imageName, error);
+    TextureRef image;
+    if (builtIn) {
+      // Our own atlases decode a page when it is first drawn; downloaded ones
+      // are decoded whole now, so a broken one fails its load.
+      image = Texture::FromFile((std::filesystem::path(*jsonFile).parent_path() / file).string(), error, true);
+    } else {
+      auto bytes = source->ReadBytes(Stem(file), AssetKind::Texture);
+      if (!bytes) {
+        error = "atlas \"" + name + "\": image \"" + file + "\" not found in " + source->Describe();
+        return nullptr;
+      }
+      image = Texture::FromBytes(*bytes, file, error);
+    }
+    if (!image) return nullptr;
+    atlas->pages_[page] = std::move(image);
+    if (auto err = atlas->CheckPage(static_cast<int>(page))) {
+      error = *err;
+      return nullptr;
+    }
   }
-  if (!image) return nullptr;
-  auto atlas = Parse(name, *text, image, error);
-  if (atlas) Cache()[key] = atlas;
+  Cache()[key] = atlas;
   return atlas;
 }
 

@@ -112,9 +112,10 @@ std::optional<AtlasSprite::SourceArea> AtlasSprite::Source() const {
                       static_cast<float>(texture_->height()), texture_->opaque()};
   }
   const auto* i = info();
-  if (!i || !atlas_->texture()) return std::nullopt;
-  return SourceArea{atlas_->texture().get(), static_cast<float>(i->x), static_cast<float>(i->y),
-                    static_cast<float>(i->w), static_cast<float>(i->h), i->opaque};
+  const TextureRef& page = i ? atlas_->textureOf(spriteId_) : nullptr;
+  if (!page) return std::nullopt;
+  return SourceArea{page.get(), static_cast<float>(i->x), static_cast<float>(i->y), static_cast<float>(i->w),
+                    static_cast<float>(i->h), atlas_->SpriteOpaque(spriteId_)};
 }
 
 void AtlasSprite::Draw(RenderContext& rc) {

@@ -63,16 +63,17 @@ void ParticleBurst::Update() {
 }
 
 void ParticleBurst::Draw(RenderContext& rc) {
-  if (!atlas_ || !atlas_->texture()) return;
+  if (!atlas_) return;
   const int id = spriteName.empty() ? 0 : std::max(0, atlas_->FindSprite(spriteName));
   const auto* info = atlas_->sprite(id);
-  if (!info) return;
+  const TextureRef& page = atlas_->textureOf(id);
+  if (!info || !page) return;
   const float aspect = info->w > 0 ? static_cast<float>(info->h) / info->w : 1;
   for (const auto& p : particles_) {
     if (p.age >= lifeTime) continue;
     Color c = color;
     if (fade && lifeTime > 0) c.a *= 1 - p.age / lifeTime;
-    rc.DrawWorldQuad(*atlas_->texture(), info->x, info->y, info->w, info->h, p.position, particleSize,
+    rc.DrawWorldQuad(*page, info->x, info->y, info->w, info->h, p.position, particleSize,
                      particleSize * aspect, p.rotation, c, false, false);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -36,9 +37,11 @@ class Texture {
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
-  static std::shared_ptr<Texture> FromFile(const std::string& path, std::string& error);
+  // deferred: a WebP image is only checked (header and length) and decoded
+  // at its first draw or ahead of it; for images of our own build.
+  static std::shared_ptr<Texture> FromFile(const std::string& path, std::string& error, bool deferred = false);
   static std::shared_ptr<Texture> FromBytes(const std::vector<uint8_t>& bytes, const std::string& what,
-                                            std::string& error);
+                                            std::string& error, bool deferred = false);
   // Takes ownership of the surface.
   static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface);
 
@@ -47,8 +50,16 @@ class Texture {
   // Unique to this texture in the run: a texture made later at the same
   // address still draws differently.
   uint64_t version() const { return serial_; }
-  // The GPU texture for the current renderer; null when there is none.
+  // The GPU texture for the current renderer, decoding the image on first
+  // use; null when there is none.
   SDL_Texture* Get();
+  // Whether the pixels are decoded (or on their way on the loader thread).
+  bool decoded() const { return surface_ || texture_ || ahead_.valid(); }
+  // Decodes the image on a loader thread, for a draw that is coming; the
+  // draw then only waits for what is left of it.
+  void DecodeAhead();
+  // Whether the pixels can be read on the CPU now, without decoding.
+  bool hasPixels() const { return surface_ != nullptr; }
   // Whether every pixel of the region is fully opaque; such quads are drawn
   // without blending, which the software renderer does far faster.
   bool RegionOpaque(int x, int y, int w, int h) const;
@@ -69,6 +80,14 @@ class Texture {
   std::vector<uint8_t> encoded_;
   bool wrapped_ = false;  // surface_ points into texture_'s pixels
   bool DecodeAgain();
+  // Decodes straight into a streaming texture of the software renderer.
+  bool DecodeIntoTexture();
+  struct Pixels {
+    uint8_t* data = nullptr;
+    int width = 0, height = 0;
+  };
+  std::future<Pixels> ahead_;
+  bool TakeAhead();
   bool EnsurePixels();
   void DropPixels();
   SDL_Texture* texture_ = nullptr;
@@ -80,7 +99,7 @@ class Texture {
   size_t scaledBytes_ = 0;
   void DropScaled();
   static std::shared_ptr<Texture> FromWebp(std::vector<uint8_t> bytes, const std::string& what,
-                                           std::string& error);
+                                           std::string& error, bool deferred);
   static SDL_Surface* DecodeWebp(const std::vector<uint8_t>& bytes, uint8_t*& pixels, std::string& error);
 };
 
