@@ -1,5 +1,5 @@
 #include "engine/app/app.h"
-#include "game/core/register_game.h"
+#include "game/register_game.h"
 
 int main(int argc, char** argv) {
   game::RegisterGameTypes();

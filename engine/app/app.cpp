@@ -10,6 +10,8 @@
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/platform/file_access.h"
+#include "engine/platform/paths.h"
 
 namespace engine {
 namespace {
@@ -26,7 +28,7 @@ int RunApp(int argc, const char* const* argv, const std::string& defaultScene) {
     return parsed.exitCode;
   }
   std::vector<std::string> tried;
-  auto root = Resources::DetectRoot(argc > 0 ? argv[0] : nullptr, &tried);
+  auto root = Resources::DetectRoot(Paths::ProgramDir(argc > 0 ? argv[0] : nullptr), &tried);
   if (!root) {
     std::string list;
     for (const auto& t : tried) list += (list.empty() ? "" : ", ") + t;
@@ -40,12 +42,13 @@ int RunApp(int argc, const char* const* argv, const std::string& defaultScene) {
 
 int RunApp(const AppOptions& o) {
   Log::SetThreshold(*Log::ParseLevel(o.logLevel));
+  FileAccess::UseForAllReads();
   // Files named on the command line are read first: a bad one is a bad value
   // and must not start the audio device, the window or the game.
   for (const auto& f : o.settingsFiles) {
     Settings scratch;
-    if (auto err = scratch.LoadFile(f)) {
-      std::fprintf(stderr, "twinspot: %s\n", err->c_str());
+    if (auto err = scratch.LoadFile(f); !err.ok()) {
+      std::fprintf(stderr, "twinspot: %s\n", err.error().c_str());
       return 2;
     }
   }
@@ -79,8 +82,8 @@ int RunApp(const AppOptions& o) {
   rc.settingsFiles = o.settingsFiles;
   rc.settingOverrides = o.settingOverrides;
   Runtime runtime(rc);
-  if (auto err = runtime.Init()) {
-    std::fprintf(stderr, "twinspot: %s\n", err->c_str());
+  if (auto err = runtime.Init(); !err.ok()) {
+    std::fprintf(stderr, "twinspot: %s\n", err.error().c_str());
     return 1;
   }
   if (!runtime.world().LoadSceneNow(o.scene)) {
@@ -118,8 +121,8 @@ int RunApp(const AppOptions& o) {
     while (nextShot < o.screenshots.size() && t + 1e-9 >= o.screenshots[nextShot].second) {
       const auto& shot = o.screenshots[nextShot++];
       auto* backend = runtime.backend();
-      auto err = backend ? backend->SaveScreenshot(shot.first) : std::optional<std::string>("no renderer");
-      if (err) Log::Error("screenshot " + shot.first + ": " + *err);
+      Status err = backend ? backend->SaveScreenshot(shot.first) : Status::Error("no renderer");
+      if (!err.ok()) Log::Error("screenshot " + shot.first + ": " + err.error());
     }
     if (script) {
       if (auto code = script->AfterFrame(runtime, *log)) {

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/status.h"
+
 namespace engine {
 
 class World;
@@ -20,7 +22,7 @@ struct BackendConfig {
 class PlatformBackend {
  public:
   virtual ~PlatformBackend() = default;
-  virtual std::optional<std::string> Init(const BackendConfig& config, World& world) = 0;
+  virtual Status Init(const BackendConfig& config, World& world) = 0;
   // Pumps OS events into the input state; called before each frame.
   virtual void BeginFrame(World& world) = 0;
   // Draws and shows the frame; false when nothing on screen changed and
@@ -38,7 +40,7 @@ class PlatformBackend {
   // Whether frames redraw only their changed rectangles.
   virtual void SetPartialRedraw(bool on) = 0;
   virtual bool quitRequested() const = 0;
-  virtual std::optional<std::string> SaveScreenshot(const std::string& path) = 0;
+  virtual Status SaveScreenshot(const std::string& path) = 0;
 };
 
 // The back end this build offers; empty when it has none.

@@ -2,25 +2,20 @@
 
 #include <filesystem>
 
+#include "engine/app/register_engine.h"
 #include "engine/audio/audio.h"
-#include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/bundle/bundle_cache.h"
 #include "engine/core/log.h"
 #include "engine/core/redraw.h"
-#include "engine/core/paths.h"
+#include "engine/platform/paths.h"
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
-#include "engine/input/box_collider.h"
 #include "engine/input/input.h"
-#include "engine/input/tap_item.h"
 #include "engine/net/net_poll.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/file_access.h"
 #include "engine/prefs/prefs_store.h"
-#include "engine/render/atlas_sprite.h"
-#include "engine/render/camera.h"
-#include "engine/render/particle_burst.h"
-#include "engine/render/sprite_animator.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_switcher.h"
@@ -35,23 +30,8 @@ Runtime* gRuntime = nullptr;
 
 }  // namespace
 
-void RegisterEngineTypes() {
-  TypeRegistry& r = TypeRegistry::Get();
-  ScreenTransition::Register(r);
-  Camera::Register(r);
-  AtlasSprite::Register(r);
-  AtlasTiledSprite::Register(r);
-  AtlasClippedSprite::Register(r);
-  SpriteAnimator::Register(r);
-  TextMesh::Register(r);
-  ParticleBurst::Register(r);
-  BoxCollider::Register(r);
-  TapItem::Register(r);
-  AudioSource::Register(r);
-  RegisterUITypes(r);
-}
-
 Runtime::Runtime(Config config) : config_(std::move(config)), world_(std::make_unique<World>()) {
+  FileAccess::UseForAllReads();
   previous_ = gRuntime;
   gRuntime = this;
 }
@@ -70,7 +50,7 @@ Runtime::~Runtime() {
 
 Runtime* Runtime::Current() { return gRuntime; }
 
-std::optional<std::string> Runtime::Init() {
+Status Runtime::Init() {
   RegisterEngineTypes();
   Redraw::Mark();
   world_->AddSystem(FramePhase::AfterRoutines, [](World& w) { TweenManager::Get().Update(w.time()); });
@@ -82,18 +62,20 @@ std::optional<std::string> Runtime::Init() {
 
   Settings& s = Settings::Get();
   s.Clear();
-  if (auto err = s.LoadFolder(Resources::Root() + "/settings")) return err;
+  if (auto err = s.LoadFolder(Resources::Root() + "/settings"); !err.ok()) return err;
   for (const auto& f : config_.settingsFiles) {
-    if (auto err = s.LoadFile(f)) return err;
+    if (auto err = s.LoadFile(f); !err.ok()) return err;
   }
   for (const auto& [k, v] : config_.settingOverrides) s.Set(k, v);
   // The sound device starts only once the settings are known to be good.
   StartAudio(*world_, config_.backend.headless || !config_.useBackend);
 
-  PrefsStore::Get().Open(Paths::DataDir() + "/prefs.sqlite");
+  // A store that cannot open has said why in the log; the game runs on without it.
+  (void)PrefsStore::Get().Open(Paths::DataDir() + "/prefs.sqlite");
   BundleCache& cache = BundleCache::Get();
-  if (auto err = cache.SetFolder(Paths::CacheDir() + "/bundles")) Log::Error("bundle cache: " + *err);
-  cache.SetLocalRoots({Resources::StreamingAssetsPath()});
+  if (auto err = cache.SetFolder(Paths::CacheDir() + "/bundles"); !err.ok())
+    Log::Error("bundle cache: " + err.error());
+  cache.SetLocalRoots({Resources::ShippedBundlesPath()});
   // Downloads move on in the input phase, so a routine waiting for one resumes
   // in the same frame's routine phase.
   world_->AddSystem(FramePhase::Input, [](World&) { NetPoll(); });
@@ -113,10 +95,10 @@ std::optional<std::string> Runtime::Init() {
   if (config_.useBackend) {
     backend_ = CreatePlatformBackend();
     if (backend_) {
-      if (auto err = backend_->Init(config_.backend, *world_)) return err;
+      if (auto err = backend_->Init(config_.backend, *world_); !err.ok()) return err;
     }
   }
-  return std::nullopt;
+  return Status::Ok();
 }
 
 bool Runtime::Frame(double deltaSeconds) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/app/platform_backend.h"
+#include "engine/app/register_engine.h"
+#include "engine/core/status.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -32,7 +34,7 @@ class Runtime {
 
   static Runtime* Current();
 
-  std::optional<std::string> Init();
+  Status Init();
   World& world() { return *world_; }
   PlatformBackend* backend() { return backend_.get(); }
   const Config& config() const { return config_; }
@@ -53,8 +55,5 @@ class Runtime {
   unsigned long long framesPresented_ = 0;
   Runtime* previous_ = nullptr;
 };
-
-// Registers the engine's own component types; called once at start-up.
-void RegisterEngineTypes();
 
 }  // namespace engine

@@ -188,8 +188,8 @@ std::optional<int> ScriptRunner::Run(const ScriptStep& s, Runtime& runtime, cons
       return std::nullopt;
     case ScriptStep::Kind::Screenshot: {
       auto* backend = runtime.backend();
-      auto err = backend ? backend->SaveScreenshot(s.arg) : std::optional<std::string>("no renderer");
-      if (err) return failStep("screenshot: " + *err);
+      Status err = backend ? backend->SaveScreenshot(s.arg) : Status::Error("no renderer");
+      if (!err.ok()) return failStep("screenshot: " + err.error());
       return std::nullopt;
     }
     case ScriptStep::Kind::Answer: {

@@ -49,9 +49,9 @@ Simulation::Simulation(Config config)
   rc.cacheDir = cacheDir_;
   rc.settingOverrides = config_.settings;
   runtime_ = std::make_unique<Runtime>(rc);
-  if (auto err = runtime_->Init()) {
-    initError_ = *err;
-    Log::Error("simulation: " + *err);
+  if (auto err = runtime_->Init(); !err.ok()) {
+    initError_ = err.error();
+    Log::Error("simulation: " + err.error());
   }
 }
 
@@ -132,9 +132,9 @@ void Simulation::PressBack() {
   Step();
 }
 
-std::optional<std::string> Simulation::Screenshot(const std::string& path) {
+Status Simulation::Screenshot(const std::string& path) {
   auto* backend = runtime_->backend();
-  if (!backend) return std::string("no renderer");
+  if (!backend) return Status::Error("no renderer");
   return backend->SaveScreenshot(path);
 }
 

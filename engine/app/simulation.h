@@ -11,6 +11,7 @@
 #include "engine/audio/sound_log.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
+#include "engine/core/status.h"
 
 namespace engine {
 
@@ -73,7 +74,7 @@ class Simulation {
   // The back key (Android back, Escape), followed by one frame.
   void PressBack();
   // The current frame as PNG; the error text when there is no renderer.
-  std::optional<std::string> Screenshot(const std::string& path);
+  Status Screenshot(const std::string& path);
   // Answers the dialog on top as a finger would: types text into its field
   // (when given), then taps the button of that label ("" on a cancellable
   // dialog: the back key). False, with a log line, when it has no such

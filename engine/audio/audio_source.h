@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/audio_clip.h"
+#include "engine/scene/component.h"
 #include "engine/scene/type_registry.h"
 
 namespace engine {

@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/platform/file_access.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -218,7 +219,7 @@ std::shared_ptr<AudioSystem::Decoded> AudioSystem::Decode(const AudioClipRef& re
     touched_.push_back(ref);
     return d;
   }
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(file->c_str(), "rb"), 1);
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(FileAccess::OpenRead(*file), 1);
   if (!chunk) return fail(Mix_GetError());
   auto d = std::make_shared<Decoded>();
   d->chunk = chunk;

@@ -82,23 +82,24 @@ std::optional<BundleEntryName> ClassifyEntry(std::string_view entryName) {
   return std::nullopt;
 }
 
-std::optional<std::string> CheckEntryName(std::string_view name) {
-  if (name.empty()) return "empty entry name";
-  if (name.front() == '/') return "absolute entry name \"" + std::string(name) + "\"";
-  if (name.size() >= 2 && name[1] == ':') return "drive entry name \"" + std::string(name) + "\"";
+Status CheckEntryName(std::string_view name) {
+  if (name.empty()) return Status::Error("empty entry name");
+  if (name.front() == '/') return Status::Error("absolute entry name \"" + std::string(name) + "\"");
+  if (name.size() >= 2 && name[1] == ':')
+    return Status::Error("drive entry name \"" + std::string(name) + "\"");
   for (char c : name) {
-    if (c == '\\') return "entry name with a backslash \"" + std::string(name) + "\"";
-    if (static_cast<unsigned char>(c) < 0x20) return "entry name with a control character";
+    if (c == '\\') return Status::Error("entry name with a backslash \"" + std::string(name) + "\"");
+    if (static_cast<unsigned char>(c) < 0x20) return Status::Error("entry name with a control character");
   }
   size_t start = 0;
   while (start <= name.size()) {
     size_t end = name.find('/', start);
     if (end == std::string_view::npos) end = name.size();
     if (name.substr(start, end - start) == "..")
-      return "entry name with \"..\" \"" + std::string(name) + "\"";
+      return Status::Error("entry name with \"..\" \"" + std::string(name) + "\"");
     start = end + 1;
   }
-  return std::nullopt;
+  return Status::Ok();
 }
 
 BundleLimits BundleLimits::FromSettings() {
@@ -160,7 +161,7 @@ BundleOpenResult Bundle::OpenMemory(std::vector<uint8_t> data, std::string label
       return fail("unreadable entry " + std::to_string(i));
     }
     const std::string path = st.name;
-    if (auto bad = CheckEntryName(path)) return fail(*bad);
+    if (auto bad = CheckEntryName(path); !bad.ok()) return fail(bad.error());
     if (path.back() == '/') continue;
     if ((st.valid & ZIP_STAT_SIZE) == 0 || st.size > limits.maxEntryBytes) {
       return fail("entry \"" + path + "\" is larger than " + std::to_string(limits.maxEntryBytes) + " bytes");

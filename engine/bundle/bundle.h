@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/asset_source.h"
+#include "engine/core/status.h"
 
 namespace engine {
 
@@ -27,7 +28,7 @@ std::optional<BundleEntryName> ClassifyEntry(std::string_view entryName);
 
 // Why an archive entry name cannot be used, or none when it is safe: no "..",
 // no absolute or drive path, no backslash, no control characters.
-std::optional<std::string> CheckEntryName(std::string_view entryName);
+Status CheckEntryName(std::string_view entryName);
 
 struct BundleLimits {
   uint64_t maxBundleBytes;

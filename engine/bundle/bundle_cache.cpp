@@ -60,19 +60,19 @@ BundleCache& BundleCache::Get() {
   return instance;
 }
 
-std::optional<std::string> BundleCache::SetFolder(const std::string& folder) {
+Status BundleCache::SetFolder(const std::string& folder) {
   ready_ = false;
   folder_ = folder;
-  if (folder.empty()) return "no cache folder given";
-  if (auto err = FileAccess::MakeFolders(folder)) {
-    Log::Error("bundle cache: " + *err);
+  if (folder.empty()) return Status::Error("no cache folder given");
+  if (auto err = FileAccess::MakeFolders(folder); !err.ok()) {
+    Log::Error("bundle cache: " + err.error());
     return err;
   }
   for (const auto& name : FileAccess::ListFiles(folder)) {
     if (name.find(FileAccess::kTempMarker) != std::string::npos) FileAccess::Remove(folder + "/" + name);
   }
   ready_ = true;
-  return std::nullopt;
+  return Status::Ok();
 }
 
 void BundleCache::SetLocalRoots(std::vector<std::string> roots) { localRoots_ = std::move(roots); }
@@ -334,10 +334,11 @@ void BundleCache::Store(BundleFetch& fetch, std::vector<uint8_t>&& bytes, bool k
     return;
   }
   if (keepCopy) {
-    if (auto err =
-            FileAccess::WriteAtomically(CachePath(fetch.address_, fetch.version_), opened.bundle->Data())) {
+    if (Status err =
+            FileAccess::WriteAtomically(CachePath(fetch.address_, fetch.version_), opened.bundle->Data());
+        !err.ok()) {
       // The bundle is good; it just is not kept for next time.
-      Log::Warning("bundle cache: cannot keep " + fetch.address_ + ": " + *err);
+      Log::Warning("bundle cache: cannot keep " + fetch.address_ + ": " + err.error());
     }
   }
   fetch.Finish(std::move(opened.bundle), std::nullopt);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/bundle/bundle.h"
+#include "engine/core/status.h"
+#include "engine/scene/routine.h"
 
 namespace engine {
 
@@ -71,9 +73,13 @@ class BundleCache {
   static BundleCache& Get();
 
   // The per-user cache folder; created when missing; leftovers of a crash are swept.
-  std::optional<std::string> SetFolder(const std::string& folder);
+  Status SetFolder(const std::string& folder);
   const std::string& Folder() const { return folder_; }
   bool Ready() const { return ready_; }
+  // co_await cache.WhenReady(): resumes a routine once the cache has its folder.
+  static auto WhenReady() {
+    return WaitUntil{[] { return Get().Ready(); }};
+  }
   // When not empty, local addresses must lie inside one of these folders.
   void SetLocalRoots(std::vector<std::string> roots);
 
@@ -121,5 +127,14 @@ class BundleCache {
 
 // Shorthand for BundleCache::Get().RequestLocalBundle(address).
 std::shared_ptr<LocalBundleRequest> RequestLocalBundle(const std::string& address);
+
+// co_await fetch / co_await request: resumes a routine once the fetch or the
+// local request is done. Await a named handle, as for HTTP requests.
+inline WaitDone<BundleFetch> operator co_await(const std::shared_ptr<BundleFetch>& fetch) { return {&fetch}; }
+WaitDone<BundleFetch> operator co_await(std::shared_ptr<BundleFetch>&& fetch) = delete;
+inline WaitDone<LocalBundleRequest> operator co_await(const std::shared_ptr<LocalBundleRequest>& request) {
+  return {&request};
+}
+WaitDone<LocalBundleRequest> operator co_await(std::shared_ptr<LocalBundleRequest>&& request) = delete;
 
 }  // namespace engine

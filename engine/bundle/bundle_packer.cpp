@@ -53,8 +53,8 @@ PackResult BundlePacker::Pack(std::vector<PackEntry> entries) {
             [](const PackEntry& a, const PackEntry& b) { return a.name < b.name; });
   std::set<std::string> seen;
   for (const auto& e : entries) {
-    if (auto bad = CheckEntryName(e.name)) {
-      result.error = *bad;
+    if (auto bad = CheckEntryName(e.name); !bad.ok()) {
+      result.error = bad.error();
       return result;
     }
     if (e.name.back() == '/') {

@@ -1,8 +1,8 @@
 #include "engine/core/resources.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "engine/core/file_read.h"
 
 namespace engine {
 namespace {
@@ -26,26 +26,24 @@ class BuiltInSource : public AssetSource {
 }  // namespace
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-  // A folder opens as a stream that reads as empty; that is no file's text.
+  // A folder opens as a stream that reads as empty; that is no file's text,
+  // and neither is a device or a pipe. A path the file system does not know
+  // goes to the reader, which may find it inside the package.
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream ss;
-  if (in.peek() != std::ifstream::traits_type::eof() && !(ss << in.rdbuf())) return std::nullopt;
-  if (in.bad()) return std::nullopt;
-  return ss.str();
+  const auto status = std::filesystem::status(path, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return std::nullopt;
+  FileReadResult file = ReadFileBytes(path, kMaxShippedFileBytes);
+  if (!file.Ok()) return std::nullopt;
+  return std::string(file.bytes.begin(), file.bytes.end());
 }
 
 void Resources::SetRoot(std::string root) { RootSlot() = std::move(root); }
 const std::string& Resources::Root() { return RootSlot(); }
 
-std::optional<std::string> Resources::DetectRoot(const char* argv0, std::vector<std::string>* tried) {
+std::optional<std::string> Resources::DetectRoot(const std::string& programDir, std::vector<std::string>* tried) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec && argv0) exe = fs::absolute(argv0, ec);
-  const fs::path dir = exe.parent_path();
+  const fs::path dir = programDir;
   // Only places that travel with the program: a build folder compiled in
   // would be read by an installed copy long after the build is gone.
   for (const fs::path& candidate : {dir / "assets", dir / ".." / "share" / "twinspot" / "assets"}) {
@@ -119,7 +117,7 @@ std::string Resources::ScenePath(std::string_view sceneName) {
   return (std::filesystem::path(Root()) / "scenes" / (std::string(sceneName) + ".json")).string();
 }
 
-std::string Resources::StreamingAssetsPath() { return (std::filesystem::path(Root()) / "streaming").string(); }
+std::string Resources::ShippedBundlesPath() { return (std::filesystem::path(Root()) / "streaming").string(); }
 
 std::shared_ptr<AssetSource> Resources::BuiltIn() {
   static std::shared_ptr<AssetSource> source = std::make_shared<BuiltInSource>();

@@ -17,9 +17,11 @@ class Resources {
  public:
   static void SetRoot(std::string root);
   static const std::string& Root();
-  // Finds the asset folder next to the program or in ../share/twinspot/assets
-  // from it; nullopt when neither holds assets, with the folders tried.
-  static std::optional<std::string> DetectRoot(const char* argv0, std::vector<std::string>* tried = nullptr);
+  // Finds the asset folder next to the program (in programDir) or in
+  // ../share/twinspot/assets from it; nullopt when neither holds assets, with
+  // the folders tried.
+  static std::optional<std::string> DetectRoot(const std::string& programDir,
+                                               std::vector<std::string>* tried = nullptr);
 
   // A safe relative path: no "..", no absolute path, no backslash, no NUL.
   static bool IsSafeRelativePath(std::string_view path);
@@ -28,7 +30,7 @@ class Resources {
   static std::optional<std::string> LoadText(std::string_view path, AssetKind kind);
   static std::optional<std::vector<uint8_t>> LoadBytes(std::string_view path, AssetKind kind);
   static std::string ScenePath(std::string_view sceneName);
-  static std::string StreamingAssetsPath();
+  static std::string ShippedBundlesPath();
   static std::shared_ptr<AssetSource> BuiltIn();
 
   static const std::vector<std::string>& Extensions(AssetKind kind);

@@ -5,66 +5,68 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/file_read.h"
 #include "engine/core/json_read.h"
 #include "engine/core/log.h"
 
 namespace engine {
+
+Settings::Settings() : values_(std::make_unique<nlohmann::json>(nlohmann::json::object())) {}
+Settings::~Settings() = default;
 
 Settings& Settings::Get() {
   static Settings instance;
   return instance;
 }
 
-void Settings::Clear() { values_ = nlohmann::json::object(); }
+void Settings::Clear() { *values_ = nlohmann::json::object(); }
 
-std::optional<std::string> Settings::LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "cannot open settings file " + path;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return LoadText(ss.str(), "settings file " + path);
+Status Settings::LoadFile(const std::string& path) {
+  FileReadResult file = ReadFileBytes(path, kMaxShippedFileBytes);
+  if (file.missing) return Status::Error("cannot open settings file " + path);
+  if (!file.Ok()) return Status::Error("cannot read settings file " + path + ": " + file.error);
+  return LoadText(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()),
+                  "settings file " + path);
 }
 
-std::optional<std::string> Settings::LoadText(std::string_view text, const std::string& label) {
+Status Settings::LoadText(std::string_view text, const std::string& label) {
   std::string tooDeep;
   auto j = ReadJson<nlohmann::json>(text, label, &tooDeep);
-  if (!tooDeep.empty()) return tooDeep;
-  if (j.is_discarded() || !j.is_object()) return label + " is not a JSON object";
-  for (auto& [k, v] : j.items()) values_[k] = v;
-  return std::nullopt;
+  if (!tooDeep.empty()) return Status::Error(tooDeep);
+  if (j.is_discarded() || !j.is_object()) return Status::Error(label + " is not a JSON object");
+  for (auto& [k, v] : j.items()) (*values_)[k] = v;
+  return Status::Ok();
 }
 
-std::optional<std::string> Settings::LoadFolder(const std::string& folder) {
+Status Settings::LoadFolder(const std::string& folder) {
   std::error_code ec;
-  if (!std::filesystem::is_directory(folder, ec)) return std::nullopt;
+  if (!std::filesystem::is_directory(folder, ec)) return Status::Ok();
   std::vector<std::string> files;
   for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
     if (e.path().extension() == ".json") files.push_back(e.path().string());
   }
   std::sort(files.begin(), files.end());
   for (const auto& f : files) {
-    if (auto err = LoadFile(f)) return err;
+    if (auto err = LoadFile(f); !err.ok()) return err;
   }
-  return std::nullopt;
+  return Status::Ok();
 }
 
-void Settings::Set(std::string_view key, std::string value) { values_[std::string(key)] = std::move(value); }
+void Settings::Set(std::string_view key, std::string value) { (*values_)[std::string(key)] = std::move(value); }
 
-bool Settings::Has(std::string_view key) const { return values_.contains(std::string(key)); }
+bool Settings::Has(std::string_view key) const { return values_->contains(std::string(key)); }
 
 std::string Settings::GetString(std::string_view key, std::string_view fallback) const {
-  auto it = values_.find(std::string(key));
-  if (it == values_.end() || it->is_null()) return std::string(fallback);
+  auto it = values_->find(std::string(key));
+  if (it == values_->end() || it->is_null()) return std::string(fallback);
   if (it->is_string()) return it->get<std::string>();
   return it->dump();
 }
 
 long long Settings::GetInt(std::string_view key, long long fallback) const {
-  auto it = values_.find(std::string(key));
-  if (it == values_.end()) return fallback;
+  auto it = values_->find(std::string(key));
+  if (it == values_->end()) return fallback;
   if (it->is_number_unsigned() &&
       it->get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX)) {
     Log::Error("setting " + std::string(key) + ": " + it->dump() + " is out of range; using " +
@@ -92,8 +94,8 @@ long long Settings::GetInt(std::string_view key, long long fallback) const {
 }
 
 double Settings::GetDouble(std::string_view key, double fallback) const {
-  auto it = values_.find(std::string(key));
-  if (it == values_.end()) return fallback;
+  auto it = values_->find(std::string(key));
+  if (it == values_->end()) return fallback;
   if (it->is_number()) return it->get<double>();
   if (it->is_string()) {
     try {
@@ -108,8 +110,8 @@ double Settings::GetDouble(std::string_view key, double fallback) const {
 }
 
 bool Settings::GetBool(std::string_view key, bool fallback) const {
-  auto it = values_.find(std::string(key));
-  if (it == values_.end()) return fallback;
+  auto it = values_->find(std::string(key));
+  if (it == values_->end()) return fallback;
   if (it->is_boolean()) return it->get<bool>();
   if (it->is_number()) return it->get<double>() != 0;
   if (it->is_string()) {
@@ -122,7 +124,7 @@ bool Settings::GetBool(std::string_view key, bool fallback) const {
 
 std::vector<std::string> Settings::Keys() const {
   std::vector<std::string> keys;
-  for (auto& [k, v] : values_.items()) keys.push_back(k);
+  for (auto& [k, v] : values_->items()) keys.push_back(k);
   return keys;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/status.h"
 
 namespace engine {
 
@@ -14,13 +17,15 @@ namespace engine {
 class Settings {
  public:
   static Settings& Get();
+  Settings();
+  ~Settings();
 
   void Clear();
-  // Loads a JSON object of key -> value; returns an error text on failure.
-  std::optional<std::string> LoadFile(const std::string& path);
+  // Loads a JSON object of key -> value; an error on failure.
+  Status LoadFile(const std::string& path);
   // The same for a text already read; label names it in the error.
-  std::optional<std::string> LoadText(std::string_view text, const std::string& label);
-  std::optional<std::string> LoadFolder(const std::string& folder);
+  Status LoadText(std::string_view text, const std::string& label);
+  Status LoadFolder(const std::string& folder);
   void Set(std::string_view key, std::string value);
 
   bool Has(std::string_view key) const;
@@ -31,7 +36,8 @@ class Settings {
   std::vector<std::string> Keys() const;
 
  private:
-  nlohmann::json values_ = nlohmann::json::object();
+  // Held apart so a reader of settings does not compile the JSON library.
+  std::unique_ptr<nlohmann::json> values_;
 };
 
 }  // namespace engine

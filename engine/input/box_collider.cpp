@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/render/render_types.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/type_builder.h"
 
 namespace engine {
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/core/math.h"
-#include "engine/render/render_types.h"
 #include "engine/scene/component.h"
 #include "engine/scene/type_registry.h"
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/routine.h"
+
 namespace engine {
 
 enum class HttpErrorKind { None, BadAddress, Connect, Timeout, TooLarge, Transfer, Cancelled };
@@ -97,5 +99,12 @@ class HttpClient {
   std::vector<std::shared_ptr<HttpRequest>> active_;
   friend class HttpRequest;
 };
+
+// co_await request: resumes a routine once the request is done. Await a named
+// handle: a temporary one would be gone with the expression.
+inline WaitDone<HttpRequest> operator co_await(const std::shared_ptr<HttpRequest>& request) {
+  return {&request};
+}
+WaitDone<HttpRequest> operator co_await(std::shared_ptr<HttpRequest>&& request) = delete;
 
 }  // namespace engine

@@ -78,37 +78,40 @@ FileReadResult FileAccess::ReadAll(const std::string& path, uint64_t maxBytes) {
   return result;
 }
 
-std::optional<std::string> FileAccess::WriteAtomically(const std::string& path,
-                                                       std::span<const uint8_t> data) {
+void FileAccess::UseForAllReads() { SetFileReader(&FileAccess::ReadAll); }
+
+SDL_RWops* FileAccess::OpenRead(const std::string& path) { return SDL_RWFromFile(path.c_str(), "rb"); }
+
+Status FileAccess::WriteAtomically(const std::string& path, std::span<const uint8_t> data) {
   static std::atomic<unsigned> counter{0};
   const std::string temp =
       path + kTempMarker + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return ErrnoText("cannot create", temp);
+  if (fd < 0) return Status::Error(ErrnoText("cannot create", temp));
   if (!WriteFully(fd, data.data(), data.size())) {
     std::string err = ErrnoText("cannot write", temp);
     ::close(fd);
     ::unlink(temp.c_str());
-    return err;
+    return Status::Error(err);
   }
   if (::fsync(fd) != 0) {
     std::string err = ErrnoText("cannot sync", temp);
     ::close(fd);
     ::unlink(temp.c_str());
-    return err;
+    return Status::Error(err);
   }
   if (::close(fd) != 0) {
     std::string err = ErrnoText("cannot close", temp);
     ::unlink(temp.c_str());
-    return err;
+    return Status::Error(err);
   }
   if (::rename(temp.c_str(), path.c_str()) != 0) {
     std::string err = ErrnoText("cannot rename into", path);
     ::unlink(temp.c_str());
-    return err;
+    return Status::Error(err);
   }
   SyncFolder(std::filesystem::path(path).parent_path().string());
-  return std::nullopt;
+  return Status::Ok();
 }
 
 bool FileAccess::IsFile(const std::string& path) {
@@ -124,12 +127,12 @@ std::optional<uint64_t> FileAccess::FileSize(const std::string& path) {
 
 bool FileAccess::Remove(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
 
-std::optional<std::string> FileAccess::MakeFolders(const std::string& path) {
+Status FileAccess::MakeFolders(const std::string& path) {
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
-  if (ec) return "cannot create folder " + path + ": " + ec.message();
-  if (!std::filesystem::is_directory(path, ec)) return path + " is not a folder";
-  return std::nullopt;
+  if (ec) return Status::Error("cannot create folder " + path + ": " + ec.message());
+  if (!std::filesystem::is_directory(path, ec)) return Status::Error(path + " is not a folder");
+  return Status::Ok();
 }
 
 std::vector<std::string> FileAccess::ListFiles(const std::string& folder) {

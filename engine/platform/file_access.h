@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+#include "engine/core/file_read.h"
+#include "engine/core/status.h"
 
-struct FileReadResult {
-  std::vector<uint8_t> bytes;
-  bool missing = false;  // could not be opened: "no file", not a fault
-  std::string error;     // set when missing or when reading failed
-  bool Ok() const { return error.empty(); }
-};
+struct SDL_RWops;
+
+namespace engine {
 
 // File access for content: reads go through SDL_RWops so the same call reads a
 // plain file on the desktop and a file inside the Android package. Writes are
@@ -22,17 +20,22 @@ class FileAccess {
  public:
   // Reads a whole file; a file longer than maxBytes is an error, not a partial read.
   static FileReadResult ReadAll(const std::string& path, uint64_t maxBytes);
+  // Makes ReadAll the reader behind ReadFileBytes, for the engine's every read.
+  static void UseForAllReads();
+  // A stream to hand to the SDL libraries that read files themselves (fonts,
+  // sounds); nullptr when it cannot be opened. The taker closes it.
+  static SDL_RWops* OpenRead(const std::string& path);
 
   // Writes data to path through a temporary file in the same folder that is
   // fsynced and renamed over path; on failure nothing is left behind.
-  static std::optional<std::string> WriteAtomically(const std::string& path, std::span<const uint8_t> data);
+  static Status WriteAtomically(const std::string& path, std::span<const uint8_t> data);
 
   static bool IsFile(const std::string& path);
   // Bytes of a plain file; none when there is no such file.
   static std::optional<uint64_t> FileSize(const std::string& path);
   static bool Remove(const std::string& path);
-  // Creates the folder and its parents; returns an error text on failure.
-  static std::optional<std::string> MakeFolders(const std::string& path);
+  // Creates the folder and its parents; an error on failure.
+  static Status MakeFolders(const std::string& path);
   // Names (not paths) of the plain files in a folder.
   static std::vector<std::string> ListFiles(const std::string& folder);
 

@@ -38,7 +38,7 @@ SdlBackend::~SdlBackend() {
   if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-std::optional<std::string> SdlBackend::Init(const BackendConfig& config, World&) {
+Status SdlBackend::Init(const BackendConfig& config, World&) {
   headless_ = config.headless;
   width_ = config.width > 0 ? config.width : 960;
   height_ = config.height > 0 ? config.height : 640;
@@ -47,20 +47,20 @@ std::optional<std::string> SdlBackend::Init(const BackendConfig& config, World&)
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    return std::string("cannot start video: ") + SDL_GetError();
+    return Status::Error(std::string("cannot start video: ") + SDL_GetError());
   sdlStarted_ = true;
 
   if (headless_) {
     frame_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!frame_) return std::string("cannot make the frame: ") + SDL_GetError();
+    if (!frame_) return Status::Error(std::string("cannot make the frame: ") + SDL_GetError());
     renderer_ = SDL_CreateSoftwareRenderer(frame_);
-    if (!renderer_) return std::string("cannot make a renderer: ") + SDL_GetError();
+    if (!renderer_) return Status::Error(std::string("cannot make a renderer: ") + SDL_GetError());
   } else {
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ =
         SDL_CreateWindow("twinspot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, flags);
-    if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
+    if (!window_) return Status::Error(std::string("cannot open a window: ") + SDL_GetError());
     const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     const bool software = forced && SDL_strcasecmp(forced, "software") == 0;
     if (!software)
@@ -69,10 +69,10 @@ std::optional<std::string> SdlBackend::Init(const BackendConfig& config, World&)
     accelerated_ = renderer_ != nullptr;
     if (!renderer_) {
       if (!software) Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
-      if (auto err = MakeWindowSurfaceRenderer()) return err;
+      if (auto err = MakeWindowSurfaceRenderer(); !err.ok()) return err;
     } else {
       SDL_GetRendererOutputSize(renderer_, &width_, &height_);
-      if (auto err = MakeTarget()) return err;
+      if (auto err = MakeTarget(); !err.ok()) return err;
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
@@ -93,31 +93,31 @@ std::optional<std::string> SdlBackend::Init(const BackendConfig& config, World&)
   // SDL starts text input with the video system; it waits for a field here.
   SDL_StopTextInput();
   textInput_ = false;
-  return std::nullopt;
+  return Status::Ok();
 }
 
-std::optional<std::string> SdlBackend::MakeTarget() {
+Status SdlBackend::MakeTarget() {
   if (target_) SDL_DestroyTexture(target_);
   target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
-  if (!target_) return std::string("cannot make the frame texture: ") + SDL_GetError();
-  return std::nullopt;
+  if (!target_) return Status::Error(std::string("cannot make the frame texture: ") + SDL_GetError());
+  return Status::Ok();
 }
 
-std::optional<std::string> SdlBackend::MakeWindowSurfaceRenderer() {
+Status SdlBackend::MakeWindowSurfaceRenderer() {
   if (renderer_) {
     Graphics::ClearRenderer();
     SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
   }
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface) return std::string("cannot draw into the window: ") + SDL_GetError();
+  if (!surface) return Status::Error(std::string("cannot draw into the window: ") + SDL_GetError());
   renderer_ = SDL_CreateSoftwareRenderer(surface);
-  if (!renderer_) return std::string("cannot make a renderer: ") + SDL_GetError();
+  if (!renderer_) return Status::Error(std::string("cannot make a renderer: ") + SDL_GetError());
   windowSurface_ = true;
   width_ = surface->w;
   height_ = surface->h;
   memory_.Invalidate();
-  return std::nullopt;
+  return Status::Ok();
 }
 
 void SdlBackend::HandleEvent(const SDL_Event& e) {
@@ -134,8 +134,8 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && windowSurface_) {
         // The window's surface goes with its old size; so do the textures made for it.
         exposed_ = true;
-        if (auto err = MakeWindowSurfaceRenderer()) {
-          Log::Error(*err);
+        if (auto err = MakeWindowSurfaceRenderer(); !err.ok()) {
+          Log::Error(err.error());
         } else {
           Graphics::SetRenderer(renderer_, width_, height_);
         }
@@ -146,7 +146,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
         if (w > 0 && h > 0 && (w != width_ || h != height_)) {
           width_ = w;
           height_ = h;
-          if (auto err = MakeTarget()) Log::Error(*err);
+          if (auto err = MakeTarget(); !err.ok()) Log::Error(err.error());
           Graphics::SetScreenSize(width_, height_);
         }
       }
@@ -311,24 +311,24 @@ void SdlBackend::WaitForEvent(double timeoutSeconds) {
   if (got) HandleEvent(e);
 }
 
-std::optional<std::string> SdlBackend::SaveScreenshot(const std::string& path) {
-  if (!renderer_) return std::string("no renderer");
-  if (!drawn_) return std::string("nothing drawn yet");
+Status SdlBackend::SaveScreenshot(const std::string& path) {
+  if (!renderer_) return Status::Error("no renderer");
+  if (!drawn_) return Status::Error("nothing drawn yet");
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!shot) return std::string("out of memory: ") + SDL_GetError();
+  if (!shot) return Status::Error(std::string("out of memory: ") + SDL_GetError());
   const bool onTarget = !headless_ && !windowSurface_;
   if (onTarget) SDL_SetRenderTarget(renderer_, target_);
   const int rc =
       SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
   if (onTarget) SDL_SetRenderTarget(renderer_, nullptr);
-  std::optional<std::string> err;
+  Status err;
   if (rc != 0) {
-    err = std::string("cannot read the frame: ") + SDL_GetError();
+    err = Status::Error(std::string("cannot read the frame: ") + SDL_GetError());
   } else {
     // The frame is opaque whatever the blending left in its alpha.
     SDL_Surface* opaque = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGB888, 0);
     if (!opaque || IMG_SavePNG(opaque, path.c_str()) != 0)
-      err = "cannot write " + path + ": " + IMG_GetError();
+      err = Status::Error("cannot write " + path + ": " + IMG_GetError());
     if (opaque) SDL_FreeSurface(opaque);
   }
   SDL_FreeSurface(shot);

@@ -5,6 +5,7 @@
 
 #include "engine/app/platform_backend.h"
 #include "engine/core/math.h"
+#include "engine/core/status.h"
 #include "engine/render/sprite_renderer.h"
 
 struct SDL_Window;
@@ -27,7 +28,7 @@ class SdlBackend : public PlatformBackend {
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
-  std::optional<std::string> Init(const BackendConfig& config, World& world) override;
+  Status Init(const BackendConfig& config, World& world) override;
   void BeginFrame(World& world) override;
   bool Render(World& world) override;
   void WaitForEvent(double timeoutSeconds) override;
@@ -38,7 +39,7 @@ class SdlBackend : public PlatformBackend {
   // The window rectangles the last frame changed (all of it after a full one).
   const FrameMemory& frameMemory() const { return memory_; }
   bool quitRequested() const override { return quit_; }
-  std::optional<std::string> SaveScreenshot(const std::string& path) override;
+  Status SaveScreenshot(const std::string& path) override;
 
   bool headless() const { return headless_; }
   bool accelerated() const { return accelerated_; }
@@ -48,8 +49,8 @@ class SdlBackend : public PlatformBackend {
  private:
   void HandleEvent(const SDL_Event& e);
   void FollowTextFocus();
-  std::optional<std::string> MakeTarget();
-  std::optional<std::string> MakeWindowSurfaceRenderer();
+  Status MakeTarget();
+  Status MakeWindowSurfaceRenderer();
   bool DrawFrame(World& world);
 
   SDL_Window* window_ = nullptr;

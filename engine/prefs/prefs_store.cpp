@@ -192,7 +192,7 @@ int PrefsStore::OpenReadOnlyCopy(const std::string& path, std::string& error) {
   return rc;
 }
 
-std::optional<std::string> PrefsStore::Open(const std::string& path) {
+Status PrefsStore::Open(const std::string& path) {
   Close();
   path_ = path;
   std::error_code ec;
@@ -200,7 +200,7 @@ std::optional<std::string> PrefsStore::Open(const std::string& path) {
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
   std::string error;
   int rc = OpenFile(path, error);
-  if (rc == SQLITE_OK) return std::nullopt;
+  if (rc == SQLITE_OK) return Status::Ok();
   const bool exists = std::filesystem::exists(path, ec);
 
   if (exists && !IsDamage(rc) && !IsBusy(rc)) {
@@ -210,7 +210,7 @@ std::optional<std::string> PrefsStore::Open(const std::string& path) {
     if (readRc == SQLITE_OK) {
       Log::Error("prefs store " + path + " cannot be written (" + error +
                  "); its values are read, but progress will not be saved this run");
-      return error;
+      return Status::Error(error);
     }
     rc = readRc;
     error = readError;
@@ -221,7 +221,7 @@ std::optional<std::string> PrefsStore::Open(const std::string& path) {
     if (OpenReadOnlyCopy(path, readError) != SQLITE_OK) OpenMemory(readError);
     Log::Error("prefs store " + path + " is locked by another process (" + error +
                "); keeping settings in memory for this run, the file is left as it is");
-    return error;
+    return Status::Error(error);
   }
   if (exists && IsDamage(rc)) {
     // A damaged store must not stop the game: keep the bad file (with its
@@ -234,7 +234,7 @@ std::optional<std::string> PrefsStore::Open(const std::string& path) {
                  "); keeping settings in memory");
       std::string mem;
       OpenMemory(mem);
-      return error;
+      return Status::Error(error);
     }
     for (const char* suffix : {"-wal", "-shm"}) {
       if (std::filesystem::exists(path + suffix, ec)) std::filesystem::rename(path + suffix, aside + suffix, ec);
@@ -242,13 +242,13 @@ std::optional<std::string> PrefsStore::Open(const std::string& path) {
     Log::Error("prefs store " + path + " is damaged (" + error + "); moved aside to " + aside +
                ", starting a fresh store");
     std::string again;
-    if (OpenFile(path, again) == SQLITE_OK) return std::nullopt;
+    if (OpenFile(path, again) == SQLITE_OK) return Status::Ok();
     error = again;
   }
   Log::Error("prefs store " + path + " cannot be opened (" + error + "); keeping settings in memory");
   std::string mem;
   OpenMemory(mem);
-  return error;
+  return Status::Error(error);
 }
 
 bool PrefsStore::EnsureOpen() {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/status.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -30,7 +32,7 @@ class PrefsStore {
   // Opens (creating) the store file; returns an error text when the file is
   // not the one written to, after which the store runs in memory (with the
   // file's values when they could be read) so the game goes on.
-  std::optional<std::string> Open(const std::string& path);
+  Status Open(const std::string& path);
   void Close();
   bool isOpen() const { return db_ != nullptr; }
   const std::string& path() const { return path_; }

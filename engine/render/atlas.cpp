@@ -37,12 +37,11 @@ std::string Stem(const std::string& file) { return std::filesystem::path(file).s
 
 }  // namespace
 
-std::shared_ptr<Atlas> Atlas::Parse(const std::string& name, std::string_view text, TextureRef image,
-                                    std::string& error, std::string* imageName) {
+Result<std::shared_ptr<Atlas>> Atlas::Parse(const std::string& name, std::string_view text, TextureRef image,
+                                            std::string* imageName) {
   Json j = ReadJson<Json>(text, "atlas \"" + name + "\"");
   if (j.is_discarded() || !j.is_object()) {
-    error = "atlas \"" + name + "\": not a JSON object";
-    return nullptr;
+    return Status::Error("atlas \"" + name + "\": not a JSON object");
   }
   auto atlas = std::make_shared<Atlas>();
   atlas->name_ = name;
@@ -51,21 +50,18 @@ std::shared_ptr<Atlas> Atlas::Parse(const std::string& name, std::string_view te
   if (auto it = j.find("pixelsPerUnit"); it != j.end()) {
     auto v = Number(*it);
     if (!v || *v <= 0) {
-      error = "atlas \"" + name + "\": bad pixelsPerUnit";
-      return nullptr;
+      return Status::Error("atlas \"" + name + "\": bad pixelsPerUnit");
     }
     atlas->pixelsPerUnit_ = static_cast<float>(*v);
   }
   auto sprites = j.find("sprites");
   if (sprites == j.end() || !sprites->is_array()) {
-    error = "atlas \"" + name + "\": no \"sprites\" array";
-    return nullptr;
+    return Status::Error("atlas \"" + name + "\": no \"sprites\" array");
   }
   for (const auto& s : *sprites) {
     AtlasSpriteInfo info;
     if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) {
-      error = "atlas \"" + name + "\": a sprite without a name";
-      return nullptr;
+      return Status::Error("atlas \"" + name + "\": a sprite without a name");
     }
     info.name = s["name"].get<std::string>();
     const char* keys[] = {"x", "y", "w", "h"};
@@ -73,8 +69,7 @@ std::shared_ptr<Atlas> Atlas::Parse(const std::string& name, std::string_view te
     for (int k = 0; k < 4; ++k) {
       auto v = s.contains(keys[k]) ? Number(s[keys[k]]) : std::nullopt;
       if (!v || *v < 0) {
-        error = "atlas \"" + name + "\" sprite \"" + info.name + "\": bad \"" + keys[k] + "\"";
-        return nullptr;
+        return Status::Error("atlas \"" + name + "\" sprite \"" + info.name + "\": bad \"" + keys[k] + "\"");
       }
       *dst[k] = static_cast<int>(*v);
     }
@@ -87,21 +82,17 @@ std::shared_ptr<Atlas> Atlas::Parse(const std::string& name, std::string_view te
       info.opaqueKnown = true;
     }
     if (s.contains("image")) {
-      if (!s["image"].is_string()) {
-        error = "atlas \"" + name + "\" sprite \"" + info.name + "\": bad \"image\"";
-        return nullptr;
-      }
+      if (!s["image"].is_string())
+        return Status::Error("atlas \"" + name + "\" sprite \"" + info.name + "\": bad \"image\"");
       const std::string file = s["image"].get<std::string>();
       auto& pages = atlas->pageNames_;
-      auto it = std::find(pages.begin(), pages.end(), file);
+      if (pages.empty()) pages.push_back("");  // the atlas's own image comes first
+      auto it = file.empty() ? pages.begin() : std::find(pages.begin() + 1, pages.end(), file);
       if (it == pages.end()) {
-        // Every page is an image to decode: a hostile atlas must not name thousands.
-        if (pages.size() >= kMaxPages) {
-          error = "atlas \"" + name + "\": more than " + std::to_string(kMaxPages) + " images";
-          return nullptr;
-        }
-        if (pages.empty()) pages.push_back("");  // the atlas's own image comes first
-        it = file.empty() ? pages.begin() : pages.insert(pages.end(), file);
+        // Every page is an image to decode: a hostile atlas must not name dozens.
+        if (pages.size() >= kMaxPages)
+          return Status::Error("atlas \"" + name + "\": more than " + std::to_string(kMaxPages) + " images");
+        it = pages.insert(pages.end(), file);
       }
       info.page = static_cast<int>(it - pages.begin());
     }
@@ -111,16 +102,15 @@ std::shared_ptr<Atlas> Atlas::Parse(const std::string& name, std::string_view te
     for (const auto& c : *clips) {
       if (!c.is_object() || !c.contains("name") || !c["name"].is_string() || !c.contains("frames") ||
           !c["frames"].is_array()) {
-        error = "atlas \"" + name + "\": a clip needs a name and frames";
-        return nullptr;
+        return Status::Error("atlas \"" + name + "\": a clip needs a name and frames");
       }
       AtlasClip clip;
       clip.name = c["name"].get<std::string>();
       for (const auto& f : c["frames"]) {
         const int idx = f.is_string() ? atlas->FindSprite(f.get<std::string>()) : -1;
         if (idx < 0) {
-          error = "atlas \"" + name + "\" clip \"" + clip.name + "\": unknown frame " + f.dump();
-          return nullptr;
+          return Status::Error("atlas \"" + name + "\" clip \"" + clip.name + "\": unknown frame " +
+                               f.dump());
         }
         clip.frames.push_back(idx);
       }
@@ -134,21 +124,18 @@ std::shared_ptr<Atlas> Atlas::Parse(const std::string& name, std::string_view te
   if (image) {
     atlas->pages_.assign(atlas->pageNames_.size(), nullptr);
     atlas->pages_[0] = std::move(image);
-    if (auto err = atlas->CheckPage(0)) {
-      error = *err;
-      return nullptr;
-    }
+    if (auto err = atlas->CheckPage(0); !err.ok()) return err;
   }
   return atlas;
 }
 
-std::optional<std::string> Atlas::CheckPage(int page) const {
+Status Atlas::CheckPage(int page) const {
   const TextureRef& image = pages_[static_cast<size_t>(page)];
-  if (!image) return std::nullopt;
+  if (!image) return Status::Ok();
   for (const auto& info : sprites_)
     if (info.page == page && (info.x + info.w > image->width() || info.y + info.h > image->height()))
-      return "atlas \"" + name_ + "\" sprite \"" + info.name + "\": outside the image";
-  return std::nullopt;
+      return Status::Error("atlas \"" + name_ + "\" sprite \"" + info.name + "\": outside the image");
+  return Status::Ok();
 }
 
 const TextureRef& Atlas::textureOf(int spriteIndex) const {
@@ -171,16 +158,15 @@ bool Atlas::SpriteOpaque(int spriteIndex) const {
   return info.opaque;
 }
 
-std::shared_ptr<Atlas> Atlas::Load(const std::string& name, const std::shared_ptr<AssetSource>& source,
-                                   std::string& error) {
+Result<std::shared_ptr<Atlas>> Atlas::Load(const std::string& name,
+                                           const std::shared_ptr<AssetSource>& source) {
   const bool builtIn = !source || source == Resources::BuiltIn();
   std::string key;
   std::optional<std::string> jsonFile;
   if (builtIn) {
     jsonFile = Resources::FindFile(name, AssetKind::Atlas);
     if (!jsonFile) {
-      error = "atlas \"" + name + "\" not found";
-      return nullptr;
+      return Status::Error("atlas \"" + name + "\" not found");
     }
     key = *jsonFile;
   } else {
@@ -192,23 +178,23 @@ std::shared_ptr<Atlas> Atlas::Load(const std::string& name, const std::shared_pt
   std::optional<std::string> text =
       builtIn ? ReadWholeFile(*jsonFile) : source->ReadText(name, AssetKind::Atlas);
   if (!text) {
-    error = "atlas \"" + name + "\" not found in " +
-            (builtIn ? std::string("built-in resources") : source->Describe());
-    return nullptr;
+    return Status::Error("atlas \"" + name + "\" not found in " +
+                         (builtIn ? std::string("built-in resources") : source->Describe()));
   }
   std::string imageName;
-  auto atlas = Parse(name, *text, nullptr, error, &imageName);
-  if (!atlas) return nullptr;
+  auto parsed = Parse(name, *text, nullptr, &imageName);
+  if (!parsed.ok()) return parsed.status();
+  std::shared_ptr<Atlas> atlas = *parsed;
   atlas->pageNames_[0] = imageName.empty() ? name + ".png" : imageName;
   atlas->pages_.assign(atlas->pageNames_.size(), nullptr);
   for (size_t page = 0; page < atlas->pageNames_.size(); ++page) {
     const std::string& file = atlas->pageNames_[page];
-    if (file.find("..") != std::string::npos || file.find('/') != std::string::npos ||
-        file.find('\\') != std::string::npos || file.empty()) {
-      error = "atlas \"" + name + "\": bad image name \"" + file + "\"";
-      return nullptr;
+    if (file.empty() || file.find("..") != std::string::npos || file.find('/') != std::string::npos ||
+        file.find('\\') != std::string::npos) {
+      return Status::Error("atlas \"" + name + "\": bad image name \"" + file + "\"");
     }
     TextureRef image;
+    std::string error;
     if (builtIn) {
       // Our own atlases decode a page when it is first drawn; downloaded ones
       // are decoded whole now, so a broken one fails its load.
@@ -216,17 +202,14 @@ std::shared_ptr<Atlas> Atlas::Load(const std::string& name, const std::shared_pt
     } else {
       auto bytes = source->ReadBytes(Stem(file), AssetKind::Texture);
       if (!bytes) {
-        error = "atlas \"" + name + "\": image \"" + file + "\" not found in " + source->Describe();
-        return nullptr;
+        return Status::Error("atlas \"" + name + "\": image \"" + file + "\" not found in " +
+                             source->Describe());
       }
       image = Texture::FromBytes(*bytes, file, error);
     }
-    if (!image) return nullptr;
+    if (!image) return Status::Error(error);
     atlas->pages_[page] = std::move(image);
-    if (auto err = atlas->CheckPage(static_cast<int>(page))) {
-      error = *err;
-      return nullptr;
-    }
+    if (auto err = atlas->CheckPage(static_cast<int>(page)); !err.ok()) return err;
   }
   Cache()[key] = atlas;
   return atlas;

@@ -8,6 +8,7 @@
 
 #include "engine/core/asset_source.h"
 #include "engine/core/name.h"
+#include "engine/core/status.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -35,11 +36,11 @@ class Atlas {
  public:
   // Built-in atlas by name (atlases/<name>.json and the image next to it), or
   // from a content source (the JSON by name, the image as a texture by its bare name).
-  static std::shared_ptr<Atlas> Load(const std::string& name, const std::shared_ptr<AssetSource>& source,
-                                     std::string& error);
+  static Result<std::shared_ptr<Atlas>> Load(const std::string& name,
+                                             const std::shared_ptr<AssetSource>& source);
   // From JSON text and an already decoded image.
-  static std::shared_ptr<Atlas> Parse(const std::string& name, std::string_view json, TextureRef image,
-                                      std::string& error, std::string* imageName = nullptr);
+  static Result<std::shared_ptr<Atlas>> Parse(const std::string& name, std::string_view json,
+                                              TextureRef image, std::string* imageName = nullptr);
   static void ClearCache();
 
   const std::string& name() const { return name_; }
@@ -64,7 +65,7 @@ class Atlas {
 
  private:
   static constexpr size_t kMaxPages = 16;
-  std::optional<std::string> CheckPage(int page) const;
+  Status CheckPage(int page) const;
   std::string name_;
   float pixelsPerUnit_ = 0;
   mutable std::vector<AtlasSpriteInfo> sprites_;  // opaque learnt on first draw

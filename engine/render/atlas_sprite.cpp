@@ -6,8 +6,10 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/render/render_types.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/load_context.h"
+#include "engine/scene/type_builder.h"
 
 namespace engine {
 
@@ -38,11 +40,13 @@ void AtlasSprite::EnsureLoaded(const std::shared_ptr<AssetSource>& source) {
     triedAtlas_ = atlas;
     atlas_.reset();
     if (!atlas.empty()) {
-      std::string error;
-      atlas_ = Atlas::Load(atlas, source_, error);
+      auto loaded = Atlas::Load(atlas, source_);
       // A downloaded template may use the app's own atlases.
-      if (!atlas_ && source_ && source_ != Resources::BuiltIn()) atlas_ = Atlas::Load(atlas, nullptr, error);
-      if (!atlas_) Log::Error("sprite " + who + ": " + error);
+      if (!loaded.ok() && source_ && source_ != Resources::BuiltIn()) loaded = Atlas::Load(atlas, nullptr);
+      if (loaded.ok())
+        atlas_ = *loaded;
+      else
+        Log::Error("sprite " + who + ": " + loaded.error());
     }
     if (atlas_) {
       const int id = spriteName.empty() ? 0 : atlas_->FindSprite(spriteName);

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/asset_source.h"
+#include "engine/core/math.h"
 #include "engine/render/atlas.h"
-#include "engine/render/render_types.h"
 #include "engine/render/renderable.h"
 
 namespace engine {

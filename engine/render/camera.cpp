@@ -2,6 +2,7 @@
 
 #include "engine/render/texture.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/type_builder.h"
 #include "engine/scene/world.h"
 
 namespace engine {

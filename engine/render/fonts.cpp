@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/platform/file_access.h"
 
 namespace engine {
 namespace {
@@ -66,7 +67,7 @@ TTF_Font* Fonts::Open(const std::string& name, int pixels) {
       if (fs::is_regular_file(sys, ec)) file = sys;
     }
   }
-  TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixels);
+  TTF_Font* f = file.empty() ? nullptr : TTF_OpenFontRW(FileAccess::OpenRead(file), 1, pixels);
   if (!f && !cache.reported[name]) {
     cache.reported[name] = true;
     Log::Error("text: font \"" + name + "\" not found or unreadable");

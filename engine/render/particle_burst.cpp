@@ -7,22 +7,27 @@
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/load_context.h"
+#include "engine/scene/type_builder.h"
 #include "engine/scene/world.h"
 
 namespace engine {
 
 void ParticleBurst::OnLoaded(LoadContext& ctx) {
   if (atlas.empty()) return;
-  std::string error;
-  atlas_ = Atlas::Load(atlas, ctx.source, error);
-  if (!atlas_) Log::Error("particles: " + error);
+  auto loaded = Atlas::Load(atlas, ctx.source);
+  if (loaded.ok())
+    atlas_ = *loaded;
+  else
+    Log::Error("particles: " + loaded.error());
 }
 
 void ParticleBurst::Start() {
   if (!atlas_ && !atlas.empty()) {
-    std::string error;
-    atlas_ = Atlas::Load(atlas, nullptr, error);
-    if (!atlas_) Log::Error("particles: " + error);
+    auto loaded = Atlas::Load(atlas, nullptr);
+    if (loaded.ok())
+      atlas_ = *loaded;
+    else
+      Log::Error("particles: " + loaded.error());
   }
   spawned_ = true;
   std::minstd_rand rng(static_cast<unsigned>(seed));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/math.h"
-#include "engine/scene/type_registry.h"
+#include "engine/scene/field_codec.h"
 
 namespace engine {
 
@@ -9,10 +9,11 @@ namespace engine {
 template <>
 struct FieldCodec<Vec2> {
   static const char* Label() { return "2-vector"; }
-  static std::optional<std::string> Read(const Json& j, Vec2& out, LoadContext&) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return "expected [x, y]";
+  static Status Read(const Json& j, Vec2& out, LoadContext&) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+      return Status::Error("expected [x, y]");
     out = {j[0].get<float>(), j[1].get<float>()};
-    return std::nullopt;
+    return Status::Ok();
   }
   static void Remap(Vec2&, const CloneMap&) {}
 };
@@ -20,12 +21,12 @@ struct FieldCodec<Vec2> {
 template <>
 struct FieldCodec<Rect> {
   static const char* Label() { return "rectangle"; }
-  static std::optional<std::string> Read(const Json& j, Rect& out, LoadContext&) {
-    if (!j.is_array() || j.size() != 4) return "expected [x, y, width, height]";
+  static Status Read(const Json& j, Rect& out, LoadContext&) {
+    if (!j.is_array() || j.size() != 4) return Status::Error("expected [x, y, width, height]");
     for (const auto& e : j)
-      if (!e.is_number()) return "expected [x, y, width, height]";
+      if (!e.is_number()) return Status::Error("expected [x, y, width, height]");
     out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
-    return std::nullopt;
+    return Status::Ok();
   }
   static void Remap(Rect&, const CloneMap&) {}
 };

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/render/atlas_sprite.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/type_builder.h"
 #include "engine/scene/world.h"
 
 namespace engine {

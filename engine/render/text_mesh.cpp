@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/fonts.h"
+#include "engine/scene/type_builder.h"
 
 namespace engine {
 

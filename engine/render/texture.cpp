@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <optional>
 
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 
@@ -291,17 +291,12 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
 }
 
 std::shared_ptr<Texture> Texture::FromFile(const std::string& path, std::string& error, bool deferred) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  FileReadResult file = ReadFileBytes(path, kMaxShippedFileBytes);
+  if (!file.Ok()) {
     error = "cannot read image " + path;
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = "cannot read image " + path;
-    return nullptr;
-  }
-  return FromBytes(bytes, path, error, deferred);
+  return FromBytes(file.bytes, path, error, deferred);
 }
 
 std::shared_ptr<Texture> Texture::FromBytes(const std::vector<uint8_t>& bytes, const std::string& what,

@@ -21,12 +21,12 @@ GameObject* LoadContext::ResolvePath(std::string_view path) const {
   return nullptr;
 }
 
-std::shared_ptr<const Template> LoadContext::LoadTemplate(const std::string& path, std::string& error) {
-  if (depth > 8) {
-    error = "templates nested too deeply at " + path;
-    return nullptr;
-  }
-  return SceneLoader::LoadTemplate(path, source, error, depth + 1);
+Result<std::shared_ptr<const Template>> LoadContext::LoadTemplate(const std::string& path) {
+  if (depth > 8) return Status::Error("templates nested too deeply at " + path);
+  std::string error;
+  TemplateRef t = SceneLoader::LoadTemplate(path, source, error, depth + 1);
+  if (!t) return Status::Error(error);
+  return t;
 }
 
 }  // namespace engine

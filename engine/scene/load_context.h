@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/asset_source.h"
+#include "engine/core/status.h"
 
 namespace engine {
 
@@ -24,12 +25,12 @@ struct LoadContext {
   std::vector<GameObject*> roots;
   bool isTemplate = false;
   std::shared_ptr<AssetSource> source;
-  std::vector<std::function<std::optional<std::string>()>> deferred;
+  std::vector<std::function<Status()>> deferred;
   int depth = 0;
 
   // "@Root/Child" in a scene, "@Child/Grand" or "@." in a template.
   GameObject* ResolvePath(std::string_view path) const;
-  std::shared_ptr<const Template> LoadTemplate(const std::string& path, std::string& error);
+  Result<std::shared_ptr<const Template>> LoadTemplate(const std::string& path);
 };
 
 // Where the objects and components of a copy came from, for remapping references.

@@ -26,7 +26,8 @@ struct RoutineState {
 };
 
 // A timed routine: a C++20 coroutine owned by a component. co_await NextFrame{},
-// WaitSeconds{s}, WaitUntil{pred} or another Routine (which runs to its end).
+// WaitSeconds{s}, WaitUntil{pred}, another Routine (which runs to its end), or
+// a request or fetch handle (engine/net, engine/bundle).
 class Routine {
  public:
   struct promise_type {
@@ -123,5 +124,25 @@ struct WaitUntil {
 };
 template <class F>
 WaitUntil(F) -> WaitUntil<F>;
+
+// Resumes once a shared piece of work (an HTTP request, a bundle fetch) is
+// done. The wait holds the work by its shared_ptr, never by a raw pointer, so
+// a routine stopped mid-wait leaves nothing pointing into its frame, and the
+// work lives until the wait lets go of it. The awaiter itself keeps only the
+// address of the routine's own handle (trivially destructible, see WaitUntil).
+// Made by the co_await operators next to the awaited types.
+template <class Work>
+struct WaitDone {
+  const std::shared_ptr<Work>* work;
+  bool await_ready() const { return !*work || (*work)->IsDone(); }
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+    RoutineState* s = h.promise().state;
+    if (!s) return;
+    s->wait = RoutineState::Wait::Until;
+    s->predicate = [held = *work] { return held->IsDone(); };
+    s->resumePoint = h;
+  }
+  void await_resume() const noexcept {}
+};
 
 }  // namespace engine

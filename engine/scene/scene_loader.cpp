@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
+#include "engine/scene/field_codec.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/type_registry.h"
 
@@ -58,9 +59,9 @@ class Builder {
 
     if (auto it = j.find("template"); it != j.end()) {
       if (!it->is_string()) return where + ": \"template\" must be a template path";
-      std::string error;
-      TemplateRef t = ctx_.LoadTemplate(it->get<std::string>(), error);
-      if (!t) return where + ": " + error;
+      auto loaded = ctx_.LoadTemplate(it->get<std::string>());
+      if (!loaded.ok()) return where + ": " + loaded.error();
+      TemplateRef t = *loaded;
       objects_ += CountObjects(*t->root);
       if (objects_ > maxObjects_) return TooMany(where);
       out = CloneTree(*t->root);
@@ -129,7 +130,8 @@ class Builder {
       }
       const FieldInfo* f = type->FindField(key);
       if (!f) return cwhere + ": unknown field " + Quote(key);
-      if (auto err = f->apply(*comp, value, ctx_)) return cwhere + " field " + Quote(key) + ": " + *err;
+      if (auto err = f->apply(*comp, value, ctx_); !err.ok())
+        return cwhere + " field " + Quote(key) + ": " + err.error();
     }
     components_.push_back(comp.get());
     wheres_.push_back(cwhere);
@@ -160,7 +162,7 @@ namespace {
 
 std::optional<std::string> Finish(LoadContext& ctx, const Builder& b) {
   for (auto& d : ctx.deferred) {
-    if (auto err = d()) return *err;
+    if (auto err = d(); !err.ok()) return err.error();
   }
   ctx.deferred.clear();
   for (size_t i = 0; i < b.components().size(); ++i) {

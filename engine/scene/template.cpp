@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/load_context.h"
 #include "engine/scene/type_registry.h"
 #include "engine/scene/world.h"
 

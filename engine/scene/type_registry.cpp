@@ -1,6 +1,7 @@
 #include "engine/scene/type_registry.h"
 
 #include "engine/core/log.h"
+#include "engine/scene/field_codec.h"
 #include "engine/scene/game_object.h"
 
 namespace engine {
@@ -39,8 +40,8 @@ void LogBadArgument(const TypeInfo& type, Name method) {
   Log::Error("call " + type.name + "." + method.str() + ": argument of the wrong type");
 }
 
-std::optional<std::string> ResolveReference(const std::string& text, LoadContext& ctx, GameObject*& object,
-                                            std::string& typeName) {
+Status ResolveReference(const std::string& text, LoadContext& ctx, GameObject*& object,
+                        std::string& typeName) {
   std::string path = text.substr(1);
   const size_t hash = path.find('#');
   if (hash != std::string::npos) {
@@ -48,8 +49,8 @@ std::optional<std::string> ResolveReference(const std::string& text, LoadContext
     path = path.substr(0, hash);
   }
   object = ctx.ResolvePath(path);
-  if (!object) return "no object at " + text;
-  return std::nullopt;
+  if (!object) return Status::Error("no object at " + text);
+  return Status::Ok();
 }
 
 Component* FindComponentByTypeName(GameObject* object, std::string_view typeName) {

@@ -1,20 +1,21 @@
 #pragma once
 
 #include <functional>
-#include <limits>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
-#include <utility>
 #include <vector>
 
+// The types components declare their fields with come along; the JSON
+// reading of them lives in field_codec.h, for registration code only.
 #include "engine/core/audio_clip.h"
 #include "engine/core/math.h"
 #include "engine/core/name.h"
+#include "engine/core/status.h"
 #include "engine/scene/component.h"
+#include "engine/scene/enum_traits.h"
 #include "engine/scene/load_context.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/template.h"
@@ -22,12 +23,15 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+
 using Json = nlohmann::ordered_json;
 
 struct FieldInfo {
   Name name;
   std::string label;
-  std::function<std::optional<std::string>(Component&, const Json&, LoadContext&)> apply;
+  std::function<Status(Component&, const Json&, LoadContext&)> apply;
   std::function<void(Component&, const CloneMap&)> remap;
 };
 
@@ -50,367 +54,13 @@ class TypeInfo {
   const MethodInfo* FindMethod(Name method) const;
 };
 
-// Enumerations that scene data names by value: specialise with a Values()
-// returning pairs of name and value.
-template <class E>
-struct EnumTraits;
-
-template <class E>
-std::string_view EnumName(E value) {
-  for (const auto& [n, v] : EnumTraits<E>::Values())
-    if (v == value) return n;
-  return {};
-}
-
-template <class E>
-std::optional<E> EnumFromName(std::string_view name) {
-  for (const auto& [n, v] : EnumTraits<E>::Values())
-    if (n == name) return v;
-  return std::nullopt;
-}
-
-// Reading one field type from scene data, and remapping it into a copy.
-template <class V, class Enable = void>
-struct FieldCodec;
-
-// A JSON number as a float; a number outside float's range (converting it is
-// undefined) or no number at all gives false.
-inline bool JsonToFloat(const Json& j, float& out) {
-  if (!j.is_number()) return false;
-  const double d = j.get<double>();
-  if (!(d >= -std::numeric_limits<float>::max() && d <= std::numeric_limits<float>::max())) return false;
-  out = static_cast<float>(d);
-  return true;
-}
-
-template <>
-struct FieldCodec<int> {
-  static const char* Label() { return "int"; }
-  static std::optional<std::string> Read(const Json& j, int& out, LoadContext&) {
-    // Range first: converting an out-of-range number to int is undefined.
-    constexpr double kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
-    if (j.is_number_unsigned()) {
-      if (j.get<unsigned long long>() > static_cast<unsigned long long>(kMax))
-        return "out of range: " + j.dump();
-      out = static_cast<int>(j.get<unsigned long long>());
-      return std::nullopt;
-    }
-    if (j.is_number_integer()) {
-      const long long v = j.get<long long>();
-      if (v < kMin || v > kMax) return "out of range: " + j.dump();
-      out = static_cast<int>(v);
-      return std::nullopt;
-    }
-    if (j.is_number_float()) {
-      const double d = j.get<double>();
-      if (!(d >= kMin && d <= kMax)) return "out of range: " + j.dump();
-      if (d == static_cast<int>(d)) {
-        out = static_cast<int>(d);
-        return std::nullopt;
-      }
-    }
-    return "expected an integer";
-  }
-  static void Remap(int&, const CloneMap&) {}
-};
-
-template <>
-struct FieldCodec<float> {
-  static const char* Label() { return "float"; }
-  static std::optional<std::string> Read(const Json& j, float& out, LoadContext&) {
-    if (!JsonToFloat(j, out)) return j.is_number() ? "out of range: " + j.dump() : "expected a number";
-    return std::nullopt;
-  }
-  static void Remap(float&, const CloneMap&) {}
-};
-
-template <>
-struct FieldCodec<bool> {
-  static const char* Label() { return "bool"; }
-  static std::optional<std::string> Read(const Json& j, bool& out, LoadContext&) {
-    if (!j.is_boolean()) return "expected true or false";
-    out = j.get<bool>();
-    return std::nullopt;
-  }
-  static void Remap(bool&, const CloneMap&) {}
-};
-
-template <>
-struct FieldCodec<std::string> {
-  static const char* Label() { return "text"; }
-  static std::optional<std::string> Read(const Json& j, std::string& out, LoadContext&) {
-    if (!j.is_string()) return "expected a text";
-    out = j.get<std::string>();
-    return std::nullopt;
-  }
-  static void Remap(std::string&, const CloneMap&) {}
-};
-
-template <>
-struct FieldCodec<Vec3> {
-  static const char* Label() { return "3-vector"; }
-  static std::optional<std::string> Read(const Json& j, Vec3& out, LoadContext&) {
-    Vec3 v;
-    if (!j.is_array() || j.size() != 3 || !JsonToFloat(j[0], v.x) || !JsonToFloat(j[1], v.y) ||
-        !JsonToFloat(j[2], v.z))
-      return "expected [x, y, z] of floats";
-    out = v;
-    return std::nullopt;
-  }
-  static void Remap(Vec3&, const CloneMap&) {}
-};
-
-template <>
-struct FieldCodec<Color> {
-  static const char* Label() { return "colour"; }
-  static std::optional<std::string> Read(const Json& j, Color& out, LoadContext&) {
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return "expected [r, g, b] or [r, g, b, a]";
-    float c[4] = {0, 0, 0, 1};
-    for (size_t i = 0; i < j.size(); ++i)
-      if (!JsonToFloat(j[i], c[i])) return "expected [r, g, b] or [r, g, b, a]";
-    out = {c[0], c[1], c[2], c[3]};
-    return std::nullopt;
-  }
-  static void Remap(Color&, const CloneMap&) {}
-};
-
-template <class E>
-struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
-  static const char* Label() { return "enum"; }
-  static std::optional<std::string> Read(const Json& j, E& out, LoadContext&) {
-    if (j.is_string()) {
-      if (auto v = EnumFromName<E>(j.get<std::string>())) {
-        out = *v;
-        return std::nullopt;
-      }
-      return "unknown value \"" + j.get<std::string>() + "\"";
-    }
-    if (j.is_number_integer()) {
-      for (const auto& [n, v] : EnumTraits<E>::Values()) {
-        if (static_cast<long long>(v) == j.get<long long>()) {
-          out = v;
-          return std::nullopt;
-        }
-      }
-      return "unknown value " + j.dump();
-    }
-    return "expected a value name";
-  }
-  static void Remap(E&, const CloneMap&) {}
-};
-
-// Resolves "@path" or "@path#Type" to an object or component once all exist.
-std::optional<std::string> ResolveReference(const std::string& text, LoadContext& ctx, GameObject*& object,
-                                            std::string& typeName);
-Component* FindComponentByTypeName(GameObject* object, std::string_view typeName);
-template <class T>
-T* FirstComponentOf(GameObject* object);
-
-template <class T>
-struct FieldCodec<Ref<T>> {
-  static const char* Label() { return "reference"; }
-  static std::optional<std::string> Read(const Json& j, Ref<T>& out, LoadContext& ctx) {
-    // null or "" leave the reference empty (a tap item then targets its own object).
-    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
-      out.Reset();
-      return std::nullopt;
-    }
-    if (!j.is_string() || j.get<std::string>()[0] != '@')
-      return "expected a reference \"@path\"";
-    std::string text = j.get<std::string>();
-    Ref<T>* target = &out;
-    LoadContext* c = &ctx;
-    ctx.deferred.push_back([target, text, c]() -> std::optional<std::string> {
-      GameObject* obj = nullptr;
-      std::string typeName;
-      if (auto err = ResolveReference(text, *c, obj, typeName)) return err;
-      if constexpr (std::is_same_v<T, GameObject>) {
-        target->Reset(obj);
-      } else {
-        T* found = nullptr;
-        if (!typeName.empty()) {
-          found = dynamic_cast<T*>(FindComponentByTypeName(obj, typeName));
-        } else {
-          found = FirstComponentOf<T>(obj);
-        }
-        if (!found) return "no matching component at " + text;
-        target->Reset(found);
-      }
-      return std::nullopt;
-    });
-    return std::nullopt;
-  }
-  static void Remap(Ref<T>& ref, const CloneMap& map) {
-    T* cur = ref.get();
-    if (!cur) return;
-    if constexpr (std::is_same_v<T, GameObject>) {
-      auto it = map.objects.find(cur);
-      if (it != map.objects.end()) ref.Reset(it->second);
-    } else {
-      auto it = map.components.find(cur);
-      if (it != map.components.end()) ref.Reset(static_cast<T*>(it->second));
-    }
-  }
-};
-
-template <>
-struct FieldCodec<TemplateRef> {
-  static const char* Label() { return "template"; }
-  static std::optional<std::string> Read(const Json& j, TemplateRef& out, LoadContext& ctx) {
-    if (j.is_null()) {
-      out.reset();
-      return std::nullopt;
-    }
-    if (!j.is_string()) return "expected a template path";
-    std::string error;
-    out = ctx.LoadTemplate(j.get<std::string>(), error);
-    if (!out) return error;
-    return std::nullopt;
-  }
-  static void Remap(TemplateRef&, const CloneMap&) {}
-};
-
-template <>
-struct FieldCodec<AudioClipRef> {
-  static const char* Label() { return "sound"; }
-  static std::optional<std::string> Read(const Json& j, AudioClipRef& out, LoadContext&) {
-    if (j.is_null()) {
-      out.reset();
-      return std::nullopt;
-    }
-    if (!j.is_string()) return "expected a sound path";
-    out = AudioClip::FromResource(j.get<std::string>());
-    return std::nullopt;
-  }
-  static void Remap(AudioClipRef&, const CloneMap&) {}
-};
-
-template <class V>
-struct FieldCodec<std::vector<V>> {
-  static const char* Label() { return "array"; }
-  static std::optional<std::string> Read(const Json& j, std::vector<V>& out, LoadContext& ctx) {
-    if (!j.is_array()) return "expected an array";
-    out.clear();
-    out.resize(j.size());
-    for (size_t i = 0; i < j.size(); ++i) {
-      if (auto err = FieldCodec<V>::Read(j[i], out[i], ctx)) return "element " + std::to_string(i) + ": " + *err;
-    }
-    return std::nullopt;
-  }
-  static void Remap(std::vector<V>& v, const CloneMap& map) {
-    for (auto& e : v) FieldCodec<V>::Remap(e, map);
-  }
-};
-
-template <class A>
-bool ConvertValue(const Value& v, A& out) {
-  using D = std::decay_t<A>;
-  if constexpr (std::is_same_v<D, int>) {
-    if (auto* i = std::get_if<int>(&v)) return out = *i, true;
-    if (auto* f = std::get_if<float>(&v)) {
-      if (!(*f >= -2147483648.0f && *f < 2147483648.0f)) return false;
-      return out = static_cast<int>(*f), true;
-    }
-    if (auto* b = std::get_if<bool>(&v)) return out = *b ? 1 : 0, true;
-  } else if constexpr (std::is_same_v<D, float>) {
-    if (auto* f = std::get_if<float>(&v)) return out = *f, true;
-    if (auto* i = std::get_if<int>(&v)) return out = static_cast<float>(*i), true;
-  } else if constexpr (std::is_same_v<D, bool>) {
-    if (auto* b = std::get_if<bool>(&v)) return out = *b, true;
-    if (auto* i = std::get_if<int>(&v)) return out = *i != 0, true;
-  } else if constexpr (std::is_same_v<D, std::string>) {
-    if (auto* s = std::get_if<std::string>(&v)) return out = *s, true;
-  } else if constexpr (std::is_same_v<D, GameObject*>) {
-    if (auto* g = std::get_if<GameObject*>(&v)) return out = *g, true;
-  }
-  return false;
-}
-
-void LogBadArgument(const TypeInfo& type, Name method);
-
-template <class T>
-class TypeBuilder {
- public:
-  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
-
-  template <class V, class C>
-  TypeBuilder& Field(const char* fieldName, V C::*member) {
-    static_assert(std::is_base_of_v<C, T>);
-    FieldInfo f;
-    f.name = Name(fieldName);
-    f.label = FieldCodec<V>::Label();
-    f.apply = [member](Component& c, const Json& j, LoadContext& ctx) {
-      return FieldCodec<V>::Read(j, static_cast<T&>(c).*member, ctx);
-    };
-    f.remap = [member](Component& c, const CloneMap& map) { FieldCodec<V>::Remap(static_cast<T&>(c).*member, map); };
-    info_.fields.push_back(std::move(f));
-    return *this;
-  }
-
-  template <class R, class C>
-  TypeBuilder& Method(const char* methodName, R (C::*fn)()) {
-    static_assert(std::is_base_of_v<C, T>);
-    info_.methods.push_back({Name(methodName), [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); }});
-    return *this;
-  }
-
-  template <class R, class C, class A>
-  TypeBuilder& Method(const char* methodName, R (C::*fn)(A)) {
-    static_assert(std::is_base_of_v<C, T>);
-    Name n(methodName);
-    info_.methods.push_back({n, [fn, n](Component& c, const Value& v) {
-                               std::decay_t<A> arg{};
-                               if (!ConvertValue(v, arg)) {
-                                 LogBadArgument(c.type(), n);
-                                 return;
-                               }
-                               (static_cast<T&>(c).*fn)(arg);
-                             }});
-    return *this;
-  }
-
-  // Inherits the fields and methods registered for a base component type.
-  template <class B>
-  TypeBuilder& Base();
-
-  // Allowed in templates that come from downloaded bundles.
-  TypeBuilder& SafeForDownload() {
-    info_.safeForDownload = true;
-    return *this;
-  }
-
- private:
-  TypeInfo& info_;
-};
-
 class TypeRegistry {
  public:
   static TypeRegistry& Get();
 
+  // Defined in type_builder.h, which registration code includes.
   template <class T>
-  TypeBuilder<T> Type() {
-    TypeInfo& info = Slot<T>();
-    // Every run registers again: start the tables afresh so they never double.
-    info.fields.clear();
-    info.methods.clear();
-    info.safeForDownload = false;
-    info.create = []() -> std::shared_ptr<Component> {
-      if constexpr (std::is_default_constructible_v<T>) {
-        return std::make_shared<T>();
-      } else {
-        return nullptr;
-      }
-    };
-    info.clone = [](const Component& c) -> std::shared_ptr<Component> {
-      if constexpr (std::is_copy_constructible_v<T>) {
-        return std::make_shared<T>(static_cast<const T&>(c));
-      } else {
-        return nullptr;
-      }
-    };
-    Add(&info);
-    return TypeBuilder<T>(info);
-  }
+  TypeBuilder<T> Type();
 
   const TypeInfo* Find(std::string_view typeName) const;
   std::vector<const TypeInfo*> All() const { return types_; }
@@ -434,16 +84,6 @@ class TypeRegistry {
 template <class T>
 const TypeInfo& TypeOf() {
   return TypeRegistry::Slot<T>();
-}
-
-template <class T>
-template <class B>
-TypeBuilder<T>& TypeBuilder<T>::Base() {
-  static_assert(std::is_base_of_v<B, T>);
-  const TypeInfo& base = TypeOf<B>();
-  info_.fields.insert(info_.fields.begin(), base.fields.begin(), base.fields.end());
-  info_.methods.insert(info_.methods.begin(), base.methods.begin(), base.methods.end());
-  return *this;
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/input/box_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/scene/type_builder.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 

@@ -8,6 +8,7 @@
 #include "engine/core/settings.h"
 #include "engine/input/box_collider.h"
 #include "engine/input/tap_item.h"
+#include "engine/scene/type_builder.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/load_context.h"
 #include "engine/scene/type_registry.h"
@@ -297,8 +298,8 @@ struct Builder {
           error = "\"" + info->name + "\" has no field \"" + it.key() + "\"";
           return false;
         }
-        if (auto err = f->apply(*c, Json(it.value()), ctx)) {
-          error = "\"" + info->name + "." + it.key() + "\": " + *err;
+        if (auto err = f->apply(*c, Json(it.value()), ctx); !err.ok()) {
+          error = "\"" + info->name + "." + it.key() + "\": " + err.error();
           return false;
         }
       }
@@ -366,10 +367,10 @@ std::optional<std::string> Add(const std::string& name, const std::string& text,
   if (auto err = UIPackages::Parse(name, text, downloaded, pkg)) return err;
   const OJson j = OJson::parse(text, nullptr, false);
   if (j.contains("atlas")) {
-    std::string error;
     const std::string atlas = j["atlas"].get<std::string>();
-    pkg.atlas = Atlas::Load(atlas, builtIn ? nullptr : source, error);
-    if (!pkg.atlas) return "UI package \"" + name + "\": atlas \"" + atlas + "\": " + error;
+    auto loaded = Atlas::Load(atlas, builtIn ? nullptr : source);
+    if (!loaded.ok()) return "UI package \"" + name + "\": atlas \"" + atlas + "\": " + loaded.error();
+    pkg.atlas = *loaded;
   }
   pkg.source = source;
   Packages()[name] = std::move(pkg);

@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/input/text_entry.h"
 #include "engine/render/camera.h"
+#include "engine/scene/type_builder.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
 #include "engine/ui/ui_node.h"

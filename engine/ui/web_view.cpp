@@ -14,6 +14,7 @@
 #include "engine/net/http_client.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
+#include "engine/scene/type_builder.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/ui_node.h"
 #include "engine/ui/ui_widgets.h"

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/core/paths.h"
+#include "engine/platform/paths.h"
 #include "engine/input/box_collider.h"
+#include "engine/scene/type_builder.h"
 #include "game/authoring/editor_read_or_write.h"
 #include "game/content/json_text.h"
 

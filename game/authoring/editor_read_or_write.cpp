@@ -1,6 +1,7 @@
 #include "game/authoring/editor_read_or_write.h"
 
 #include "engine/core/log.h"
+#include "engine/scene/type_builder.h"
 #include "game/authoring/editor_read_data_save_file.h"
 #include "game/content/create_scene_data_control.h"
 

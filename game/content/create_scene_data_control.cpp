@@ -6,6 +6,7 @@
 #include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/input/box_collider.h"
+#include "engine/scene/type_builder.h"
 #include "engine/scene/world.h"
 #include "game/play/bic_button_for_net.h"
 #include "game/services/game_utility.h"

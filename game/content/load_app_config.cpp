@@ -4,8 +4,8 @@
 #include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
-#include "engine/net/http_client.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/scene/type_builder.h"
 #include "game/content/json_text.h"
 #include "game/core/global_variable.h"
 
@@ -91,7 +91,7 @@ engine::Routine LoadAppConfig::Download_InitLevelData(int version, std::string c
                               "&ver=" + std::to_string(version);
   Log::Debug(address);
   engine::BundleCache& cache = engine::BundleCache::Get();
-  co_await engine::WaitUntil{[&cache] { return cache.Ready(); }};
+  co_await cache.WhenReady();
   const uint32_t c = ParseUInt32(crc).value_or(0);
   if (c == 0) {
     Log::Debug("InitLevelData CRC is 0");
@@ -169,69 +169,6 @@ std::string LoadAppConfig::GetKeyValueForConfig(const std::string& skey, const s
   const auto stored = engine::ReadJson<OrderedJson>(configData, "stored app configuration");
   if (stored.is_object() && stored.contains(skey)) return TextForm(stored[skey]);
   return {};
-}
-
-// ---- configuration objects -------------------------------------------------
-
-void AppConfigDataControl::Register(engine::TypeRegistry& r) {
-  r.Type<AppConfigDataControl>().Field("appConfigItemTemplate", &AppConfigDataControl::appConfigItemTemplate);
-}
-
-void AppConfigDataControl::Start() {
-  if (engine::GameObject* made = SpawnOnce("AppConfigDataItem")) {
-    if (auto* config = made->GetComponent<LoadAppConfig>()) config->WebDataInit();
-  }
-}
-
-void AndroidAppConfig::Register(engine::TypeRegistry& r) {
-  r.Type<AndroidAppConfig>().Field("appConfigItemTemplate", &AndroidAppConfig::appConfigItemTemplate);
-}
-
-void AndroidAppConfig::Start() {
-  if (GlobalVariable_Android::appChannel == GlobalVariable_Android::AppChannel::Huawei)
-    GlobalVariable::osLanguage = GlobalVariable::OSLanguage::SimplifiedChinese;
-  SpawnOnce("AndroidAppConfigDataItem");
-}
-
-// ---- announced app version --------------------------------------------------
-
-LoadAppConfigs::LoadAppConfigs()
-    : appConfigDataUrl(GlobalVariable::GetWebAddr() + "HW_TS.json"), current_version(GlobalVariable_Android::iAppVersion) {}
-
-void LoadAppConfigs::Register(engine::TypeRegistry& r) {
-  r.Type<LoadAppConfigs>()
-      .Field("configData", &LoadAppConfigs::configData)
-      .Method("WebDataInit", &LoadAppConfigs::WebDataInit)
-      .Method("ReDownData", &LoadAppConfigs::ReDownData);
-}
-
-void LoadAppConfigs::WebDataInit() {
-  if (isLoading) return;
-  isLoading = true;
-  StartRoutine(LoadAppConfigData());
-}
-
-engine::Routine LoadAppConfigs::LoadAppConfigData() {
-  Log::Debug("... LoadAppConfigData ......");
-  Log::Debug("LoadAppConfigData: " + appConfigDataUrl);
-  auto request = engine::HttpClient::Get().Get(appConfigDataUrl);
-  engine::HttpRequest* pending = request.get();
-  co_await engine::WaitUntil{[pending] { return pending->IsDone(); }};
-  const std::string& key = GlobalVariable_Android::saveNewAppVersion_flag;
-  if (request->HasError()) {
-    Log::Debug("*-( HTTP error " + request->Error());
-    engine::PrefsStore::Get().SetInt(key, current_version);
-  } else {
-    Log::Debug(std::to_string(request->StatusCode()));
-    configData = request->Text();
-    if (!configData.empty()) {
-      Log::Debug("web configData:" + configData);
-      const int n = ParseInt(Trim(configData)).value_or(0);
-      Log::Debug(std::to_string(n));
-      engine::PrefsStore::Get().SetInt(key, n == 0 ? current_version : n);
-    }
-  }
-  isLoading = false;
 }
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "engine/platform/dialogs.h"
 #include "engine/render/atlas_sprite.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/type_builder.h"
 #include "engine/scene/world.h"
 #include "game/authoring/editor_read_or_write.h"
 #include "game/content/create_scene_data_control.h"
@@ -127,10 +128,35 @@ engine::Routine SceneLoadNetDataControl::DownloadAndCache1() {
     co_await EndWithoutLevel();
     co_return;
   }
+  bool loaded = false;
+  co_await LoadShippedCopy(loaded);
+  if (loaded) co_return;
+  if (schemeRefused_) {
+    co_await EndWithoutLevel();
+    co_return;
+  }
+
   const int v = ParseInt(level_version).value_or(0);
+  if (engine::BundleCache::Get().IsCached(downloadDataUrl, v)) {
+    Log::Debug("have cache");
+    StartRoutine(DownloadAndCache2());
+    co_return;
+  }
+  Log::Debug("no cache");
+  Log::Debug(".... no cache and local bundle not found, Check network");
+  bool reachable = false;
+  co_await ProbeNetwork(reachable);
+  if (reachable) {
+    StartRoutine(DownloadAndCache2());
+    co_return;
+  }
+  ShowNetworkFailed();
+}
+
+engine::Routine SceneLoadNetDataControl::LoadShippedCopy(bool& loaded) {
   Log::Debug("check local has bundle ?");
   const std::string name = BundleFileName();
-  const std::string streaming = engine::Resources::StreamingAssetsPath();
+  const std::string streaming = engine::Resources::ShippedBundlesPath();
   const std::string logForm = "file://" + (std::filesystem::path(streaming) / name).string();
   std::string local = streaming;
   std::replace(local.begin(), local.end(), '\\', '/');
@@ -141,8 +167,7 @@ engine::Routine SceneLoadNetDataControl::DownloadAndCache1() {
     local = "file:///" + local;
   }
   auto request = engine::RequestLocalBundle(local);
-  engine::LocalBundleRequest* r = request.get();
-  co_await engine::WaitUntil{[r] { return r->IsDone(); }};
+  co_await request;
   if (request->HasError()) {
     Log::Error(request->Error());
   } else if (auto bundle = request->OpenBundle()) {
@@ -151,33 +176,26 @@ engine::Routine SceneLoadNetDataControl::DownloadAndCache1() {
     bundle->Unload();
     // A refused layout keeps the loading display; the back button leads out.
     if (built) HideLoading();
-    co_return;
+    loaded = true;
   } else {
     Log::Debug("local bundle not found2: " + logForm);
   }
-  if (schemeRefused_) {
-    co_await EndWithoutLevel();
-    co_return;
-  }
+}
 
-  if (engine::BundleCache::Get().IsCached(downloadDataUrl, v)) {
-    Log::Debug("have cache");
-    StartRoutine(DownloadAndCache2());
-    co_return;
-  }
-  Log::Debug("no cache");
-  Log::Debug(".... no cache and local bundle not found, Check network");
+engine::Routine SceneLoadNetDataControl::ProbeNetwork(bool& reachable) {
   auto probe = engine::HttpClient::Get().Get(engine::Settings::Get().GetString("server.probe"));
-  engine::HttpRequest* p = probe.get();
-  co_await engine::WaitUntil{[p] { return p->IsDone(); }};
-  if (!probe->HasError()) {
-    Log::Debug(std::to_string(probe->StatusCode()));
-    Log::Debug("network can connect");
-    StartRoutine(DownloadAndCache2());
+  co_await probe;
+  if (probe->HasError()) {
+    Log::Debug(probe->Error());
+    Log::Debug("network connect fail");
     co_return;
   }
-  Log::Debug(probe->Error());
-  Log::Debug("network connect fail");
+  Log::Debug(std::to_string(probe->StatusCode()));
+  Log::Debug("network can connect");
+  reachable = true;
+}
+
+void SceneLoadNetDataControl::ShowNetworkFailed() {
   const std::string ok = GameUtility::LocalizedString("OK1");
   engine::ShowMessageBox(GameUtility::LocalizedString("NetWorkFailed"), "", {ok}, false,
                          [ok](const std::string& pressed) {
@@ -191,7 +209,7 @@ engine::Routine SceneLoadNetDataControl::DownloadAndCache1() {
 
 engine::Routine SceneLoadNetDataControl::DownloadAndCache2() {
   engine::BundleCache& cache = engine::BundleCache::Get();
-  co_await engine::WaitUntil{[&cache] { return cache.Ready(); }};
+  co_await cache.WhenReady();
   const uint32_t c = ParseUInt32(crc).value_or(0);
   const int v = ParseInt(level_version).value_or(0);
   std::shared_ptr<engine::BundleFetch> fetch;
@@ -201,20 +219,18 @@ engine::Routine SceneLoadNetDataControl::DownloadAndCache2() {
     Log::Debug("Level Detail Data CRC is 0");
   } else {
     fetch = cache.Fetch(downloadDataUrl, v, c);
-    engine::BundleFetch* f = fetch.get();
-    while (!f->IsDone()) {
-      LoadingProcess(f->Progress());
-      currentDownloadProgress = f->Progress();
-      Log::Debug("== currentDownloadProgress:" + FormatFloat7(f->Progress()));
+    while (!fetch->IsDone()) {
+      LoadingProcess(fetch->Progress());
+      currentDownloadProgress = fetch->Progress();
+      Log::Debug("== currentDownloadProgress:" + FormatFloat7(fetch->Progress()));
       co_await engine::NextFrame{};
     }
     if (auto error = fetch->Error()) {
       Log::Debug(*error);
       const std::string fallback =
-          "file://" + (std::filesystem::path(engine::Resources::StreamingAssetsPath()) / BundleFileName()).string();
+          "file://" + (std::filesystem::path(engine::Resources::ShippedBundlesPath()) / BundleFileName()).string();
       auto local = cache.Fetch(fallback, v);
-      engine::BundleFetch* l = local.get();
-      co_await engine::WaitUntil{[l] { return l->IsDone(); }};
+      co_await local;
       built = BuildFrom(local->OpenBundle(), fallback, v);
       Log::Debug("load local bundle2: " + fallback);
       local->Release();

@@ -51,6 +51,12 @@ class SceneLoadNetDataControl : public engine::Component {
   void Start() override;
 
  private:
+  // The three steps of DownloadAndCache1: the copy shipped in the app (loaded:
+  // a bundle was there, built or refused), the network probe, the dialog when
+  // neither the cache nor the network can help.
+  engine::Routine LoadShippedCopy(bool& loaded);
+  engine::Routine ProbeNetwork(bool& reachable);
+  void ShowNetworkFailed();
   engine::Routine EndWithoutLevel();
   void HideLoading();
   // Builds from a bundle and says whether the level was built; a bundle whose

@@ -3,6 +3,7 @@
 #include "engine/bundle/bundle_cache.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
+#include "engine/scene/type_builder.h"
 #include "game/content/json_text.h"
 
 namespace game {
@@ -38,14 +39,13 @@ void TestNetDownding::Start() {
 
 engine::Routine TestNetDownding::DownloadAndCache() {
   engine::BundleCache& cache = engine::BundleCache::Get();
-  co_await engine::WaitUntil{[&cache] { return cache.Ready(); }};
+  co_await cache.WhenReady();
   const std::string address = TestAddress();
   LogCacheState(address);
   auto fetch = cache.Fetch(address, kTestVersion);
-  engine::BundleFetch* f = fetch.get();
-  while (!f->IsDone()) {
-    LoadingProcess(f->Progress());
-    engine::Log::Debug("Downloaded " + FormatPercent1(f->Progress()));
+  while (!fetch->IsDone()) {
+    LoadingProcess(fetch->Progress());
+    engine::Log::Debug("Downloaded " + FormatPercent1(fetch->Progress()));
     co_await engine::NextFrame{};
   }
   fetch->Release();

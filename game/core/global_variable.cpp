@@ -1,6 +1,9 @@
 #include "game/core/global_variable.h"
 
+#include "engine/core/log.h"
 #include "engine/core/settings.h"
+#include "game/core/game_manager.h"
+#include "game/core/platform_bridge.h"
 
 namespace game {
 
@@ -12,6 +15,15 @@ std::string GlobalVariable::LevelKey(GameLevel group, int levelNumber) {
   return std::string(engine::EnumName(group)) + "_" + std::to_string(levelNumber);
 }
 
+std::string GlobalVariable::GroupName(GameLevel group) {
+  switch (group) {
+    case GameLevel::Lv1: return "Lv1";
+    case GameLevel::Lv2: return "Lv2";
+    case GameLevel::Lv3: return "Lv3";
+  }
+  return "Lv1";
+}
+
 int& GlobalVariable::GroupCount(GameLevel group) {
   switch (group) {
     case GameLevel::Lv1: return Lv1_Count;
@@ -19,6 +31,24 @@ int& GlobalVariable::GroupCount(GameLevel group) {
     case GameLevel::Lv3: return Lv3_Count;
   }
   return Lv1_Count;
+}
+
+void GlobalVariable::CheckUserOSLanguage() { osLanguage = OSLanguage::SimplifiedChinese; }
+
+void GlobalVariable::GetUserSavedLanguage() {
+  const std::string s = GameManager::Instance().GetUserSaveOsLanguage();
+  osLanguage = s == "SimplifiedChinese" ? OSLanguage::SimplifiedChinese : OSLanguage::TraditionalChinese;
+}
+
+std::string GlobalVariable::GetOSLanguageSuffix() {
+  return osLanguage == OSLanguage::SimplifiedChinese ? "-sc" : "-tc";
+}
+
+std::string GlobalVariable::GetDeviceOSLanguage() {
+  const std::string t = QuillmereAndroidUntil::CheckUserOSLanguage();
+  engine::Log::Debug("ANDROID return osl:" + t);
+  if (t == "zh_TW") return "tc";
+  return "sc";
 }
 
 std::string GlobalVariable::GetWebAddr() {
@@ -33,7 +63,6 @@ std::string GlobalVariable::GetWebAddr() {
 namespace engine {
 
 using game::GlobalVariable;
-using game::GlobalVariable_Android;
 
 std::span<const std::pair<std::string_view, GlobalVariable::GameLevel>> EnumTraits<GlobalVariable::GameLevel>::Values() {
   static constexpr std::pair<std::string_view, GlobalVariable::GameLevel> v[] = {
@@ -55,17 +84,6 @@ std::span<const std::pair<std::string_view, GlobalVariable::OSLanguage>> EnumTra
       {"SimplifiedChinese", GlobalVariable::OSLanguage::SimplifiedChinese},
       {"TraditionalChinese", GlobalVariable::OSLanguage::TraditionalChinese},
       {"English", GlobalVariable::OSLanguage::English}};
-  return v;
-}
-
-std::span<const std::pair<std::string_view, GlobalVariable_Android::AppChannel>>
-EnumTraits<GlobalVariable_Android::AppChannel>::Values() {
-  using C = GlobalVariable_Android::AppChannel;
-  static constexpr std::pair<std::string_view, C> v[] = {
-      {"AppStore", C::AppStore}, {"Mall360", C::Mall360}, {"XiaoMi", C::XiaoMi},   {"Baidu", C::Baidu},
-      {"QQ", C::QQ},             {"GooglePlay", C::GooglePlay}, {"Amazon", C::Amazon}, {"lenovo", C::lenovo},
-      {"uc", C::uc},             {"flyme", C::flyme},   {"mm", C::mm},           {"xiaomistore", C::xiaomistore},
-      {"play", C::play},         {"play_huawei", C::play_huawei}, {"Huawei", C::Huawei}};
   return v;
 }
 

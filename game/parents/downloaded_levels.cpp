@@ -1,4 +1,5 @@
 #include "game/parents/downloaded_levels.h"
+#include "engine/scene/type_builder.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,5 @@
 #include "game/parents/parents_zone_control.h"
+#include "engine/scene/type_builder.h"
 
 #include <algorithm>
 

@@ -1,4 +1,5 @@
 #include "game/parents/rate_us_button.h"
+#include "engine/scene/type_builder.h"
 
 #include "engine/core/log.h"
 #include "engine/core/settings.h"

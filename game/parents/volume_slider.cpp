@@ -1,4 +1,5 @@
 #include "game/parents/volume_slider.h"
+#include "engine/scene/type_builder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include "engine/audio/sound_manager.h"
 #include "engine/core/log.h"
 #include "engine/input/box_collider.h"
+#include "engine/scene/type_builder.h"
 #include "engine/tween/tween.h"
-#include "game/core/global_variable.h"
 #include "game/services/game_utility.h"
 
 namespace engine {
@@ -69,66 +69,6 @@ engine::Routine AwardObjectsControl::GoToScene(float waitTime) {
   engine::Log::Debug("GoToScene");
   co_await engine::WaitSeconds{waitTime + 0.5};
   GameUtility::GoToSceneName("Level_Map");
-}
-
-void XiaohuControl::Register(engine::TypeRegistry& r) {
-  r.Type<XiaohuControl>().Field("com", &XiaohuControl::com).Method("ComGoon", &XiaohuControl::ComGoon);
-}
-
-void XiaohuControl::Start() { ComGoon(); }
-
-void XiaohuControl::ComGoon() {
-  engine::GameObject* c = com.get();
-  if (!c) return;
-  engine::Tween::ScaleTo(c, {1.5f, 1.5f, 1.5f}, 1)
-      .SetEase(engine::Ease::Linear)
-      .SetLoop(engine::LoopType::PingPong, -1);
-}
-
-void BallonControl::Register(engine::TypeRegistry& r) {
-  r.Type<BallonControl>()
-      .Field("ballonType", &BallonControl::ballonType)
-      .Field("ballonPopSound", &BallonControl::ballonPopSound)
-      .Field("hasClicked", &BallonControl::hasClicked)
-      .Method("BallonClick", &BallonControl::BallonClick);
-}
-
-void BallonControl::BallonClick() {
-  if (hasClicked) return;
-  hasClicked = true;
-  if (ballonPopSound) engine::SoundManager::Get().PlaySound(ballonPopSound);
-  std::string popped = ballonType;
-  for (char& ch : popped) {
-    if (ch == '1') ch = '2';
-  }
-  GameUtility::changeAtlasSpriteImage(gameObject(), popped);
-  engine::GameObject::Destroy(gameObject(), 0.3f);
-}
-
-void LevelBtnControl::Register(engine::TypeRegistry& r) {
-  r.Type<LevelBtnControl>()
-      .Field("levelIdx", &LevelBtnControl::levelIdx)
-      .Field("levelName", &LevelBtnControl::levelName)
-      .Method("GoToLevel", &LevelBtnControl::GoToLevel)
-      .Method("SetNoClick", &LevelBtnControl::SetNoClick);
-}
-
-void LevelBtnControl::Start() {
-  const auto& names = GlobalVariable::levelNames;
-  if (levelIdx < 0 || levelIdx >= static_cast<int>(names.size())) {
-    engine::Log::Warning("LevelBtnControl: levelIdx " + std::to_string(levelIdx) + " has no level");
-    return;
-  }
-  levelName = names[levelIdx];
-}
-
-void LevelBtnControl::GoToLevel() {
-  if (levelName.empty()) return;
-  GameUtility::GoToSceneName(levelName);
-}
-
-void LevelBtnControl::SetNoClick() {
-  if (auto* box = GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
 }
 
 }  // namespace game

@@ -34,54 +34,13 @@ class AwardObjectsControl : public engine::Component {
   void Start() override;
 };
 
-// A decoration that pulses without end.
-class XiaohuControl : public engine::Component {
-  TS_COMPONENT(XiaohuControl)
- public:
-  engine::Ref<engine::GameObject> com;
-
-  void ComGoon();
-
-  static void Register(engine::TypeRegistry& r);
-
- protected:
-  void Start() override;
-};
-
-// A balloon that pops once when tapped.
-class BallonControl : public engine::Component {
-  TS_COMPONENT(BallonControl)
- public:
-  std::string ballonType;
-  engine::AudioClipRef ballonPopSound;
-  bool hasClicked = false;
-
-  void BallonClick();
-
-  static void Register(engine::TypeRegistry& r);
-};
-
-// A button that opens a built-in level scene by its index in levelNames.
-class LevelBtnControl : public engine::Component {
-  TS_COMPONENT(LevelBtnControl)
- public:
-  int levelIdx = 1;
-  std::string levelName;
-
-  void GoToLevel();
-  void SetNoClick();
-
-  static void Register(engine::TypeRegistry& r);
-
- protected:
-  void Start() override;
-};
-
 }  // namespace game
 
 namespace engine {
+
 template <>
 struct EnumTraits<game::AwardObjectsControl::RoleType> {
   static std::span<const std::pair<std::string_view, game::AwardObjectsControl::RoleType>> Values();
 };
+
 }  // namespace engine

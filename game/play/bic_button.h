@@ -1,36 +1,14 @@
 #pragma once
 
-#include "engine/scene/game_object.h"
+#include "game/play/mark_button.h"
 
 namespace game {
 
-class GameControl;
-
 // One mark of a built-in level's difference (left or right picture).
-class BicButton : public engine::Component {
+class BicButton : public MarkButton<GameControl, false> {
   TS_COMPONENT(BicButton)
  public:
-  engine::Ref<engine::GameObject> starObj;
-  engine::AudioClipRef clickSound;
-  engine::TemplateRef particlePrefb;
-  int group = 0;
-  bool isClick = false;
-  engine::Ref<GameControl> gameControl;
-  engine::Vec3 vt{};
-
-  void OnDown();
-  void SetOtherFalse();
-  void StarTo();
-  void CreateParticle();
-  void changeAtlasSpriteAlphaColor(engine::GameObject* targetObj, float value);
-
   static void Register(engine::TypeRegistry& r);
-
- protected:
-  void Start() override;
-
- private:
-  void FindControl();
 };
 
 }  // namespace game

@@ -1,29 +1,14 @@
 #pragma once
 
-#include "engine/render/camera.h"
-#include "engine/scene/game_object.h"
+#include "game/play/wrong_tap_handler.h"
 
 namespace game {
 
-class GameControl;
-
 // A picture's wrong-tap handler in a built-in level.
-class ErrorControl : public engine::Component {
+class ErrorControl : public WrongTapHandler<GameControl, false> {
   TS_COMPONENT(ErrorControl)
  public:
-  engine::TemplateRef errorIcon;
-  engine::Ref<engine::Camera> camera;
-  engine::Ref<GameControl> gameControl;
-
-  void OnDown();
-
   static void Register(engine::TypeRegistry& r);
-
- protected:
-  void Start() override;
-
- private:
-  void FindControl();
 };
 
 }  // namespace game

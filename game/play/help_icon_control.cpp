@@ -1,5 +1,6 @@
 #include "game/play/help_icon_control.h"
 
+#include "engine/scene/type_builder.h"
 #include "game/play/game_control.h"
 #include "game/play/level_net1_game_control.h"
 

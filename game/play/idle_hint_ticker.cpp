@@ -1,6 +1,7 @@
 #include "game/play/idle_hint_ticker.h"
 
 #include "engine/core/log.h"
+#include "engine/scene/type_builder.h"
 #include "game/play/game_control.h"
 #include "game/play/level_net1_game_control.h"
 

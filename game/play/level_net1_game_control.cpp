@@ -2,36 +2,21 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "engine/render/atlas_sprite.h"
+#include "engine/scene/type_builder.h"
 #include "game/core/global_variable.h"
-#include "game/play/bic_button_for_net.h"
-#include "game/play/level_play_family.h"
 
 namespace game {
 
 void LevelNet1_GameControl::Register(engine::TypeRegistry& r) {
-  r.Type<LevelNet1_GameControl>()
-      .Field("quanRight", &LevelNet1_GameControl::quanRight)
-      .Field("awardObject", &LevelNet1_GameControl::awardObject)
-      .Field("bgObject", &LevelNet1_GameControl::bgObject)
-      .Field("needCount", &LevelNet1_GameControl::needCount)
-      .Field("count", &LevelNet1_GameControl::count)
-      .Field("starInitObjects", &LevelNet1_GameControl::starInitObjects)
-      .Field("starsPos", &LevelNet1_GameControl::starsPos)
-      .Field("isGameEnd", &LevelNet1_GameControl::isGameEnd)
-      .Field("timeCount", &LevelNet1_GameControl::timeCount)
-      .Method("InitData", &LevelNet1_GameControl::InitData)
-      .Method("CheckGameEnd", &LevelNet1_GameControl::CheckGameEnd)
-      .Method("ShowAwardObject", &LevelNet1_GameControl::ShowAwardObject)
-      .Method("SayGoodSound", &LevelNet1_GameControl::SayGoodSound)
-      .Method("PlayGuiderSound", &LevelNet1_GameControl::PlayGuiderSound)
-      .Method("ShowHelpTip", &LevelNet1_GameControl::ShowHelpTip)
-      .Method("TimeCountAdd", &LevelNet1_GameControl::TimeCountAdd)
-      .Method("ClickBackToMap", &LevelNet1_GameControl::ClickBackToMap)
+  RegisterLevel(r.Type<LevelNet1_GameControl>()
+                    .Field("quanRight", &LevelNet1_GameControl::quanRight)
+                    .Field("bgObject", &LevelNet1_GameControl::bgObject)
+                    .Field("starInitObjects", &LevelNet1_GameControl::starInitObjects)
+                    .Method("InitData", &LevelNet1_GameControl::InitData))
       .Method("ScheduleGuiderSound", &LevelNet1_GameControl::ScheduleGuiderSound);
 }
-
-void LevelNet1_GameControl::Start() { voice_AudioSource.Reset(play::AddVoiceSource(*gameObject())); }
 
 void LevelNet1_GameControl::InitData() {
   using GL = GlobalVariable::GameLevel;
@@ -83,28 +68,6 @@ void LevelNet1_GameControl::FitTallyStrip() {
   bg->transform().SetPosition(p);
   strip->size.x = hi - lo + kMargin;
 }
-
-bool LevelNet1_GameControl::CheckGameEnd() {
-  const bool end = play::CountFind(*this);
-  if (end) Invoke("ShowAwardObject", 1.3f);
-  return end;
-}
-
-void LevelNet1_GameControl::ShowAwardObject() {
-  if (engine::GameObject* award = awardObject.get()) award->SetActive(true);
-  play::OpenNextLevel(true);
-  SayGoodSound();
-}
-
-void LevelNet1_GameControl::SayGoodSound() { play::PlayPraise(voice_AudioSource.get()); }
-
-void LevelNet1_GameControl::PlayGuiderSound() { play::PlayGuide(voice_AudioSource.get()); }
-
-void LevelNet1_GameControl::ShowHelpTip() { play::ShowHint<BicButtonForNet>(quanRight, transform()); }
-
-void LevelNet1_GameControl::TimeCountAdd() { play::IdleTick(*this); }
-
-void LevelNet1_GameControl::ClickBackToMap() { play::BackToMap(); }
 
 void LevelNet1_GameControl::ChangeAtlasSpriteImage(engine::GameObject* targetObj,
                                                    const std::string& imageName) {

@@ -1,8 +1,8 @@
 #include "game/play/register_play.h"
 
 #include "engine/audio/sound_manager.h"
-
 #include "game/play/award_objects_control.h"
+#include "game/play/ballon_control.h"
 #include "game/play/bic_button.h"
 #include "game/play/bic_button_for_net.h"
 #include "game/play/error_control.h"
@@ -10,7 +10,9 @@
 #include "game/play/game_control.h"
 #include "game/play/help_icon_control.h"
 #include "game/play/idle_hint_ticker.h"
+#include "game/play/level_btn_control.h"
 #include "game/play/level_net1_game_control.h"
+#include "game/play/xiaohu_control.h"
 
 namespace game {
 

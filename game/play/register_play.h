@@ -1,6 +1,8 @@
 #pragma once
 
-#include "engine/scene/type_registry.h"
+namespace engine {
+class TypeRegistry;
+}
 
 namespace game {
 

@@ -1,5 +1,14 @@
 #include "game/presentation/fade_change_control.h"
 
+#include "engine/scene/type_builder.h"
+#include <memory>
+#include <vector>
+
+#include "engine/render/atlas_sprite.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/type_registry.h"
+#include "engine/tween/tween.h"
+
 namespace game {
 
 void FadeChangeControl::Register(engine::TypeRegistry& r) { RegisterFamily(r.Type<FadeChangeControl>()); }

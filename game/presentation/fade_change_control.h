@@ -1,90 +1,10 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "engine/render/atlas_sprite.h"
-#include "engine/scene/game_object.h"
 #include "engine/scene/type_registry.h"
-#include "engine/tween/tween.h"
+#include "game/presentation/fade_family.h"
 
 namespace game {
-
-// What both fade controllers share: the same fields, fades and walks, over the
-// kind of component they fade (atlas sprites or text meshes). Only the alpha of
-// a colour ever changes.
-template <class Faded>
-class FadeFamily : public engine::Component {
- public:
-  float fadeInTime = 0.6f;
-  float delayInTime = 0;
-  float fadeOutTime = 0.6f;
-  float delayOutTime = 0;
-  bool BeginChangeFaceIn = false;
-  bool CanFadeInOut = false;
-  engine::Ref<Faded> main;
-
-  void FadeIn() { StartFade(0, 1, fadeInTime, delayInTime, false); }
-  void FadeOut() { StartFade(1, 0, fadeOutTime, delayOutTime, false); }
-  void FadeInOut() { StartFade(0, 1, fadeInTime, delayInTime, true); }
-  void SetAlphaZero() { SetMainAlpha(0); }
-  void SetNotAlphaZero() { SetMainAlpha(1); }
-
-  // Sets the alpha of g and of every descendant carrying the faded kind,
-  // parent before children; objects without one are passed through.
-  static void ChangeAlphaColor(engine::GameObject* g, float value) {
-    if (!g) return;
-    if (Faded* f = g->GetComponent<Faded>()) f->color.a = value;
-    // A copy, so children added or removed by others during the walk are safe.
-    const std::vector<std::shared_ptr<engine::GameObject>> children = g->children();
-    for (const auto& child : children) ChangeAlphaColor(child.get(), value);
-  }
-
- protected:
-  void setAlphaHalf() { SetMainAlpha(0.8f); }
-  void OnUpdateTween(float value) { ChangeAlphaColor(gameObject(), value); }
-
-  void FindMain() { main = engine::Ref<Faded>(GetComponent<Faded>()); }
-
-  void StartUpFade() {
-    if (BeginChangeFaceIn) {
-      FadeIn();
-    } else if (CanFadeInOut) {
-      FadeInOut();
-    }
-  }
-
-  template <class Derived>
-  static void RegisterFamily(engine::TypeBuilder<Derived> t) {
-    t.Field("fadeInTime", &FadeFamily::fadeInTime)
-        .Field("delayInTime", &FadeFamily::delayInTime)
-        .Field("fadeOutTime", &FadeFamily::fadeOutTime)
-        .Field("delayOutTime", &FadeFamily::delayOutTime)
-        .Field("BeginChangeFaceIn", &FadeFamily::BeginChangeFaceIn)
-        .Field("CanFadeInOut", &FadeFamily::CanFadeInOut)
-        .Field("main", &FadeFamily::main)
-        .Method("FadeIn", &FadeFamily::FadeIn)
-        .Method("FadeOut", &FadeFamily::FadeOut)
-        .Method("FadeInOut", &FadeFamily::FadeInOut)
-        .Method("SetAlphaZero", &FadeFamily::SetAlphaZero)
-        .Method("SetNotAlphaZero", &FadeFamily::SetNotAlphaZero)
-        .Method("setAlphaHalf", &FadeFamily::setAlphaHalf)
-        .Method("OnUpdateTween", &FadeFamily::OnUpdateTween);
-  }
-
- private:
-  void SetMainAlpha(float a) {
-    if (Faded* f = main.get()) f->color.a = a;
-  }
-
-  // The tween changes no colour itself: every step calls OnUpdateTween by name
-  // on the components of this object, which walks the subtree.
-  void StartFade(float from, float to, float duration, float delay, bool pulse) {
-    auto tween = engine::Tween::ValueCall(gameObject(), from, to, duration, "OnUpdateTween");
-    tween.SetEase(engine::Ease::Linear).SetDelay(delay);
-    if (pulse) tween.SetLoop(engine::LoopType::PingPong, -1).SetDelayEachLoop();
-  }
-};
 
 // Fades the atlas sprites of its object's subtree; hides its own sprite as
 // soon as it is created, before the first frame.

@@ -1,5 +1,7 @@
 #include "game/presentation/fade_change_text_control.h"
 
+#include "engine/scene/type_builder.h"
+
 namespace game {
 
 void FadeChangeTextControl::Register(engine::TypeRegistry& r) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/render/text_mesh.h"
-#include "game/presentation/fade_change_control.h"
+#include "game/presentation/fade_family.h"
 
 namespace game {
 

@@ -3,12 +3,11 @@
 #include <array>
 #include <cmath>
 
-#include "engine/core/log.h"
-#include "engine/core/platform_info.h"
-#include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/scene/type_builder.h"
 
 namespace engine {
+
 std::span<const std::pair<std::string_view, game::AspectRatio>> EnumTraits<game::AspectRatio>::Values() {
   using A = game::AspectRatio;
   static constexpr std::array<std::pair<std::string_view, A>, 9> kValues{{
@@ -24,6 +23,7 @@ std::span<const std::pair<std::string_view, game::AspectRatio>> EnumTraits<game:
   }};
   return kValues;
 }
+
 }  // namespace engine
 
 namespace game {
@@ -55,44 +55,5 @@ AspectRatio ScreenClass::Current() { return Of(engine::Screen::width(), engine::
 
 // The desktop and Android builds never run on an iPad.
 Platform ScreenClass::CurrentPlatform() { return Platform::Unknown; }
-
-void UI_FitForScreen::Register(engine::TypeRegistry& r) {
-  r.Type<UI_FitForScreen>()
-      .Field("aspectRatio", &UI_FitForScreen::aspectRatio)
-      .Field("scaleSize", &UI_FitForScreen::scaleSize)
-      .Field("offset", &UI_FitForScreen::offset)
-      .Method("Setting", &UI_FitForScreen::Setting);
-}
-
-void UI_FitForScreen::Setting() {
-  if (ScreenClass::Current() != aspectRatio) return;
-  transform().SetLocalScale(scaleSize);
-  transform().SetPosition(transform().position() + offset);
-}
-
-engine::Vec3 UI_FitForScreen::GetCurrentScaleSize() const { return transform().localScale(); }
-
-void AtlasCameraMultiPlatformControl::Register(engine::TypeRegistry& r) {
-  r.Type<AtlasCameraMultiPlatformControl>();
-}
-
-void AtlasCameraMultiPlatformControl::Awake() {
-  auto* cam = GetComponent<engine::Camera>();
-  if (!cam) {
-    engine::Log::Debug("AtlasCameraMultiPlatformControl: \"" + name() + "\" has no camera");
-    return;
-  }
-  const Platform p = ScreenClass::CurrentPlatform();
-  if (engine::PlatformInfo::IsIOS() && (p == Platform::iPad || p == Platform::iPadRetina)) {
-    engine::Log::Debug("is ipad");
-    cam->SetNativeResolution(1024, 768);
-  } else {
-    cam->SetNativeResolution(960, 640);
-  }
-}
-
-void ObjectOffsetForIphoneX::Register(engine::TypeRegistry& r) {
-  r.Type<ObjectOffsetForIphoneX>().Field("refPonit", &ObjectOffsetForIphoneX::refPonit);
-}
 
 }  // namespace game

@@ -3,11 +3,14 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/scene/type_builder.h"
 #include "engine/tween/tween.h"
 #include "game/content/load_app_config.h"
 #include "game/core/game_manager.h"
 #include "game/parents/parent_gate.h"
 #include "game/presentation/screen_fit.h"
+#include "game/core/global_variable.h"
+#include "game/core/global_variable_android.h"
 #include "game/presentation/game_utility_ui.h"
 #include "game/services/game_utility.h"
 
@@ -121,36 +124,6 @@ void HomePageContral::GoToParentZoneClick() {
     const bool tablet = ScreenClass::Current() == AspectRatio::Aspect4by3;
     GameUtility::GoToSceneName_NotAddSuffix(tablet ? "ParentsZone" : "ParentsZone-Phone", false);
   });
-}
-
-void LevelSelectControl::Register(engine::TypeRegistry& r) {
-  r.Type<LevelSelectControl>().Method("BackToHome", &LevelSelectControl::BackToHome);
-}
-
-void LevelSelectControl::Start() {
-  GV::mapOfButtonHasClick = false;
-  GV::current_levelName.clear();
-  GV::levelMap_current_page = 1;
-  GV::levelMap_page_count = 1;
-}
-
-void LevelSelectControl::BackToHome() {
-  if (GV::mapOfButtonHasClick) return;
-  GV::mapOfButtonHasClick = true;
-  GameUtility_UI::PlayButtonSound("btnClick");
-  GameUtility::GoToSceneName("Home");
-}
-
-void Btn_LevelSelect::Register(engine::TypeRegistry& r) {
-  r.Type<Btn_LevelSelect>().Field("gameLevel", &Btn_LevelSelect::gameLevel).Method("OnClick", &Btn_LevelSelect::OnClick);
-}
-
-void Btn_LevelSelect::OnClick() {
-  if (GV::mapOfButtonHasClick) return;
-  GV::mapOfButtonHasClick = true;
-  GameUtility_UI::PlayButtonSound("btnClick");
-  GV::gameLevel = gameLevel;
-  GameUtility::GoToSceneName("Level_Map");
 }
 
 }  // namespace game

@@ -4,7 +4,6 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/type_registry.h"
-#include "game/core/global_variable.h"
 
 namespace game {
 
@@ -31,28 +30,6 @@ class HomePageContral : public engine::Component {
 
  protected:
   void Start() override;
-};
-
-// The level-group choice: every visit opens the map on its first page.
-class LevelSelectControl : public engine::Component {
-  TS_COMPONENT(LevelSelectControl)
- public:
-  void BackToHome();
-
-  static void Register(engine::TypeRegistry& r);
-
- protected:
-  void Start() override;
-};
-
-class Btn_LevelSelect : public engine::Component {
-  TS_COMPONENT(Btn_LevelSelect)
- public:
-  GlobalVariable::GameLevel gameLevel = GlobalVariable::GameLevel::Lv1;
-
-  void OnClick();
-
-  static void Register(engine::TypeRegistry& r);
 };
 
 }  // namespace game

@@ -1,32 +1,24 @@
 #include "game/screens/level_map.h"
 
-#include <algorithm>
-
 #include "engine/audio/sound_manager.h"
 #include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/render/text_mesh.h"
+#include "engine/scene/type_builder.h"
 #include "engine/scene/world.h"
 #include "game/content/load_app_config.h"
 #include "game/core/game_manager.h"
 #include "game/core/global_variable.h"
 #include "game/presentation/game_utility_ui.h"
+#include "game/screens/btn_level_map.h"
 #include "game/services/game_utility.h"
 
 namespace game {
 namespace {
 
 using engine::Log;
-using GV = GlobalVariable;
 
-std::string GroupName(GV::GameLevel g) {
-  switch (g) {
-    case GV::GameLevel::Lv1: return "Lv1";
-    case GV::GameLevel::Lv2: return "Lv2";
-    case GV::GameLevel::Lv3: return "Lv3";
-  }
-  return "Lv1";
-}
+using GV = GlobalVariable;
 
 }  // namespace
 
@@ -74,7 +66,7 @@ void LevelMapControl::ReadLevelsInitData() {
   Log::Debug("initLevel_data:" + text);
   if (text.empty()) return;
   const OrderedJson j = engine::ReadJson<OrderedJson>(text, "level list");
-  const std::string group = GroupName(GV::gameLevel);
+  const std::string group = GV::GroupName(GV::gameLevel);
   if (!j.is_object() || !j.contains(group) || !j[group].is_object()) {
     Log::Debug("levelsInitData has error");
     return;
@@ -198,82 +190,7 @@ void LevelMapControl::Leave(const char* scene) {
 }
 
 void LevelMapControl::ClickBack() { Leave("Level_Select"); }
+
 void LevelMapControl::ClickSettingScene() { Leave("Setting"); }
-
-// ---- level button -------------------------------------------------------
-
-void Btn_LevelMap::Register(engine::TypeRegistry& r) {
-  r.Type<Btn_LevelMap>()
-      .Field("strNumber", &Btn_LevelMap::strNumber)
-      .Field("levelName", &Btn_LevelMap::levelName)
-      .Field("levelSceneDataUrl", &Btn_LevelMap::levelSceneDataUrl)
-      .Field("canEnter", &Btn_LevelMap::canEnter)
-      .Field("particle", &Btn_LevelMap::particle)
-      .Field("sound", &Btn_LevelMap::sound)
-      .Method("OnClick", &Btn_LevelMap::OnClick)
-      .Method("ChangeColor", &Btn_LevelMap::ChangeColor)
-      .Method("ChangeColor_DownState", &Btn_LevelMap::ChangeColor_DownState)
-      .Method("CallLevelTip", &Btn_LevelMap::CallLevelTip);
-}
-
-std::string Btn_LevelMap::LevelKey() const {
-  return GroupName(GV::gameLevel) + "_" + strNumber;
-}
-
-bool Btn_LevelMap::Begun() const { return GameManager::Instance().GetLevelBeign(LevelKey()) == 1; }
-
-void Btn_LevelMap::Start() {
-  if (Begun()) {
-    ChangeColor();
-  } else {
-    GameUtility::changeAtlasSpriteImage(gameObject(), "lockBtn");
-    ShowNumber(false);
-  }
-  gameObject()->SetName("btn" + strNumber);
-  GameUtility::changeAtlasText(gameObject()->GetChild(0), strNumber);
-  if (strNumber == "1") {
-    canEnter = true;
-    ChangeColor();
-  }
-}
-
-void Btn_LevelMap::OnClick() {
-  if (!Begun() && !canEnter) return;
-  if (GV::mapOfButtonHasClick) return;
-  GV::mapOfButtonHasClick = true;
-  GameUtility_UI::PlayButtonSound("btnClick");
-  GV::current_levelId = ParseInt(strNumber).value_or(1);
-  ChangeColor_DownState();
-  if (levelSceneDataUrl.empty()) {
-    GameUtility::GoToSceneName(levelName);
-  } else {
-    GV::current_levelName = levelName;
-    GameUtility::GoToSceneName("level_Net1");
-  }
-}
-
-// The lock says enough on a closed level; its number would be drawn over the lock.
-void Btn_LevelMap::ShowNumber(bool on) {
-  engine::GameObject* number = gameObject()->GetChild(0);
-  if (auto* text = number ? number->GetComponent<engine::TextMesh>() : nullptr) text->color.a = on ? 1.0f : 0.0f;
-}
-
-void Btn_LevelMap::ChangeColor() {
-  ShowNumber(true);
-  static const char* kBegun[] = {"lowbtn01", "midbtn01", "hibtn01"};
-  GameUtility::changeAtlasSpriteImage(gameObject(), kBegun[static_cast<int>(GV::gameLevel)]);
-}
-
-void Btn_LevelMap::ChangeColor_DownState() {
-  static const char* kDown[] = {"lowbtn02", "midbtn02", "hibtn02"};
-  GameUtility::changeAtlasSpriteImage(gameObject(), kDown[static_cast<int>(GV::gameLevel)]);
-}
-
-void Btn_LevelMap::CallLevelTip() {
-  if (!Begun()) return;
-  ChangeColor();
-  if (particle) engine::Instantiate(particle, transform().position(), transform().eulerAngles());
-  if (sound) engine::SoundManager::Get().PlaySound(sound);
-}
 
 }  // namespace game

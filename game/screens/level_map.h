@@ -50,31 +50,4 @@ class LevelMapControl : public engine::Component {
   void Leave(const char* scene);
 };
 
-// One level button of the map; named "btn" + its number once started.
-class Btn_LevelMap : public engine::Component {
-  TS_COMPONENT(Btn_LevelMap)
- public:
-  std::string strNumber = "1";
-  std::string levelName;
-  std::string levelSceneDataUrl;
-  bool canEnter = false;
-  engine::TemplateRef particle;
-  engine::AudioClipRef sound;
-
-  void OnClick();
-  void ChangeColor();
-  void ChangeColor_DownState();
-  void CallLevelTip();
-
-  static void Register(engine::TypeRegistry& r);
-
- protected:
-  void Start() override;
-
- private:
-  std::string LevelKey() const;
-  bool Begun() const;
-  void ShowNumber(bool on);
-};
-
 }  // namespace game

@@ -1,8 +1,8 @@
 #include "game/screens/splash_screen.h"
 
-#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/render/atlas_sprite.h"
+#include "engine/scene/type_builder.h"
 #include "engine/tween/tween.h"
 #include "game/core/game_manager.h"
 #include "game/core/global_variable.h"
@@ -20,22 +20,6 @@ void Show(const engine::Ref<engine::GameObject>& obj, bool on) {
 }
 
 }  // namespace
-
-void SplashScreenMusicControl::Register(engine::TypeRegistry& r) {
-  r.Type<SplashScreenMusicControl>()
-      .Method("InitSoundSetting", &SplashScreenMusicControl::InitSoundSetting)
-      .Method("Stop", &SplashScreenMusicControl::Stop);
-}
-
-void SplashScreenMusicControl::InitSoundSetting() {
-  GV::canSound = GameManager::Instance().GetSoundOnOff();
-  if (GV::canSound != 1) return;
-  if (auto* s = GetComponent<engine::AudioSource>()) s->Play();
-}
-
-void SplashScreenMusicControl::Stop() {
-  if (auto* s = GetComponent<engine::AudioSource>()) s->Stop();
-}
 
 void SplashScreenControl::Register(engine::TypeRegistry& r) {
   r.Type<SplashScreenControl>()
@@ -130,7 +114,9 @@ void SplashScreenControl::OLetterScaleEnd() {
 }
 
 void SplashScreenControl::Leaf1Visiable() { Show(leaf1, true); }
+
 void SplashScreenControl::Leaf2Visiable() { Show(leaf2, true); }
+
 void SplashScreenControl::Leaf3Visiable() { Show(leaf3, true); }
 
 void SplashScreenControl::LogoScaleOut() {
@@ -151,67 +137,6 @@ void SplashScreenControl::ObjectFadeOut(engine::GameObject* obj, float duration)
     return;
   }
   engine::Tween::FadeTo<engine::AtlasSprite>(obj, 0, duration).SetEase(engine::Ease::Linear);
-}
-
-void WheelControl::Register(engine::TypeRegistry& r) {
-  r.Type<WheelControl>()
-      .Field("rotateRate", &WheelControl::rotateRate)
-      .Field("tagId", &WheelControl::tagId)
-      .Method("WheelLeftRotate", &WheelControl::WheelLeftRotate)
-      .Method("WheelRightRotate", &WheelControl::WheelRightRotate)
-      .Method("WheelStopRotate", &WheelControl::WheelStopRotate);
-}
-
-void WheelControl::WheelLeftRotate() {
-  engine::Tween::RotateBy(gameObject(), {0, 0, 360}, rotateRate)
-      .SetEase(engine::Ease::Linear)
-      .SetSpace(engine::Space::Local)
-      .SetLoop(engine::LoopType::Restart, -1)
-      .SetName("WheelLeftRotate" + std::to_string(tagId));
-}
-
-void WheelControl::WheelRightRotate() {
-  engine::Tween::RotateBy(gameObject(), {0, 0, -360}, rotateRate)
-      .SetEase(engine::Ease::Linear)
-      .SetSpace(engine::Space::Local)
-      .SetLoop(engine::LoopType::Restart, -1)
-      .SetName("WheelRightRotate" + std::to_string(tagId));
-}
-
-void WheelControl::WheelStopRotate() { engine::Tween::Stop(gameObject()); }
-
-void LoadNextSceneObject::Register(engine::TypeRegistry& r) {
-  r.Type<LoadNextSceneObject>()
-      .Field("carBody", &LoadNextSceneObject::carBody)
-      .Field("cloud1", &LoadNextSceneObject::cloud1)
-      .Field("cloud2", &LoadNextSceneObject::cloud2)
-      .Field("w1", &LoadNextSceneObject::w1)
-      .Field("w2", &LoadNextSceneObject::w2);
-}
-
-void LoadNextSceneObject::Start() {
-  if (auto* w = w1.get()) w->WheelLeftRotate();
-  if (auto* w = w2.get()) w->WheelLeftRotate();
-  if (auto* body = carBody.get())
-    engine::Tween::MoveTo(body, body->transform().position() + engine::Vec3{0, 0.02f, 0}, 1)
-        .SetLoop(engine::LoopType::PingPong, -1);
-  Show(cloud1, false);
-  Show(cloud2, false);
-  StartRoutine(CloudAction());
-}
-
-engine::Routine LoadNextSceneObject::CloudAction() {
-  for (int i = 0; i < 10000; ++i) {
-    co_await engine::WaitSeconds{0.4f};
-    Show(cloud1, true);
-    Show(cloud2, false);
-    co_await engine::WaitSeconds{0.4f};
-    Show(cloud1, false);
-    Show(cloud2, true);
-    co_await engine::WaitSeconds{0.4f};
-    Show(cloud1, false);
-    Show(cloud2, false);
-  }
 }
 
 }  // namespace game

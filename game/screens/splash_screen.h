@@ -3,19 +3,10 @@
 #include "engine/core/math.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
-#include "engine/scene/routine.h"
 #include "engine/scene/type_registry.h"
+#include "game/screens/splash_screen_music_control.h"
 
 namespace game {
-
-class SplashScreenMusicControl : public engine::Component {
-  TS_COMPONENT(SplashScreenMusicControl)
- public:
-  void InitSoundSetting();
-  void Stop();
-
-  static void Register(engine::TypeRegistry& r);
-};
 
 // Loads the stored switches and script at launch and goes on to the home
 // screen at once; holds a logo animation that a layout may start.
@@ -51,38 +42,6 @@ class SplashScreenControl : public engine::Component {
 
  protected:
   void Awake() override;
-};
-
-// One wheel of the transition car.
-class WheelControl : public engine::Component {
-  TS_COMPONENT(WheelControl)
- public:
-  float rotateRate = 1;
-  int tagId = 1;
-
-  void WheelLeftRotate();
-  void WheelRightRotate();
-  void WheelStopRotate();
-
-  static void Register(engine::TypeRegistry& r);
-};
-
-// The little car that drives on the spot while a scene changes.
-class LoadNextSceneObject : public engine::Component {
-  TS_COMPONENT(LoadNextSceneObject)
- public:
-  engine::Ref<engine::GameObject> carBody;
-  engine::Ref<engine::GameObject> cloud1;
-  engine::Ref<engine::GameObject> cloud2;
-  engine::Ref<WheelControl> w1;
-  engine::Ref<WheelControl> w2;
-
-  engine::Routine CloudAction();
-
-  static void Register(engine::TypeRegistry& r);
-
- protected:
-  void Start() override;
 };
 
 }  // namespace game

@@ -1,11 +1,27 @@
 #include "game/services/game_utility.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/render/atlas_sprite.h"
+#include "engine/render/text_mesh.h"
+#include "engine/scene/game_object.h"
 #include "game/core/game_environment.h"
+#include "game/core/global_variable.h"
 
 namespace game {
 namespace {
 
 constexpr const char* kFadeTransition = "Transitions/FadeTransition";
+
+engine::AtlasSprite* SpriteOf(engine::GameObject* obj, const char* op) {
+  engine::AtlasSprite* s = obj ? obj->GetComponent<engine::AtlasSprite>() : nullptr;
+  if (!s)
+    engine::Log::Debug(std::string(op) + ": " +
+                       (obj ? "\"" + obj->name() + "\" has no atlas sprite" : "no object"));
+  return s;
+}
 
 }  // namespace
 
@@ -23,6 +39,69 @@ void GameUtility::GoToSceneName_NotAddSuffix(const std::string& sceneName, bool 
   } else {
     GameEnvironment::Instance().sceneSwitcher().LoadDirect(sceneName);
   }
+}
+
+void GameUtility::changeAtlasSpriteImage(engine::GameObject* targetObj, const std::string& imageName) {
+  auto* s = SpriteOf(targetObj, "changeAtlasSpriteImage");
+  if (!s) return;
+  s->SetSprite(imageName);
+  s->MakePixelPerfect();
+}
+
+void GameUtility::changeAtlasText(engine::GameObject* targetObj, const std::string& text) {
+  auto* t = targetObj ? targetObj->GetComponent<engine::TextMesh>() : nullptr;
+  if (!t) {
+    engine::Log::Debug("changeAtlasText: " + (targetObj ? "\"" + targetObj->name() + "\" has no text mesh"
+                                                        : std::string("no object")));
+    return;
+  }
+  t->text = text;
+  t->Commit();
+}
+
+void GameUtility::changeAtlasSpriteAlphaColor(engine::GameObject* targetObj, float value) {
+  auto* s = SpriteOf(targetObj, "changeAtlasSpriteAlphaColor");
+  if (!s) return;
+  s->color.a = value / 255.0f;
+}
+
+void GameUtility::changeAtlasSpriteColor(engine::GameObject* targetObj, const engine::Color& color) {
+  auto* s = SpriteOf(targetObj, "changeAtlasSpriteColor");
+  if (!s) return;
+  s->color = {color.r, color.g, color.b, s->color.a};
+}
+
+void GameUtility::SetAtlasSpriteSortingOrder(engine::GameObject* targetObj, int wantOrderId) {
+  auto* s = targetObj ? targetObj->GetComponent<engine::AtlasSprite>() : nullptr;
+  if (s) s->sortingOrder = wantOrderId;
+}
+
+engine::Vec3 GameUtility::VT_AddY(const engine::Vec3& vt, float vt_y) { return {vt.x, vt.y + vt_y, vt.z}; }
+
+std::string GameUtility::LocalizedString(const std::string& skey) {
+  auto text = engine::Resources::LoadText("languageText");
+  if (!text) {
+    engine::Log::Error("resource languageText missing");
+    return {};
+  }
+  const auto j = nlohmann::ordered_json::parse(*text, nullptr, false);
+  if (!j.is_object()) {
+    engine::Log::Error("resource languageText is not a JSON object");
+    return {};
+  }
+  auto it = j.find(skey);
+  if (it == j.end() || !it->is_string()) return {};
+  std::vector<std::string> parts;
+  const std::string value = it->get<std::string>();
+  size_t start = 0;
+  for (;;) {
+    const size_t bar = value.find('|', start);
+    parts.push_back(value.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+    if (bar == std::string::npos) break;
+    start = bar + 1;
+  }
+  const size_t index = GlobalVariable::GetDeviceOSLanguage() == "tc" ? 2 : 1;
+  return index < parts.size() ? parts[index] : std::string();
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/settings/object_language_control_for_atlas.h"
 
+#include "engine/scene/type_builder.h"
 #include "game/core/global_variable.h"
 #include "game/services/game_utility.h"
 

@@ -28,7 +28,7 @@
 #include "engine/scene/game_object.h"
 #include "game/content/load_app_config.h"
 #include "game/core/global_variable.h"
-#include "game/core/register_game.h"
+#include "game/register_game.h"
 #include "game/play/level_net1_game_control.h"
 
 extern char** environ;
@@ -299,7 +299,7 @@ void BM_BareNetLevelFirstFrame(benchmark::State& state) {
   engine::GameObject::DontDestroyOnLoad(item);
   game::GlobalVariable::gameLevel = game::GlobalVariable::GameLevel::Lv1;
   game::GlobalVariable::current_levelName = "levelB_1";
-  auto opened = engine::Bundle::OpenFile(engine::Resources::StreamingAssetsPath() + "/levelb_1.1");
+  auto opened = engine::Bundle::OpenFile(engine::Resources::ShippedBundlesPath() + "/levelb_1.1");
   std::vector<std::vector<uint8_t>> pictures;
   if (opened.bundle)
     for (const char* name : {"left", "right"})

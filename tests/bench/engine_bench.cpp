@@ -5,6 +5,7 @@
 #include "engine/app/simulation.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/type_builder.h"
 #include "engine/scene/type_registry.h"
 
 namespace {
@@ -39,7 +40,7 @@ void BM_PrefsWriteThenRead(benchmark::State& state) {
   const std::string dir = std::filesystem::temp_directory_path() / "twinspot-bench-prefs";
   std::filesystem::remove_all(dir);
   engine::PrefsStore s;
-  s.Open(dir + "/prefs.sqlite");
+  if (!s.Open(dir + "/prefs.sqlite").ok()) state.SkipWithError("cannot open the prefs store");
   int i = 0;
   for (auto _ : state) {
     s.SetInt("level_begin_Lv1_" + std::to_string(i % 64), i);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/app/simulation.h"
+#include "engine/scene/type_builder.h"
 #include "engine/bundle/bundle.h"
 #include "engine/bundle/bundle_packer.h"
 #include "engine/scene/game_object.h"
@@ -11,7 +12,7 @@
 #include "game/content/load_app_config.h"
 #include "game/content/scene_load_net_data_control.h"
 #include "game/core/global_variable.h"
-#include "game/core/register_game.h"
+#include "game/register_game.h"
 
 namespace {
 

@@ -3,10 +3,11 @@
 #include <string>
 
 #include "engine/app/simulation.h"
+#include "engine/scene/type_builder.h"
 #include "engine/bundle/bundle.h"
 #include "engine/scene/game_object.h"
 #include "game/content/create_scene_data_control.h"
-#include "game/core/register_game.h"
+#include "game/register_game.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "game/content/json_text.h"
 #include "game/content/load_app_config.h"
 #include "game/core/global_variable.h"
-#include "game/core/register_game.h"
 #include "game/play/level_net1_game_control.h"
+#include "game/register_game.h"
 
 namespace {
 

@@ -88,7 +88,10 @@ BENCHMARK(BM_BundleOpenFileAndReadText)->Unit(benchmark::kMicrosecond);
 void BM_BundleCacheLookup(benchmark::State& state) {
   nettest::TempDir dir;
   engine::BundleCache& cache = engine::BundleCache::Get();
-  cache.SetFolder(dir / "cache");
+  if (!cache.SetFolder(dir / "cache").ok()) {
+    state.SkipWithError("cannot use the cache folder");
+    return;
+  }
   for (int v = 0; v < 50; ++v)
     nettest::WriteFile(cache.CachePath("http://127.0.0.1/levels/l." + std::to_string(v), v), "x");
   int v = 0;
@@ -108,7 +111,10 @@ void BM_BundleFetchFromNginx(benchmark::State& state) {
     return;
   }
   engine::BundleCache& cache = engine::BundleCache::Get();
-  cache.SetFolder(loop.dir / "cache");
+  if (!cache.SetFolder(loop.dir / "cache").ok()) {
+    state.SkipWithError("cannot use the cache folder");
+    return;
+  }
   const std::string address = loop.server->Base() + "levels/levela_7.2";
   for (auto _ : state) {
     state.PauseTiming();
@@ -125,7 +131,10 @@ BENCHMARK(BM_BundleFetchFromNginx)->Unit(benchmark::kMillisecond)->UseRealTime()
 void BM_BundleFetchFromCache(benchmark::State& state) {
   nettest::TempDir dir;
   engine::BundleCache& cache = engine::BundleCache::Get();
-  cache.SetFolder(dir / "cache");
+  if (!cache.SetFolder(dir / "cache").ok()) {
+    state.SkipWithError("cannot use the cache folder");
+    return;
+  }
   const std::string address = "http://127.0.0.1:1/levels/levela_7.2";
   nettest::WriteFile(cache.CachePath(address, 2), nettest::AsString(LevelBundle().bytes));
   for (auto _ : state) {

@@ -2,7 +2,7 @@
 
 #include "engine/app/simulation.h"
 #include "engine/scene/scene_loader.h"
-#include "game/core/register_game.h"
+#include "game/register_game.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "engine/app/simulation.h"
 #include "engine/scene/scene_switcher.h"
-#include "game/core/register_game.h"
+#include "game/register_game.h"
 
 extern char** environ;
 

@@ -241,7 +241,7 @@ TEST(FontTest, CjkFontIsTheSubsetAndDrawsEveryText) {
       Uint32 cp = n == 1 ? c : c & (0x3F >> (n - 1));
       for (int k = 1; k < n && i + k < text.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
       i += static_cast<size_t>(n);
-      if (cp == '|' || cp == ' ' || cp == '\n') continue;  // separators and line breaks, not glyphs
+      if (cp == '|' || cp <= ' ') continue;  // separators and line breaks are not drawn
       EXPECT_TRUE(TTF_GlyphIsProvided32(f, cp)) << key << ": U+" << std::hex << cp;
       ++checked;
     }

@@ -23,7 +23,7 @@
 #include "engine/audio/sound_manager.h"
 #include "engine/core/resources.h"
 #include "engine/scene/game_object.h"
-#include "game/core/register_game.h"
+#include "game/register_game.h"
 #include "tools/sounds/score.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/app/app.h"
+#include "engine/scene/type_builder.h"
 #include "engine/app/harness.h"
 #include "engine/app/options.h"
 #include "engine/app/runtime.h"
@@ -287,7 +288,7 @@ TEST_F(DialogTest, ScreenshotsOfAPromptAndAMessageBox) {
   ASSERT_TRUE(key);
   sim_->Press(key->x + 5, key->y + 5);  // held: drawn pressed
   const std::string prompt = ArtifactDir() + "/prompt.png";
-  ASSERT_EQ(sim_->Screenshot(prompt), std::nullopt);
+  ASSERT_TRUE(sim_->Screenshot(prompt).ok());
   sim_->Release(key->x + 5, key->y + 5);
   rendertest::Image p(prompt);
   ASSERT_TRUE(p.ok());
@@ -299,7 +300,7 @@ TEST_F(DialogTest, ScreenshotsOfAPromptAndAMessageBox) {
   Dialogs::ShowMessageBox("网络连接失败", "请检查网络后再试一次。", {"确定"}, false, nullptr);
   sim_->Step(2);
   const std::string box = ArtifactDir() + "/message_box.png";
-  ASSERT_EQ(sim_->Screenshot(box), std::nullopt);
+  ASSERT_TRUE(sim_->Screenshot(box).ok());
   rendertest::Image b(box);
   ASSERT_TRUE(b.ok());
   const auto ok = DialogOverlay::Get().ButtonRect("确定");
@@ -340,8 +341,7 @@ TEST(DialogSizes, APromptFitsEveryScreenShapeWithItsPartsApart) {
         EXPECT_TRUE(apart) << i << " overlaps " << j;
       }
     }
-    ASSERT_EQ(sim.Screenshot(ArtifactDir() + "/prompt_" + std::to_string(w) + "x" + std::to_string(h) + ".png"),
-              std::nullopt);
+    ASSERT_TRUE(sim.Screenshot(ArtifactDir() + "/prompt_" + std::to_string(w) + "x" + std::to_string(h) + ".png").ok());
   }
 }
 
@@ -357,8 +357,8 @@ std::vector<std::string> RunMessageBox(bool headless, const std::string& shot, r
   rc.cacheDir = assets.Path(headless ? "cache-h" : "cache-w");
   engine::Runtime runtime(rc);
   auto err = runtime.Init();
-  EXPECT_EQ(err, std::nullopt) << *err;
-  if (err) return calls;
+  EXPECT_TRUE(err.ok()) << err.error();
+  if (!err.ok()) return calls;
   auto* backend = dynamic_cast<engine::SdlBackend*>(runtime.backend());
   EXPECT_NE(backend, nullptr);
   if (!backend) return calls;
@@ -369,7 +369,7 @@ std::vector<std::string> RunMessageBox(bool headless, const std::string& shot, r
                           [&calls](const std::string& l) { calls.push_back(l); });
   EXPECT_TRUE(calls.empty());
   for (int i = 0; i < 3; ++i) runtime.Frame(1.0 / 60);
-  EXPECT_EQ(backend->SaveScreenshot(shot), std::nullopt);
+  EXPECT_TRUE(backend->SaveScreenshot(shot).ok());
   const auto r = DialogOverlay::Get().ButtonRect("确定");
   EXPECT_TRUE(r);
   if (!r) return calls;
@@ -431,7 +431,7 @@ TEST_F(DialogTest, APromptTakesKeysTypedIntoARealWindow) {
   rc.cacheDir = assets_.Path("cache-x");
   engine::Runtime runtime(rc);
   auto err = runtime.Init();
-  ASSERT_EQ(err, std::nullopt) << *err;
+  ASSERT_TRUE(err.ok()) << err.error();
   ASSERT_TRUE(runtime.world().LoadSceneNow("Behind"));
   runtime.Frame(1.0 / 60);
   EXPECT_FALSE(SDL_IsTextInputActive()) << "no field, no text input";

@@ -3,6 +3,7 @@
 #include "engine/app/simulation.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/routine.h"
+#include "engine/scene/type_builder.h"
 #include "tests/engine/probe.h"
 #include "tests/support/test_assets.h"
 

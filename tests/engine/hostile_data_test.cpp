@@ -181,7 +181,7 @@ TEST_F(HostileData, ASettingTooLargeForItsFieldFallsBackWithOneLine) {
   std::ofstream(file)
       << R"({"test.huge": 1e19, "test.negative": -1e300, "test.unsigned": 18446744073709551615,
                             "test.fine": 3e9})";
-  ASSERT_EQ(engine::Settings::Get().LoadFile(file), std::nullopt);
+  ASSERT_TRUE(engine::Settings::Get().LoadFile(file).ok());
   for (const char* key : {"test.huge", "test.negative", "test.unsigned"}) {
     SCOPED_TRACE(key);
     log.Clear();
@@ -192,7 +192,7 @@ TEST_F(HostileData, ASettingTooLargeForItsFieldFallsBackWithOneLine) {
   EXPECT_EQ(engine::Settings::Get().GetInt("test.fine", 7), 3000000000LL);
 
   std::ofstream(file) << R"({"a":)" + Nested(5000, "[", "1", "]") + "}";
-  EXPECT_EQ(engine::Settings::Get().LoadFile(file),
+  EXPECT_EQ(engine::Settings::Get().LoadFile(file).error(),
             "settings file " + file + ": JSON nested deeper than 64 levels; refused");
 }
 

@@ -27,7 +27,7 @@ class PrefsStoreTest : public ::testing::Test {
 
 TEST_F(PrefsStoreTest, TypedValuesWithDefaultsAndWrongTypeReadsGiveTheDefault) {
   engine::PrefsStore s;
-  ASSERT_FALSE(s.Open(path));
+  ASSERT_TRUE(s.Open(path).ok());
   EXPECT_EQ(s.GetInt("n", 7), 7);
   EXPECT_EQ(s.GetString("t", "dflt"), "dflt");
   s.SetInt("n", 42);
@@ -58,7 +58,7 @@ TEST_F(PrefsStoreTest, AWriteThatReturnedSurvivesTheProcessBeingKilled) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     engine::PrefsStore s;
-    if (s.Open(path)) _exit(3);
+    if (!s.Open(path).ok()) _exit(3);
     s.SetInt("level_begin_Lv1_2", 1);
     s.SetString("OSLanguage", "TraditionalChinese");
     // Tell the parent the writes returned, then wait to be killed.
@@ -73,7 +73,7 @@ TEST_F(PrefsStoreTest, AWriteThatReturnedSurvivesTheProcessBeingKilled) {
   ASSERT_TRUE(WIFSIGNALED(status));
 
   engine::PrefsStore s;
-  ASSERT_FALSE(s.Open(path));
+  ASSERT_TRUE(s.Open(path).ok());
   EXPECT_EQ(s.GetInt("level_begin_Lv1_2", 0), 1);
   EXPECT_EQ(s.GetString("OSLanguage"), "TraditionalChinese");
 }
@@ -85,7 +85,7 @@ TEST_F(PrefsStoreTest, ADamagedFileIsMovedAsideAndAFreshStoreStarts) {
   }
   engine::LogCapture log;
   engine::PrefsStore s;
-  EXPECT_FALSE(s.Open(path));
+  EXPECT_TRUE(s.Open(path).ok());
   EXPECT_TRUE(log.ContainsSubstring("is damaged"));
   bool aside = false;
   for (const auto& e : std::filesystem::directory_iterator(dir))
@@ -95,7 +95,7 @@ TEST_F(PrefsStoreTest, ADamagedFileIsMovedAsideAndAFreshStoreStarts) {
   s.SetInt("anything", 1);
   s.Close();
   engine::PrefsStore again;
-  ASSERT_FALSE(again.Open(path));
+  ASSERT_TRUE(again.Open(path).ok());
   EXPECT_EQ(again.GetInt("anything", 0), 1);
 }
 
@@ -135,7 +135,7 @@ TEST_P(PrefsStoreLockTest, ALockedStoreIsLeftAloneAndNeverStallsAWrite) {
   const LockCase& c = GetParam();
   {
     engine::PrefsStore first;
-    ASSERT_FALSE(first.Open(path));
+    ASSERT_TRUE(first.Open(path).ok());
     first.SetInt("level_begin_Lv1_2", 1);
   }
   OtherConnection other(path);
@@ -145,7 +145,7 @@ TEST_P(PrefsStoreLockTest, ALockedStoreIsLeftAloneAndNeverStallsAWrite) {
   engine::LogCapture log;
   {
     engine::PrefsStore s;
-    double slowest = SecondsOf([&] { s.Open(path); });
+    double slowest = SecondsOf([&] { (void)s.Open(path); });
     for (int i = 0; i < 3; ++i) {
       slowest = std::max(slowest, SecondsOf([&] { s.SetInt("canSound", i); }));
       EXPECT_EQ(s.GetInt("canSound", -1), i);
@@ -161,7 +161,7 @@ TEST_P(PrefsStoreLockTest, ALockedStoreIsLeftAloneAndNeverStallsAWrite) {
   other.db = nullptr;
 
   engine::PrefsStore after;
-  ASSERT_FALSE(after.Open(path));
+  ASSERT_TRUE(after.Open(path).ok());
   EXPECT_EQ(after.GetInt("level_begin_Lv1_2", 0), 1);
   EXPECT_EQ(after.GetInt("other", 0), 5);
 }
@@ -176,17 +176,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsStoreTest, AWriteHeldByALockReachesTheFileOnceTheLockIsGone) {
-  { ASSERT_FALSE(engine::PrefsStore().Open(path)); }
+  { ASSERT_TRUE(engine::PrefsStore().Open(path).ok()); }
   OtherConnection other(path);
   ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
   engine::PrefsStore s;
-  ASSERT_FALSE(s.Open(path));
+  ASSERT_TRUE(s.Open(path).ok());
   s.SetInt("level_begin_Lv1_3", 1);
   s.DeleteKey("never_there");
   ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
   s.SetString("OSLanguage", "SimplifiedChinese");
   engine::PrefsStore reader;
-  ASSERT_FALSE(reader.Open(path));
+  ASSERT_TRUE(reader.Open(path).ok());
   EXPECT_EQ(reader.GetInt("level_begin_Lv1_3", 0), 1);
   EXPECT_EQ(reader.GetString("OSLanguage"), "SimplifiedChinese");
 }
@@ -218,7 +218,7 @@ int RunWithoutWriteAccess(const std::string& dir, const std::function<int()>& f)
 TEST_F(PrefsStoreTest, AHealthyStoreInAReadOnlyFolderKeepsItsValuesAndTheGameGoesOn) {
   {
     engine::PrefsStore first;
-    ASSERT_FALSE(first.Open(path));
+    ASSERT_TRUE(first.Open(path).ok());
     first.SetInt("level_begin_Lv2_7", 1);
     first.SetString("OSLanguage", "TraditionalChinese");
   }
@@ -227,7 +227,7 @@ TEST_F(PrefsStoreTest, AHealthyStoreInAReadOnlyFolderKeepsItsValuesAndTheGameGoe
   const int code = RunWithoutWriteAccess(dir, [&] {
     engine::LogCapture log;
     engine::PrefsStore s;
-    s.Open(path);
+    (void)s.Open(path);
     if (s.GetInt("level_begin_Lv2_7", 0) != 1) return 1;
     if (s.GetString("OSLanguage") != "TraditionalChinese") return 2;
     s.SetInt("level_begin_Lv2_8", 1);
@@ -250,7 +250,7 @@ TEST_F(PrefsStoreTest, ADamagedStoreThatCannotBeMovedSaysSo) {
   const int code = RunWithoutWriteAccess(dir, [&] {
     engine::LogCapture log;
     engine::PrefsStore s;
-    s.Open(path);
+    (void)s.Open(path);
     if (log.ContainsSubstring("moved aside to")) return 1;
     if (!log.ContainsSubstring("cannot be moved aside")) return 2;
     s.SetInt("anything", 4);

@@ -1,5 +1,7 @@
 #include "tests/engine/probe.h"
 
+#include "engine/scene/type_builder.h"
+
 namespace enginetest {
 
 std::vector<std::string>& Probe::Events() {

@@ -42,7 +42,7 @@ TEST(ProgramExit, ASettingChangedJustBeforeTheEndIsSaved) {
                                 "' --cache-dir '" + (dir / "c").string() + "'");
     EXPECT_EQ(code, c.code);
     engine::PrefsStore store;
-    ASSERT_FALSE(store.Open((dir / "d" / "prefs.sqlite").string()));
+    ASSERT_TRUE(store.Open((dir / "d" / "prefs.sqlite").string()).ok());
     EXPECT_TRUE(store.HasKey("canSound"));
     EXPECT_EQ(store.GetInt("canSound", -1), 0);
     store.Close();

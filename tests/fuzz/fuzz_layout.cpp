@@ -15,8 +15,8 @@
 #include "engine/scene/world.h"
 #include "game/content/create_scene_data_control.h"
 #include "game/content/scene_load_net_data_control.h"
-#include "game/core/register_game.h"
 #include "game/play/level_net1_game_control.h"
+#include "game/register_game.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "game/content/load_app_config.h"
 #include "game/content/scene_load_net_data_control.h"
 #include "game/core/global_variable.h"
-#include "game/core/register_game.h"
+#include "game/register_game.h"
 #include "game/screens/level_map.h"
 
 namespace {

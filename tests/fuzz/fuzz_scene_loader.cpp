@@ -12,7 +12,7 @@
 #include "engine/bundle/bundle_packer.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_loader.h"
-#include "game/core/register_game.h"
+#include "game/register_game.h"
 
 namespace {
 

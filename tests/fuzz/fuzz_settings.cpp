@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine::Settings settings;
-  if (settings.LoadText(std::string(reinterpret_cast<const char*>(data), size), "fuzz")) return 0;
+  if (!settings.LoadText(std::string(reinterpret_cast<const char*>(data), size), "fuzz").ok()) return 0;
   for (const std::string& key : settings.Keys()) {
     (void)settings.GetString(key);
     (void)settings.GetInt(key, 0);

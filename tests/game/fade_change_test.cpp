@@ -10,9 +10,9 @@
 #include "engine/render/text_mesh.h"
 #include "engine/scene/game_object.h"
 #include "engine/tween/tween.h"
-#include "game/core/register_game.h"
 #include "game/presentation/fade_change_control.h"
 #include "game/presentation/fade_change_text_control.h"
+#include "game/register_game.h"
 #include "tests/support/test_assets.h"
 
 namespace {

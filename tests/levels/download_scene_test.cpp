@@ -5,7 +5,7 @@
 
 #include "engine/app/simulation.h"
 #include "engine/scene/game_object.h"
-#include "game/core/register_game.h"
+#include "game/register_game.h"
 #include "tests/server/serve_process.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "engine/app/simulation.h"
 #include "game/authoring/editor_read_data_save_file.h"
-#include "game/core/register_game.h"
+#include "game/register_game.h"
 #include "tests/support/test_assets.h"
 
 namespace {

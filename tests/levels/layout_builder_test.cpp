@@ -8,8 +8,8 @@
 #include "engine/render/atlas_sprite.h"
 #include "engine/scene/game_object.h"
 #include "game/content/create_scene_data_control.h"
-#include "game/core/register_game.h"
 #include "game/play/bic_button_for_net.h"
+#include "game/register_game.h"
 #include "tests/levels/layout_fixture.h"
 #include "tests/support/test_assets.h"
 

@@ -11,7 +11,7 @@
 #include "game/authoring/editor_read_data_save_file.h"
 #include "game/content/create_scene_data_control.h"
 #include "game/content/json_text.h"
-#include "game/core/register_game.h"
+#include "game/register_game.h"
 #include "tests/levels/layout_fixture.h"
 #include "tests/support/test_assets.h"
 

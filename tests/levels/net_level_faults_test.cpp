@@ -13,6 +13,7 @@
 #include "engine/bundle/bundle_packer.h"
 #include "engine/platform/dialogs.h"
 #include "game/content/load_app_config.h"
+#include "game/core/global_variable.h"
 #include "game/play/level_net1_game_control.h"
 #include "tests/levels/net_level_fixture.h"
 #include "tests/net/fault_server.h"

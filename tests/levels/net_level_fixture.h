@@ -11,7 +11,7 @@
 #include "game/content/json_text.h"
 #include "game/content/load_app_config.h"
 #include "game/core/global_variable.h"
-#include "game/core/register_game.h"
+#include "game/register_game.h"
 #include "tests/net/net_test_support.h"
 
 namespace leveltest {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/bundle/bundle.h"
+#include "engine/scene/type_builder.h"
 #include "engine/bundle/bundle_packer.h"
 #include "engine/platform/dialogs.h"
 #include "engine/render/atlas_sprite.h"

@@ -10,7 +10,7 @@
 #include "engine/scene/game_object.h"
 #include "game/content/create_scene_data_control.h"
 #include "game/content/json_text.h"
-#include "game/core/register_game.h"
+#include "game/register_game.h"
 #include "tests/levels/layout_fixture.h"
 #include "tests/support/test_assets.h"
 

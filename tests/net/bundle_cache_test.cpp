@@ -30,7 +30,7 @@ class Cache : public ::testing::Test {
     s.Set("net.timeoutSeconds", "1");
     s.Set("net.connectTimeoutSeconds", "1");
     s.Set("net.maxEntryBytes", std::to_string(1u << 20));
-    ASSERT_FALSE(BundleCache::Get().SetFolder(dir_ / "cache"));
+    ASSERT_TRUE(BundleCache::Get().SetFolder(dir_ / "cache").ok());
     good_ = GoodBundle();
     ASSERT_TRUE(good_.Ok());
     server_.Add("/good", {FaultServer::Mode::Reply, 200, nettest::AsString(good_.bytes), ""});
@@ -122,7 +122,7 @@ TEST_F(Cache, ReleaseStopsARunningFetch) {
 TEST_F(Cache, SetFolderSweepsLeftoversOfACrash) {
   nettest::WriteFile(dir_ / "cache/0123.bundle.part-99-1", "half");
   nettest::WriteFile(dir_ / "cache/keep.bundle", "x");
-  ASSERT_FALSE(BundleCache::Get().SetFolder(dir_ / "cache"));
+  ASSERT_TRUE(BundleCache::Get().SetFolder(dir_ / "cache").ok());
   EXPECT_EQ(Cached(), (std::vector<std::string>{"keep.bundle"}));
 }
 
@@ -278,7 +278,7 @@ TEST_F(Cache, LocalAddressesStayInsideTheAllowedFolders) {
 
 TEST(CacheWithoutFolder, IsNotReadyAndFetchesFail) {
   // The cache is process-wide: take the folder away, whatever ran before.
-  EXPECT_TRUE(BundleCache::Get().SetFolder(""));
+  EXPECT_FALSE(BundleCache::Get().SetFolder("").ok());
   EXPECT_FALSE(BundleCache::Get().Ready());
   EXPECT_FALSE(BundleCache::Get().IsCached("http://127.0.0.1/x", 1));
   auto f = BundleCache::Get().Fetch("http://127.0.0.1/x", 1, 0);

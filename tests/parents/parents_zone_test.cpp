@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/app/harness.h"
+#include "engine/scene/type_builder.h"
 #include "engine/audio/sound_log.h"
 #include "engine/bundle/bundle_cache.h"
 #include "engine/prefs/prefs_store.h"

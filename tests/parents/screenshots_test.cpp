@@ -22,7 +22,7 @@ class ParentsShots : public ParentsTest, public ::testing::WithParamInterface<Sh
     const std::string path = dir + "/" + name + "_" + std::to_string(GetParam().width) + "x" +
                              std::to_string(GetParam().height) + ".png";
     const auto err = sim.Screenshot(path);
-    EXPECT_FALSE(err) << *err;
+    EXPECT_TRUE(err.ok()) << err.error();
   }
   std::unique_ptr<engine::Simulation> Window() {
     engine::Simulation::Config c;

@@ -12,6 +12,7 @@
 #include "game/core/global_variable.h"
 #include "game/play/award_objects_control.h"
 #include "game/play/game_control.h"
+#include "game/play/level_btn_control.h"
 #include "tests/play/play_fixture.h"
 #include "tests/support/test_assets.h"
 

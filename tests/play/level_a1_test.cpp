@@ -104,7 +104,7 @@ TEST(LevelA1, ScreenshotAfterTwoFinds) {
   const std::filesystem::path dir = TS_ARTIFACT_DIR;
   std::filesystem::create_directories(dir);
   const std::string shot = (dir / "levelA_1_two_finds.png").string();
-  ASSERT_EQ(level.sim.Screenshot(shot), std::nullopt);
+  ASSERT_TRUE(level.sim.Screenshot(shot).ok());
   std::cout << "screenshot: " << shot << "\n";
   EXPECT_GT(std::filesystem::file_size(shot), 10000u);
   for (const char* m : {"quan1L", "quan1R", "quan2L", "quan2R"}) EXPECT_FLOAT_EQ(level.Alpha(m), 1) << m;
@@ -117,12 +117,12 @@ TEST(LevelA1, ScreenshotAfterTwoFinds) {
   ASSERT_TRUE(level.sim.TapObject("BtnHint"));
   level.sim.RunFor(0.15);
   const std::string hint = (dir / "levelA_1_cross_and_hint.png").string();
-  ASSERT_EQ(level.sim.Screenshot(hint), std::nullopt);
+  ASSERT_TRUE(level.sim.Screenshot(hint).ok());
   std::cout << "screenshot: " << hint << "\n";
   ASSERT_TRUE(level.sim.TapObject("quan3L"));
   level.sim.RunFor(1.3 + 1.4);
   const std::string award = (dir / "levelA_1_award.png").string();
-  ASSERT_EQ(level.sim.Screenshot(award), std::nullopt);
+  ASSERT_TRUE(level.sim.Screenshot(award).ok());
   std::cout << "screenshot: " << award << "\n";
 }
 

@@ -8,7 +8,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/global_variable.h"
 #include "game/play/game_control.h"
-#include "game/play/level_play_family.h"
+#include "game/play/level_steps.h"
 #include "game/services/game_utility.h"
 #include "tests/play/play_fixture.h"
 
@@ -229,7 +229,7 @@ TEST(NetLevel, ScreenshotsOfTheLoadingDisplayAndABuiltLevel) {
   game::GameUtility::changeAtlasText(level.Obj("LoadingText"), "46%");
   level.sim.Step();
   const std::string shot = (dir / "level_Net1_loading.png").string();
-  ASSERT_EQ(level.sim.Screenshot(shot), std::nullopt);
+  ASSERT_TRUE(level.sim.Screenshot(shot).ok());
   std::cout << "screenshot: " << shot << "\n";
   loading->SetActive(false);
   ASSERT_NE(playtest::BuildNetLevel(level, playtest::kThreeDifferences), nullptr);
@@ -237,7 +237,7 @@ TEST(NetLevel, ScreenshotsOfTheLoadingDisplayAndABuiltLevel) {
   ASSERT_TRUE(level.sim.TapObject("quan1L"));
   level.sim.RunFor(1.0);
   const std::string built = (dir / "level_Net1_one_find.png").string();
-  ASSERT_EQ(level.sim.Screenshot(built), std::nullopt);
+  ASSERT_TRUE(level.sim.Screenshot(built).ok());
   std::cout << "screenshot: " << built << "\n";
 }
 

@@ -14,7 +14,7 @@
 #include "engine/render/atlas_sprite.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_loader.h"
-#include "game/core/register_game.h"
+#include "game/register_game.h"
 
 namespace playtest {
 
@@ -107,7 +107,7 @@ struct Level {
 #include "game/play/bic_button_for_net.h"
 #include "game/play/error_control_for_net.h"
 #include "game/play/level_net1_game_control.h"
-#include "game/play/level_play_family.h"
+#include "game/play/level_steps.h"
 
 namespace playtest {
 

@@ -68,7 +68,7 @@ TEST(Bundle, TemplateDrawsTheBundlesOwnTexturesAndAtlas) {
   auto* left = pics->FindChild("Left")->GetComponent<engine::AtlasSprite>();
   EXPECT_EQ(left->pixelWidth(), 128);
   EXPECT_FLOAT_EQ(left->size.x, 2.0f);
-  ASSERT_EQ(sim.Screenshot(assets.Path("level.png")), std::nullopt);
+  ASSERT_TRUE(sim.Screenshot(assets.Path("level.png")).ok());
   rendertest::Image img(assets.Path("level.png"));
   ASSERT_TRUE(img.ok());
   const auto pic = img.At(480 - 3 * 64, 320);
@@ -97,7 +97,7 @@ TEST(Bundle, BrokenAtlasAndMissingTextureAreLoggedNotFatal) {
   EXPECT_TRUE(sim.log().ContainsSubstring("sprite \"A\""));
   EXPECT_TRUE(sim.log().ContainsSubstring("sprite \"B\": texture \"Pictures/none\""));
   EXPECT_EQ(sim.Find("C")->GetComponent<engine::AtlasSprite>()->spriteId(), 0);
-  EXPECT_EQ(sim.Screenshot(assets.Path("bad.png")), std::nullopt);
+  EXPECT_TRUE(sim.Screenshot(assets.Path("bad.png")).ok());
 }
 
 }  // namespace

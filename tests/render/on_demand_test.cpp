@@ -23,7 +23,7 @@
 #include "engine/scene/type_registry.h"
 #include "game/content/load_app_config.h"
 #include "game/core/global_variable.h"
-#include "game/core/register_game.h"
+#include "game/register_game.h"
 #include "tests/render/render_fixture.h"
 
 namespace {
@@ -163,11 +163,11 @@ void ExpectPartialEqualsFull(engine::Simulation& sim, const std::string& what, c
   ASSERT_FALSE(backend->frameMemory().damage().empty()) << what << ": nothing was redrawn";
   const std::string partial = dir + "/" + what + "-partial.png";
   const std::string full = dir + "/" + what + "-full.png";
-  ASSERT_EQ(sim.Screenshot(partial), std::nullopt);
+  ASSERT_TRUE(sim.Screenshot(partial).ok());
   backend->SetPartialRedraw(false);
   engine::Redraw::Mark();
   sim.runtime().Frame(0);
-  ASSERT_EQ(sim.Screenshot(full), std::nullopt);
+  ASSERT_TRUE(sim.Screenshot(full).ok());
   backend->SetPartialRedraw(true);
   engine::Redraw::Mark();
   sim.runtime().Frame(0);

@@ -13,6 +13,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/type_builder.h"
 #include "engine/scene/type_registry.h"
 
 namespace rendertest {

@@ -46,7 +46,7 @@ TEST(Screenshot, SpritesInOrderClippedBarAndChineseText) {
   ASSERT_TRUE(sim.Start("Draw"));
   sim.Step();
   const std::string shot = assets.Path("draw.png");
-  ASSERT_EQ(sim.Screenshot(shot), std::nullopt);
+  ASSERT_TRUE(sim.Screenshot(shot).ok());
   Image img(shot);
   ASSERT_TRUE(img.ok());
   ASSERT_EQ(img.width(), 960);
@@ -123,7 +123,7 @@ TEST(Screenshot, TiledTurnedTiesAndParticles) {
   engine::Simulation sim;
   ASSERT_TRUE(sim.Start("More"));
   sim.Step();
-  ASSERT_EQ(sim.Screenshot(assets.Path("more.png")), std::nullopt);
+  ASSERT_TRUE(sim.Screenshot(assets.Path("more.png")).ok());
   Image img(assets.Path("more.png"));
   ASSERT_TRUE(img.ok());
   struct Probe {
@@ -164,11 +164,11 @@ TEST(Screenshot, TransitionFadeDarkensTheScreenButNotItsOwnChildren) {
   engine::Simulation sim;
   ASSERT_TRUE(sim.Start("A"));
   sim.Step();
-  ASSERT_EQ(sim.Screenshot(assets.Path("before.png")), std::nullopt);
+  ASSERT_TRUE(sim.Screenshot(assets.Path("before.png")).ok());
   engine::SceneSwitcher::Get().SetTransitionTemplate("Transitions/Fade");
   ASSERT_TRUE(engine::SceneSwitcher::Get().SwitchTo("B"));
   sim.RunFor(0.5);
-  ASSERT_EQ(sim.Screenshot(assets.Path("mid.png")), std::nullopt);
+  ASSERT_TRUE(sim.Screenshot(assets.Path("mid.png")).ok());
   Image before(assets.Path("before.png")), mid(assets.Path("mid.png"));
   ASSERT_TRUE(before.ok() && mid.ok());
   EXPECT_TRUE(Near(before.At(100, 100), 255, 255, 255));
@@ -194,7 +194,7 @@ TEST(Screenshot, ScaledTilesMeetWithoutSeams) {
   engine::Simulation sim;
   ASSERT_TRUE(sim.Start("Strip"));
   sim.Step();
-  ASSERT_EQ(sim.Screenshot(assets.Path("strip.png")), std::nullopt);
+  ASSERT_TRUE(sim.Screenshot(assets.Path("strip.png")).ok());
   Image img(assets.Path("strip.png"));
   ASSERT_TRUE(img.ok());
   // 8 units x 1.03 x 64 px = about 527 px, centred on x 480.

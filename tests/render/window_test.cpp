@@ -30,14 +30,14 @@ TEST(Window, RealWindowDrawsAFrame) {
   rc.cacheDir = assets.Path("cache");
   engine::Runtime runtime(rc);
   auto err = runtime.Init();
-  ASSERT_EQ(err, std::nullopt) << *err;
+  ASSERT_TRUE(err.ok()) << err.error();
   auto* backend = dynamic_cast<engine::SdlBackend*>(runtime.backend());
   ASSERT_NE(backend, nullptr);
   EXPECT_FALSE(backend->headless());
   ASSERT_TRUE(runtime.world().LoadSceneNow("Win"));
   for (int i = 0; i < 3; ++i) runtime.Frame(1.0 / 60);
   const std::string shot = assets.Path("win.png");
-  ASSERT_EQ(backend->SaveScreenshot(shot), std::nullopt);
+  ASSERT_TRUE(backend->SaveScreenshot(shot).ok());
   rendertest::Image img(shot);
   ASSERT_TRUE(img.ok());
   EXPECT_EQ(img.width(), backend->width());

@@ -3,6 +3,7 @@
 #include "engine/prefs/prefs_store.h"
 #include "engine/audio/sound_log.h"
 #include "engine/render/text_mesh.h"
+#include "game/core/global_variable.h"
 #include "game/screens/level_map.h"
 #include "tests/screens/screens_fixture.h"
 

@@ -7,8 +7,11 @@
 #include "engine/prefs/prefs_store.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
+#include "game/core/global_variable.h"
 #include "game/screens/home_screen.h"
 #include "game/screens/splash_screen.h"
+#include "game/screens/wheel_control.h"
+#include "game/settings/scene_bg_music_control.h"
 #include "tests/screens/screens_fixture.h"
 
 namespace screens_test {

@@ -14,7 +14,7 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_switcher.h"
 #include "game/core/global_variable.h"
-#include "game/core/register_game.h"
+#include "game/register_game.h"
 #include "game/services/game_utility.h"
 #include "tests/support/test_assets.h"
 

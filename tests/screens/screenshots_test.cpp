@@ -21,7 +21,7 @@ class Screenshots : public ScreensTest, public ::testing::WithParamInterface<Sho
     const std::string path = dir + "/" + name + "_" + std::to_string(GetParam().width) + "x" +
                              std::to_string(GetParam().height) + ".png";
     const auto err = sim.Screenshot(path);
-    EXPECT_FALSE(err) << *err;
+    EXPECT_TRUE(err.ok()) << err.error();
   }
 };
 

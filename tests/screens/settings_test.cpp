@@ -4,8 +4,13 @@
 #include "engine/audio/sound_log.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/prefs/prefs_store.h"
+#include "game/core/global_variable.h"
+#include "game/presentation/atlas_camera_multi_platform_control.h"
 #include "game/presentation/game_utility_ui.h"
 #include "game/presentation/screen_fit.h"
+#include "game/presentation/ui_fit_for_screen.h"
+#include "game/settings/language_btn_control.h"
+#include "game/settings/ln_control.h"
 #include "game/settings/settings_screen.h"
 #include "tests/screens/screens_fixture.h"
 

@@ -36,7 +36,7 @@ class ContentServer : public ::testing::Test {
     server_ = std::make_unique<servetest::Server>(std::string(TS_SOURCE_DIR) + "/scripts/serve", tree,
                                                   dir_ / "prefix");
     ASSERT_TRUE(server_->Ok()) << "scripts/serve did not start nginx";
-    ASSERT_FALSE(BundleCache::Get().SetFolder(dir_ / "cache"));
+    ASSERT_TRUE(BundleCache::Get().SetFolder(dir_ / "cache").ok());
   }
   void TearDown() override {
     if (server_) {
@@ -79,7 +79,7 @@ TEST_F(ContentServer, LevelIsDownloadedOnceThenComesFromTheCache) {
   EXPECT_EQ(server_->Hits("/levels/levela_7.2"), 1);
 
   // The next run of the game: the same folder, a fresh cache object state.
-  ASSERT_FALSE(BundleCache::Get().SetFolder(dir_ / "cache"));
+  ASSERT_TRUE(BundleCache::Get().SetFolder(dir_ / "cache").ok());
   EXPECT_TRUE(BundleCache::Get().IsCached(address, 2));
   auto again = Fetch(address, 2, levelCrc_);
   ASSERT_FALSE(again->Error()) << *again->Error();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/scene_loader.h"
-#include "game/core/register_game.h"
+#include "game/register_game.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include "engine/app/simulation.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/type_builder.h"
 #include "engine/scene/type_registry.h"
 
 namespace {

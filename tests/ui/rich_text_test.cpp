@@ -40,7 +40,7 @@ TEST_F(RichTextTest, ATapOnTheLinkReportsItsTargetAndATapBesideItNothing) {
   sim_->TapScreen(b.x - 20, b.y + b.height / 2);
   sim_->Step(2);
   EXPECT_EQ(got.size(), 1u);
-  EXPECT_FALSE(sim_->Screenshot(Artifact("rich_text_link.png")));
+  EXPECT_TRUE(sim_->Screenshot(Artifact("rich_text_link.png")).ok());
 }
 
 TEST_F(RichTextTest, ChineseTextWrapsInsideItsWidth) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/bundle/bundle.h"
+#include "engine/scene/type_builder.h"
 #include "engine/bundle/bundle_asset_source.h"
 #include "engine/bundle/bundle_packer.h"
 #include "engine/input/input.h"
@@ -113,7 +114,7 @@ TEST_F(UiPackageTest, AListBuildsOnlyTheVisibleItemsAndADragScrollsIt) {
   EXPECT_EQ(list->ItemAt(4), nullptr);
   for (int i = 8; i <= 13; ++i) EXPECT_EQ(rendered[i], 1) << i;
   EXPECT_EQ(rendered.count(14), 0u);
-  EXPECT_TRUE(sim_->Screenshot(Artifact("scrolled_list.png")) == std::nullopt);
+  EXPECT_TRUE(sim_->Screenshot(Artifact("scrolled_list.png")).ok());
   // Scrolled out of view, an item cannot be tapped through the list's frame.
   EXPECT_FALSE(engine::ClipArea::Admits(*list->ItemAt(5), {700, 100, 0}));
 }

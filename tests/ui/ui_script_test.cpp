@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/app/script.h"
+#include "engine/scene/type_builder.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/ui_widgets.h"

@@ -77,7 +77,7 @@ TEST_F(WebViewTest, APageLoadsShowsWhenDoneAndOpensATappedLinkInTheBrowser) {
   ASSERT_TRUE(sim_->RunUntil([&] { return server_->Hits("/pic.png") > 0; }, 5));
   sim_->Step(3);
   EXPECT_GT(v->pageHeight(), 1000);
-  EXPECT_FALSE(sim_->Screenshot(Artifact("web_page.png")));
+  EXPECT_TRUE(sim_->Screenshot(Artifact("web_page.png")).ok());
 
   // The wheel scrolls it, through the same path a script's scroll takes.
   ASSERT_TRUE(sim_->Scroll("WebView", 100));
@@ -95,7 +95,7 @@ TEST_F(WebViewTest, APageLoadsShowsWhenDoneAndOpensATappedLinkInTheBrowser) {
     sim_->Release(480, 100);
   }
   EXPECT_NEAR(v->scrollPosition(), v->maxScroll(), 1);
-  EXPECT_FALSE(sim_->Screenshot(Artifact("web_page_scrolled.png")));
+  EXPECT_TRUE(sim_->Screenshot(Artifact("web_page_scrolled.png")).ok());
   std::vector<engine::Rect> boxes;
   for (const auto& l : v->Links()) {
     if (l.text == "网站") boxes = l.boxes;
@@ -133,7 +133,7 @@ TEST_F(WebViewTest, ARefusedConnectionReportsZeroAndShowsTheErrorPage) {
   EXPECT_TRUE(v->visible());
   EXPECT_FALSE(v->error().empty());
   EXPECT_EQ(v->pageTitle(), "Error");
-  EXPECT_FALSE(sim_->Screenshot(Artifact("web_error.png")));
+  EXPECT_TRUE(sim_->Screenshot(Artifact("web_error.png")).ok());
 }
 
 TEST_F(WebViewTest, AddressesOtherThanWebOnesAndMissingBuiltInPagesEndAtZero) {

@@ -32,8 +32,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "twinspot_bundlepack: %s\n", check.error.c_str());
     return 1;
   }
-  if (auto err = engine::FileAccess::WriteAtomically(output, packed.bytes)) {
-    std::fprintf(stderr, "twinspot_bundlepack: %s\n", err->c_str());
+  if (auto err = engine::FileAccess::WriteAtomically(output, packed.bytes); !err.ok()) {
+    std::fprintf(stderr, "twinspot_bundlepack: %s\n", err.error().c_str());
     return 1;
   }
   std::printf("%u\n", packed.crc);

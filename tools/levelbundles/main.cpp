@@ -27,7 +27,7 @@
 #include "engine/scene/scene_loader.h"
 #include "game/authoring/editor_read_data_save_file.h"
 #include "game/content/json_text.h"
-#include "game/core/register_game.h"
+#include "game/register_game.h"
 
 namespace fs = std::filesystem;
 using game::OrderedJson;

@@ -1,0 +1,19 @@
+#include "game/content/app_config_data_control.h"
+#include "engine/scene/type_builder.h"
+
+#include "engine/scene/game_object.h"
+#include "game/content/load_app_config.h"
+
+namespace game {
+
+void AppConfigDataControl::Register(engine::TypeRegistry& r) {
+  r.Type<AppConfigDataControl>().Field("appConfigItemTemplate", &AppConfigDataControl::appConfigItemTemplate);
+}
+
+void AppConfigDataControl::Start() {
+  if (engine::GameObject* made = SpawnOnce("AppConfigDataItem")) {
+    if (auto* config = made->GetComponent<LoadAppConfig>()) config->WebDataInit();
+  }
+}
+
+}  // namespace game

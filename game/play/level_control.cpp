@@ -1,0 +1,74 @@
+#include "game/play/level_control.h"
+
+#include "game/play/bic_button.h"
+#include "game/play/bic_button_for_net.h"
+#include "game/play/game_control.h"
+#include "game/play/level_net1_game_control.h"
+#include "game/play/level_steps.h"
+
+namespace game {
+
+template <class Self, class Mark, bool downloaded>
+void LevelControl<Self, Mark, downloaded>::Start() {
+  voice_AudioSource.Reset(play::AddVoiceSource(*gameObject()));
+}
+
+template <class Self, class Mark, bool downloaded>
+bool LevelControl<Self, Mark, downloaded>::CheckGameEnd() {
+  timeCount = 0;
+  count += 1;
+  if (count != needCount) return false;
+  isGameEnd = true;
+  // A built-in level's repeating idle tick ends with the last find.
+  if constexpr (!downloaded) CancelInvoke("TimeCountAdd");
+  Invoke("ShowAwardObject", 1.3f);
+  return true;
+}
+
+template <class Self, class Mark, bool downloaded>
+void LevelControl<Self, Mark, downloaded>::ShowAwardObject() {
+  if (engine::GameObject* award = awardObject.get()) award->SetActive(true);
+  play::OpenNextLevel(downloaded);
+  SayGoodSound();
+}
+
+template <class Self, class Mark, bool downloaded>
+void LevelControl<Self, Mark, downloaded>::SayGoodSound() {
+  play::PlayPraise(voice_AudioSource.get());
+}
+
+template <class Self, class Mark, bool downloaded>
+void LevelControl<Self, Mark, downloaded>::PlayGuiderSound() {
+  play::PlayGuide(voice_AudioSource.get());
+}
+
+// The first mark not yet found sparkles; nothing when all are found.
+template <class Self, class Mark, bool downloaded>
+void LevelControl<Self, Mark, downloaded>::ShowHelpTip() {
+  for (const auto& ref : static_cast<Self&>(*this).Marks()) {
+    Mark* m = ref ? ref->template GetComponent<Mark>() : nullptr;
+    if (!m || m->isClick) continue;
+    m->Sparkle(ref->transform().position(), transform().eulerAngles());
+    play::PlayEffect("Sounds/star");
+    return;
+  }
+}
+
+// Hints at ticks 10, 11 and 12 after the last find, then again 13 ticks later.
+template <class Self, class Mark, bool downloaded>
+void LevelControl<Self, Mark, downloaded>::TimeCountAdd() {
+  const int previous = timeCount;
+  timeCount = previous + 1;
+  if (previous >= 9 && previous <= 11) ShowHelpTip();
+  if (timeCount > 12) timeCount = 0;
+}
+
+template <class Self, class Mark, bool downloaded>
+void LevelControl<Self, Mark, downloaded>::ClickBackToMap() {
+  play::BackToMap();
+}
+
+template class LevelControl<GameControl, BicButton, false>;
+template class LevelControl<LevelNet1_GameControl, BicButtonForNet, true>;
+
+}  // namespace game

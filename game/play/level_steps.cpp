@@ -1,0 +1,102 @@
+#include "game/play/level_steps.h"
+
+#include <functional>
+#include <random>
+
+#include "engine/audio/sound_manager.h"
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/scene/world.h"
+#include "game/core/game_manager.h"
+#include "game/core/global_variable.h"
+#include "game/services/game_utility.h"
+
+namespace game::play {
+namespace {
+
+engine::GameObject* FindIn(engine::GameObject& obj, const std::string& name) {
+  if (obj.name() == name && !obj.destroyRequested()) return &obj;
+  for (const auto& child : obj.children()) {
+    if (engine::GameObject* found = FindIn(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+bool VoiceIsCantonese() { return GlobalVariable::readLanguageMode == GlobalVariable::ReadLanguageMode::ca; }
+
+}  // namespace
+
+engine::GameObject* FindSceneObject(const std::string& name) {
+  engine::World* w = engine::World::Current();
+  if (!w) return nullptr;
+  const auto roots = w->roots();
+  for (const auto& root : roots) {
+    if (engine::GameObject* found = FindIn(*root, name)) return found;
+  }
+  return nullptr;
+}
+
+bool CurrentSceneIs(std::string_view scene) {
+  engine::World* w = engine::World::Current();
+  return w && w->currentScene() == scene;
+}
+
+bool SoundLoads(const std::string& path) {
+  return engine::Resources::FindFile(path, engine::AssetKind::Sound).has_value();
+}
+
+void PlayEffect(const std::string& path) {
+  if (SoundLoads(path)) engine::SoundManager::Get().PlaySound(path);
+}
+
+engine::AudioSource* AddVoiceSource(engine::GameObject& owner) {
+  auto* voice = owner.AddComponent<engine::AudioSource>();
+  voice->spread = 0;
+  // With the voice switch off, prompts and praise go through a silent source;
+  // effects use the sound manager and still play.
+  if (GlobalVariable::canSpeaker == 0) voice->SetEnabled(false);
+  GlobalVariable::readLanguageMode = GameManager::Instance().GetReadLanguage() == "ca"
+                                         ? GlobalVariable::ReadLanguageMode::ca
+                                         : GlobalVariable::ReadLanguageMode::cn;
+  return voice;
+}
+
+void PlayPraise(engine::AudioSource* voice) {
+  static std::mt19937 rng{std::random_device{}()};
+  std::uniform_int_distribution<int> pick(1, 9);
+  const int n = pick(rng);
+  const std::string path =
+      std::string(VoiceIsCantonese() ? "Sounds/CA/good" : "Sounds/MA/good") + std::to_string(n);
+  if (!voice || !SoundLoads(path)) return;
+  voice->clip = engine::AudioClip::FromResource(path);
+  voice->volume = 1;
+  voice->PlayDelayed(0.3f);
+}
+
+void PlayGuide(engine::AudioSource* voice) {
+  const std::string path = VoiceIsCantonese() ? "Sounds/CA/gameStart" : "Sounds/MA/gameStart";
+  if (!voice || !SoundLoads(path)) return;
+  voice->clip = engine::AudioClip::FromResource(path);
+  voice->Play();
+}
+
+void OpenNextLevel(bool downloaded) {
+  const GlobalVariable::GameLevel group = GlobalVariable::gameLevel;
+  const int level = GlobalVariable::current_levelId;
+  if (GlobalVariable::GroupCount(group) == level) {
+    engine::Log::Debug("nothing");
+    return;
+  }
+  const std::string nextKey = GlobalVariable::LevelKey(group, level + 1);
+  GameManager& gm = GameManager::Instance();
+  if (gm.GetLevelBeign(nextKey) == 0) gm.SaveLevelBeign(nextKey, 1);
+  // The map shows sixteen levels a page: come back on the page of the new one.
+  if (downloaded && level > 0 && level % 16 == 0) GlobalVariable::levelMap_current_page += 1;
+}
+
+void BackToMap() {
+  engine::SoundManager::Get().StopAll();
+  GameUtility::GoToSceneName("Level_Map");
+}
+
+}  // namespace game::play

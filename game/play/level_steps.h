@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/audio/audio_source.h"
+#include "engine/scene/game_object.h"
+
+// The steps of level play that need neither family's types: scene look-ups,
+// sounds, the voice prompts and the progress a finished level opens.
+namespace game::play {
+
+inline constexpr std::string_view kEditorScene = "Level_Editor";
+inline constexpr int kFoundOrderBase = 10;
+inline constexpr int kFlyingStarOrder = 30;
+
+// The first object of the scene with this name, inactive ones included.
+engine::GameObject* FindSceneObject(const std::string& name);
+bool CurrentSceneIs(std::string_view scene);
+// A built-in sound that is there to play; missing ones are skipped quietly.
+bool SoundLoads(const std::string& path);
+void PlayEffect(const std::string& path);
+
+// Controller start: the voice source, the voice switch and the voice language.
+engine::AudioSource* AddVoiceSource(engine::GameObject& owner);
+void PlayPraise(engine::AudioSource* voice);
+void PlayGuide(engine::AudioSource* voice);
+// The next level's begun flag and, for downloaded levels, the map page.
+void OpenNextLevel(bool downloaded);
+void BackToMap();
+
+}  // namespace game::play

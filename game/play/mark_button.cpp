@@ -1,0 +1,115 @@
+#include "game/play/mark_button.h"
+#include "engine/scene/type_builder.h"
+
+#include <string>
+
+#include "engine/audio/sound_manager.h"
+#include "engine/core/log.h"
+#include "engine/tween/tween.h"
+#include "game/play/game_control.h"
+#include "game/play/level_net1_game_control.h"
+#include "game/play/level_steps.h"
+#include "game/services/game_utility.h"
+
+namespace game {
+
+template <class Control, bool downloaded>
+void MarkButton<Control, downloaded>::FindControl() {
+  if constexpr (downloaded) {
+    gameControl.Reset(engine::GameObject::FindObjectOfType<Control>());
+  } else {
+    engine::GameObject* owner = engine::GameObject::Find("GameControl");
+    gameControl.Reset(owner ? owner->GetComponent<Control>() : nullptr);
+  }
+}
+
+template <class Control, bool downloaded>
+void MarkButton<Control, downloaded>::Start() {
+  FindControl();
+  if (engine::GameObject* star = starObj.get()) star->SetActive(false);
+}
+
+template <class Control, bool downloaded>
+void MarkButton<Control, downloaded>::OnDown() {
+  // A press may reach an object made this frame, before its start.
+  if (!gameControl) FindControl();
+  if (downloaded && play::CurrentSceneIs(play::kEditorScene)) return;
+  if (isClick) return;
+  Control* control = gameControl.get();
+  if (!control) {
+    engine::Log::Warning("mark \"" + gameObject()->name() + "\" has no level controller");
+    return;
+  }
+  SetOtherFalse();
+  if (clickSound) engine::SoundManager::Get().PlaySound(clickSound);
+  if (engine::GameObject* star = starObj.get()) star->SetActive(true);
+  StarTo();
+  control->CheckGameEnd();
+}
+
+template <class Control, bool downloaded>
+void MarkButton<Control, downloaded>::SetOtherFalse() {
+  const Control* c = gameControl.get();
+  RevealGroup(c ? c->count : 0);
+}
+
+// Both marks of the group become found, opaque and drawn above the pictures at
+// 10 + the finds before this one.
+template <class Control, bool downloaded>
+void MarkButton<Control, downloaded>::RevealGroup(int countBefore) {
+  for (const char* side : {"L", "R"}) {
+    engine::GameObject* obj = play::FindSceneObject("quan" + std::to_string(group) + side);
+    if (!obj) continue;
+    obj->SetActive(true);
+    changeAtlasSpriteAlphaColor(obj, 255);
+    GameUtility::SetAtlasSpriteSortingOrder(obj, countBefore + play::kFoundOrderBase);
+    if (auto* m = obj->GetComponent<MarkButton>()) m->isClick = true;
+  }
+  // A mark whose name misses the pattern must still count only once.
+  isClick = true;
+}
+
+template <class Control, bool downloaded>
+void MarkButton<Control, downloaded>::StarTo() {
+  Control* control = gameControl.get();
+  if (!control) return;
+  engine::GameObject* star = starObj.get();
+  if (!star) return;
+  const int slot = control->count;
+  engine::GameObject* target = slot >= 0 && slot < static_cast<int>(control->starsPos.size())
+                                   ? control->starsPos[slot].get()
+                                   : nullptr;
+  if (!target) {
+    engine::Log::Warning("no star slot for find " + std::to_string(slot + 1));
+    star->SetActive(false);
+    return;
+  }
+  GameUtility::SetAtlasSpriteSortingOrder(star, play::kFlyingStarOrder);
+  vt = target->transform().position();
+  engine::Ref<MarkButton> self(this);
+  engine::Tween::MoveTo(star, vt, 0.5f).SetEase(engine::Ease::Linear).OnComplete([self] {
+    if (MarkButton* m = self.get()) m->CreateParticle();
+  });
+  engine::Tween::ScaleTo(star, {0.8f, 0.8f, 0.8f}, 0.5f).SetEase(engine::Ease::Linear);
+}
+
+template <class Control, bool downloaded>
+void MarkButton<Control, downloaded>::CreateParticle() {
+  Sparkle(vt, transform().eulerAngles());
+}
+
+template <class Control, bool downloaded>
+void MarkButton<Control, downloaded>::Sparkle(const engine::Vec3& at, const engine::Vec3& euler) {
+  if (particlePrefb) engine::Instantiate(particlePrefb, at, euler);
+}
+
+template <class Control, bool downloaded>
+void MarkButton<Control, downloaded>::changeAtlasSpriteAlphaColor(engine::GameObject* targetObj,
+                                                                  float value) {
+  GameUtility::changeAtlasSpriteAlphaColor(targetObj, value);
+}
+
+template class MarkButton<GameControl, false>;
+template class MarkButton<LevelNet1_GameControl, true>;
+
+}  // namespace game

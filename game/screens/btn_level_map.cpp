@@ -1,0 +1,93 @@
+#include "game/screens/btn_level_map.h"
+#include "engine/scene/type_builder.h"
+
+#include "engine/audio/sound_manager.h"
+#include "engine/render/text_mesh.h"
+#include "game/content/json_text.h"
+#include "game/core/game_manager.h"
+#include "game/core/global_variable.h"
+#include "game/presentation/game_utility_ui.h"
+#include "game/services/game_utility.h"
+
+namespace game {
+namespace {
+
+using GV = GlobalVariable;
+
+}  // namespace
+
+void Btn_LevelMap::Register(engine::TypeRegistry& r) {
+  r.Type<Btn_LevelMap>()
+      .Field("strNumber", &Btn_LevelMap::strNumber)
+      .Field("levelName", &Btn_LevelMap::levelName)
+      .Field("levelSceneDataUrl", &Btn_LevelMap::levelSceneDataUrl)
+      .Field("canEnter", &Btn_LevelMap::canEnter)
+      .Field("particle", &Btn_LevelMap::particle)
+      .Field("sound", &Btn_LevelMap::sound)
+      .Method("OnClick", &Btn_LevelMap::OnClick)
+      .Method("ChangeColor", &Btn_LevelMap::ChangeColor)
+      .Method("ChangeColor_DownState", &Btn_LevelMap::ChangeColor_DownState)
+      .Method("CallLevelTip", &Btn_LevelMap::CallLevelTip);
+}
+
+std::string Btn_LevelMap::LevelKey() const {
+  return GV::GroupName(GV::gameLevel) + "_" + strNumber;
+}
+
+bool Btn_LevelMap::Begun() const { return GameManager::Instance().GetLevelBeign(LevelKey()) == 1; }
+
+void Btn_LevelMap::Start() {
+  if (Begun()) {
+    ChangeColor();
+  } else {
+    GameUtility::changeAtlasSpriteImage(gameObject(), "lockBtn");
+    ShowNumber(false);
+  }
+  gameObject()->SetName("btn" + strNumber);
+  GameUtility::changeAtlasText(gameObject()->GetChild(0), strNumber);
+  if (strNumber == "1") {
+    canEnter = true;
+    ChangeColor();
+  }
+}
+
+void Btn_LevelMap::OnClick() {
+  if (!Begun() && !canEnter) return;
+  if (GV::mapOfButtonHasClick) return;
+  GV::mapOfButtonHasClick = true;
+  GameUtility_UI::PlayButtonSound("btnClick");
+  GV::current_levelId = ParseInt(strNumber).value_or(1);
+  ChangeColor_DownState();
+  if (levelSceneDataUrl.empty()) {
+    GameUtility::GoToSceneName(levelName);
+  } else {
+    GV::current_levelName = levelName;
+    GameUtility::GoToSceneName("level_Net1");
+  }
+}
+
+// The lock says enough on a closed level; its number would be drawn over the lock.
+void Btn_LevelMap::ShowNumber(bool on) {
+  engine::GameObject* number = gameObject()->GetChild(0);
+  if (auto* text = number ? number->GetComponent<engine::TextMesh>() : nullptr) text->color.a = on ? 1.0f : 0.0f;
+}
+
+void Btn_LevelMap::ChangeColor() {
+  ShowNumber(true);
+  static const char* kBegun[] = {"lowbtn01", "midbtn01", "hibtn01"};
+  GameUtility::changeAtlasSpriteImage(gameObject(), kBegun[static_cast<int>(GV::gameLevel)]);
+}
+
+void Btn_LevelMap::ChangeColor_DownState() {
+  static const char* kDown[] = {"lowbtn02", "midbtn02", "hibtn02"};
+  GameUtility::changeAtlasSpriteImage(gameObject(), kDown[static_cast<int>(GV::gameLevel)]);
+}
+
+void Btn_LevelMap::CallLevelTip() {
+  if (!Begun()) return;
+  ChangeColor();
+  if (particle) engine::Instantiate(particle, transform().position(), transform().eulerAngles());
+  if (sound) engine::SoundManager::Get().PlaySound(sound);
+}
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/audio_clip.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/template.h"
+#include "engine/scene/type_registry.h"
+
+namespace game {
+
+// One level button of the map; named "btn" + its number once started.
+class Btn_LevelMap : public engine::Component {
+  TS_COMPONENT(Btn_LevelMap)
+ public:
+  std::string strNumber = "1";
+  std::string levelName;
+  std::string levelSceneDataUrl;
+  bool canEnter = false;
+  engine::TemplateRef particle;
+  engine::AudioClipRef sound;
+
+  void OnClick();
+  void ChangeColor();
+  void ChangeColor_DownState();
+  void CallLevelTip();
+
+  static void Register(engine::TypeRegistry& r);
+
+ protected:
+  void Start() override;
+
+ private:
+  std::string LevelKey() const;
+  bool Begun() const;
+  void ShowNumber(bool on);
+};
+
+}  // namespace game

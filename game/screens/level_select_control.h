@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/scene/game_object.h"
+#include "engine/scene/type_registry.h"
+
+namespace game {
+
+// The level-group choice: every visit opens the map on its first page.
+class LevelSelectControl : public engine::Component {
+  TS_COMPONENT(LevelSelectControl)
+ public:
+  void BackToHome();
+
+  static void Register(engine::TypeRegistry& r);
+
+ protected:
+  void Start() override;
+};
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/scene/game_object.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/type_registry.h"
+#include "game/screens/wheel_control.h"
+
+namespace game {
+
+// The little car that drives on the spot while a scene changes.
+class LoadNextSceneObject : public engine::Component {
+  TS_COMPONENT(LoadNextSceneObject)
+ public:
+  engine::Ref<engine::GameObject> carBody;
+  engine::Ref<engine::GameObject> cloud1;
+  engine::Ref<engine::GameObject> cloud2;
+  engine::Ref<WheelControl> w1;
+  engine::Ref<WheelControl> w2;
+
+  engine::Routine CloudAction();
+
+  static void Register(engine::TypeRegistry& r);
+
+ protected:
+  void Start() override;
+};
+
+}  // namespace game

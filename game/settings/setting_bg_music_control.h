@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/scene/game_object.h"
+#include "engine/scene/type_registry.h"
+
+namespace game {
+
+// The settings screen's music: always started, muted while the switch is off,
+// so switching it on there is heard at once.
+class SettingBgMusicControl : public engine::Component {
+  TS_COMPONENT(SettingBgMusicControl)
+ public:
+  void InitSoundSetting();
+
+  static void Register(engine::TypeRegistry& r);
+
+ protected:
+  void Start() override { InitSoundSetting(); }
+};
+
+}  // namespace game
