@@ -14,6 +14,8 @@ using Clock = std::chrono::steady_clock;
 
 // While a download runs, the network is polled this often.
 constexpr double kNetworkPollSeconds = 0.01;
+// Without a back end nothing can wake the loop; it looks again this often.
+constexpr double kNoEventsSeconds = 0.25;
 
 }  // namespace
 
@@ -45,9 +47,9 @@ void FrameLoop::Turn(std::optional<double> externalDue) {
       const auto before = Clock::now();
       if (backend) {
         backend->WaitForEvent(timeout);
-      } else if (timeout > 0) {
-        // No window, no events: only the clock can bring the next change.
-        std::this_thread::sleep_for(std::chrono::duration<double>(timeout));
+      } else {
+        // No back end, no events: only the clock can bring the next change.
+        std::this_thread::sleep_for(std::chrono::duration<double>(timeout < 0 ? kNoEventsSeconds : timeout));
       }
       lastSleep_ = std::chrono::duration<double>(Clock::now() - before).count();
       slept_ = true;

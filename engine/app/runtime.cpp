@@ -1,5 +1,7 @@
 #include "engine/app/runtime.h"
 
+#include <malloc.h>
+
 #include <filesystem>
 
 #include "engine/app/register_engine.h"
@@ -16,6 +18,7 @@
 #include "engine/platform/platform.h"
 #include "engine/platform/file_access.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_switcher.h"
@@ -30,10 +33,27 @@ Runtime* gRuntime = nullptr;
 
 }  // namespace
 
+namespace {
+
+// Decoded pictures and sounds are megabytes each and come and go with their
+// scene: with a fixed threshold every such block is mapped on its own and goes
+// back to the system when freed, instead of staying in the heap for good.
+void KeepBigBlocksApart() {
+  static const bool done = [] {
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+    return true;
+  }();
+  (void)done;
+}
+
+}  // namespace
+
 Runtime::Runtime(Config config) : config_(std::move(config)), world_(std::make_unique<World>()) {
   FileAccess::UseForAllReads();
   previous_ = gRuntime;
   gRuntime = this;
+  KeepBigBlocksApart();
 }
 
 Runtime::~Runtime() {
@@ -110,6 +130,12 @@ bool Runtime::Frame(double deltaSeconds) {
   // What drawing itself touched (a text built on first draw) is on screen already.
   Redraw::Take();
   if (shown) ++framesPresented_;
+  // Once a scene's first frame is out, what it has not shown yet is decoded
+  // on the loader thread while it plays.
+  if (shown && world_->sceneGeneration() != decodedAheadFor_) {
+    decodedAheadFor_ = world_->sceneGeneration();
+    SpriteRenderer::DecodeAhead(*world_);
+  }
   return shown;
 }
 

@@ -53,6 +53,7 @@ class Runtime {
   std::unique_ptr<PlatformBackend> backend_;
   bool quit_ = false;
   unsigned long long framesPresented_ = 0;
+  unsigned long long decodedAheadFor_ = 0;
   Runtime* previous_ = nullptr;
 };
 

@@ -80,7 +80,10 @@ Status SdlBackend::Init(const BackendConfig& config, World&) {
               std::to_string(height_));
   }
   Graphics::SetRenderer(renderer_, width_, height_);
-  if (headless_) {
+  // Drivers without an event wait of their own (the dummy one, headless or
+  // not) would have SDL_WaitEventTimeout poll every millisecond.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (headless_ || !driver || SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0) {
     wake_ = SDL_CreateSemaphore(0);
     if (wake_) {
       SDL_AddEventWatch(WakeOnEvent, wake_);

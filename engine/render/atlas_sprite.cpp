@@ -108,6 +108,10 @@ float AtlasSprite::pivotY() const {
   return i ? i->pivotY : 0.5f;
 }
 
+void AtlasSprite::Textures(std::vector<Texture*>& out) const {
+  if (auto src = Source()) out.push_back(src->texture);
+}
+
 Rect AtlasSprite::LocalRect() const { return {-pivotX() * size.x, -pivotY() * size.y, size.x, size.y}; }
 
 std::optional<AtlasSprite::SourceArea> AtlasSprite::Source() const {

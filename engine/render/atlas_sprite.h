@@ -49,6 +49,7 @@ class AtlasSprite : public Renderable {
   Rect LocalRect() const;
 
   void Draw(RenderContext& rc) override;
+  void Textures(std::vector<Texture*>& out) const override;
   static void Register(TypeRegistry& r);
 
  protected:

@@ -67,6 +67,12 @@ void ParticleBurst::Update() {
   }
 }
 
+void ParticleBurst::Textures(std::vector<Texture*>& out) const {
+  if (!atlas_) return;
+  const TextureRef& page = atlas_->textureOf(spriteName.empty() ? 0 : std::max(0, atlas_->FindSprite(spriteName)));
+  if (page) out.push_back(page.get());
+}
+
 void ParticleBurst::Draw(RenderContext& rc) {
   if (!atlas_) return;
   const int id = spriteName.empty() ? 0 : std::max(0, atlas_->FindSprite(spriteName));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/render/camera.h"
@@ -49,6 +50,8 @@ class Renderable : public Component {
  public:
   int sortingOrder = 0;
   virtual void Draw(RenderContext& rc) = 0;
+  // The textures it draws from, so they can be decoded before it shows.
+  virtual void Textures(std::vector<Texture*>& out) const { (void)out; }
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -116,6 +117,23 @@ std::vector<Area> Merge(std::vector<Area> in) {
 }
 
 }  // namespace
+
+int SpriteRenderer::DecodeAhead(World& world) {
+  std::vector<Texture*> textures;
+  std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
+    for (const auto& c : o.components())
+      if (auto* r = dynamic_cast<Renderable*>(c.get())) r->Textures(textures);
+    for (const auto& ch : o.children()) visit(*ch);
+  };
+  for (const auto& root : world.roots()) visit(*root);
+  int started = 0;
+  for (Texture* t : textures)
+    if (t && !t->decoded()) {
+      t->DecodeAhead();
+      started += t->decoded() ? 1 : 0;
+    }
+  return started;
+}
 
 SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* renderer, FrameMemory* memory) {
   Stats stats;

@@ -58,6 +58,10 @@ class SpriteRenderer {
   // old and its new place) are cleared and drawn again; the rest of the target
   // must still hold the last frame.
   static Stats RenderWorld(World& world, SDL_Renderer* renderer, FrameMemory* memory = nullptr);
+  // Starts decoding, on the loader thread, every texture a renderable of the
+  // world draws from (hidden ones too: an award waiting for the last find);
+  // returns how many it started.
+  static int DecodeAhead(World& world);
 };
 
 }  // namespace engine

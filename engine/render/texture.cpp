@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <set>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -100,12 +102,46 @@ void Graphics::SetScreenSize(int width, int height) {
 int Screen::width() { return State().width; }
 int Screen::height() { return State().height; }
 
+namespace {
+
+std::mutex& LiveMutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::set<const Texture*>& Live() {
+  static std::set<const Texture*> live;
+  return live;
+}
+
+}  // namespace
+
 Texture::Texture() {
   static std::atomic<uint64_t> next{1};
   serial_ = next++;
+  std::lock_guard<std::mutex> lock(LiveMutex());
+  Live().insert(this);
+}
+
+Texture::Census Texture::Count() {
+  Census c;
+  std::lock_guard<std::mutex> lock(LiveMutex());
+  for (const Texture* t : Live()) {
+    ++c.textures;
+    if (t->decoded()) {
+      ++c.decoded;
+      c.bytes += static_cast<size_t>(t->width_) * static_cast<size_t>(t->height_) * 4;
+    }
+    c.bytes += t->scaledBytes_;
+  }
+  return c;
 }
 
 Texture::~Texture() {
+  {
+    std::lock_guard<std::mutex> lock(LiveMutex());
+    Live().erase(this);
+  }
   if (ahead_.valid()) {
     Pixels p = ahead_.get();
     delete[] p.data;

@@ -58,6 +58,14 @@ class Texture {
   // Decodes the image on a loader thread, for a draw that is coming; the
   // draw then only waits for what is left of it.
   void DecodeAhead();
+  // Every texture alive, and the bytes of decoded pixels and scaled copies
+  // they hold: what the screens in memory cost.
+  struct Census {
+    size_t textures = 0;
+    size_t decoded = 0;
+    size_t bytes = 0;
+  };
+  static Census Count();
   // Whether the pixels can be read on the CPU now, without decoding.
   bool hasPixels() const { return surface_ != nullptr; }
   // Whether every pixel of the region is fully opaque; such quads are drawn

@@ -461,6 +461,11 @@ bool World::LoadSceneNow(const std::string& name) {
   World* prev = gCurrent;
   gCurrent = this;
   UnloadAll();
+  // Cached templates hold their atlases and sounds, decoded once an instance
+  // drew or played them: what the old scene used goes with it. The new
+  // scene's objects hold what they use, and a template it instantiates
+  // later is read again.
+  SceneLoader::ClearCache();
   currentScene_ = name;
   ++sceneGeneration_;
   Redraw::Mark();

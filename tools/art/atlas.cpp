@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <numeric>
 #include <set>
@@ -137,10 +139,54 @@ std::optional<std::string> WriteAtlas(const std::string& dir, const AtlasContent
   return std::nullopt;
 }
 
-std::optional<std::string> WriteAllAtlases(const std::string& dir) {
+namespace {
+
+// Which scenes name each sprite of the atlas (in any component field).
+std::map<std::string, std::set<std::string>> SceneUse(const std::string& scenesDir, const AtlasContent& atlas) {
+  std::set<std::string> names;
+  for (const Sprite& s : atlas.sprites) names.insert(s.name);
+  std::map<std::string, std::set<std::string>> use;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(scenesDir, ec)) {
+    if (entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path());
+    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded()) continue;
+    const std::string scene = entry.path().stem().string();
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
+      if (j.is_string()) {
+        if (names.count(j.get<std::string>())) use[j.get<std::string>()].insert(scene);
+      } else if (j.is_structured()) {
+        for (const auto& v : j) walk(v);
+      }
+    };
+    walk(doc);
+  }
+  return use;
+}
+
+}  // namespace
+
+std::optional<std::string> WriteAllAtlases(const std::string& dir, const std::string& scenesDir) {
   std::vector<AtlasContent> all;
   for (auto build : {BuildPlayAtlas, BuildAwardAtlas, BuildUiAtlases, BuildParentsAtlases}) {
     for (AtlasContent& a : build()) all.push_back(std::move(a));
+  }
+  if (!scenesDir.empty()) {
+    for (AtlasContent& a : all) {
+      if (a.name != "ui") continue;
+      const auto use = SceneUse(scenesDir, a);
+      for (Sprite& s : a.sprites) {
+        auto it = use.find(s.name);
+        if (s.page.empty() && it != use.end() && it->second.size() == 1) s.page = *it->second.begin();
+        // The rest in the script a child reads: the other script's page is never decoded.
+        const auto ends = [&](const char* tail) {
+          return s.name.size() > 3 && s.name.compare(s.name.size() - 3, 3, tail) == 0;
+        };
+        if (s.page.empty() && ends("-sc")) s.page = "sc";
+        if (s.page.empty() && ends("-tc")) s.page = "tc";
+      }
+    }
   }
   nlohmann::ordered_json index = nlohmann::ordered_json::object();
   for (const AtlasContent& a : all) {

@@ -57,7 +57,9 @@ std::vector<AtlasContent> BuildAwardAtlas();
 std::vector<AtlasContent> BuildUiAtlases();
 std::vector<AtlasContent> BuildParentsAtlases();
 
-// Writes every atlas and index.json (sprite name -> atlas name).
-std::optional<std::string> WriteAllAtlases(const std::string& dir);
+// Writes every atlas and index.json (sprite name -> atlas name). With the
+// scenes' folder, a UI sprite only one scene names goes on that scene's page
+// (ui-<scene>.webp), so each screen decodes its own sprites and the shared ones.
+std::optional<std::string> WriteAllAtlases(const std::string& dir, const std::string& scenesDir = {});
 
 }  // namespace art
