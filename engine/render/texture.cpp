@@ -104,14 +104,15 @@ int Screen::height() { return State().height; }
 
 namespace {
 
+// Never destroyed: textures held by other statics end after them.
 std::mutex& LiveMutex() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex;
+  return *m;
 }
 
 std::set<const Texture*>& Live() {
-  static std::set<const Texture*> live;
-  return live;
+  static auto* live = new std::set<const Texture*>;
+  return *live;
 }
 
 }  // namespace
