@@ -1,5 +1,8 @@
 #include "engine/app/harness.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/input/box_collider.h"
 #include "engine/input/input.h"
@@ -22,29 +25,55 @@ std::optional<Vec3> Harness::ScreenPointOf(const std::string& objectName) {
   return WorldToScreen(world);
 }
 
-Vec3 Harness::WorldToScreen(const Vec3& world) { return Camera::CurrentView().WorldToScreen(world); }
-
-Harness::DialogAnswer Harness::QueueDialogAnswer(const std::string& label, const std::optional<std::string>& text) {
-  DialogAnswer out;
-  const DialogOverlay::Aim aim = DialogOverlay::Get().AimAt(label, text.has_value());
-  if (!aim.error.empty()) {
-    out.error = aim.error;
-    return out;
+Harness::Frames Harness::PinchFrames(float x, float y, float factor, int frames) {
+  frames = std::max(1, frames);
+  if (!(factor > 0) || !std::isfinite(factor)) factor = 1;
+  // Finger ids no mouse uses, spread about the height of a fingertip or two.
+  constexpr long long kA = 9001, kB = 9002;
+  const float half = std::max(40.0f, 0.08f * static_cast<float>(Camera::CurrentView().screenHeight));
+  const float r0 = factor >= 1 ? half : half / factor, r1 = r0 * factor;
+  using K = Input::EventKind;
+  Frames out;
+  out.push_back({{K::Press, x - r0, y, {}, 0, kA}, {K::Press, x + r0, y, {}, 0, kB}});
+  for (int i = 1; i <= frames; ++i) {
+    const float r = r0 + (r1 - r0) * static_cast<float>(i) / static_cast<float>(frames);
+    out.push_back({{K::Move, x - r, y, {}, 0, kA}, {K::Move, x + r, y, {}, 0, kB}});
   }
-  if (text) Input::QueueText(*text);
-  if (aim.back) {
-    Input::QueueBack();
-  } else {
-    Input::QueuePress(aim.point->x, aim.point->y);
-    out.releaseAt = aim.point;
-  }
+  out.push_back({{K::Release, x - r1, y, {}, 0, kA}, {K::Release, x + r1, y, {}, 0, kB}});
   return out;
 }
 
-std::optional<std::string> Harness::QueueTyping(const std::string& text) {
-  if (!TextEntry::focused()) return std::string("no text field has the focus");
+Harness::Frames Harness::DragFrames(float x0, float y0, float x1, float y1, int frames) {
+  frames = std::max(1, frames);
+  using K = Input::EventKind;
+  Frames out;
+  out.push_back({{K::Press, x0, y0, {}}});
+  for (int i = 1; i <= frames; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(frames);
+    out.push_back({{K::Move, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, {}}});
+  }
+  out.push_back({{K::Release, x1, y1, {}}});
+  return out;
+}
+
+Vec3 Harness::WorldToScreen(const Vec3& world) { return Camera::CurrentView().WorldToScreen(world); }
+
+Harness::DialogAnswer Harness::QueueDialogAnswer(const std::string& label, const std::optional<std::string>& text) {
+  const auto aim = DialogOverlay::Get().AimAt(label, text.has_value());
+  if (!aim.ok()) return aim.status();
+  if (text) Input::QueueText(*text);
+  if (aim->back) {
+    Input::QueueBack();
+    return std::optional<Vec3>();
+  }
+  Input::QueuePress(aim->point->x, aim->point->y);
+  return aim->point;
+}
+
+Status Harness::QueueTyping(const std::string& text) {
+  if (!TextEntry::focused()) return Status::Error("no text field has the focus");
   Input::QueueText(text);
-  return std::nullopt;
+  return Status::Ok();
 }
 
 }  // namespace engine

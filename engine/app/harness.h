@@ -2,8 +2,11 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/status.h"
+#include "engine/input/input.h"
 
 namespace engine {
 
@@ -19,14 +22,18 @@ class Harness {
   // Answers the top dialog as a finger would: queues TEXT typed into its
   // field, then a press on the button of that label (the back key for "" on
   // a cancellable dialog). The release must follow at releaseAt one frame
-  // later; error says why no answer could be queued.
-  struct DialogAnswer {
-    std::optional<Vec3> releaseAt;
-    std::string error;
-  };
+  // later (none for the back key); an error says why no answer could be queued.
+  using DialogAnswer = Result<std::optional<Vec3>>;
   static DialogAnswer QueueDialogAnswer(const std::string& label, const std::optional<std::string>& text);
-  // Queues typed text for the focused field; the error when none has the focus.
-  static std::optional<std::string> QueueTyping(const std::string& text);
+  // Gestures as the input events of successive frames, one batch a frame.
+  // A pinch: two fingers about a screen point, their spread scaled by factor.
+  using Frames = std::vector<std::vector<Input::Event>>;
+  static Frames PinchFrames(float x, float y, float factor, int frames = 12);
+  // A one-finger drag: pressed at the first point, moved, released at the second.
+  static Frames DragFrames(float x0, float y0, float x1, float y1, int frames = 10);
+
+  // Queues typed text for the focused field; an error when none has the focus.
+  static Status QueueTyping(const std::string& text);
 };
 
 }  // namespace engine

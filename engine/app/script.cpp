@@ -127,6 +127,27 @@ ScriptParse ParseScript(const std::string& text) {
       s.kind = ScriptStep::Kind::TapWorld;
       s.x = static_cast<float>(*x);
       s.y = static_cast<float>(*y);
+    } else if (cmd == "pinch" || cmd == "drag") {
+      std::istringstream args(rest);
+      std::vector<double> v;
+      std::string w;
+      while (args >> w) {
+        auto n = Number(w);
+        if (!n) return fail("\"" + cmd + "\": \"" + w + "\" is no number");
+        v.push_back(*n);
+      }
+      if (cmd == "pinch") {
+        if (v.size() != 3 || !(v[2] > 0)) return fail("\"pinch\" needs X Y FACTOR, FACTOR above 0");
+        s.kind = ScriptStep::Kind::Pinch;
+        s.x2 = static_cast<float>(v[2]);
+      } else {
+        if (v.size() != 4) return fail("\"drag\" needs X1 Y1 X2 Y2");
+        s.kind = ScriptStep::Kind::Drag;
+        s.x2 = static_cast<float>(v[2]);
+        s.y2 = static_cast<float>(v[3]);
+      }
+      s.x = static_cast<float>(v[0]);
+      s.y = static_cast<float>(v[1]);
     } else if (cmd == "back" || cmd == "quit") {
       if (!rest.empty()) return fail("\"" + cmd + "\" takes no argument");
       s.kind = cmd == "back" ? ScriptStep::Kind::Back : ScriptStep::Kind::Quit;
@@ -149,16 +170,16 @@ bool ScriptRunner::readsLog() const {
 std::optional<int> ScriptRunner::AfterFrame(Runtime& runtime, const LogCapture& log) {
   runtime.world().MakeCurrent();
   // A tap's release comes one frame after its press, as a finger's would.
-  if (pendingRelease_) {
-    Input::QueueRelease(pendingRelease_->first, pendingRelease_->second);
-    pendingRelease_.reset();
+  if (!pending_.empty()) {
+    for (const Input::Event& e : pending_.front()) Input::Queue(e);
+    pending_.pop_front();
     return std::nullopt;
   }
   const double now = runtime.world().time();
   while (next_ < steps_.size() && steps_[next_].at <= now + 1e-9) {
     const ScriptStep& s = steps_[next_++];
     if (auto code = Run(s, runtime, log)) return code;
-    if (pendingRelease_) break;
+    if (!pending_.empty()) break;
   }
   return std::nullopt;
 }
@@ -174,13 +195,13 @@ std::optional<int> ScriptRunner::Run(const ScriptStep& s, Runtime& runtime, cons
       auto p = Harness::ScreenPointOf(s.arg);
       if (!p) return failStep("no active object \"" + s.arg + "\"");
       Input::QueuePress(p->x, p->y);
-      pendingRelease_ = std::make_pair(p->x, p->y);
+      pending_.push_back({{Input::EventKind::Release, p->x, p->y, {}}});
       return std::nullopt;
     }
     case ScriptStep::Kind::TapWorld: {
       const Vec3 p = Harness::WorldToScreen({s.x, s.y, 0});
       Input::QueuePress(p.x, p.y);
-      pendingRelease_ = std::make_pair(p.x, p.y);
+      pending_.push_back({{Input::EventKind::Release, p.x, p.y, {}}});
       return std::nullopt;
     }
     case ScriptStep::Kind::Back:
@@ -194,12 +215,13 @@ std::optional<int> ScriptRunner::Run(const ScriptStep& s, Runtime& runtime, cons
     }
     case ScriptStep::Kind::Answer: {
       const Harness::DialogAnswer a = Harness::QueueDialogAnswer(s.arg, s.typed);
-      if (!a.error.empty()) return failStep("no dialog took the answer \"" + s.arg + "\": " + a.error);
-      if (a.releaseAt) pendingRelease_ = std::make_pair(a.releaseAt->x, a.releaseAt->y);
+      if (!a.ok()) return failStep("no dialog took the answer \"" + s.arg + "\": " + a.error());
+      if (const std::optional<Vec3>& releaseAt = *a)
+        pending_.push_back({{Input::EventKind::Release, releaseAt->x, releaseAt->y, {}}});
       return std::nullopt;
     }
     case ScriptStep::Kind::Type:
-      if (auto err = Harness::QueueTyping(s.arg)) return failStep(*err);
+      if (Status err = Harness::QueueTyping(s.arg); !err.ok()) return failStep(err.error());
       return std::nullopt;
     case ScriptStep::Kind::ExpectUrl: {
       for (const auto& u : Platform::OpenedURLs())
@@ -217,13 +239,21 @@ std::optional<int> ScriptRunner::Run(const ScriptStep& s, Runtime& runtime, cons
       auto p = UIHarness::LinkPoint(s.arg);
       if (!p) return failStep("no link \"" + s.arg + "\"");
       Input::QueuePress(p->x, p->y);
-      pendingRelease_ = std::make_pair(p->x, p->y);
+      pending_.push_back({{Input::EventKind::Release, p->x, p->y, {}}});
       return std::nullopt;
     }
     case ScriptStep::Kind::Scroll: {
       auto p = UIHarness::ScrollablePoint(s.arg);
       if (!p) return failStep("no list or web view \"" + s.arg + "\"");
       Input::QueueWheel(p->x, p->y, s.y);
+      return std::nullopt;
+    }
+    case ScriptStep::Kind::Pinch:
+    case ScriptStep::Kind::Drag: {
+      Harness::Frames frames = s.kind == ScriptStep::Kind::Pinch ? Harness::PinchFrames(s.x, s.y, s.x2)
+                                                                 : Harness::DragFrames(s.x, s.y, s.x2, s.y2);
+      for (const Input::Event& e : frames.front()) Input::Queue(e);
+      for (size_t i = 1; i < frames.size(); ++i) pending_.push_back(std::move(frames[i]));
       return std::nullopt;
     }
     case ScriptStep::Kind::Quit:

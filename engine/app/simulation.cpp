@@ -141,18 +141,18 @@ Status Simulation::Screenshot(const std::string& path) {
 bool Simulation::AnswerNextDialog(const std::string& label, const std::optional<std::string>& text) {
   runtime_->world().MakeCurrent();
   const Harness::DialogAnswer a = Harness::QueueDialogAnswer(label, text);
-  if (!a.error.empty()) {
-    Log::Warning("answer \"" + label + "\": " + a.error);
+  if (!a.ok()) {
+    Log::Warning("answer \"" + label + "\": " + a.error());
     return false;
   }
   Step();
-  if (a.releaseAt) Release(a.releaseAt->x, a.releaseAt->y);
+  if (const std::optional<Vec3>& releaseAt = *a) Release(releaseAt->x, releaseAt->y);
   return true;
 }
 
 bool Simulation::Type(const std::string& text) {
-  if (auto err = Harness::QueueTyping(text)) {
-    Log::Warning("type: " + *err);
+  if (Status err = Harness::QueueTyping(text); !err.ok()) {
+    Log::Warning("type: " + err.error());
     return false;
   }
   Step();
@@ -186,6 +186,14 @@ void Simulation::Drag(float x0, float y0, float x1, float y1, int frames) {
     Step();
   }
   Release(x1, y1);
+}
+
+void Simulation::Pinch(float x, float y, float factor, int frames) {
+  world().MakeCurrent();
+  for (const auto& batch : Harness::PinchFrames(x, y, factor, frames)) {
+    for (const auto& e : batch) Input::Queue(e);
+    Step();
+  }
 }
 
 std::vector<std::string> Simulation::AudibleSounds() const {

@@ -71,6 +71,9 @@ class Simulation {
   bool Scroll(const std::string& name, float dy);
   // A finger drag from one screen point to another over some frames, released at the end.
   void Drag(float x0, float y0, float x1, float y1, int frames = 10);
+  // Two fingers pinching about a screen point, their spread scaled by factor,
+  // one frame per step.
+  void Pinch(float x, float y, float factor, int frames = 12);
   // The back key (Android back, Escape), followed by one frame.
   void PressBack();
   // The current frame as PNG; the error text when there is no renderer.

@@ -232,7 +232,7 @@ std::shared_ptr<AudioSystem::Decoded> AudioSystem::Decode(const AudioClipRef& re
 
 bool AudioSystem::DecodeWhole(Decoded& d) {
   if (d.chunk) return true;
-  d.chunk = Mix_LoadWAV_RW(SDL_RWFromFile(d.file.c_str(), "rb"), 1);
+  d.chunk = Mix_LoadWAV_RW(FileAccess::OpenRead(d.file), 1);
   return d.chunk != nullptr;
 }
 
@@ -270,13 +270,12 @@ void AudioSystem::Halt(int channel) {
 }
 
 bool AudioSystem::BeginStream(Voice& v, const VoiceLevel& level) {
-  std::string why;
-  std::shared_ptr<VorbisStream> stream =
-      VorbisStream::Open(v.data->file, frequency_, format_, channels_, v.request.loop, &why);
-  if (!stream) {
-    Log::Warning("audio: cannot stream \"" + v.request.clip->path + "\": " + why);
+  auto opened = VorbisStream::Open(v.data->file, frequency_, format_, channels_, v.request.loop);
+  if (!opened.ok()) {
+    Log::Warning("audio: cannot stream \"" + v.request.clip->path + "\": " + opened.error());
     return false;
   }
+  std::shared_ptr<VorbisStream> stream = std::move(*opened);
   const int ch = Mix_GroupAvailable(-1);
   if (ch < 0 || ch >= static_cast<int>(channelOwner_.size()) || !silentChunk_) return false;
   // The decoder is in place before the channel starts, so its first buffer is sound.

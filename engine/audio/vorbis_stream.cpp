@@ -4,11 +4,25 @@
 
 #include <cstring>
 
+#include "engine/platform/file_access.h"
+
 namespace engine {
 namespace {
 
 // One decoder call's worth: about 23 ms of mono at 44.1 kHz.
 constexpr int kPacketBytes = 4096;
+
+// The decoder reads through an SDL stream, which also opens files inside the
+// Android package.
+size_t ReadRw(void* out, size_t size, size_t count, void* rw) {
+  return SDL_RWread(static_cast<SDL_RWops*>(rw), out, size, count);
+}
+int SeekRw(void* rw, ogg_int64_t offset, int whence) {
+  const int from = whence == SEEK_CUR ? RW_SEEK_CUR : whence == SEEK_END ? RW_SEEK_END : RW_SEEK_SET;
+  return SDL_RWseek(static_cast<SDL_RWops*>(rw), offset, from) < 0 ? -1 : 0;
+}
+int CloseRw(void* rw) { return SDL_RWclose(static_cast<SDL_RWops*>(rw)); }
+long TellRw(void* rw) { return static_cast<long>(SDL_RWtell(static_cast<SDL_RWops*>(rw))); }
 
 }  // namespace
 
@@ -18,12 +32,24 @@ struct VorbisStream::File {
   ~File() {
     if (open) ov_clear(&vf);
   }
+  // False when the file cannot be opened or is no Ogg Vorbis file.
+  bool Open(const std::string& path) {
+    SDL_RWops* rw = FileAccess::OpenRead(path);
+    if (rw == nullptr) return false;
+    const ov_callbacks callbacks{&ReadRw, &SeekRw, &CloseRw, &TellRw};
+    if (ov_open_callbacks(rw, &vf, nullptr, 0, callbacks) != 0) {
+      // On failure the decoder leaves the stream to its opener.
+      SDL_RWclose(rw);
+      return false;
+    }
+    open = true;
+    return true;
+  }
 };
 
 std::optional<VorbisStream::Info> VorbisStream::Probe(const std::string& path) {
   File f;
-  if (ov_fopen(path.c_str(), &f.vf) != 0) return std::nullopt;
-  f.open = true;
+  if (!f.Open(path)) return std::nullopt;
   const vorbis_info* vi = ov_info(&f.vf, -1);
   const ogg_int64_t frames = ov_pcm_total(&f.vf, -1);
   if (!vi || vi->channels <= 0 || vi->rate <= 0 || frames <= 0) return std::nullopt;
@@ -35,24 +61,19 @@ std::optional<VorbisStream::Info> VorbisStream::Probe(const std::string& path) {
   return info;
 }
 
-std::unique_ptr<VorbisStream> VorbisStream::Open(const std::string& path, int rate, SDL_AudioFormat format,
-                                                 int channels, bool loop, std::string* why) {
-  auto fail = [&](const std::string& w) -> std::unique_ptr<VorbisStream> {
-    if (why) *why = w;
-    return nullptr;
-  };
+Result<std::unique_ptr<VorbisStream>> VorbisStream::Open(const std::string& path, int rate, SDL_AudioFormat format,
+                                                         int channels, bool loop) {
   std::unique_ptr<VorbisStream> s(new VorbisStream());
   s->file_ = std::make_unique<File>();
-  if (ov_fopen(path.c_str(), &s->file_->vf) != 0) return fail("not an Ogg Vorbis file");
-  s->file_->open = true;
+  if (!s->file_->Open(path)) return Status::Error("not an Ogg Vorbis file");
   const vorbis_info* vi = ov_info(&s->file_->vf, -1);
   // Vorbis allows up to 255 channels; the converter takes what SDL can mix.
   if (!vi || vi->channels <= 0 || vi->channels > 8 || vi->rate <= 0 || vi->rate > 384000)
-    return fail("unsupported channel count or rate");
+    return Status::Error("unsupported channel count or rate");
   s->sourceChannels_ = vi->channels;
   s->convert_ = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(vi->channels), static_cast<int>(vi->rate),
                                    format, static_cast<Uint8>(channels), rate);
-  if (!s->convert_) return fail(SDL_GetError());
+  if (!s->convert_) return Status::Error(SDL_GetError());
   s->loop_ = loop;
   s->packet_.resize(kPacketBytes);
   return s;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/status.h"
+
 namespace engine {
 
 // An Ogg Vorbis file decoded a buffer at a time into the sound device's
@@ -27,10 +29,11 @@ class VorbisStream {
   // the file is no Ogg Vorbis file or has no known length.
   static std::optional<Info> Probe(const std::string& path);
 
-  // A stream converting to `rate` Hz, `channels` channels of `format`; null
-  // (with `why`) when the file cannot be read.
-  static std::unique_ptr<VorbisStream> Open(const std::string& path, int rate, SDL_AudioFormat format, int channels,
-                                            bool loop, std::string* why = nullptr);
+  // A stream converting to `rate` Hz, `channels` channels of `format`; an
+  // error when the file cannot be read. The file is read through the platform's
+  // file access, so it may lie inside the Android package.
+  static Result<std::unique_ptr<VorbisStream>> Open(const std::string& path, int rate, SDL_AudioFormat format,
+                                                    int channels, bool loop);
   ~VorbisStream();
   VorbisStream(const VorbisStream&) = delete;
   VorbisStream& operator=(const VorbisStream&) = delete;

@@ -113,11 +113,7 @@ BundleOpenResult Bundle::OpenMemory(std::vector<uint8_t> data, std::string label
 
 BundleOpenResult Bundle::OpenMemory(std::vector<uint8_t> data, std::string label,
                                     const BundleLimits& limits) {
-  BundleOpenResult result;
-  auto fail = [&](const std::string& why) {
-    result.error = "bundle " + label + ": " + why;
-    return result;
-  };
+  auto fail = [&](const std::string& why) { return BundleOpenResult(Status::Error("bundle " + label + ": " + why)); };
   if (data.size() > limits.maxBundleBytes) {
     return fail("larger than " + std::to_string(limits.maxBundleBytes) + " bytes");
   }
@@ -185,21 +181,15 @@ BundleOpenResult Bundle::OpenMemory(std::vector<uint8_t> data, std::string label
     bundle->byFoldedName_.emplace(Fold(key), slot);
     bundle->entries_.push_back(Entry{i, st.size, path, std::move(*name)});
   }
-  result.bundle = std::move(bundle);
-  return result;
+  return bundle;
 }
 
 BundleOpenResult Bundle::OpenFile(const std::string& path, BundleOrigin origin) {
   const BundleLimits limits = BundleLimits::FromSettings();
-  FileReadResult file = FileAccess::ReadAll(path, limits.maxBundleBytes);
-  if (!file.Ok()) {
-    BundleOpenResult result;
-    result.missing = file.missing;
-    result.error = file.error;
-    return result;
-  }
-  BundleOpenResult result = OpenMemory(std::move(file.bytes), path, limits);
-  if (result.bundle) result.bundle->origin_ = origin;
+  FileBytes file = FileAccess::ReadAll(path, limits.maxBundleBytes);
+  if (!file.ok()) return file.status();
+  BundleOpenResult result = OpenMemory(std::move(*file), path, limits);
+  if (result.ok()) (*result)->origin_ = origin;
   return result;
 }
 
@@ -225,9 +215,10 @@ const Bundle::Entry* Bundle::Find(std::string_view name, AssetKind kind) const {
 
 bool Bundle::Has(std::string_view name, AssetKind kind) const { return Find(name, kind) != nullptr; }
 
-std::optional<std::string> Bundle::Read(const Entry& entry, std::vector<uint8_t>& out) {
+Result<std::vector<uint8_t>> Bundle::Read(const Entry& entry) {
   zip_file_t* file = zip_fopen_index(Archive(archive_), entry.index, 0);
-  if (file == nullptr) return zip_strerror(Archive(archive_));
+  if (file == nullptr) return Status::Error(zip_strerror(Archive(archive_)));
+  std::vector<uint8_t> out;
   out.resize(static_cast<size_t>(entry.size));
   uint64_t got = 0;
   while (got < entry.size) {
@@ -235,7 +226,7 @@ std::optional<std::string> Bundle::Read(const Entry& entry, std::vector<uint8_t>
     if (n < 0) {
       std::string why = zip_file_strerror(file);
       zip_fclose(file);
-      return why;
+      return Status::Error(why);
     }
     if (n == 0) break;
     got += static_cast<uint64_t>(n);
@@ -243,21 +234,21 @@ std::optional<std::string> Bundle::Read(const Entry& entry, std::vector<uint8_t>
   uint8_t extra = 0;
   const zip_int64_t more = got == entry.size ? zip_fread(file, &extra, 1) : 0;
   const int closed = zip_fclose(file);
-  if (got != entry.size || more != 0) return "size differs from the archive's directory";
-  if (closed != 0) return ZipErrorText(closed);
-  return std::nullopt;
+  if (got != entry.size || more != 0) return Status::Error("size differs from the archive's directory");
+  if (closed != 0) return Status::Error(ZipErrorText(closed));
+  return out;
 }
 
 std::optional<std::vector<uint8_t>> Bundle::LoadBytes(std::string_view name, AssetKind kind) {
   if (archive_ == nullptr) return std::nullopt;
   const Entry* entry = Find(name, kind);
   if (entry == nullptr) return std::nullopt;
-  std::vector<uint8_t> bytes;
-  if (auto err = Read(*entry, bytes)) {
-    Log::Warning("bundle " + label_ + ": cannot read \"" + entry->path + "\": " + *err);
+  auto bytes = Read(*entry);
+  if (!bytes.ok()) {
+    Log::Warning("bundle " + label_ + ": cannot read \"" + entry->path + "\": " + bytes.error());
     return std::nullopt;
   }
-  return bytes;
+  return std::move(*bytes);
 }
 
 std::optional<std::string> Bundle::LoadText(std::string_view name, AssetKind kind) {

@@ -43,12 +43,8 @@ enum class BundleOrigin { Shipped, Downloaded };
 
 class Bundle;
 
-struct BundleOpenResult {
-  std::shared_ptr<Bundle> bundle;
-  std::string error;
-  bool missing = false;  // the file was not there (only from OpenFile)
-  bool Ok() const { return bundle != nullptr; }
-};
+// An opened bundle, or why not; Missing when the file was not there (only from OpenFile).
+using BundleOpenResult = Result<std::shared_ptr<Bundle>>;
 
 // A content bundle: a zip archive read in memory. Assets are found by bare name
 // and kind; nothing is ever extracted to disk, so entry names cannot reach a path.
@@ -92,7 +88,7 @@ class Bundle {
   };
   Bundle() = default;
   const Entry* Find(std::string_view name, AssetKind kind) const;
-  std::optional<std::string> Read(const Entry& entry, std::vector<uint8_t>& out);
+  Result<std::vector<uint8_t>> Read(const Entry& entry);
 
   std::string label_;
   BundleOrigin origin_ = BundleOrigin::Downloaded;

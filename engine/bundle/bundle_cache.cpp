@@ -138,18 +138,16 @@ size_t BundleCache::RemoveAll() {
   return removed;
 }
 
-std::optional<std::string> BundleCache::LocalPath(const std::string& address, std::string* why) const {
+Result<std::string> BundleCache::LocalPath(const std::string& address) const {
   namespace fs = std::filesystem;
   std::string path = IsFileAddress(address) ? address.substr(7) : address;
   if (path.empty() || IsHttpAddress(address)) {
-    if (why) *why = "not a local address: " + address;
-    return std::nullopt;
+    return Status::Error("not a local address: " + address);
   }
   const fs::path normal = fs::path(path).lexically_normal();
   for (const auto& part : normal) {
     if (part == "..") {
-      if (why) *why = "local address leaves its folder: " + address;
-      return std::nullopt;
+      return Status::Error("local address leaves its folder: " + address);
     }
   }
   if (!localRoots_.empty()) {
@@ -159,8 +157,7 @@ std::optional<std::string> BundleCache::LocalPath(const std::string& address, st
       return !rel.empty() && *rel.begin() != "..";
     });
     if (!inside) {
-      if (why) *why = "local address outside the allowed folders: " + address;
-      return std::nullopt;
+      return Status::Error("local address outside the allowed folders: " + address);
     }
   }
   return normal.string();
@@ -207,22 +204,21 @@ void BundleCache::Poll() {
 
 void BundleCache::RunLocalRequest(LocalBundleRequest& request) {
   request.done_ = true;
-  std::string why;
-  auto path = LocalPath(request.address_, &why);
-  if (!path) {
-    request.error_ = why;
+  auto path = LocalPath(request.address_);
+  if (!path.ok()) {
+    request.error_ = path.error();
     return;
   }
   BundleOpenResult opened = Bundle::OpenFile(*path);
-  if (opened.missing) {
+  if (opened.missing()) {
     Log::Debug("no local bundle at " + *path);
     return;
   }
-  if (!opened.Ok()) {
-    request.error_ = opened.error;
+  if (!opened.ok()) {
+    request.error_ = opened.error();
     return;
   }
-  request.bundle_ = std::move(opened.bundle);
+  request.bundle_ = std::move(*opened);
 }
 
 void BundleCache::Step(BundleFetch& fetch) {
@@ -262,20 +258,20 @@ void BundleCache::Start(BundleFetch& fetch) {
 bool BundleCache::TryCached(BundleFetch& fetch) {
   const std::string path = CachePath(fetch.address_, fetch.version_);
   if (!FileAccess::IsFile(path)) return false;
-  FileReadResult file = FileAccess::ReadAll(path, NetConfig::FromSettings().maxBundleBytes);
-  std::string why = file.error;
-  if (file.Ok() && fetch.crc_ != 0) {
-    const uint32_t crc = BundlePacker::Crc32(file.bytes);
+  FileBytes file = FileAccess::ReadAll(path, NetConfig::FromSettings().maxBundleBytes);
+  std::string why = file.error();
+  if (file.ok() && fetch.crc_ != 0) {
+    const uint32_t crc = BundlePacker::Crc32(*file);
     if (crc != fetch.crc_) why = "CRC " + CrcText(crc) + " where " + CrcText(fetch.crc_) + " was asked for";
   }
   if (why.empty()) {
-    BundleOpenResult opened = Bundle::OpenMemory(std::move(file.bytes), fetch.address_);
-    if (opened.Ok()) {
+    BundleOpenResult opened = Bundle::OpenMemory(std::move(*file), fetch.address_);
+    if (opened.ok()) {
       fetch.fromCache_ = true;
-      fetch.Finish(std::move(opened.bundle), std::nullopt);
+      fetch.Finish(std::move(*opened), std::nullopt);
       return true;
     }
-    why = opened.error;
+    why = opened.error();
   }
   // A damaged or outdated copy is dropped and fetched again from its source.
   Log::Warning("bundle cache: dropping cached copy of " + fetch.address_ + ": " + why);
@@ -284,19 +280,18 @@ bool BundleCache::TryCached(BundleFetch& fetch) {
 }
 
 void BundleCache::FetchLocal(BundleFetch& fetch) {
-  std::string why;
-  auto path = LocalPath(fetch.address_, &why);
-  if (!path) {
-    fetch.Finish(nullptr, why);
+  auto path = LocalPath(fetch.address_);
+  if (!path.ok()) {
+    fetch.Finish(nullptr, path.error());
     return;
   }
-  FileReadResult file = FileAccess::ReadAll(*path, NetConfig::FromSettings().maxBundleBytes);
-  if (!file.Ok()) {
-    fetch.Finish(nullptr, file.missing ? "no bundle at " + *path : file.error);
+  FileBytes file = FileAccess::ReadAll(*path, NetConfig::FromSettings().maxBundleBytes);
+  if (!file.ok()) {
+    fetch.Finish(nullptr, file.missing() ? "no bundle at " + *path : file.error());
     return;
   }
   // Without a CRC there is nothing to vouch for the copy, so it is opened but not kept.
-  Store(fetch, std::move(file.bytes), fetch.crc_ != 0);
+  Store(fetch, std::move(*file), fetch.crc_ != 0);
   if (fetch.bundle_) fetch.bundle_->SetOrigin(BundleOrigin::Shipped);
 }
 
@@ -329,19 +324,19 @@ void BundleCache::Store(BundleFetch& fetch, std::vector<uint8_t>&& bytes, bool k
     }
   }
   BundleOpenResult opened = Bundle::OpenMemory(std::move(bytes), fetch.address_);
-  if (!opened.Ok()) {
-    fetch.Finish(nullptr, opened.error);
+  if (!opened.ok()) {
+    fetch.Finish(nullptr, opened.error());
     return;
   }
   if (keepCopy) {
     if (Status err =
-            FileAccess::WriteAtomically(CachePath(fetch.address_, fetch.version_), opened.bundle->Data());
+            FileAccess::WriteAtomically(CachePath(fetch.address_, fetch.version_), (*opened)->Data());
         !err.ok()) {
       // The bundle is good; it just is not kept for next time.
       Log::Warning("bundle cache: cannot keep " + fetch.address_ + ": " + err.error());
     }
   }
-  fetch.Finish(std::move(opened.bundle), std::nullopt);
+  fetch.Finish(std::move(*opened), std::nullopt);
 }
 
 }  // namespace engine

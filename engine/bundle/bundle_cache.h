@@ -23,7 +23,8 @@ class BundleFetch {
   // 0..1; 1 once done without error.
   float Progress() const { return progress_; }
   bool IsDone() const { return done_; }
-  std::optional<std::string> Error() const { return error_; }
+  // Ok while running and after success; the error once it failed.
+  Status status() const { return error_ ? Status::Error(*error_) : Status::Ok(); }
   // True when the cached copy was used and nothing was transferred.
   bool FromCache() const { return fromCache_; }
   // The fetched bundle, or none while running or after an error.
@@ -99,8 +100,8 @@ class BundleCache {
 
   std::string CachePath(const std::string& address, int version) const;
   static std::string CacheFileName(const std::string& address, int version);
-  // The local path of a "file://" address (or of a bare path), or none when it is not allowed.
-  std::optional<std::string> LocalPath(const std::string& address, std::string* why) const;
+  // The local path of a "file://" address (or of a bare path), or why it is not allowed.
+  Result<std::string> LocalPath(const std::string& address) const;
 
   void Poll();
   bool HasPendingLocalWork() const;

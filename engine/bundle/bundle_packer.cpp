@@ -44,29 +44,23 @@ bool BundlePacker::IsStored(const std::string& name) {
 }
 
 PackResult BundlePacker::Pack(std::vector<PackEntry> entries) {
-  PackResult result;
   if (entries.empty()) {
-    result.error = "nothing to pack";
-    return result;
+    return Status::Error("nothing to pack");
   }
   std::sort(entries.begin(), entries.end(),
             [](const PackEntry& a, const PackEntry& b) { return a.name < b.name; });
   std::set<std::string> seen;
   for (const auto& e : entries) {
     if (auto bad = CheckEntryName(e.name); !bad.ok()) {
-      result.error = bad.error();
-      return result;
+      return Status::Error(bad.error());
     }
     if (e.name.back() == '/') {
-      result.error = "entry name ends with a slash: " + e.name;
-      return result;
+      return Status::Error("entry name ends with a slash: " + e.name);
     }
     if (auto name = ClassifyEntry(e.name)) {
       const std::string key = std::string(AssetKindName(name->kind)) + ":" + name->bareName;
       if (!seen.insert(key).second) {
-        result.error =
-            "two " + std::string(AssetKindName(name->kind)) + " assets named \"" + name->bareName + "\"";
-        return result;
+        return Status::Error("two " + std::string(AssetKindName(name->kind)) + " assets named \"" + name->bareName + "\"");
       }
     }
   }
@@ -76,19 +70,19 @@ PackResult BundlePacker::Pack(std::vector<PackEntry> entries) {
   zip_source_t* sink = zip_source_buffer_create(nullptr, 0, 0, &err);
   zip_t* za = sink != nullptr ? zip_open_from_source(sink, ZIP_TRUNCATE, &err) : nullptr;
   if (za == nullptr) {
-    result.error = std::string("cannot start an archive: ") + zip_error_strerror(&err);
+    Status failed = Status::Error(std::string("cannot start an archive: ") + zip_error_strerror(&err));
     zip_error_fini(&err);
     if (sink != nullptr) zip_source_free(sink);
-    return result;
+    return failed;
   }
   zip_error_fini(&err);
   zip_source_keep(sink);
 
   auto abandon = [&](const std::string& why) {
-    result.error = why + ": " + zip_strerror(za);
+    Status failed = Status::Error(why + ": " + zip_strerror(za));
     zip_discard(za);
     zip_source_free(sink);
-    return result;
+    return PackResult(std::move(failed));
   };
   for (const auto& e : entries) {
     zip_source_t* src = zip_source_buffer(za, e.bytes.data(), e.bytes.size(), 0);
@@ -111,29 +105,23 @@ PackResult BundlePacker::Pack(std::vector<PackEntry> entries) {
   zip_stat_t st;
   if (zip_source_stat(sink, &st) != 0 || zip_source_open(sink) != 0) {
     zip_source_free(sink);
-    result.error = "cannot read the written archive";
-    return result;
+    return Status::Error("cannot read the written archive");
   }
+  PackedBundle result;
   result.bytes.resize(static_cast<size_t>(st.size));
   const zip_int64_t n = zip_source_read(sink, result.bytes.data(), st.size);
   zip_source_close(sink);
   zip_source_free(sink);
-  if (n < 0 || static_cast<zip_uint64_t>(n) != st.size) {
-    result.bytes.clear();
-    result.error = "cannot read the written archive";
-    return result;
-  }
+  if (n < 0 || static_cast<zip_uint64_t>(n) != st.size) return Status::Error("cannot read the written archive");
   result.crc = Crc32(result.bytes);
   return result;
 }
 
 PackResult BundlePacker::PackFolder(const std::string& folder) {
   namespace fs = std::filesystem;
-  PackResult result;
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) {
-    result.error = folder + " is not a folder";
-    return result;
+    return Status::Error(folder + " is not a folder");
   }
   std::vector<PackEntry> entries;
   fs::recursive_directory_iterator it(folder, ec), end;
@@ -145,22 +133,19 @@ PackResult BundlePacker::PackFolder(const std::string& folder) {
       continue;
     }
     if (it->is_symlink(ec)) {
-      result.error = "links are not packed: " + rel.generic_string();
-      return result;
+      return Status::Error("links are not packed: " + rel.generic_string());
     }
     if (!it->is_regular_file(ec)) continue;
     std::ifstream in(it->path(), std::ios::binary);
     if (!in) {
-      result.error = "cannot read " + it->path().string();
-      return result;
+      return Status::Error("cannot read " + it->path().string());
     }
     PackEntry entry{rel.generic_string(), {}};
     entry.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     entries.push_back(std::move(entry));
   }
   if (ec) {
-    result.error = "cannot list " + folder + ": " + ec.message();
-    return result;
+    return Status::Error("cannot list " + folder + ": " + ec.message());
   }
   return Pack(std::move(entries));
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/status.h"
+
 namespace engine {
 
 struct PackEntry {
@@ -12,12 +14,11 @@ struct PackEntry {
   std::vector<uint8_t> bytes;
 };
 
-struct PackResult {
+struct PackedBundle {
   std::vector<uint8_t> bytes;
   uint32_t crc = 0;  // CRC-32 of the whole archive
-  std::string error;
-  bool Ok() const { return error.empty(); }
 };
+using PackResult = Result<PackedBundle>;
 
 // Makes content bundles reproducibly: entries sorted by name, one fixed time
 // stamp and fixed attributes, so the same input gives the same bytes and CRC.

@@ -3,35 +3,27 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 namespace engine {
 namespace {
 
-FileReadResult ReadPlainFile(const std::string& path, uint64_t maxBytes) {
-  FileReadResult result;
+FileBytes ReadPlainFile(const std::string& path, uint64_t maxBytes) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    result.missing = true;
-    result.error = "cannot open " + path + ": " + std::strerror(errno);
-    return result;
-  }
+  if (!in) return Status::Missing("cannot open " + path + ": " + std::strerror(errno));
+  std::vector<uint8_t> bytes;
   char chunk[64 * 1024];
   while (in) {
     in.read(chunk, sizeof chunk);
     const auto n = static_cast<size_t>(in.gcount());
-    if (result.bytes.size() + n > maxBytes) {
-      result.bytes.clear();
-      result.error = path + " is larger than " + std::to_string(maxBytes) + " bytes";
-      return result;
+    if (bytes.size() + n > maxBytes) {
+      return Status::Error(path + " is larger than " + std::to_string(maxBytes) + " bytes");
     }
-    result.bytes.insert(result.bytes.end(), chunk, chunk + n);
+    bytes.insert(bytes.end(), chunk, chunk + n);
   }
-  if (in.bad()) {
-    result.bytes.clear();
-    result.error = "cannot read " + path;
-  }
-  return result;
+  if (in.bad()) return Status::Error("cannot read " + path);
+  return bytes;
 }
 
 std::atomic<FileReader>& Reader() {
@@ -39,13 +31,34 @@ std::atomic<FileReader>& Reader() {
   return reader;
 }
 
+std::atomic<FileSizer>& Sizer() {
+  static std::atomic<FileSizer> sizer{nullptr};
+  return sizer;
+}
+
+std::optional<uint64_t> PlainFileSize(const std::string& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::is_regular_file(status)) return std::nullopt;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) return std::nullopt;
+  return static_cast<uint64_t>(size);
+}
+
 }  // namespace
 
 void SetFileReader(FileReader reader) { Reader() = reader; }
 
-FileReadResult ReadFileBytes(const std::string& path, uint64_t maxBytes) {
+FileBytes ReadFileBytes(const std::string& path, uint64_t maxBytes) {
   const FileReader reader = Reader();
   return reader ? reader(path, maxBytes) : ReadPlainFile(path, maxBytes);
+}
+
+void SetFileSizer(FileSizer sizer) { Sizer() = sizer; }
+
+std::optional<uint64_t> FileSizeOf(const std::string& path) {
+  const FileSizer sizer = Sizer();
+  return sizer ? sizer(path) : PlainFileSize(path);
 }
 
 }  // namespace engine

@@ -32,9 +32,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return std::nullopt;
-  FileReadResult file = ReadFileBytes(path, kMaxShippedFileBytes);
-  if (!file.Ok()) return std::nullopt;
-  return std::string(file.bytes.begin(), file.bytes.end());
+  FileBytes file = ReadFileBytes(path, kMaxShippedFileBytes);
+  if (!file.ok()) return std::nullopt;
+  return std::string(file->begin(), file->end());
 }
 
 void Resources::SetRoot(std::string root) { RootSlot() = std::move(root); }
@@ -91,10 +91,9 @@ std::optional<std::string> Resources::FindFile(std::string_view path, AssetKind 
   if (!IsSafeRelativePath(path)) return std::nullopt;
   namespace fs = std::filesystem;
   const fs::path base = fs::path(Root()) / (kind == AssetKind::Atlas ? "atlases" : "resources");
-  std::error_code ec;
   for (const auto& ext : Extensions(kind)) {
-    fs::path p = base / (std::string(path) + ext);
-    if (fs::is_regular_file(p, ec)) return p.string();
+    const std::string p = (base / (std::string(path) + ext)).string();
+    if (FileExists(p)) return p;
   }
   return std::nullopt;
 }

@@ -23,10 +23,10 @@ Settings& Settings::Get() {
 void Settings::Clear() { *values_ = nlohmann::json::object(); }
 
 Status Settings::LoadFile(const std::string& path) {
-  FileReadResult file = ReadFileBytes(path, kMaxShippedFileBytes);
-  if (file.missing) return Status::Error("cannot open settings file " + path);
-  if (!file.Ok()) return Status::Error("cannot read settings file " + path + ": " + file.error);
-  return LoadText(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()),
+  FileBytes file = ReadFileBytes(path, kMaxShippedFileBytes);
+  if (file.missing()) return Status::Error("cannot open settings file " + path);
+  if (!file.ok()) return Status::Error("cannot read settings file " + path + ": " + file.error());
+  return LoadText(std::string_view(reinterpret_cast<const char*>(file->data()), file->size()),
                   "settings file " + path);
 }
 

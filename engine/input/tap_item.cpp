@@ -21,9 +21,9 @@ void TapItem::Intern() {
 
 // A name the data chose must have a receiver on the target; the default
 // names go to whoever listens, and an object may well ignore a press.
-std::optional<std::string> TapItem::CheckLoaded() const {
+Status TapItem::CheckLoaded() const {
   const GameObject* to = target ? target.get() : gameObject();
-  if (!to) return std::nullopt;
+  if (!to) return Status::Ok();
   for (const auto& [field, method, fallback] :
        {std::tuple{"onDown", &onDown, "OnDown"}, std::tuple{"onClick", &onClick, "OnClick"}}) {
     if (method->empty() || *method == fallback) continue;
@@ -32,10 +32,10 @@ std::optional<std::string> TapItem::CheckLoaded() const {
     for (const auto& c : to->components())
       if (c->type().FindMethod(n)) found = true;
     if (!found)
-      return std::string("field \"") + field + "\": no component of \"" + to->name() + "\" has a method \"" +
-             *method + "\"";
+      return Status::Error(std::string("field \"") + field + "\": no component of \"" + to->name() + "\" has a method \"" +
+             *method + "\"");
   }
-  return std::nullopt;
+  return Status::Ok();
 }
 
 void TapItem::SendDown() {

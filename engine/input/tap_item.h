@@ -30,7 +30,7 @@ class TapItem : public Component {
  protected:
   void OnLoaded(LoadContext&) override { Intern(); }
   void Awake() override { Intern(); }
-  std::optional<std::string> CheckLoaded() const override;
+  Status CheckLoaded() const override;
 
  private:
   void Intern();

@@ -6,18 +6,17 @@
 namespace engine {
 namespace {
 
-std::optional<std::string> Show(DialogOverlay::Request request, const char* kind) {
+Status Show(DialogOverlay::Request request, const char* kind) {
   Log::Info(std::string(kind) + " \"" + request.caption + "\"" + (request.message.empty() ? "" : ": " + request.message));
-  auto err = DialogOverlay::Get().Open(std::move(request));
-  if (err) Log::Warning(std::string(kind) + " not shown: " + *err);
+  Status err = DialogOverlay::Get().Open(std::move(request));
+  if (!err.ok()) Log::Warning(std::string(kind) + " not shown: " + err.error());
   return err;
 }
 
 }  // namespace
 
-std::optional<std::string> Dialogs::ShowMessageBox(const std::string& title, const std::string& message,
-                                                   const std::vector<std::string>& buttons, bool cancellable,
-                                                   Callback callback) {
+Status Dialogs::ShowMessageBox(const std::string& title, const std::string& message,
+                               const std::vector<std::string>& buttons, bool cancellable, Callback callback) {
   DialogOverlay::Request request;
   request.caption = title;
   request.message = message;
@@ -27,9 +26,8 @@ std::optional<std::string> Dialogs::ShowMessageBox(const std::string& title, con
   return Show(std::move(request), "message box");
 }
 
-std::optional<std::string> Dialogs::ShowPrompt(const std::string& caption, const std::string& message,
-                                               const std::vector<std::string>& buttons, bool cancellable,
-                                               PromptCallback callback) {
+Status Dialogs::ShowPrompt(const std::string& caption, const std::string& message,
+                           const std::vector<std::string>& buttons, bool cancellable, PromptCallback callback) {
   DialogOverlay::Request request;
   request.prompt = true;
   request.caption = caption;
@@ -46,9 +44,8 @@ std::optional<std::string> Dialogs::PendingTitle() { return DialogOverlay::Get()
 
 void Dialogs::Clear() { DialogOverlay::Get().Clear(); }
 
-std::optional<std::string> ShowMessageBox(const std::string& title, const std::string& message,
-                                          const std::vector<std::string>& buttons, bool cancellable,
-                                          Dialogs::Callback callback) {
+Status ShowMessageBox(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
+                      bool cancellable, Dialogs::Callback callback) {
   return Dialogs::ShowMessageBox(title, message, buttons, cancellable, std::move(callback));
 }
 

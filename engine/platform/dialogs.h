@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/status.h"
+
 namespace engine {
 
 // The message box and the prompt the game shows. Both are drawn by the engine
@@ -21,14 +23,12 @@ class Dialogs {
   // For a prompt also the text typed into its field ("" when dismissed).
   using PromptCallback = std::function<void(const std::string& pressedLabel, const std::string& text)>;
 
-  // The error text when nothing could be shown (no way to close it, too many open).
-  static std::optional<std::string> ShowMessageBox(const std::string& title, const std::string& message,
-                                                   const std::vector<std::string>& buttons, bool cancellable,
-                                                   Callback callback);
+  // An error when nothing could be shown (no way to close it, too many open).
+  static Status ShowMessageBox(const std::string& title, const std::string& message,
+                               const std::vector<std::string>& buttons, bool cancellable, Callback callback);
   // A prompt with one text field and a digit pad under it.
-  static std::optional<std::string> ShowPrompt(const std::string& caption, const std::string& message,
-                                               const std::vector<std::string>& buttons, bool cancellable,
-                                               PromptCallback callback);
+  static Status ShowPrompt(const std::string& caption, const std::string& message,
+                           const std::vector<std::string>& buttons, bool cancellable, PromptCallback callback);
 
   static int PendingCount();
   // Caption of the dialog on top, the one that takes the next answer.
@@ -38,8 +38,7 @@ class Dialogs {
 };
 
 // Shorthand for Dialogs::ShowMessageBox.
-std::optional<std::string> ShowMessageBox(const std::string& title, const std::string& message,
-                                          const std::vector<std::string>& buttons, bool cancellable,
-                                          Dialogs::Callback callback);
+Status ShowMessageBox(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
+                      bool cancellable, Dialogs::Callback callback);
 
 }  // namespace engine

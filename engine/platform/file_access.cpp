@@ -41,44 +41,53 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
-FileReadResult FileAccess::ReadAll(const std::string& path, uint64_t maxBytes) {
-  FileReadResult result;
+FileBytes FileAccess::ReadAll(const std::string& path, uint64_t maxBytes) {
   SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  if (rw == nullptr) {
-    result.missing = true;
-    result.error = "cannot open " + path + ": " + SDL_GetError();
-    return result;
-  }
+  if (rw == nullptr) return Status::Missing("cannot open " + path + ": " + SDL_GetError());
+  const auto tooLarge = [&] { return Status::Error(path + " is larger than " + std::to_string(maxBytes) + " bytes"); };
+  std::vector<uint8_t> bytes;
   const Sint64 size = SDL_RWsize(rw);
   if (size > 0) {
     if (static_cast<uint64_t>(size) > maxBytes) {
       SDL_RWclose(rw);
-      result.error = path + " is larger than " + std::to_string(maxBytes) + " bytes";
-      return result;
+      return tooLarge();
     }
-    result.bytes.reserve(static_cast<size_t>(size));
+    bytes.reserve(static_cast<size_t>(size));
   }
   uint8_t chunk[64 * 1024];
   for (;;) {
     const size_t n = SDL_RWread(rw, chunk, 1, sizeof chunk);
     if (n == 0) break;
-    if (result.bytes.size() + n > maxBytes) {
+    if (bytes.size() + n > maxBytes) {
       SDL_RWclose(rw);
-      result.bytes.clear();
-      result.error = path + " is larger than " + std::to_string(maxBytes) + " bytes";
-      return result;
+      return tooLarge();
     }
-    result.bytes.insert(result.bytes.end(), chunk, chunk + n);
+    bytes.insert(bytes.end(), chunk, chunk + n);
   }
   SDL_RWclose(rw);
-  if (size > 0 && result.bytes.size() != static_cast<size_t>(size)) {
-    result.bytes.clear();
-    result.error = "short read of " + path;
-  }
-  return result;
+  if (size > 0 && bytes.size() != static_cast<size_t>(size)) return Status::Error("short read of " + path);
+  return bytes;
 }
 
-void FileAccess::UseForAllReads() { SetFileReader(&FileAccess::ReadAll); }
+void FileAccess::UseForAllReads() {
+  SetFileReader(&FileAccess::ReadAll);
+  SetFileSizer(&FileAccess::ReadableSize);
+}
+
+std::optional<uint64_t> FileAccess::ReadableSize(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return std::nullopt;
+    return static_cast<uint64_t>(st.st_size);
+  }
+  // Not in the file system: SDL may still find it inside the package.
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (rw == nullptr) return std::nullopt;
+  const Sint64 size = SDL_RWsize(rw);
+  SDL_RWclose(rw);
+  if (size < 0) return std::nullopt;
+  return static_cast<uint64_t>(size);
+}
 
 SDL_RWops* FileAccess::OpenRead(const std::string& path) { return SDL_RWFromFile(path.c_str(), "rb"); }
 

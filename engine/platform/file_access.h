@@ -19,9 +19,14 @@ namespace engine {
 class FileAccess {
  public:
   // Reads a whole file; a file longer than maxBytes is an error, not a partial read.
-  static FileReadResult ReadAll(const std::string& path, uint64_t maxBytes);
-  // Makes ReadAll the reader behind ReadFileBytes, for the engine's every read.
+  static FileBytes ReadAll(const std::string& path, uint64_t maxBytes);
+  // Makes ReadAll the reader behind ReadFileBytes and ReadableSize the query
+  // behind FileSizeOf, for the engine's every read and look-up.
   static void UseForAllReads();
+  // The size of a file OpenRead can open: a plain file, or one inside the
+  // Android package; none for no file, a folder, a device or a pipe.
+  static std::optional<uint64_t> ReadableSize(const std::string& path);
+  static bool Exists(const std::string& path) { return ReadableSize(path).has_value(); }
   // A stream to hand to the SDL libraries that read files themselves (fonts,
   // sounds); nullptr when it cannot be opened. The taker closes it.
   static SDL_RWops* OpenRead(const std::string& path);
@@ -30,6 +35,7 @@ class FileAccess {
   // fsynced and renamed over path; on failure nothing is left behind.
   static Status WriteAtomically(const std::string& path, std::span<const uint8_t> data);
 
+  // A plain file of the per-user folders (what the cache keeps).
   static bool IsFile(const std::string& path);
   // Bytes of a plain file; none when there is no such file.
   static std::optional<uint64_t> FileSize(const std::string& path);

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -184,26 +185,26 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEWHEEL: {
       int mx = 0, my = 0;
       SDL_GetMouseState(&mx, &my);
+      // A trackpad's pinch arrives as ctrl+wheel.
+      if (SDL_GetModState() & KMOD_CTRL) {
+        Input::QueueZoom(static_cast<float>(mx), static_cast<float>(my), std::pow(1.1f, e.wheel.preciseY));
+        break;
+      }
       // One notch moves content by about three lines; SDL's y is positive away from the user.
       Input::QueueWheel(static_cast<float>(mx), static_cast<float>(my), -e.wheel.preciseY * 48.0f);
       break;
     }
-    // Only the first finger down is followed until it lifts.
+    // Every finger goes in with its id; the input layer follows the first for
+    // taps and the first two for gestures. SDL's multi-gesture events are not
+    // used: the same fingers already arrive here.
     case SDL_FINGERDOWN:
-      if (finger_ < 0) {
-        finger_ = static_cast<long long>(e.tfinger.fingerId);
-        Input::QueuePress(e.tfinger.x * width_, e.tfinger.y * height_);
-      }
+      Input::QueuePress(e.tfinger.x * width_, e.tfinger.y * height_, static_cast<long long>(e.tfinger.fingerId));
       break;
     case SDL_FINGERMOTION:
-      if (static_cast<long long>(e.tfinger.fingerId) == finger_)
-        Input::QueueMove(e.tfinger.x * width_, e.tfinger.y * height_);
+      Input::QueueMove(e.tfinger.x * width_, e.tfinger.y * height_, static_cast<long long>(e.tfinger.fingerId));
       break;
     case SDL_FINGERUP:
-      if (static_cast<long long>(e.tfinger.fingerId) == finger_) {
-        finger_ = -1;
-        Input::QueueRelease(e.tfinger.x * width_, e.tfinger.y * height_);
-      }
+      Input::QueueRelease(e.tfinger.x * width_, e.tfinger.y * height_, static_cast<long long>(e.tfinger.fingerId));
       break;
     default:
       break;

@@ -74,7 +74,6 @@ class SdlBackend : public PlatformBackend {
   bool sdlStarted_ = false;
   bool drawn_ = false;
   int width_ = 0, height_ = 0;
-  long long finger_ = -1;
   bool textInput_ = false;
   std::optional<Rect> textRect_;
 };

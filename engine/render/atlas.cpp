@@ -193,22 +193,21 @@ Result<std::shared_ptr<Atlas>> Atlas::Load(const std::string& name,
         file.find('\\') != std::string::npos) {
       return Status::Error("atlas \"" + name + "\": bad image name \"" + file + "\"");
     }
-    TextureRef image;
-    std::string error;
+    Result<TextureRef> image = Status::Error("no image");
     if (builtIn) {
       // Our own atlases decode a page when it is first drawn; downloaded ones
       // are decoded whole now, so a broken one fails its load.
-      image = Texture::FromFile((std::filesystem::path(*jsonFile).parent_path() / file).string(), error, true);
+      image = Texture::FromFile((std::filesystem::path(*jsonFile).parent_path() / file).string(), true);
     } else {
       auto bytes = source->ReadBytes(Stem(file), AssetKind::Texture);
       if (!bytes) {
         return Status::Error("atlas \"" + name + "\": image \"" + file + "\" not found in " +
                              source->Describe());
       }
-      image = Texture::FromBytes(*bytes, file, error);
+      image = Texture::FromBytes(*bytes, file);
     }
-    if (!image) return Status::Error(error);
-    atlas->pages_[page] = std::move(image);
+    if (!image.ok()) return Status::Error(image.error());
+    atlas->pages_[page] = *image;
     if (auto err = atlas->CheckPage(static_cast<int>(page)); !err.ok()) return err;
   }
   Cache()[key] = atlas;

@@ -30,7 +30,11 @@ void AtlasSprite::EnsureLoaded(const std::shared_ptr<AssetSource>& source) {
       auto src = source_ ? source_ : Resources::BuiltIn();
       auto bytes = src->ReadBytes(texture, AssetKind::Texture);
       std::string error;
-      if (bytes) texture_ = Texture::FromBytes(*bytes, texture, error);
+      if (bytes) {
+        auto made = Texture::FromBytes(*bytes, texture);
+        if (made.ok()) texture_ = *made;
+        else error = made.error();
+      }
       if (!texture_)
         Log::Error("sprite " + who + ": texture \"" + texture +
                    "\": " + (bytes ? error : "not found in " + src->Describe()));

@@ -1,6 +1,10 @@
 #include "engine/render/clip_area.h"
 
+#include <algorithm>
+
+#include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/type_builder.h"
 
 namespace engine {
 
@@ -20,6 +24,25 @@ bool ClipArea::Admits(const GameObject& obj, const Vec3& screen) {
           if (screen.x < r->x || screen.y < r->y || screen.x >= r->x + r->width || screen.y >= r->y + r->height)
             return false;
   return true;
+}
+
+std::optional<Rect> ClipRect::ScreenClipRect() const {
+  const View v = Camera::CurrentView();
+  const Vec3 a = v.WorldToScreen({center.x - size.x * 0.5f, center.y + size.y * 0.5f, 0});
+  const Vec3 b = v.WorldToScreen({center.x + size.x * 0.5f, center.y - size.y * 0.5f, 0});
+  return Rect{a.x, a.y, std::max(0.0f, b.x - a.x), std::max(0.0f, b.y - a.y)};
+}
+
+bool ClipRect::Set(const Vec3& worldCenter, const Vec3& worldSize) {
+  if (center.x == worldCenter.x && center.y == worldCenter.y && size.x == worldSize.x && size.y == worldSize.y)
+    return false;
+  center = worldCenter;
+  size = worldSize;
+  return true;
+}
+
+void ClipRect::Register(TypeRegistry& r) {
+  r.Type<ClipRect>().Field("center", &ClipRect::center).Field("size", &ClipRect::size);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
+#include "engine/scene/type_registry.h"
 
 namespace engine {
 
@@ -20,6 +21,21 @@ class ClipArea : public Component {
   static std::optional<Rect> ClipOf(const GameObject& obj);
   // False when a clipping ancestor hides the screen point.
   static bool Admits(const GameObject& obj, const Vec3& screen);
+};
+
+// A clip to a fixed world rectangle, whatever the object's own transform
+// does: a picture that zooms in its place still shows only in its frame.
+class ClipRect : public ClipArea {
+  TS_COMPONENT(ClipRect)
+ public:
+  Vec3 center{};
+  Vec3 size{1, 1, 0};
+
+  std::optional<Rect> ScreenClipRect() const override;
+  // Changes the rectangle; true when it moved (a frame must be drawn again).
+  bool Set(const Vec3& worldCenter, const Vec3& worldSize);
+
+  static void Register(TypeRegistry& r);
 };
 
 }  // namespace engine

@@ -50,21 +50,19 @@ TTF_Font* Fonts::Open(const std::string& name, int pixels) {
   }
   auto key = std::make_pair(name, pixels);
   if (auto it = cache.fonts.find(key); it != cache.fonts.end()) return it->second.get();
-  namespace fs = std::filesystem;
-  std::error_code ec;
   std::string file;
   if (Resources::IsSafeRelativePath(name)) {
     for (const char* ext : {".ttc", ".ttf", ".otf"}) {
-      fs::path p = fs::path(Resources::Root()) / "fonts" / (name + ext);
-      if (fs::is_regular_file(p, ec)) {
-        file = p.string();
+      const std::string p = (std::filesystem::path(Resources::Root()) / "fonts" / (name + ext)).string();
+      if (FileAccess::Exists(p)) {
+        file = p;
         break;
       }
     }
     // The system copy of the CJK font, for builds whose assets lack it.
     if (file.empty() && name == "wqy-microhei") {
       const char* sys = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-      if (fs::is_regular_file(sys, ec)) file = sys;
+      if (FileAccess::Exists(sys)) file = sys;
     }
   }
   TTF_Font* f = file.empty() ? nullptr : TTF_OpenFontRW(FileAccess::OpenRead(file), 1, pixels);

@@ -2,6 +2,7 @@
 
 #include "engine/render/atlas_sprite.h"
 #include "engine/render/camera.h"
+#include "engine/render/clip_area.h"
 #include "engine/render/particle_burst.h"
 #include "engine/render/sprite_animator.h"
 #include "engine/render/text_mesh.h"
@@ -16,6 +17,7 @@ void RegisterRenderTypes(TypeRegistry& r) {
   SpriteAnimator::Register(r);
   TextMesh::Register(r);
   ParticleBurst::Register(r);
+  ClipRect::Register(r);
 }
 
 }  // namespace engine

@@ -155,21 +155,18 @@ Texture::~Texture() {
 
 // Straight into the texture's own pixel format: no second decode buffer, no
 // conversion pass and no zero-fill of memory the decoder overwrites anyway.
-SDL_Surface* Texture::DecodeWebp(const std::vector<uint8_t>& bytes, uint8_t*& pixels, std::string& error) {
+Result<SDL_Surface*> Texture::DecodeWebp(const std::vector<uint8_t>& bytes, uint8_t*& pixels) {
   int w = 0, h = 0;
   if (!WebPGetInfo(bytes.data(), bytes.size(), &w, &h) || w <= 0 || h <= 0 || w > 16384 || h > 16384) {
-    error = "not a readable WebP file";
-    return nullptr;
+    return Status::Error("not a readable WebP file");
   }
   const size_t pitch = static_cast<size_t>(w) * 4;
   pixels = new (std::nothrow) uint8_t[pitch * static_cast<size_t>(h)];
-  if (!pixels) {
-    error = "out of memory";
-    return nullptr;
-  }
+  if (!pixels) return Status::Error("out of memory");
   // BGRA bytes are ARGB8888 on a little-endian machine.
   static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "WebP decoding assumes little-endian pixels");
   SDL_Surface* s = nullptr;
+  std::string error;
   if (WebPDecodeBGRAInto(bytes.data(), bytes.size(), pixels, pitch * static_cast<size_t>(h), static_cast<int>(pitch)))
     s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, static_cast<int>(pitch), SDL_PIXELFORMAT_ARGB8888);
   else
@@ -177,35 +174,27 @@ SDL_Surface* Texture::DecodeWebp(const std::vector<uint8_t>& bytes, uint8_t*& pi
   if (!s) {
     delete[] pixels;
     pixels = nullptr;
-    if (error.empty()) error = "cannot make a surface";
+    return Status::Error(error.empty() ? "cannot make a surface" : error);
   }
   return s;
 }
 
-// Only the header is read: the pixels are decoded when the texture is first
-// drawn (or ahead of it on the loader thread), so what a scene never shows
-// costs its compressed bytes alone.
-std::shared_ptr<Texture> Texture::FromWebp(std::vector<uint8_t> bytes, const std::string& what, std::string& error,
-                                           bool deferred) {
+// Only the header is read at once when deferred: the pixels are decoded when
+// the texture is first drawn (or ahead of it on the loader thread), so what
+// a scene never shows costs its compressed bytes alone.
+Result<std::shared_ptr<Texture>> Texture::FromWebp(std::vector<uint8_t> bytes, const std::string& what,
+                                                   bool deferred) {
   int w = 0, h = 0;
-  if (!WebPGetInfo(bytes.data(), bytes.size(), &w, &h) || w <= 0 || h <= 0 || w > 16384 || h > 16384) {
-    error = "cannot decode image " + what + ": not a readable WebP file";
-    return nullptr;
-  }
-  // A broken stream behind a good header shows at the first draw; the
-  // features check catches most of them now.
+  if (!WebPGetInfo(bytes.data(), bytes.size(), &w, &h) || w <= 0 || h <= 0 || w > 16384 || h > 16384)
+    return Status::Error("cannot decode image " + what + ": not a readable WebP file");
   WebPBitstreamFeatures features;
-  if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK) {
-    error = "cannot decode image " + what + ": broken WebP data";
-    return nullptr;
-  }
+  if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK)
+    return Status::Error("cannot decode image " + what + ": broken WebP data");
   // The RIFF header gives the file's length: a cut file shows at once.
   const uint32_t riff = uint32_t{bytes[4]} | (uint32_t{bytes[5]} << 8) | (uint32_t{bytes[6]} << 16) |
                         (uint32_t{bytes[7]} << 24);
-  if (static_cast<uint64_t>(riff) + 8 > bytes.size()) {
-    error = "cannot decode image " + what + ": the file is cut short";
-    return nullptr;
-  }
+  if (static_cast<uint64_t>(riff) + 8 > bytes.size())
+    return Status::Error("cannot decode image " + what + ": the file is cut short");
   auto t = std::shared_ptr<Texture>(new Texture());
   t->width_ = w;
   t->height_ = h;
@@ -214,10 +203,7 @@ std::shared_ptr<Texture> Texture::FromWebp(std::vector<uint8_t> bytes, const std
   // With the software renderer up the pixels go straight into its texture.
   const bool decoded =
       Graphics::renderer() && Graphics::software() ? t->DecodeIntoTexture() : t->DecodeAgain();
-  if (!decoded) {
-    error = "cannot decode image " + what + ": broken WebP data";
-    return nullptr;
-  }
+  if (!decoded) return Status::Error("cannot decode image " + what + ": broken WebP data");
   return t;
 }
 
@@ -298,10 +284,14 @@ void Texture::DropPixels() {
 
 bool Texture::DecodeAgain() {
   if (TakeAhead()) return true;
-  std::string why;
-  surface_ = DecodeWebp(encoded_, pixels_, why);
-  if (!surface_) Log::Error("texture: cannot decode its image: " + why);
-  return surface_ != nullptr;
+  auto decoded = DecodeWebp(encoded_, pixels_);
+  if (!decoded.ok()) {
+    surface_ = nullptr;
+    Log::Error("texture: cannot decode its image: " + decoded.error());
+    return false;
+  }
+  surface_ = *decoded;
+  return true;
 }
 
 // The pixels on the CPU, for copies and reads; decoded again when they went
@@ -327,34 +317,25 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
   return t;
 }
 
-std::shared_ptr<Texture> Texture::FromFile(const std::string& path, std::string& error, bool deferred) {
-  FileReadResult file = ReadFileBytes(path, kMaxShippedFileBytes);
-  if (!file.Ok()) {
-    error = "cannot read image " + path;
-    return nullptr;
-  }
-  return FromBytes(file.bytes, path, error, deferred);
+Result<std::shared_ptr<Texture>> Texture::FromFile(const std::string& path, bool deferred) {
+  FileBytes file = ReadFileBytes(path, kMaxShippedFileBytes);
+  if (file.missing()) return Status::Missing("cannot read image " + path);
+  if (!file.ok()) return Status::Error("cannot read image " + path);
+  return FromBytes(*file, path, deferred);
 }
 
-std::shared_ptr<Texture> Texture::FromBytes(const std::vector<uint8_t>& bytes, const std::string& what,
-                                            std::string& error, bool deferred) {
-  if (bytes.empty()) {
-    error = "empty image " + what;
-    return nullptr;
-  }
+Result<std::shared_ptr<Texture>> Texture::FromBytes(const std::vector<uint8_t>& bytes, const std::string& what,
+                                                    bool deferred) {
+  if (bytes.empty()) return Status::Error("empty image " + what);
   if (auto refused = CheckDeclaredSize(bytes)) {
-    error = "cannot decode image " + what + ": " + *refused;
-    return nullptr;
+    return Status::Error("cannot decode image " + what + ": " + *refused);
   }
-  if (IsWebp(bytes.data(), bytes.size())) return FromWebp(bytes, what, error, deferred);
+  if (IsWebp(bytes.data(), bytes.size())) return FromWebp(bytes, what, deferred);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* s = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
-  if (!s) {
-    error = "cannot decode image " + what + ": " + IMG_GetError();
-    return nullptr;
-  }
+  if (!s) return Status::Error("cannot decode image " + what + ": " + IMG_GetError());
   auto t = FromSurface(s);
-  if (!t) error = "cannot convert image " + what;
+  if (!t) return Status::Error("cannot convert image " + what);
   return t;
 }
 
@@ -377,6 +358,7 @@ bool Texture::opaque() {
     opaque_ = RegionOpaque(0, 0, width_, height_) ? 1 : 0;
   return opaque_ == 1;
 }
+
 
 void Texture::DropScaled() {
   if (scaledGeneration_ == Graphics::generation() && Graphics::renderer())

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/status.h"
 #include "engine/render/screen.h"
 
 struct SDL_Surface;
@@ -37,11 +38,12 @@ class Texture {
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
+  // Missing when the file could not be opened.
   // deferred: a WebP image is only checked (header and length) and decoded
   // at its first draw or ahead of it; for images of our own build.
-  static std::shared_ptr<Texture> FromFile(const std::string& path, std::string& error, bool deferred = false);
-  static std::shared_ptr<Texture> FromBytes(const std::vector<uint8_t>& bytes, const std::string& what,
-                                            std::string& error, bool deferred = false);
+  static Result<std::shared_ptr<Texture>> FromFile(const std::string& path, bool deferred = false);
+  static Result<std::shared_ptr<Texture>> FromBytes(const std::vector<uint8_t>& bytes, const std::string& what,
+                                                    bool deferred = false);
   // Takes ownership of the surface.
   static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface);
 
@@ -106,9 +108,9 @@ class Texture {
   unsigned long long scaledGeneration_ = 0;
   size_t scaledBytes_ = 0;
   void DropScaled();
-  static std::shared_ptr<Texture> FromWebp(std::vector<uint8_t> bytes, const std::string& what,
-                                           std::string& error, bool deferred);
-  static SDL_Surface* DecodeWebp(const std::vector<uint8_t>& bytes, uint8_t*& pixels, std::string& error);
+  static Result<std::shared_ptr<Texture>> FromWebp(std::vector<uint8_t> bytes, const std::string& what,
+                                                   bool deferred);
+  static Result<SDL_Surface*> DecodeWebp(const std::vector<uint8_t>& bytes, uint8_t*& pixels);
 };
 
 using TextureRef = std::shared_ptr<Texture>;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/name.h"
+#include "engine/core/status.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/value.h"
 
@@ -69,7 +70,7 @@ class Component : public std::enable_shared_from_this<Component> {
   // After scene data has set the fields and references, before Awake.
   virtual void OnLoaded(LoadContext&) {}
   // Once every object of its load exists: an error text fails the load.
-  virtual std::optional<std::string> CheckLoaded() const { return std::nullopt; }
+  virtual Status CheckLoaded() const { return Status::Ok(); }
 
  private:
   friend class GameObject;

@@ -23,10 +23,7 @@ GameObject* LoadContext::ResolvePath(std::string_view path) const {
 
 Result<std::shared_ptr<const Template>> LoadContext::LoadTemplate(const std::string& path) {
   if (depth > 8) return Status::Error("templates nested too deeply at " + path);
-  std::string error;
-  TemplateRef t = SceneLoader::LoadTemplate(path, source, error, depth + 1);
-  if (!t) return Status::Error(error);
-  return t;
+  return SceneLoader::LoadTemplate(path, source, depth + 1);
 }
 
 }  // namespace engine

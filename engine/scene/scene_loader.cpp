@@ -155,7 +155,7 @@ class Builder {
 class SceneLoaderAccess {
  public:
   static void Loaded(Component& c, LoadContext& ctx) { c.OnLoaded(ctx); }
-  static std::optional<std::string> Check(const Component& c) { return c.CheckLoaded(); }
+  static Status Check(const Component& c) { return c.CheckLoaded(); }
 };
 
 namespace {
@@ -166,25 +166,21 @@ std::optional<std::string> Finish(LoadContext& ctx, const Builder& b) {
   }
   ctx.deferred.clear();
   for (size_t i = 0; i < b.components().size(); ++i) {
-    if (auto err = SceneLoaderAccess::Check(*b.components()[i])) return b.wheres()[i] + ": " + *err;
+    if (Status err = SceneLoaderAccess::Check(*b.components()[i]); !err.ok()) return b.wheres()[i] + ": " + err.error();
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<SceneLoader::Roots> SceneLoader::ParseScene(std::string_view text, const std::string& file,
-                                                          std::shared_ptr<AssetSource> source, std::string& error) {
+Result<SceneLoader::Roots> SceneLoader::ParseScene(std::string_view text, const std::string& file,
+                                                   std::shared_ptr<AssetSource> source) {
   std::string tooDeep;
   const Json j = ReadJson<Json>(text, "scene " + file, &tooDeep);
-  if (j.is_discarded()) {
-    error = tooDeep.empty() ? "scene " + file + ": not valid JSON" : tooDeep;
-    return std::nullopt;
-  }
+  if (j.is_discarded()) return Status::Error(tooDeep.empty() ? "scene " + file + ": not valid JSON" : tooDeep);
   auto objects = j.is_object() ? j.find("objects") : j.end();
   if (!j.is_object() || objects == j.end() || !objects->is_array()) {
-    error = "scene " + file + ": expected an object with an \"objects\" array";
-    return std::nullopt;
+    return Status::Error("scene " + file + ": expected an object with an \"objects\" array");
   }
   LoadContext ctx;
   ctx.file = file;
@@ -193,44 +189,30 @@ std::optional<SceneLoader::Roots> SceneLoader::ParseScene(std::string_view text,
   Roots roots;
   for (const auto& oj : *objects) {
     std::shared_ptr<GameObject> obj;
-    if (auto err = b.Build(oj, "", obj)) {
-      error = "scene " + file + ": " + *err;
-      return std::nullopt;
-    }
+    if (auto err = b.Build(oj, "", obj)) return Status::Error("scene " + file + ": " + *err);
     ctx.roots.push_back(obj.get());
     roots.push_back(std::move(obj));
   }
-  if (auto err = Finish(ctx, b)) {
-    error = "scene " + file + ": " + *err;
-    return std::nullopt;
-  }
+  if (auto err = Finish(ctx, b)) return Status::Error("scene " + file + ": " + *err);
   for (Component* c : b.components()) SceneLoaderAccess::Loaded(*c, ctx);
   return roots;
 }
 
-std::optional<SceneLoader::Roots> SceneLoader::LoadScene(const std::string& sceneName, std::string& error) {
+Result<SceneLoader::Roots> SceneLoader::LoadScene(const std::string& sceneName) {
   if (!Resources::IsSafeRelativePath(sceneName) || sceneName.find('/') != std::string::npos) {
-    error = "scene " + Quote(sceneName) + ": not a valid scene name";
-    return std::nullopt;
+    return Status::Error("scene " + Quote(sceneName) + ": not a valid scene name");
   }
   const std::string file = Resources::ScenePath(sceneName);
   auto text = ReadWholeFile(file);
-  if (!text) {
-    error = "scene " + Quote(sceneName) + ": no file " + file;
-    return std::nullopt;
-  }
-  return ParseScene(*text, file, Resources::BuiltIn(), error);
+  if (!text) return Status::Missing("scene " + Quote(sceneName) + ": no file " + file);
+  return ParseScene(*text, file, Resources::BuiltIn());
 }
 
-std::shared_ptr<Template> SceneLoader::ParseTemplate(std::string_view text, const std::string& file,
-                                                     std::shared_ptr<AssetSource> source, std::string& error,
-                                                     int depth) {
+Result<std::shared_ptr<Template>> SceneLoader::ParseTemplate(std::string_view text, const std::string& file,
+                                                             std::shared_ptr<AssetSource> source, int depth) {
   std::string tooDeep;
   const Json j = ReadJson<Json>(text, "template " + file, &tooDeep);
-  if (j.is_discarded()) {
-    error = tooDeep.empty() ? "template " + file + ": not valid JSON" : tooDeep;
-    return nullptr;
-  }
+  if (j.is_discarded()) return Status::Error(tooDeep.empty() ? "template " + file + ": not valid JSON" : tooDeep);
   LoadContext ctx;
   ctx.file = file;
   ctx.isTemplate = true;
@@ -238,15 +220,9 @@ std::shared_ptr<Template> SceneLoader::ParseTemplate(std::string_view text, cons
   ctx.source = source ? source : Resources::BuiltIn();
   Builder b(ctx);
   std::shared_ptr<GameObject> root;
-  if (auto err = b.Build(j, "", root)) {
-    error = "template " + file + ": " + *err;
-    return nullptr;
-  }
+  if (auto err = b.Build(j, "", root)) return Status::Error("template " + file + ": " + *err);
   ctx.roots.push_back(root.get());
-  if (auto err = Finish(ctx, b)) {
-    error = "template " + file + ": " + *err;
-    return nullptr;
-  }
+  if (auto err = Finish(ctx, b)) return Status::Error("template " + file + ": " + *err);
   for (Component* c : b.components()) SceneLoaderAccess::Loaded(*c, ctx);
   auto t = std::make_shared<Template>();
   t->root = root;
@@ -255,8 +231,8 @@ std::shared_ptr<Template> SceneLoader::ParseTemplate(std::string_view text, cons
   return t;
 }
 
-TemplateRef SceneLoader::LoadTemplate(const std::string& path, std::shared_ptr<AssetSource> source,
-                                      std::string& error, int depth) {
+Result<TemplateRef> SceneLoader::LoadTemplate(const std::string& path, std::shared_ptr<AssetSource> source,
+                                              int depth) {
   if (!source) source = Resources::BuiltIn();
   const bool builtIn = source == Resources::BuiltIn();
   if (builtIn) {
@@ -264,17 +240,14 @@ TemplateRef SceneLoader::LoadTemplate(const std::string& path, std::shared_ptr<A
     if (it != TemplateCache().end()) return it->second;
   }
   if (builtIn && !Resources::IsSafeRelativePath(path)) {
-    error = "template " + Quote(path) + ": not a valid resource path";
-    return nullptr;
+    return Status::Error("template " + Quote(path) + ": not a valid resource path");
   }
   auto text = source->ReadText(path, AssetKind::Template);
-  if (!text) {
-    error = "template " + Quote(path) + ": not found in " + source->Describe();
-    return nullptr;
-  }
-  auto t = ParseTemplate(*text, path, source, error, depth);
-  if (t && builtIn) TemplateCache()[path] = t;
-  return t;
+  if (!text) return Status::Missing("template " + Quote(path) + ": not found in " + source->Describe());
+  auto t = ParseTemplate(*text, path, source, depth);
+  if (!t.ok()) return t.status();
+  if (builtIn) TemplateCache()[path] = *t;
+  return TemplateRef(*t);
 }
 
 void SceneLoader::ClearCache() { TemplateCache().clear(); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/asset_source.h"
+#include "engine/core/status.h"
 #include "engine/scene/template.h"
 
 namespace engine {
@@ -20,14 +21,13 @@ class SceneLoader {
  public:
   using Roots = std::vector<std::shared_ptr<GameObject>>;
 
-  static std::optional<Roots> LoadScene(const std::string& sceneName, std::string& error);
-  static std::optional<Roots> ParseScene(std::string_view text, const std::string& file,
-                                         std::shared_ptr<AssetSource> source, std::string& error);
-  static TemplateRef LoadTemplate(const std::string& path, std::shared_ptr<AssetSource> source, std::string& error,
-                                  int depth = 0);
-  static std::shared_ptr<Template> ParseTemplate(std::string_view text, const std::string& file,
-                                                 std::shared_ptr<AssetSource> source, std::string& error,
-                                                 int depth = 0);
+  // Missing when there is no such scene file.
+  static Result<Roots> LoadScene(const std::string& sceneName);
+  static Result<Roots> ParseScene(std::string_view text, const std::string& file, std::shared_ptr<AssetSource> source);
+  // Missing when the source has no such template.
+  static Result<TemplateRef> LoadTemplate(const std::string& path, std::shared_ptr<AssetSource> source, int depth = 0);
+  static Result<std::shared_ptr<Template>> ParseTemplate(std::string_view text, const std::string& file,
+                                                         std::shared_ptr<AssetSource> source, int depth = 0);
   static void ClearCache();
 };
 

@@ -82,7 +82,12 @@ bool SceneSwitcher::SwitchTo(const std::string& scene) {
   }
   Log::Debug("SceneSwitcher: switch to " + scene);
   std::string error;
-  TemplateRef t = transition_.empty() ? nullptr : SceneLoader::LoadTemplate(transition_, nullptr, error);
+  TemplateRef t;
+  if (!transition_.empty()) {
+    auto loaded = SceneLoader::LoadTemplate(transition_, nullptr);
+    if (loaded.ok()) t = *loaded;
+    else error = loaded.error();
+  }
   GameObject* obj = t ? Instantiate(t, {}, {}) : nullptr;
   ScreenTransition* tr = obj ? obj->GetComponent<ScreenTransition>() : nullptr;
   if (!tr) {

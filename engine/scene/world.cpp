@@ -452,10 +452,9 @@ void World::UnloadAll() {
 }
 
 bool World::LoadSceneNow(const std::string& name) {
-  std::string error;
-  auto loaded = SceneLoader::LoadScene(name, error);
-  if (!loaded) {
-    Log::Error(error);
+  auto loaded = SceneLoader::LoadScene(name);
+  if (!loaded.ok()) {
+    Log::Error(loaded.error());
     return false;
   }
   World* prev = gCurrent;

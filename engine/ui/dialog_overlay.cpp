@@ -310,16 +310,16 @@ void DialogOverlay::Install() {
   Input::SetModalFilter([](const Input::Event& e) { return DialogOverlay::Get().Handle(e); });
 }
 
-std::optional<std::string> DialogOverlay::Open(Request request) {
+Status DialogOverlay::Open(Request request) {
   Redraw::Mark();
   if (open_.size() >= static_cast<size_t>(kMaxOpen))
-    return "too many dialogs open (" + std::to_string(kMaxOpen) + ")";
+    return Status::Error("too many dialogs open (" + std::to_string(kMaxOpen) + ")");
   if (request.buttons.size() > static_cast<size_t>(kMaxButtons)) {
     Log::Warning("dialog \"" + request.caption + "\": only the first " + std::to_string(kMaxButtons) +
                  " buttons are shown");
     request.buttons.resize(kMaxButtons);
   }
-  if (request.buttons.empty() && !request.cancellable) return std::string("a dialog needs a button or must be cancellable");
+  if (request.buttons.empty() && !request.cancellable) return Status::Error("a dialog needs a button or must be cancellable");
   request.caption = Clean(request.caption, kMaxCaptionBytes, false);
   request.message = Clean(request.message, kMaxMessageBytes, true);
   for (auto& b : request.buttons) b = Clean(b, kMaxLabelBytes, false);
@@ -328,7 +328,7 @@ std::optional<std::string> DialogOverlay::Open(Request request) {
   d->request = std::move(request);
   open_.push_back(std::move(d));
   FollowFocus();
-  return std::nullopt;
+  return Status::Ok();
 }
 
 void DialogOverlay::Clear() {
@@ -470,23 +470,19 @@ std::optional<Rect> DialogOverlay::KeyRect(const std::string& key) const {
   return std::nullopt;
 }
 
-DialogOverlay::Aim DialogOverlay::AimAt(const std::string& label, bool withText) const {
-  Aim aim;
-  if (open_.empty()) {
-    aim.error = "no dialog is open";
-    return aim;
-  }
+Result<DialogOverlay::Aim> DialogOverlay::AimAt(const std::string& label, bool withText) const {
+  if (open_.empty()) return Status::Error("no dialog is open");
   const Dialog& d = *open_.back();
   if (withText && !d.request.prompt) {
-    aim.error = "dialog \"" + d.request.caption + "\" has no text field";
-    return aim;
+    return Status::Error("dialog \"" + d.request.caption + "\" has no text field");
   }
+  Aim aim;
   if (auto r = ButtonRect(label)) {
     aim.point = Vec3{r->x + r->width / 2, r->y + r->height / 2, 0};
   } else if (label.empty() && d.request.cancellable) {
     aim.back = true;
   } else {
-    aim.error = "dialog \"" + d.request.caption + "\" has no button \"" + label + "\"";
+    return Status::Error("dialog \"" + d.request.caption + "\" has no button \"" + label + "\"");
   }
   return aim;
 }
@@ -544,6 +540,7 @@ bool DialogOverlay::Handle(const Input::Event& e) {
     }
     case Input::EventKind::Move:
     case Input::EventKind::Wheel:
+    case Input::EventKind::Zoom:
       return true;
     case Input::EventKind::Back:
       if (d.request.cancellable) Close(open_.size() - 1, "", true);

@@ -39,7 +39,8 @@ class DialogOverlay {
 
   // Installs the input filter; called once per run.
   void Install();
-  std::optional<std::string> Open(Request request);
+  // An error when the dialog cannot be shown (too many open, no way to close it).
+  Status Open(Request request);
   void Clear();
   int count() const { return static_cast<int>(open_.size()); }
   std::optional<std::string> topCaption() const;
@@ -52,14 +53,13 @@ class DialogOverlay {
   void Draw(SDL_Renderer* renderer, int width, int height);
 
   // Where a scripted answer presses: the centre of the top dialog's button of
-  // that label, or the back key for "" on a cancellable one. error says why
+  // that label, or the back key for "" on a cancellable one; an error says why
   // the answer cannot be given.
   struct Aim {
     std::optional<Vec3> point;
     bool back = false;
-    std::string error;
   };
-  Aim AimAt(const std::string& label, bool withText) const;
+  Result<Aim> AimAt(const std::string& label, bool withText) const;
   // The top dialog's field as it stands (typed text), for the harness.
   std::optional<std::string> topText() const;
   // Screen rectangles of the top dialog's parts, for tests that tap them.

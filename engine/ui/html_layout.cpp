@@ -416,11 +416,9 @@ class HtmlPainter : public litehtml::document_container {
 HtmlLayout::HtmlLayout() : painter_(std::make_unique<HtmlPainter>()) {}
 HtmlLayout::~HtmlLayout() = default;
 
-bool HtmlLayout::Load(const std::string& html, const std::string& baseUrl, const Style& style,
-                      std::string& error) {
+Status HtmlLayout::Load(const std::string& html, const std::string& baseUrl, const Style& style) {
   if (!TTF_WasInit() && TTF_Init() != 0) {
-    error = std::string("cannot start the font engine: ") + TTF_GetError();
-    return false;
+    return Status::Error(std::string("cannot start the font engine: ") + TTF_GetError());
   }
   painter_->doc.reset();
   painter_->style = style;
@@ -428,8 +426,7 @@ bool HtmlLayout::Load(const std::string& html, const std::string& baseUrl, const
   painter_->baseUrl = baseUrl;
   painter_->title.clear();
   if (html.size() > kMaxHtmlBytes) {
-    error = "the page is larger than " + std::to_string(kMaxHtmlBytes) + " bytes";
-    return false;
+    return Status::Error("the page is larger than " + std::to_string(kMaxHtmlBytes) + " bytes");
   }
   // The fragment's default colour comes in as a style of the body.
   const auto ch = [](float v) { return std::to_string(static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255))); };
@@ -438,12 +435,9 @@ bool HtmlLayout::Load(const std::string& html, const std::string& baseUrl, const
                               ch(style.color.b) + "); }";
   user.parse_stylesheet(userCss.c_str(), nullptr, nullptr, litehtml::media_query_list::ptr());
   painter_->doc = litehtml::document::createFromString(html.c_str(), painter_.get(), &painter_->context, &user);
-  if (!painter_->doc) {
-    error = "the page could not be read";
-    return false;
-  }
+  if (!painter_->doc) return Status::Error("the page could not be read");
   width_ = height_ = 0;
-  return true;
+  return Status::Ok();
 }
 
 bool HtmlLayout::loaded() const { return painter_->doc != nullptr; }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/status.h"
 #include "engine/render/texture.h"
 
 struct SDL_Surface;
@@ -39,8 +40,8 @@ class HtmlLayout {
   HtmlLayout(const HtmlLayout&) = delete;
   HtmlLayout& operator=(const HtmlLayout&) = delete;
 
-  // Parses the text; false with the reason when litehtml made no document.
-  bool Load(const std::string& html, const std::string& baseUrl, const Style& style, std::string& error);
+  // Parses the text; an error with the reason when no document was made.
+  Status Load(const std::string& html, const std::string& baseUrl, const Style& style);
   bool loaded() const;
   // Lays the page out at this width (page pixels); returns its height.
   int Layout(int widthPx);

@@ -331,16 +331,15 @@ std::map<std::string, UIPackages::ItemFactory>& UIPackages::ItemClasses() {
   return m;
 }
 
-std::optional<std::string> UIPackages::Parse(const std::string& name, const std::string& text, bool downloaded,
-                                             UIPackage& out) {
+Status UIPackages::Parse(const std::string& name, const std::string& text, bool downloaded, UIPackage& out) {
   const std::string where = "UI package \"" + name + "\"";
-  if (text.size() > kMaxFileBytes) return where + ": larger than " + std::to_string(kMaxFileBytes) + " bytes";
+  if (text.size() > kMaxFileBytes) return Status::Error(where + ": larger than " + std::to_string(kMaxFileBytes) + " bytes");
   OJson j = OJson::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return where + ": not a JSON object";
+  if (j.is_discarded() || !j.is_object()) return Status::Error(where + ": not a JSON object");
   if (!j.contains("components") || !j["components"].is_object() || j["components"].empty())
-    return where + ": no \"components\"";
+    return Status::Error(where + ": no \"components\"");
   if (j["components"].size() > static_cast<size_t>(kMaxComponents))
-    return where + ": more than " + std::to_string(kMaxComponents) + " components";
+    return Status::Error(where + ": more than " + std::to_string(kMaxComponents) + " components");
   Reader r;
   r.downloaded = downloaded;
   out = UIPackage{};
@@ -348,14 +347,14 @@ std::optional<std::string> UIPackages::Parse(const std::string& name, const std:
   out.downloaded = downloaded;
   for (auto it = j["components"].begin(); it != j["components"].end(); ++it) {
     UINodeDesc d;
-    if (!r.Node(it.value(), d, where + " " + it.key(), 0)) return r.error;
+    if (!r.Node(it.value(), d, where + " " + it.key(), 0)) return Status::Error(r.error);
     d.kind = UINodeKind::Component;
     d.item.clear();
     d.name = it.key();
     out.components[it.key()] = std::move(d);
   }
-  if (j.contains("atlas") && !j["atlas"].is_string()) return where + ": \"atlas\" is not a name";
-  return std::nullopt;
+  if (j.contains("atlas") && !j["atlas"].is_string()) return Status::Error(where + ": \"atlas\" is not a name");
+  return Status::Ok();
 }
 
 namespace {
@@ -364,7 +363,7 @@ std::optional<std::string> Add(const std::string& name, const std::string& text,
                                bool builtIn) {
   UIPackage pkg;
   const bool downloaded = source && source->IsDownloaded();
-  if (auto err = UIPackages::Parse(name, text, downloaded, pkg)) return err;
+  if (Status err = UIPackages::Parse(name, text, downloaded, pkg); !err.ok()) return err.error();
   const OJson j = OJson::parse(text, nullptr, false);
   if (j.contains("atlas")) {
     const std::string atlas = j["atlas"].get<std::string>();
@@ -397,16 +396,17 @@ std::optional<std::string> Add(const std::string& name, const std::string& text,
 
 }  // namespace
 
-std::optional<std::string> UIPackages::AddPackage(const std::string& name, const std::shared_ptr<AssetSource>& source) {
-  if (!source) return "UI package \"" + name + "\": no source";
+Status UIPackages::AddPackage(const std::string& name, const std::shared_ptr<AssetSource>& source) {
+  if (!source) return Status::Error("UI package \"" + name + "\": no source");
   auto text = source->ReadText(name, AssetKind::UiPackage);
-  if (!text) return "UI package \"" + name + "\": not in " + source->Describe();
+  if (!text) return Status::Missing("UI package \"" + name + "\": not in " + source->Describe());
   auto err = Add(name, *text, source, false);
-  if (err) Log::Error(*err);
-  return err;
+  if (!err) return Status::Ok();
+  Log::Error(*err);
+  return Status::Error(*err);
 }
 
-std::optional<std::string> UIPackages::AddPackageFromResource(const std::string& path) {
+Status UIPackages::AddPackageFromResource(const std::string& path) {
   const size_t slash = path.rfind('/');
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   std::optional<std::string> err;
@@ -415,10 +415,12 @@ std::optional<std::string> UIPackages::AddPackageFromResource(const std::string&
   } else if (auto text = Resources::LoadText(path, AssetKind::UiPackage)) {
     err = Add(name, *text, Resources::BuiltIn(), true);
   } else {
-    err = "UI package \"" + path + "\": no such resource";
+    Log::Error("UI package \"" + path + "\": no such resource");
+    return Status::Missing("UI package \"" + path + "\": no such resource");
   }
-  if (err) Log::Error(*err);
-  return err;
+  if (!err) return Status::Ok();
+  Log::Error(*err);
+  return Status::Error(*err);
 }
 
 void UIPackages::RemovePackage(const std::string& name) { Packages().erase(name); }

@@ -62,12 +62,13 @@ struct UIPackage {
 class UIPackages {
  public:
   // The description "<name>.uipkg.json" of a content source (a bundle), and its atlas.
-  static std::optional<std::string> AddPackage(const std::string& name, const std::shared_ptr<AssetSource>& source);
+  // Missing when the source has no such description.
+  static Status AddPackage(const std::string& name, const std::shared_ptr<AssetSource>& source);
   // A built-in package: resources/<path>.uipkg.json; the package takes the file's last name.
-  static std::optional<std::string> AddPackageFromResource(const std::string& path);
+  // Missing when there is no such resource.
+  static Status AddPackageFromResource(const std::string& path);
   // Reads a description without adding it (for tools and tests).
-  static std::optional<std::string> Parse(const std::string& name, const std::string& json, bool downloaded,
-                                          UIPackage& out);
+  static Status Parse(const std::string& name, const std::string& json, bool downloaded, UIPackage& out);
   static void RemovePackage(const std::string& name);
   static void RemoveAllPackages();
   static const UIPackage* Find(const std::string& name);

@@ -131,10 +131,10 @@ void UIRichText::Build() {
   style.scale = scale;
   style.fontSize = std::max(1, static_cast<int>(std::lround(fontSize)));
   style.color = color;
-  std::string error;
   // The fragment is a body of its own, without the page margin.
-  if (!layout_->Load("<html><body style=\"margin:0\">" + html_ + "</body></html>", "", style, error)) {
-    Log::Warning("UI: text of \"" + gameObject()->name() + "\": " + error);
+  if (Status err = layout_->Load("<html><body style=\"margin:0\">" + html_ + "</body></html>", "", style);
+      !err.ok()) {
+    Log::Warning("UI: text of \"" + gameObject()->name() + "\": " + err.error());
     return;
   }
   const int w = std::max(1, static_cast<int>(std::lround(n->width * scale)));

@@ -106,14 +106,15 @@ void WebView::Finish(int status, const std::string& html, const std::string& rea
   if (!layout_) layout_ = std::make_unique<HtmlLayout>();
   HtmlLayout::Style style;
   style.fontSize = 16;
-  std::string error;
   const std::string base = IsHttp(address_) ? address_ : "";
-  if (status == 0 || !layout_->Load(html, base, style, error)) {
+  Status loaded = status == 0 ? Status::Error(reason) : layout_->Load(html, base, style);
+  if (!loaded.ok()) {
     if (status != 0) {
-      error_ = error;
+      error_ = loaded.error();
       status_ = 0;
     }
-    layout_->Load(ErrorPage(address_, error_), "", style, error);
+    // The error page is the engine's own text; if even that fails the view stays blank.
+    (void)layout_->Load(ErrorPage(address_, error_), "", style);
   }
   dirty_ = true;
   Redraw::Mark();

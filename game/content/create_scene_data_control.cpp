@@ -6,9 +6,11 @@
 #include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/input/box_collider.h"
+#include "engine/render/atlas_sprite.h"
 #include "engine/scene/type_builder.h"
 #include "engine/scene/world.h"
 #include "game/play/bic_button_for_net.h"
+#include "game/play/level_steps.h"
 #include "game/services/game_utility.h"
 
 namespace game {
@@ -132,7 +134,10 @@ void CreateSceneDataControl::CreateQuanChildObject(const std::string& obj_name, 
   if (auto* button = mark->GetComponent<BicButtonForNet>()) button->group = groupId;
   const engine::World* world = engine::World::Current();
   if (world && IsAuthoringScene(world->currentScene())) GameUtility::changeAtlasSpriteAlphaColor(mark, 255);
-  if (auto* box = mark->GetComponent<engine::BoxCollider>()) box->size = colliderBoxSize;
+  // The tap area never goes below a small finger's reach; the ring circles the
+  // difference's own box, so a small difference gets a small ring.
+  if (auto* box = mark->GetComponent<engine::BoxCollider>()) box->size = play::TapAreaFor(colliderBoxSize);
+  if (auto* ring = mark->GetComponent<engine::AtlasSprite>()) ring->size = play::RingSizeFor(colliderBoxSize);
 }
 
 }  // namespace game

@@ -104,19 +104,19 @@ engine::Routine LoadAppConfig::Download_InitLevelData(int version, std::string c
     Log::Debug("== currentDownloadProgress:" + FormatFloat7(fetch->Progress()));
     co_await engine::NextFrame{};
   }
-  std::optional<std::string> error = fetch->Error();
+  engine::Status fetched = fetch->status();
   std::optional<std::string> list;
-  if (!error) {
+  if (fetched.ok()) {
     auto bundle = fetch->OpenBundle();
     fetch->Release();
     list = bundle ? bundle->LoadText("levelsInitData_" + std::to_string(version), engine::AssetKind::Text)
                   : std::nullopt;
     if (bundle) bundle->Unload();
     // A bundle without the list is handled like a failed download.
-    if (!list) error = "the bundle holds no levelsInitData_" + std::to_string(version) + ".json";
+    if (!list) fetched = engine::Status::Error("the bundle holds no levelsInitData_" + std::to_string(version) + ".json");
   }
-  if (error) {
-    Log::Debug(address + " " + *error);
+  if (!fetched.ok()) {
+    Log::Debug(address + " " + fetched.error());
     levelsInitData = GetLocalInitLevelData(configData_version);
   } else {
     levelsInitData = *list;

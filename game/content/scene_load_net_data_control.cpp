@@ -25,6 +25,7 @@
 #include "game/core/global_variable.h"
 #include "game/play/error_control_for_net.h"
 #include "game/play/level_net1_game_control.h"
+#include "game/presentation/picture_pair_fit.h"
 #include "game/services/game_utility.h"
 
 namespace game {
@@ -197,7 +198,8 @@ engine::Routine SceneLoadNetDataControl::ProbeNetwork(bool& reachable) {
 
 void SceneLoadNetDataControl::ShowNetworkFailed() {
   const std::string ok = GameUtility::LocalizedString("OK1");
-  engine::ShowMessageBox(GameUtility::LocalizedString("NetWorkFailed"), "", {ok}, false,
+  // A box with a button always opens unless too many are up; that is logged where it is refused.
+  (void)engine::ShowMessageBox(GameUtility::LocalizedString("NetWorkFailed"), "", {ok}, false,
                          [ok](const std::string& pressed) {
                            if (pressed != ok) return;
                            if (auto* gameControl = engine::GameObject::FindObjectOfType<LevelNet1_GameControl>()) {
@@ -225,8 +227,8 @@ engine::Routine SceneLoadNetDataControl::DownloadAndCache2() {
       Log::Debug("== currentDownloadProgress:" + FormatFloat7(fetch->Progress()));
       co_await engine::NextFrame{};
     }
-    if (auto error = fetch->Error()) {
-      Log::Debug(*error);
+    if (const engine::Status fetched = fetch->status(); !fetched.ok()) {
+      Log::Debug(fetched.error());
       const std::string fallback =
           "file://" + (std::filesystem::path(engine::Resources::ShippedBundlesPath()) / BundleFileName()).string();
       auto local = cache.Fetch(fallback, v);
@@ -275,10 +277,24 @@ void SceneLoadNetDataControl::LoadingProcess(float value) {
 
 std::optional<std::string> SceneLoadNetDataControl::CreateScenesObjects(const std::shared_ptr<engine::Bundle>& bundle) {
   if (!bundle) Log::Debug("CreateScenesObjects: no bundle");
+  // The layout's positions are those of the pair's design pose; the pair takes
+  // the screen's fit again once everything is in it.
+  auto* pair = engine::GameObject::FindObjectOfType<PicturePairFit>();
+  if (pair) pair->ResetToDesign();
+  struct Refit {
+    PicturePairFit* pair;
+    ~Refit() {
+      if (pair) pair->Apply();
+    }
+  } refit{pair};
   if (engine::TemplateRef pics = LoadAsset_Template(levelName + "/Net_Pics.template.json", bundle)) {
     engine::GameObject* clone = engine::Instantiate(pics, centerPostion, transform().eulerAngles());
     if (clone) {
       clone->SetName("Net_Pics");
+      if (pair) {
+        clone->SetParent(pair->gameObject(), true);
+        FramePictures(*clone, *pair->gameObject());
+      }
       for (int i = 0; i < 2; ++i) {
         engine::GameObject* picture = clone->GetChild(i);
         auto* handler = picture ? picture->GetComponent<ErrorControlForNet>() : nullptr;
@@ -339,6 +355,25 @@ std::optional<std::string> SceneLoadNetDataControl::CreateScenesObjects(const st
   return std::nullopt;
 }
 
+void SceneLoadNetDataControl::FramePictures(engine::GameObject& pics, engine::GameObject& pair) {
+  // The same cream frame as the built-in levels, round whatever size the bundle's pictures have.
+  for (int i = 0; i < 2; ++i) {
+    engine::GameObject* picture = pics.GetChild(i);
+    engine::GameObject* frame = pair.FindChild(i == 0 ? "FrameL" : "FrameR");
+    auto* sprite = picture ? picture->GetComponent<engine::AtlasSprite>() : nullptr;
+    auto* frameSprite = frame ? frame->GetComponent<engine::AtlasSprite>() : nullptr;
+    if (!sprite || !frameSprite) continue;
+    const engine::Rect r = sprite->LocalRect();
+    const engine::Vec3 scale = picture->transform().lossyScale();
+    engine::Vec3 at = picture->transform().position();
+    at.x += (r.x + r.width / 2) * scale.x;
+    at.y += (r.y + r.height / 2) * scale.y;
+    at.z += 0.1f;
+    frame->transform().SetPosition(at);
+    frameSprite->size = {r.width * scale.x + 0.2f, r.height * scale.y + 0.2f};
+  }
+}
+
 engine::TemplateRef SceneLoadNetDataControl::LoadAsset_Template(const std::string& assetPath,
                                                                const std::shared_ptr<engine::Bundle>& bundle) {
   const std::string name = engine::BundleAssetSource::BareName("Assets/GameApp/" + assetPath);
@@ -347,14 +382,14 @@ engine::TemplateRef SceneLoadNetDataControl::LoadAsset_Template(const std::strin
     Log::Error("bundle " + bundle->Label() + " has no template \"" + name + "\"");
     return nullptr;
   }
-  std::string error;
   auto source = std::make_shared<engine::BundleAssetSource>(bundle);
-  engine::TemplateRef t = engine::SceneLoader::LoadTemplate(name, source, error);
-  if (!t) {
-    Log::Error(error);
+  auto loaded = engine::SceneLoader::LoadTemplate(name, source);
+  if (!loaded.ok()) {
+    Log::Error(loaded.error());
     contentRefused_ = true;
-    return t;
+    return nullptr;
   }
+  engine::TemplateRef t = *loaded;
   for (const auto* sprite : t->root->GetComponentsInChildren<engine::AtlasSprite>(true)) {
     if (!sprite->texture.empty() && !sprite->textureRef()) {
       Log::Error("template \"" + name + "\" of bundle " + bundle->Label() + ": picture \"" + sprite->texture +

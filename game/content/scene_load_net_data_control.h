@@ -51,6 +51,7 @@ class SceneLoadNetDataControl : public engine::Component {
   void Start() override;
 
  private:
+  void FramePictures(engine::GameObject& pics, engine::GameObject& pair);
   // The three steps of DownloadAndCache1: the copy shipped in the app (loaded:
   // a bundle was there, built or refused), the network probe, the dialog when
   // neither the cache nor the network can help.

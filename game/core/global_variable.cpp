@@ -58,6 +58,17 @@ std::string GlobalVariable::GetWebAddr() {
   return addr;
 }
 
+// The parents' area links come from the settings, so a build can point them elsewhere.
+std::string GlobalVariable::GetParentsZoneWebLink() {
+  const std::string link = engine::Settings::Get().GetString("parents.webLink");
+  if (!link.empty()) return link;
+  std::string server = engine::Settings::Get().GetString("server.parentsZone");
+  if (!server.empty() && server.back() != '/') server += "/";
+  return server;
+}
+
+bool GlobalVariable::GetOpenWeChatFlag() { return engine::Settings::Get().GetString("parents.openWeChat") == "1"; }
+
 }  // namespace game
 
 namespace engine {

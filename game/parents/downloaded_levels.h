@@ -15,6 +15,7 @@ struct GroupUsage {
   uint64_t bytes = 0;  // what the cached ones take
 };
 
+// The downloads card of the parents' area: its counts per group and the size texts.
 class DownloadedLevels {
  public:
   // Per group Lv1..Lv3, from a level list text; an unreadable list gives zeros.

@@ -78,14 +78,14 @@ void ParentsZoneControl::DeleteDownloadedLevels() {
   GameUtility_UI::PlayButtonSound("btnClick");
   const std::string yes = GameUtility::LocalizedString("DeleteLevels");
   engine::Ref<ParentsZoneControl> self(this);
-  auto error = engine::Dialogs::ShowMessageBox(
+  engine::Status shown = engine::Dialogs::ShowMessageBox(
       "", GameUtility::LocalizedString("DeleteLevelsQ"), {GameUtility::LocalizedString("Cancel"), yes}, true,
       [self, yes](const std::string& pressed) {
         if (pressed.empty() || pressed != yes) return;
         engine::BundleCache::Get().RemoveAll();
         if (auto* zone = self.get()) zone->Refresh();
       });
-  if (error) engine::Log::Error("ParentsZone: no dialog: " + *error);
+  if (!shown.ok()) engine::Log::Error("ParentsZone: no dialog: " + shown.error());
 }
 
 }  // namespace game

@@ -48,7 +48,9 @@ void LevelControl<Self, Mark, downloaded>::ShowHelpTip() {
   for (const auto& ref : static_cast<Self&>(*this).Marks()) {
     Mark* m = ref ? ref->template GetComponent<Mark>() : nullptr;
     if (!m || m->isClick) continue;
-    m->Sparkle(ref->transform().position(), transform().eulerAngles());
+    // On the mark's picture, so a zoom carries the sparkle with it.
+    if (engine::GameObject* sparkle = m->Sparkle(ref->transform().position(), transform().eulerAngles()))
+      if (engine::GameObject* on = ref->parent()) sparkle->SetParent(on, true);
     play::PlayEffect("Sounds/star");
     return;
   }

@@ -1,6 +1,7 @@
 #include "game/play/level_net1_game_control.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/render/atlas_sprite.h"
@@ -47,26 +48,32 @@ void LevelNet1_GameControl::InitData() {
 }
 
 void LevelNet1_GameControl::FitTallyStrip() {
-  // The strip art is one tile: it is stretched over the shown slots and no further,
-  // as a strip drawn for that many stars would be.
+  // The shown slots stand centred over the pictures whatever their number, at
+  // the scene's slot spacing; the strip (one stretched tile) spans them and no
+  // further, as a strip drawn for that many stars would.
+  if (starsPos.empty()) return;
+  float spacing = 1.05f;
+  if (starInitObjects.size() >= 2 && starInitObjects[0] && starInitObjects[1]) {
+    const float d = std::fabs(starInitObjects[1]->transform().localPosition().x -
+                              starInitObjects[0]->transform().localPosition().x);
+    if (d > 0.01f) spacing = d;
+  }
+  const float n = static_cast<float>(starsPos.size());
+  for (size_t k = 0; k < starsPos.size(); ++k) {
+    engine::GameObject* slot = starsPos[k].get();
+    if (!slot) continue;
+    engine::Vec3 p = slot->transform().localPosition();
+    p.x = (static_cast<float>(k) - (n - 1) / 2) * spacing;
+    slot->transform().SetLocalPosition(p);
+  }
   engine::GameObject* bg = bgObject.get();
   auto* strip = bg ? bg->GetComponent<engine::AtlasTiledSprite>() : nullptr;
-  if (!strip || starsPos.empty()) return;
-  float lo = 0, hi = 0;
-  bool any = false;
-  for (const auto& slot : starsPos) {
-    if (!slot) continue;
-    const float x = slot->transform().position().x;
-    lo = any ? std::min(lo, x) : x;
-    hi = any ? std::max(hi, x) : x;
-    any = true;
-  }
-  if (!any) return;
+  if (!strip) return;
   constexpr float kMargin = 1.35f;  // one slot and a little room at both ends
-  engine::Vec3 p = bg->transform().position();
-  p.x = (lo + hi) / 2;
-  bg->transform().SetPosition(p);
-  strip->size.x = hi - lo + kMargin;
+  engine::Vec3 p = bg->transform().localPosition();
+  p.x = 0;
+  bg->transform().SetLocalPosition(p);
+  strip->size.x = (n - 1) * spacing + kMargin;
 }
 
 void LevelNet1_GameControl::ChangeAtlasSpriteImage(engine::GameObject* targetObj,

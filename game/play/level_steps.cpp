@@ -1,11 +1,14 @@
 #include "game/play/level_steps.h"
 
+#include <algorithm>
 #include <functional>
 #include <random>
 
 #include "engine/audio/sound_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/scene/world.h"
 #include "game/core/game_manager.h"
 #include "game/core/global_variable.h"
@@ -34,6 +37,20 @@ engine::GameObject* FindSceneObject(const std::string& name) {
     if (engine::GameObject* found = FindIn(*root, name)) return found;
   }
   return nullptr;
+}
+
+engine::Vec3 TapAreaFor(const engine::Vec3& box) {
+  return {std::max(kMinTapSize, box.x), std::max(kMinTapSize, box.y), box.z};
+}
+
+engine::Vec2 RingSizeFor(const engine::Vec3& box) {
+  return {std::max(kMinTapSize, box.x * kRingScale), std::max(kMinTapSize, box.y * kRingScale)};
+}
+
+engine::Vec3 PointerWorld() {
+  engine::Vec3 p = engine::Camera::CurrentView().ScreenToWorld(engine::Input::mousePosition());
+  p.z = 0;
+  return p;
 }
 
 bool CurrentSceneIs(std::string_view scene) {

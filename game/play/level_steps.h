@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/math.h"
 #include "engine/scene/game_object.h"
 
 // The steps of level play that need neither family's types: scene look-ups,
@@ -13,6 +14,16 @@ namespace game::play {
 inline constexpr std::string_view kEditorScene = "Level_Editor";
 inline constexpr int kFoundOrderBase = 10;
 inline constexpr int kFlyingStarOrder = 30;
+// A five-year-old's finger needs this much room, however small the difference.
+inline constexpr float kMinTapSize = 1.0f;
+// A found difference's ring circles its box with a little room.
+inline constexpr float kRingScale = 1.25f;
+
+// The tap area and the ring of a mark from its difference's box.
+engine::Vec3 TapAreaFor(const engine::Vec3& box);
+engine::Vec2 RingSizeFor(const engine::Vec3& box);
+// The pointer of the press being handled, in world coordinates.
+engine::Vec3 PointerWorld();
 
 // The first object of the scene with this name, inactive ones included.
 engine::GameObject* FindSceneObject(const std::string& name);

@@ -5,10 +5,13 @@
 
 #include "engine/audio/sound_manager.h"
 #include "engine/core/log.h"
+#include "engine/input/box_collider.h"
+#include "engine/scene/world.h"
 #include "engine/tween/tween.h"
 #include "game/play/game_control.h"
 #include "game/play/level_net1_game_control.h"
 #include "game/play/level_steps.h"
+#include "game/play/picture_zoom_control.h"
 #include "game/services/game_utility.h"
 
 namespace game {
@@ -34,6 +37,10 @@ void MarkButton<Control, downloaded>::OnDown() {
   // A press may reach an object made this frame, before its start.
   if (!gameControl) FindControl();
   if (downloaded && play::CurrentSceneIs(play::kEditorScene)) return;
+  if (MarkButton* nearest = NearestAt(play::PointerWorld()); nearest != this) {
+    nearest->OnDown();
+    return;
+  }
   if (isClick) return;
   Control* control = gameControl.get();
   if (!control) {
@@ -45,6 +52,29 @@ void MarkButton<Control, downloaded>::OnDown() {
   if (engine::GameObject* star = starObj.get()) star->SetActive(true);
   StarTo();
   control->CheckGameEnd();
+}
+
+template <class Control, bool downloaded>
+MarkButton<Control, downloaded>* MarkButton<Control, downloaded>::NearestAt(const engine::Vec3& p) {
+  const auto dist2 = [&p](const engine::Vec3& c) { return (c.x - p.x) * (c.x - p.x) + (c.y - p.y) * (c.y - p.y); };
+  MarkButton* best = this;
+  auto* own = GetComponent<engine::BoxCollider>();
+  float bestD = dist2(own ? own->worldCenter() : transform().position());
+  engine::World* w = engine::World::Current();
+  if (!w) return best;
+  w->ForEachActiveObject([&](engine::GameObject& o) {
+    auto* m = o.GetComponent<MarkButton>();
+    if (!m || m == this) return true;
+    auto* box = o.GetComponent<engine::BoxCollider>();
+    if (!box || !box->enabled() || !box->ContainsWorldPoint(p)) return true;
+    const float d = dist2(box->worldCenter());
+    if (d < bestD) {
+      best = m;
+      bestD = d;
+    }
+    return true;
+  });
+  return best;
 }
 
 template <class Control, bool downloaded>
@@ -85,6 +115,8 @@ void MarkButton<Control, downloaded>::StarTo() {
     return;
   }
   GameUtility::SetAtlasSpriteSortingOrder(star, play::kFlyingStarOrder);
+  // The star leaves its picture for the tally: no longer clipped to it.
+  PictureZoomControl::LiftOut(star);
   vt = target->transform().position();
   engine::Ref<MarkButton> self(this);
   engine::Tween::MoveTo(star, vt, 0.5f).SetEase(engine::Ease::Linear).OnComplete([self] {
@@ -99,8 +131,8 @@ void MarkButton<Control, downloaded>::CreateParticle() {
 }
 
 template <class Control, bool downloaded>
-void MarkButton<Control, downloaded>::Sparkle(const engine::Vec3& at, const engine::Vec3& euler) {
-  if (particlePrefb) engine::Instantiate(particlePrefb, at, euler);
+engine::GameObject* MarkButton<Control, downloaded>::Sparkle(const engine::Vec3& at, const engine::Vec3& euler) {
+  return particlePrefb ? engine::Instantiate(particlePrefb, at, euler) : nullptr;
 }
 
 template <class Control, bool downloaded>

@@ -28,7 +28,7 @@ class MarkButton : public engine::Component {
   void CreateParticle();
   void changeAtlasSpriteAlphaColor(engine::GameObject* targetObj, float value);
   // The found-sparkle, also what a hint shows at a mark not yet found.
-  void Sparkle(const engine::Vec3& at, const engine::Vec3& euler);
+  engine::GameObject* Sparkle(const engine::Vec3& at, const engine::Vec3& euler);
 
  protected:
   void Start() override;
@@ -51,6 +51,10 @@ class MarkButton : public engine::Component {
 
  private:
   void FindControl();
+  // Enlarged tap areas of close differences may overlap: a press inside
+  // several belongs to the mark whose box centre is nearest, found or not,
+  // whatever their draw order.
+  MarkButton* NearestAt(const engine::Vec3& p);
   // Both marks of this mark's group, found and drawn above the pictures.
   void RevealGroup(int countBefore);
 };

@@ -12,6 +12,7 @@
 #include "game/play/idle_hint_ticker.h"
 #include "game/play/level_btn_control.h"
 #include "game/play/level_net1_game_control.h"
+#include "game/play/picture_zoom_control.h"
 #include "game/play/xiaohu_control.h"
 
 namespace game {
@@ -25,6 +26,7 @@ void RegisterPlayTypes(engine::TypeRegistry& r) {
   ErrorControlForNet::Register(r);
   HelpIcon_Control::Register(r);
   IdleHintTicker::Register(r);
+  PictureZoomControl::Register(r);
   AwardObjectsControl::Register(r);
   XiaohuControl::Register(r);
   BallonControl::Register(r);

@@ -44,6 +44,8 @@ void WrongTapHandler<Control, downloaded>::OnDown() {
   if (!errorIcon) return;
   engine::GameObject* icon = engine::Instantiate(errorIcon, p, transform().eulerAngles());
   if (!icon) return;
+  // On the picture, so a zoom carries the cross with the point it answers.
+  icon->SetParent(gameObject(), true);
   // A small pop so the cross reads as an answer to the tap, not a scolding.
   engine::Tween::ScaleFrom(icon, {0.4f, 0.4f, 1}, 0.15f).SetEase(engine::Ease::OutBack);
   engine::GameObject::Destroy(icon, 0.5f);

@@ -104,4 +104,26 @@ std::string GameUtility::LocalizedString(const std::string& skey) {
   return index < parts.size() ? parts[index] : std::string();
 }
 
+std::mt19937& GameUtility::ParentQuestionRandom() {
+  static std::mt19937 random{std::random_device{}()};
+  return random;
+}
+
+std::string GameUtility::GetParentQuestion(int& answer) {
+  answer = 0;
+  const int n = std::uniform_int_distribution<int>(1, 8)(ParentQuestionRandom());
+  answer = 100 * n;
+  return "100 X " + std::to_string(n) + " =";
+}
+
+void GameUtility::SpeakNeedToHelpForParent() {
+  constexpr const char* kVoice = "Sounds/NeedToHelp";
+  if (!engine::Resources::FindFile(kVoice, engine::AssetKind::Sound)) {
+    engine::Log::Debug("SpeakNeedToHelpForParent: no clip " + std::string(kVoice));
+    return;
+  }
+  if (ac.valid() && ac.isPlaying()) return;
+  ac = engine::SoundManager::Get().PlaySound(kVoice);
+}
+
 }  // namespace game

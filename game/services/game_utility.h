@@ -1,5 +1,6 @@
 #pragma once
 
+#include <random>
 #include <string>
 
 #include "engine/audio/sound_manager.h"
@@ -34,6 +35,8 @@ class GameUtility {
 
   // The grown-ups' question ("100 X 7 =") and its product.
   static std::string GetParentQuestion(int& answer);
+  // Where the question's factor comes from (ParentGate::Seed seeds it for tests).
+  static std::mt19937& ParentQuestionRandom();
   // The ask-a-grown-up voice, never over itself.
   static void SpeakNeedToHelpForParent();
   static inline engine::SoundHandle ac;

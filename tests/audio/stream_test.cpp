@@ -55,9 +55,9 @@ TEST(VorbisStream, ProbeReadsTheLengthWithoutDecoding) {
   for (const std::string& bytes : {std::string(), std::string("OggS not really"), std::string(5000, '\x7f')}) {
     std::ofstream(junk, std::ios::binary) << bytes;
     EXPECT_FALSE(VorbisStream::Probe(junk.string())) << bytes.size() << " bytes";
-    std::string why;
-    EXPECT_FALSE(VorbisStream::Open(junk.string(), 44100, AUDIO_S16SYS, 2, false, &why));
-    EXPECT_FALSE(why.empty());
+    auto opened = VorbisStream::Open(junk.string(), 44100, AUDIO_S16SYS, 2, false);
+    EXPECT_FALSE(opened.ok());
+    EXPECT_FALSE(opened.error().empty());
   }
   fs::remove(junk);
   EXPECT_FALSE(VorbisStream::Probe(kAssets + "/nowhere.ogg"));
@@ -70,8 +70,9 @@ TEST(VorbisStream, LoopSeamIsSampleExact) {
   ASSERT_TRUE(info);
   const auto n = static_cast<size_t>(info->frames);
   for (int piece : {4096, 4100, 1764}) {
-    auto s = VorbisStream::Open(kAward, 44100, AUDIO_S16SYS, 2, true);
-    ASSERT_TRUE(s);
+    auto opened = VorbisStream::Open(kAward, 44100, AUDIO_S16SYS, 2, true);
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    auto& s = *opened;
     const auto out = Pull(*s, 2 * n + 500, piece);
     EXPECT_EQ(s->loops(), 2) << piece;
     EXPECT_FALSE(s->finished());
@@ -91,8 +92,9 @@ TEST(VorbisStream, OnceMatchesTheWholeDecodeThenSilence) {
   ASSERT_TRUE(whole) << Mix_GetError();
   const size_t n = whole->alen / 4;
   const auto* ref = reinterpret_cast<const int16_t*>(whole->abuf);
-  auto s = VorbisStream::Open(kAward, 44100, AUDIO_S16SYS, 2, false);
-  ASSERT_TRUE(s);
+  auto opened = VorbisStream::Open(kAward, 44100, AUDIO_S16SYS, 2, false);
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  auto& s = *opened;
   const auto out = Pull(*s, n + 3000, 4096);
   EXPECT_TRUE(s->finished());
   EXPECT_EQ(s->loops(), 0);

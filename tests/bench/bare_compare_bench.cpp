@@ -301,9 +301,9 @@ void BM_BareNetLevelFirstFrame(benchmark::State& state) {
   game::GlobalVariable::current_levelName = "levelB_1";
   auto opened = engine::Bundle::OpenFile(engine::Resources::ShippedBundlesPath() + "/levelb_1.1");
   std::vector<std::vector<uint8_t>> pictures;
-  if (opened.bundle)
+  if (opened.ok())
     for (const char* name : {"left", "right"})
-      if (auto bytes = opened.bundle->LoadBytes(name, engine::AssetKind::Texture)) pictures.push_back(*bytes);
+      if (auto bytes = (*opened)->LoadBytes(name, engine::AssetKind::Texture)) pictures.push_back(*bytes);
   std::vector<double> game, bare;
   for (auto _ : state) {
     const auto start = Clock::now();

@@ -30,13 +30,13 @@ void BM_PromptFrame(benchmark::State& state) {
   SDL_Renderer* r = engine::Graphics::renderer();
   auto& overlay = engine::DialogOverlay::Get();
   const int mode = static_cast<int>(state.range(0));
-  if (mode != 2) engine::Dialogs::ShowPrompt("", kMessage, {"取消", "提交"}, true, nullptr);
+  if (mode != 2) (void)engine::Dialogs::ShowPrompt("", kMessage, {"取消", "提交"}, true, nullptr);
   overlay.Draw(r, 1920, 1080);
   for (auto _ : state) {
     if (mode == 1) {
       state.PauseTiming();
       engine::Dialogs::Clear();
-      engine::Dialogs::ShowPrompt("", kMessage, {"取消", "提交"}, true, nullptr);
+      (void)engine::Dialogs::ShowPrompt("", kMessage, {"取消", "提交"}, true, nullptr);
       state.ResumeTiming();
     }
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);

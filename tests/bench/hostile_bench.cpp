@@ -40,8 +40,9 @@ void BM_BuildManyDifferences(benchmark::State& state) {
   const std::string layout = ManyDifferences(n);
   auto packed = engine::BundlePacker::Pack(
       {{"CreateNetDataConfigs/levelT_1.json", std::vector<uint8_t>(layout.begin(), layout.end())}});
-  auto opened = engine::Bundle::OpenMemory(std::move(packed.bytes), "bench");
-  if (!opened.Ok()) {
+  auto opened = packed.ok() ? engine::Bundle::OpenMemory(std::move(packed->bytes), "bench")
+                            : engine::BundleOpenResult(packed.status());
+  if (!opened.ok()) {
     state.SkipWithError("cannot pack the bench bundle");
     return;
   }
@@ -53,7 +54,7 @@ void BM_BuildManyDifferences(benchmark::State& state) {
     sim.Start("level_Net1");
     sim.Step();
     auto* loader = engine::GameObject::FindObjectOfType<game::SceneLoadNetDataControl>();
-    if (auto error = loader->CreateScenesObjects(opened.bundle)) state.SkipWithError(error->c_str());
+    if (auto error = loader->CreateScenesObjects((*opened))) state.SkipWithError(error->c_str());
     sim.Step();
   }
   state.SetComplexityN(n);

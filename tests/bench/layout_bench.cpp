@@ -15,11 +15,11 @@ namespace {
 void BM_InitSceneSevenDifferences(benchmark::State& state) {
   game::RegisterGameTypes();
   auto opened = engine::Bundle::OpenFile(std::string(TS_BUILD_ASSET_DIR) + "/streaming/leveld_1.1");
-  if (!opened.Ok()) {
+  if (!opened.ok()) {
     state.SkipWithError("no shipped Lv3 bundle; build the assets first");
     return;
   }
-  const std::string layout = opened.bundle->LoadText("levelD_1").value_or("");
+  const std::string layout = (*opened)->LoadText("levelD_1").value_or("");
   engine::Simulation sim;
   sim.Start("level_Net1");
   sim.Step();

@@ -107,7 +107,7 @@ BENCHMARK(BM_DecodeLevelPicturePng)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeLevelPictureWebp(benchmark::State& state) {
   auto opened = engine::Bundle::OpenFile(Tree() + "levels/levelc_1.1");
-  DecodePicture(state, *opened.bundle->LoadBytes("left", engine::AssetKind::Texture));
+  DecodePicture(state, *(*opened)->LoadBytes("left", engine::AssetKind::Texture));
 }
 BENCHMARK(BM_DecodeLevelPictureWebp)->Unit(benchmark::kMillisecond);
 

@@ -63,7 +63,7 @@ struct Loopback {
       error = "source tree not found; set TWINSPOT_SOURCE_DIR";
       return;
     }
-    nettest::WriteFile(dir / "tree/levels/levela_7.2", nettest::AsString(LevelBundle().bytes));
+    nettest::WriteFile(dir / "tree/levels/levela_7.2", nettest::AsString(LevelBundle()->bytes));
     server = std::make_unique<servetest::Server>(source + "/scripts/serve", dir / "tree", dir / "prefix");
     if (!server->Ok()) error = "scripts/serve did not start";
   }
@@ -75,13 +75,13 @@ struct Loopback {
 
 void BM_BundleOpenFileAndReadText(benchmark::State& state) {
   nettest::TempDir dir;
-  nettest::WriteFile(dir / "levela_7.2", nettest::AsString(LevelBundle().bytes));
+  nettest::WriteFile(dir / "levela_7.2", nettest::AsString(LevelBundle()->bytes));
   for (auto _ : state) {
     auto opened = engine::Bundle::OpenFile(dir / "levela_7.2");
-    auto text = opened.bundle->LoadText("levela_7");
+    auto text = (*opened)->LoadText("levela_7");
     benchmark::DoNotOptimize(text);
   }
-  state.counters["bundle_bytes"] = static_cast<double>(LevelBundle().bytes.size());
+  state.counters["bundle_bytes"] = static_cast<double>(LevelBundle()->bytes.size());
 }
 BENCHMARK(BM_BundleOpenFileAndReadText)->Unit(benchmark::kMicrosecond);
 
@@ -120,9 +120,9 @@ void BM_BundleFetchFromNginx(benchmark::State& state) {
     state.PauseTiming();
     cache.Remove(address, 2);
     state.ResumeTiming();
-    auto fetch = cache.Fetch(address, 2, LevelBundle().crc);
+    auto fetch = cache.Fetch(address, 2, LevelBundle()->crc);
     nettest::PollUntil([&] { return fetch->IsDone(); });
-    if (fetch->Error() || fetch->FromCache()) state.SkipWithError("fetch failed");
+    if (!fetch->status().ok() || fetch->FromCache()) state.SkipWithError("fetch failed");
     benchmark::DoNotOptimize(fetch->OpenBundle()->LoadText("levela_7"));
   }
 }
@@ -136,9 +136,9 @@ void BM_BundleFetchFromCache(benchmark::State& state) {
     return;
   }
   const std::string address = "http://127.0.0.1:1/levels/levela_7.2";
-  nettest::WriteFile(cache.CachePath(address, 2), nettest::AsString(LevelBundle().bytes));
+  nettest::WriteFile(cache.CachePath(address, 2), nettest::AsString(LevelBundle()->bytes));
   for (auto _ : state) {
-    auto fetch = cache.Fetch(address, 2, LevelBundle().crc);
+    auto fetch = cache.Fetch(address, 2, LevelBundle()->crc);
     nettest::PollUntil([&] { return fetch->IsDone(); });
     if (!fetch->FromCache()) state.SkipWithError("not served from the cache");
     benchmark::DoNotOptimize(fetch->OpenBundle()->LoadText("levela_7"));

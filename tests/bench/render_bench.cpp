@@ -80,13 +80,12 @@ void BM_LoadUiAtlasTexture(benchmark::State& state) {
   SDL_Renderer* r = state.range(0) ? SDL_CreateSoftwareRenderer(target) : nullptr;
   if (r) engine::Graphics::SetRenderer(r, 960, 640);
   for (auto _ : state) {
-    std::string error;
-    auto t = engine::Texture::FromFile(path, error);
-    if (!t) {
-      state.SkipWithError(error.c_str());
+    auto t = engine::Texture::FromFile(path);
+    if (!t.ok()) {
+      state.SkipWithError(t.error().c_str());
       break;
     }
-    benchmark::DoNotOptimize(t->Get());
+    benchmark::DoNotOptimize((*t)->Get());
   }
   if (r) {
     engine::Graphics::ClearRenderer();

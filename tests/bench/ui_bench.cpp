@@ -29,8 +29,7 @@ void BM_PolicyPageLayoutAndFirstDraw(benchmark::State& state) {
   int height = 0;
   for (auto _ : state) {
     engine::HtmlLayout layout;
-    std::string error;
-    layout.Load(page, "", engine::HtmlLayout::Style{}, error);
+    (void)layout.Load(page, "", engine::HtmlLayout::Style{});
     height = layout.Layout(880);
     auto tex = layout.Paint(0, height, engine::Color{1, 1, 1, 1});
     benchmark::DoNotOptimize(tex->Get());
@@ -47,7 +46,7 @@ struct ListRun {
     assets.Resource("UI/Demo.uipkg.json", uitest::kDemoPackage);
     assets.Scene("Empty", R"({"objects": [{"name": "Main Camera", "components": [{"type": "Camera"}]}]})");
     sim = std::make_unique<engine::Simulation>();
-    if (!sim->Start("Empty") || engine::UIPackages::AddPackageFromResource("UI/Demo")) return false;
+    if (!sim->Start("Empty") || !engine::UIPackages::AddPackageFromResource("UI/Demo").ok()) return false;
     engine::GameObject* m = engine::UIPackages::CreateObject("Demo", "Main");
     list = m->FindChild("apps_list")->GetComponent<engine::UIList>();
     list->SetItemRenderer([](int i, engine::GameObject* o) {

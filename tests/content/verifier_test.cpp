@@ -220,3 +220,49 @@ TEST(VerifierTest, RejectsPicturesOfDifferentSizes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Close differences: a tap inside two enlarged tap areas goes to the nearer box
+// centre, so the verifier lets two boxes stand that close only when that rule
+// gives every point of each box to its own difference.
+struct SpacingCase {
+  const char* name;
+  BoxPx a, b;
+  bool ok;
+};
+
+class TapSpacingTest : public testing::TestWithParam<SpacingCase> {};
+
+TEST_P(TapSpacingTest, ChecksThatCloseTapAreasResolve) {
+  const SpacingCase& c = GetParam();
+  EXPECT_EQ(levelgen::TapAreasResolve(c.a, c.b, 24), c.ok);
+  EXPECT_EQ(levelgen::TapAreasResolve(c.b, c.a, 24), c.ok) << "the rule is symmetric";
+  art::Surface left = Plain();
+  art::Surface right = Plain();
+  // Each box filled but for a one-pixel rim, in colours every view tells apart.
+  for (const auto& [box, blue] : {std::pair{c.a, 0.0}, std::pair{c.b, 1.0}}) {
+    cairo_rectangle(right.Cr(), box.x + 1, box.y + 1, box.w - 2, box.h - 2);
+    cairo_set_source_rgb(right.Cr(), 1 - blue, 0, blue);
+    cairo_fill(right.Cr());
+  }
+  const levelgen::VerifyResult spaced = levelgen::VerifyPair(left, right, {c.a, c.b}, {4, 0.2, 48, 24});
+  EXPECT_EQ(spaced.ok, c.ok) << spaced.error;
+  if (!c.ok) {
+    EXPECT_NE(spaced.error.find("too close for their tap areas"), std::string::npos) << spaced.error;
+  }
+  EXPECT_TRUE(levelgen::VerifyPair(left, right, {c.a, c.b}, {4, 0.2, 48, 0}).ok) << "no tap size, no spacing rule";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, TapSpacingTest,
+    testing::Values(SpacingCase{"TapAreasApart", {4, 4, 8, 8}, {40, 40, 8, 8}, true},
+                    // 8 px boxes 12 px apart: their 24 px areas overlap, but each box lies on its own side.
+                    SpacingCase{"OverlappingAreasThatResolve", {10, 20, 8, 8}, {22, 20, 8, 8}, true},
+                    // A long box beside a small one: its far end is nearer the other's centre.
+                    SpacingCase{"LongBoxReachesPastTheMiddle", {4, 20, 30, 6}, {36, 8, 6, 6}, false},
+                    SpacingCase{"SmallBoxesCornerToCorner", {20, 20, 6, 6}, {27, 27, 6, 6}, true},
+                    SpacingCase{"BoxesTouching", {20, 20, 8, 8}, {28, 20, 8, 8}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -52,7 +52,7 @@ class GatePrompter : public engine::Component {
 
  protected:
   void Start() override {
-    Dialogs::ShowPrompt("", "请家长帮忙回答：\n100 X 3 =", {"取消", "提交"}, true,
+    (void)Dialogs::ShowPrompt("", "请家长帮忙回答：\n100 X 3 =", {"取消", "提交"}, true,
                         [](const std::string& label, const std::string& text) {
                           engine::Log::Info("answer [" + label + "] [" + text + "]");
                           if (text == "300")
@@ -130,7 +130,7 @@ class PromptAnswers : public DialogTest, public ::testing::WithParamInterface<Pr
 
 TEST_P(PromptAnswers, ReportTheTappedButtonAndTheTypedText) {
   Answer a;
-  ASSERT_EQ(Dialogs::ShowPrompt("", "100 X 3 =", {"取消", "提交"}, true, Into(a)), std::nullopt);
+  ASSERT_TRUE(Dialogs::ShowPrompt("", "100 X 3 =", {"取消", "提交"}, true, Into(a)).ok());
   sim_->Step();
   EXPECT_EQ(a.calls, 0) << "a dialog never calls back inside Show";
   for (const std::string& s : GetParam().steps) {
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DialogTest, BackDismissesACancellableDialogAndTheSceneDoesNotSeeTheKey) {
   Answer a;
-  Dialogs::ShowPrompt("", "100 X 2 =", {"取消", "提交"}, true, Into(a));
+  (void)Dialogs::ShowPrompt("", "100 X 2 =", {"取消", "提交"}, true, Into(a));
   engine::Input::QueueText("200");
   sim_->PressBack();
   EXPECT_EQ(a.calls, 1);
@@ -178,7 +178,7 @@ TEST_F(DialogTest, BackDismissesACancellableDialogAndTheSceneDoesNotSeeTheKey) {
 
 TEST_F(DialogTest, BackLeavesAnUncancellableBoxOpenAndIsStillTaken) {
   Answer a;
-  Dialogs::ShowMessageBox("网络连接失败", "", {"确定"}, false, [&a](const std::string& l) {
+  (void)Dialogs::ShowMessageBox("网络连接失败", "", {"确定"}, false, [&a](const std::string& l) {
     ++a.calls;
     a.label = l;
   });
@@ -202,7 +202,7 @@ TEST_F(DialogTest, APressOnTheSceneThatEndsOverADialogDoesNotClick) {
   const auto p = engine::Harness::ScreenPointOf("Btn");
   ASSERT_TRUE(p.has_value());
   sim_->Press(p->x, p->y);
-  Dialogs::ShowMessageBox("", "稍等", {"确定"}, false, nullptr);
+  (void)Dialogs::ShowMessageBox("", "稍等", {"确定"}, false, nullptr);
   sim_->Release(p->x, p->y);
   EXPECT_TRUE(sim_->log().Contains("down Btn"));
   EXPECT_FALSE(sim_->log().Contains("click Btn"));
@@ -210,8 +210,8 @@ TEST_F(DialogTest, APressOnTheSceneThatEndsOverADialogDoesNotClick) {
 
 TEST_F(DialogTest, TwoOpenPromptsKeepTheirOwnCallbacks) {
   Answer first, second;
-  Dialogs::ShowPrompt("", "100 X 1 =", {"取消", "提交"}, true, Into(first));
-  Dialogs::ShowPrompt("", "100 X 4 =", {"取消", "提交"}, true, Into(second));
+  (void)Dialogs::ShowPrompt("", "100 X 1 =", {"取消", "提交"}, true, Into(first));
+  (void)Dialogs::ShowPrompt("", "100 X 4 =", {"取消", "提交"}, true, Into(second));
   EXPECT_EQ(Dialogs::PendingCount(), 2);
   // The newer one is on top and takes the typing and the tap.
   ASSERT_TRUE(sim_->AnswerNextDialog("提交", std::string("400")));
@@ -229,7 +229,7 @@ TEST_F(DialogTest, TwoOpenPromptsKeepTheirOwnCallbacks) {
 TEST_F(DialogTest, ScriptedAnswersThatNoDialogTakesFail) {
   EXPECT_FALSE(sim_->AnswerNextDialog("确定"));
   EXPECT_FALSE(sim_->Type("1"));
-  Dialogs::ShowMessageBox("", "好", {"确定"}, false, nullptr);
+  (void)Dialogs::ShowMessageBox("", "好", {"确定"}, false, nullptr);
   EXPECT_FALSE(sim_->AnswerNextDialog("取消"));
   EXPECT_FALSE(sim_->AnswerNextDialog("确定", std::string("1"))) << "a message box has no field";
   EXPECT_FALSE(sim_->AnswerNextDialog("")) << "not cancellable";
@@ -239,19 +239,19 @@ TEST_F(DialogTest, ScriptedAnswersThatNoDialogTakesFail) {
 }
 
 TEST_F(DialogTest, WhatCannotBeShownIsRefusedAndLongInputIsBounded) {
-  EXPECT_NE(Dialogs::ShowMessageBox("", "", {}, false, nullptr), std::nullopt) << "it could never close";
-  EXPECT_EQ(Dialogs::ShowMessageBox("", "", {}, true, nullptr), std::nullopt);
+  EXPECT_FALSE(Dialogs::ShowMessageBox("", "", {}, false, nullptr).ok()) << "it could never close";
+  EXPECT_TRUE(Dialogs::ShowMessageBox("", "", {}, true, nullptr).ok());
   Dialogs::Clear();
   for (int i = 0; i < DialogOverlay::kMaxOpen; ++i)
-    ASSERT_EQ(Dialogs::ShowPrompt("", "", {"好"}, true, nullptr), std::nullopt);
-  EXPECT_NE(Dialogs::ShowPrompt("", "", {"好"}, true, nullptr), std::nullopt);
+    ASSERT_TRUE(Dialogs::ShowPrompt("", "", {"好"}, true, nullptr).ok());
+  EXPECT_FALSE(Dialogs::ShowPrompt("", "", {"好"}, true, nullptr).ok());
   Dialogs::Clear();
 
   Answer a;
   // A long message, many buttons and a flood of typing stay on the screen and in bounds.
   std::string message;
   for (int i = 0; i < 400; ++i) message += "很长的说明文字";
-  Dialogs::ShowPrompt("标题", message, {"一", "二", "三", "四", "五", "六"}, true, Into(a));
+  (void)Dialogs::ShowPrompt("标题", message, {"一", "二", "三", "四", "五", "六"}, true, Into(a));
   const auto& o = DialogOverlay::Get();
   EXPECT_FALSE(o.ButtonRect("五").has_value());
   for (const char* b : {"一", "四"}) {
@@ -280,7 +280,7 @@ void ExpectDialogOnTop(const rendertest::Image& img, const engine::Rect& panel) 
 }
 
 TEST_F(DialogTest, ScreenshotsOfAPromptAndAMessageBox) {
-  Dialogs::ShowPrompt("", "为了保护孩子，请家长来回答这个问题。家长请输入下面算式的答案：\n100 X 3 =", {"取消", "提交"}, true,
+  (void)Dialogs::ShowPrompt("", "为了保护孩子，请家长来回答这个问题。家长请输入下面算式的答案：\n100 X 3 =", {"取消", "提交"}, true,
                       nullptr);
   engine::Input::QueueText("30");
   sim_->Step(2);
@@ -297,7 +297,7 @@ TEST_F(DialogTest, ScreenshotsOfAPromptAndAMessageBox) {
   ExpectDialogOnTop(p, {field->x - 20, field->y, 10, 10});
   Dialogs::Clear();
 
-  Dialogs::ShowMessageBox("网络连接失败", "请检查网络后再试一次。", {"确定"}, false, nullptr);
+  (void)Dialogs::ShowMessageBox("网络连接失败", "请检查网络后再试一次。", {"确定"}, false, nullptr);
   sim_->Step(2);
   const std::string box = ArtifactDir() + "/message_box.png";
   ASSERT_TRUE(sim_->Screenshot(box).ok());
@@ -322,7 +322,7 @@ TEST(DialogSizes, APromptFitsEveryScreenShapeWithItsPartsApart) {
     c.height = h;
     Simulation sim(c);
     ASSERT_TRUE(sim.Start("Behind"));
-    Dialogs::ShowPrompt("家长验证", "为了保护孩子，请家长来回答这个问题。家长请输入下面算式的答案：\n100 X 6 =",
+    (void)Dialogs::ShowPrompt("家长验证", "为了保护孩子，请家长来回答这个问题。家长请输入下面算式的答案：\n100 X 6 =",
                         {"取消", "提交"}, true, nullptr);
     sim.Step(2);
     std::vector<engine::Rect> parts;
@@ -365,7 +365,7 @@ std::vector<std::string> RunMessageBox(bool headless, const std::string& shot, r
   EXPECT_EQ(backend->headless(), headless);
   EXPECT_TRUE(runtime.world().LoadSceneNow("Behind"));
   runtime.Frame(1.0 / 60);
-  Dialogs::ShowMessageBox("网络连接失败", "请检查网络后再试一次。", {"确定"}, false,
+  (void)Dialogs::ShowMessageBox("网络连接失败", "请检查网络后再试一次。", {"确定"}, false,
                           [&calls](const std::string& l) { calls.push_back(l); });
   EXPECT_TRUE(calls.empty());
   for (int i = 0; i < 3; ++i) runtime.Frame(1.0 / 60);
@@ -436,7 +436,7 @@ TEST_F(DialogTest, APromptTakesKeysTypedIntoARealWindow) {
   runtime.Frame(1.0 / 60);
   EXPECT_FALSE(SDL_IsTextInputActive()) << "no field, no text input";
   Answer a;
-  Dialogs::ShowPrompt("", "100 X 3 =", {"取消", "提交"}, true, Into(a));
+  (void)Dialogs::ShowPrompt("", "100 X 3 =", {"取消", "提交"}, true, Into(a));
   for (int i = 0; i < 3; ++i) runtime.Frame(1.0 / 60);
   EXPECT_TRUE(SDL_IsTextInputActive());
   const std::string cmd = "xdotool search --sync --name '^twinspot$' windowfocus --sync >/dev/null 2>&1"

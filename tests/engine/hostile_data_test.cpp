@@ -39,8 +39,9 @@ std::string DeepTemplate(int depth) {
 std::shared_ptr<engine::AssetSource> Downloaded(const std::string& name, const std::string& text) {
   auto packed =
       engine::BundlePacker::Pack({{name + ".template.json", std::vector<uint8_t>(text.begin(), text.end())}});
-  auto opened = engine::Bundle::OpenMemory(std::move(packed.bytes), "hostile");
-  return opened.Ok() ? std::make_shared<engine::BundleAssetSource>(opened.bundle) : nullptr;
+  if (!packed.ok()) return nullptr;
+  auto opened = engine::Bundle::OpenMemory(std::move(packed->bytes), "hostile");
+  return opened.ok() ? std::make_shared<engine::BundleAssetSource>(*opened) : nullptr;
 }
 
 class HostileData : public ::testing::Test {
@@ -99,17 +100,16 @@ TEST_F(HostileData, TheBoundedReaderReadsWhatTheLibraryReads) {
 }
 
 TEST_F(HostileData, DeepScenesAndTemplatesFailTheirLoad) {
-  std::string error;
   const std::string scene = R"({"objects":[)" + DeepTemplate(30000) + "]}";
-  EXPECT_FALSE(engine::SceneLoader::ParseScene(scene, "Deep", nullptr, error));
-  EXPECT_EQ(error, "scene Deep: JSON nested deeper than 64 levels; refused");
-  error.clear();
-  EXPECT_EQ(engine::SceneLoader::LoadTemplate("Deep", Downloaded("Deep", DeepTemplate(12000)), error),
-            nullptr);
-  EXPECT_EQ(error, "template Deep: JSON nested deeper than 64 levels; refused");
+  auto deepScene = engine::SceneLoader::ParseScene(scene, "Deep", nullptr);
+  EXPECT_FALSE(deepScene.ok());
+  EXPECT_EQ(deepScene.error(), "scene Deep: JSON nested deeper than 64 levels; refused");
+  auto deepTemplate = engine::SceneLoader::LoadTemplate("Deep", Downloaded("Deep", DeepTemplate(12000)));
+  EXPECT_FALSE(deepTemplate.ok());
+  EXPECT_EQ(deepTemplate.error(), "template Deep: JSON nested deeper than 64 levels; refused");
   // Within the bound the same shape loads.
-  EXPECT_NE(engine::SceneLoader::LoadTemplate("Deep", Downloaded("Deep", DeepTemplate(20)), error), nullptr)
-      << error;
+  auto shallow = engine::SceneLoader::LoadTemplate("Deep", Downloaded("Deep", DeepTemplate(20)));
+  EXPECT_TRUE(shallow.ok()) << shallow.error();
 }
 
 TEST_F(HostileData, ADownloadedTemplateMayHoldOnlySoManyObjects) {
@@ -118,16 +118,16 @@ TEST_F(HostileData, ADownloadedTemplateMayHoldOnlySoManyObjects) {
     for (int i = 0; i < n; ++i) t += std::string(i ? "," : "") + R"({"name":"c"})";
     return t + "]}";
   };
-  std::string error;
-  EXPECT_NE(engine::SceneLoader::LoadTemplate("Flat", Downloaded("Flat", flat(2047)), error), nullptr)
-      << error;
-  EXPECT_EQ(engine::SceneLoader::LoadTemplate("Flat", Downloaded("Flat", flat(2048)), error), nullptr);
-  EXPECT_NE(error.find("more than 2048 objects in downloaded content"), std::string::npos) << error;
+  auto within = engine::SceneLoader::LoadTemplate("Flat", Downloaded("Flat", flat(2047)));
+  EXPECT_TRUE(within.ok()) << within.error();
+  auto beyond = engine::SceneLoader::LoadTemplate("Flat", Downloaded("Flat", flat(2048)));
+  EXPECT_FALSE(beyond.ok());
+  EXPECT_NE(beyond.error().find("more than 2048 objects in downloaded content"), std::string::npos)
+      << beyond.error();
   // Nested templates count with what they bring.
   engine::Settings::Get().Set("bundle.maxTemplateObjects", "10");
   testing_support::TempAssets assets;
-  EXPECT_NE(engine::SceneLoader::ParseTemplate(flat(50), "BuiltIn", nullptr, error), nullptr)
-      << "built-in: no bound";
+  EXPECT_TRUE(engine::SceneLoader::ParseTemplate(flat(50), "BuiltIn", nullptr).ok()) << "built-in: no bound";
   auto packed = engine::BundlePacker::Pack(
       {{"Inner.template.json",
         [&] {
@@ -138,12 +138,15 @@ TEST_F(HostileData, ADownloadedTemplateMayHoldOnlySoManyObjects) {
           std::string s = R"({"name":"o","children":[{"template":"Inner"},{"template":"Inner"}]})";
           return std::vector<uint8_t>(s.begin(), s.end());
         }()}});
-  auto opened = engine::Bundle::OpenMemory(std::move(packed.bytes), "nested");
-  ASSERT_TRUE(opened.Ok());
-  auto source = std::make_shared<engine::BundleAssetSource>(opened.bundle);
-  EXPECT_NE(engine::SceneLoader::LoadTemplate("Inner", source, error), nullptr) << error;
-  EXPECT_EQ(engine::SceneLoader::LoadTemplate("Outer", source, error), nullptr);
-  EXPECT_NE(error.find("more than 10 objects"), std::string::npos) << error;
+  ASSERT_TRUE(packed.ok());
+  auto opened = engine::Bundle::OpenMemory(std::move(packed->bytes), "nested");
+  ASSERT_TRUE(opened.ok());
+  auto source = std::make_shared<engine::BundleAssetSource>(*opened);
+  auto inner = engine::SceneLoader::LoadTemplate("Inner", source);
+  EXPECT_TRUE(inner.ok()) << inner.error();
+  auto outer = engine::SceneLoader::LoadTemplate("Outer", source);
+  EXPECT_FALSE(outer.ok());
+  EXPECT_NE(outer.error().find("more than 10 objects"), std::string::npos) << outer.error();
 }
 
 TEST_F(HostileData, NumbersBeyondTheirFieldAreRefused) {
@@ -159,20 +162,18 @@ TEST_F(HostileData, NumbersBeyondTheirFieldAreRefused) {
                          {R"({"type":"Probe","vec":[0,1e39,0]})", "expected [x, y, z]"},
                          {R"({"type":"Probe","color":[1,1,1,-1e40]})", "expected [r, g, b]"}}) {
     SCOPED_TRACE(c.component);
-    std::string error;
     const std::string text = std::string(R"({"name":"X","components":[)") + c.component + "]}";
     // The sprite as downloaded content brings it; the probe is no downloadable type.
     const bool sprite = std::string(c.component).find("AtlasSprite") != std::string::npos;
-    EXPECT_EQ(sprite ? engine::SceneLoader::LoadTemplate("Big", Downloaded("Big", text), error)
-                     : engine::SceneLoader::ParseTemplate(text, "Big", nullptr, error),
-              nullptr);
-    EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+    const engine::Status loaded = sprite ? engine::SceneLoader::LoadTemplate("Big", Downloaded("Big", text)).status()
+                                         : engine::SceneLoader::ParseTemplate(text, "Big", nullptr).status();
+    EXPECT_FALSE(loaded.ok());
+    EXPECT_NE(loaded.error().find(c.fault), std::string::npos) << loaded.error();
   }
-  std::string error;
   auto t = engine::SceneLoader::ParseTemplate(
-      R"({"name":"X","components":[{"type":"Probe","number":-2147483648}]})", "T", nullptr, error);
-  ASSERT_NE(t, nullptr) << error;
-  EXPECT_EQ(t->root->GetComponent<enginetest::Probe>()->number, -2147483647 - 1);
+      R"({"name":"X","components":[{"type":"Probe","number":-2147483648}]})", "T", nullptr);
+  ASSERT_TRUE(t.ok()) << t.error();
+  EXPECT_EQ((*t)->root->GetComponent<enginetest::Probe>()->number, -2147483647 - 1);
 }
 
 TEST_F(HostileData, ASettingTooLargeForItsFieldFallsBackWithOneLine) {

@@ -156,10 +156,10 @@ TEST_F(SceneLoadTest, MissingSceneKeepsTheCurrentOne) {
 }
 
 TEST_F(SceneLoadTest, ABadTemplateFailsWithItsFileNamed) {
-  std::string error;
   auto t = engine::SceneLoader::ParseTemplate(R"({"name":"X","components":[{"type":"Probe","speed":true}]})",
-                                              "T/broken", nullptr, error);
-  EXPECT_EQ(t, nullptr);
+                                              "T/broken", nullptr);
+  EXPECT_FALSE(t.ok());
+  const std::string& error = t.error();
   EXPECT_NE(error.find("template T/broken"), std::string::npos) << error;
   EXPECT_NE(error.find("field \"speed\""), std::string::npos) << error;
 }

@@ -15,11 +15,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static constexpr engine::BundleLimits kLimits{1u << 20, 256u << 10, 256};
   auto opened = engine::Bundle::OpenMemory(std::vector<uint8_t>(data, data + size), "fuzz", kLimits);
-  if (!opened.Ok()) return 0;
+  if (!opened.ok()) return 0;
   for (auto kind : {engine::AssetKind::Template, engine::AssetKind::Texture, engine::AssetKind::Sound,
                     engine::AssetKind::Text, engine::AssetKind::UiPackage}) {
-    for (const auto& name : opened.bundle->Names(kind)) {
-      auto bytes = opened.bundle->LoadBytes(name, kind);
+    for (const auto& name : (*opened)->Names(kind)) {
+      auto bytes = (*opened)->LoadBytes(name, kind);
       if (bytes && bytes->size() > kLimits.maxEntryBytes) __builtin_trap();
     }
   }

@@ -42,9 +42,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   game::RegisterGameTypes();
   state = new Builder;
   state->world.MakeCurrent();
-  std::string error;
-  state->quan = engine::SceneLoader::ParseTemplate(kQuanTemplate, "quan_Template", nullptr, error);
-  if (!state->quan) __builtin_trap();
+  auto quan = engine::SceneLoader::ParseTemplate(kQuanTemplate, "quan_Template", nullptr);
+  if (!quan.ok()) __builtin_trap();
+  state->quan = *quan;
   state->builder =
       engine::GameObject::Create("CreateSceneDataControl")->AddComponent<game::CreateSceneDataControl>();
   state->builder->quan_Template = state->quan;
@@ -60,9 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   auto packed = engine::BundlePacker::Pack(
       {{"CreateNetDataConfigs/levelT_1.json", std::vector<uint8_t>(text.begin(), text.end())}});
-  auto opened = engine::Bundle::OpenMemory(std::move(packed.bytes), "fuzz");
-  if (!opened.Ok()) __builtin_trap();
-  (void)state->loader->CreateScenesObjects(opened.bundle);
+  if (!packed.ok()) __builtin_trap();
+  auto opened = engine::Bundle::OpenMemory(std::move(packed->bytes), "fuzz");
+  if (!opened.ok()) __builtin_trap();
+  (void)state->loader->CreateScenesObjects(*opened);
   (void)game::SceneLoadNetDataControl::ReadJsonData_quanCount(text, "group1_count");
   for (const auto& child : state->builder->middleCenter->children()) engine::GameObject::Destroy(child.get());
   state->world.Step(0.02);

@@ -28,18 +28,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const std::string inner = R"({"name":"Inner","components":[{"type":"BoxCollider","size":[1,1,0]}]})";
   auto packed =
       engine::BundlePacker::Pack({{"Inner.template.json", std::vector<uint8_t>(inner.begin(), inner.end())}});
-  auto opened = engine::Bundle::OpenMemory(std::move(packed.bytes), "fuzz");
-  if (!opened.Ok()) __builtin_trap();
+  if (!packed.ok()) __builtin_trap();
+  auto opened = engine::Bundle::OpenMemory(std::move(packed->bytes), "fuzz");
+  if (!opened.ok()) __builtin_trap();
   downloaded =
-      new std::shared_ptr<engine::AssetSource>(std::make_shared<engine::BundleAssetSource>(opened.bundle));
+      new std::shared_ptr<engine::AssetSource>(std::make_shared<engine::BundleAssetSource>(*opened));
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  std::string error;
-  (void)engine::SceneLoader::ParseScene(text, "fuzz", nullptr, error);
-  (void)engine::SceneLoader::ParseTemplate(text, "fuzz", nullptr, error);
-  (void)engine::SceneLoader::ParseTemplate(text, "fuzz", *downloaded, error);
+  (void)engine::SceneLoader::ParseScene(text, "fuzz", nullptr);
+  (void)engine::SceneLoader::ParseTemplate(text, "fuzz", nullptr);
+  (void)engine::SceneLoader::ParseTemplate(text, "fuzz", *downloaded);
   return 0;
 }

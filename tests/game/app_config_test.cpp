@@ -53,10 +53,10 @@ class AppConfigTest : public ::testing::Test {
   uint32_t PublishList(int version, const std::string& list) {
     auto packed = engine::BundlePacker::Pack(
         {{"levelsInitData_" + std::to_string(version) + ".json", std::vector<uint8_t>(list.begin(), list.end())}});
-    EXPECT_TRUE(packed.Ok()) << packed.error;
+    EXPECT_TRUE(packed.ok()) << packed.error();
     nettest::WriteFile(tree / ("levels/list/" + std::to_string(version) + ".bundle"),
-                       std::string(packed.bytes.begin(), packed.bytes.end()));
-    return packed.crc;
+                       std::string(packed->bytes.begin(), packed->bytes.end()));
+    return packed->crc;
   }
 
   static std::string StoredConfig(const std::string& host, int ver, uint32_t crc) {

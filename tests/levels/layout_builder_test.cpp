@@ -67,7 +67,10 @@ TEST_F(LayoutBuilderTest, SampleBuildsBothDifferencesUnderMiddleCenter) {
   ExpectNear(BoxOf("quan1L"), {1.2f, 1.2f, 0.2f});
   ExpectNear(Find("quan1R")->transform().position(), {3, 1.5f, 0});
   ExpectNear(Find("quan2R")->transform().position(), {3.25f, -2, 0});
-  ExpectNear(BoxOf("quan2R"), {0.8f, 0.8f, 0.2f});
+  // A 0.8 unit difference still gets a finger-sized tap area; its ring circles the box.
+  ExpectNear(BoxOf("quan2R"), {1.0f, 1.0f, 0.2f});
+  EXPECT_NEAR(Find("quan2R")->GetComponent<engine::AtlasSprite>()->size.x, 1.0f, 1e-5f);
+  EXPECT_NEAR(Find("quan1L")->GetComponent<engine::AtlasSprite>()->size.y, 1.5f, 1e-5f);
   EXPECT_EQ(Find("quan1L")->parent()->name(), "quan1");
   EXPECT_EQ(GroupOf("quan1L"), 1);
   EXPECT_EQ(GroupOf("quan1R"), 1);

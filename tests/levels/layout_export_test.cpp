@@ -178,8 +178,8 @@ TEST(AuthoringScenes, WriteModeScenesExportTheirLevelsLayout) {
     const std::string written =
         ReadAll(std::filesystem::path(sim.dataDir()) / "GameApp/CreateNetDataConfigs" / (std::string(level) + ".json"));
     auto bundle = engine::Bundle::OpenFile(std::string(TS_TEST_ASSET_DIR) + "/../content-tree/levels/" + file);
-    ASSERT_TRUE(bundle.Ok());
-    EXPECT_EQ(written, bundle.bundle->LoadText(level).value_or("none"));
+    ASSERT_TRUE(bundle.ok());
+    EXPECT_EQ(written, (*bundle)->LoadText(level).value_or("none"));
   }
 }
 

@@ -49,13 +49,13 @@ struct LevelT {
 
   engine::PackResult Pack() const {
     auto real = engine::Bundle::OpenFile(leveltest::NetLevelAssets::Tree() + "levelb_9.1");
-    auto text = [&](const char* name) { return *real.bundle->LoadText(name, engine::AssetKind::Template); };
-    auto left = real.bundle->LoadBytes("left", engine::AssetKind::Texture);
+    auto text = [&](const char* name) { return *(*real)->LoadText(name, engine::AssetKind::Template); };
+    auto left = (*real)->LoadBytes("left", engine::AssetKind::Texture);
     return engine::BundlePacker::Pack(
         {{"Net_Pics.template.json", Bytes(netPics.empty() ? text("Net_Pics") : netPics)},
          {"errorIcon.template.json", Bytes(text("errorIcon"))},
          {"left.webp", leftPicture.empty() ? *left : Bytes(leftPicture)},
-         {"right.webp", *real.bundle->LoadBytes("right", engine::AssetKind::Texture)},
+         {"right.webp", *(*real)->LoadBytes("right", engine::AssetKind::Texture)},
          {"CreateNetDataConfigs/levelT_1.json", Bytes(layout)}});
   }
 };
@@ -85,10 +85,10 @@ class NetLevelFaults : public ::testing::Test {
   std::unique_ptr<engine::Simulation> Visit(const engine::PackResult& packed,
                                             const std::string& scheme = "http") {
     server.Add("/levels/levelt_1.1",
-               {nettest::FaultServer::Mode::Reply, 200, nettest::AsString(packed.bytes), ""});
+               {nettest::FaultServer::Mode::Reply, 200, nettest::AsString(packed->bytes), ""});
     auto sim = Sim();
     auto list = OrderedJson::parse(ListFor(server.Url("/"), "Lv1", "levelT_1",
-                                           {{"url", "x"}, {"Ver", 1}, {"CRC", std::to_string(packed.crc)}}));
+                                           {{"url", "x"}, {"Ver", 1}, {"CRC", std::to_string(packed->crc)}}));
     list["web_prex"] = scheme;
     GlobalVariable::current_levelName = "levelT_1";
     MakeConfig(list.dump());
@@ -140,8 +140,8 @@ TEST_F(NetLevelFaults, ARefusedSchemeStillLetsTheShippedCopyBuildTheLevel) {
     SCOPED_TRACE(scheme);
     std::filesystem::remove(assets.Streaming() + "/levelt_1.1");
     std::ofstream(assets.Streaming() + "/levelt_1.1", std::ios::binary)
-        .write(reinterpret_cast<const char*>(packed.bytes.data()),
-               static_cast<std::streamsize>(packed.bytes.size()));
+        .write(reinterpret_cast<const char*>(packed->bytes.data()),
+               static_cast<std::streamsize>(packed->bytes.size()));
     auto sim = Visit(packed, scheme);
     EXPECT_TRUE(sim->log().ContainsSubstring("refused level address scheme"));
     EXPECT_TRUE(sim->log().ContainsSubstring("load local bundle1: "));

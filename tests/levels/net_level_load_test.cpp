@@ -166,7 +166,7 @@ TEST_F(NetLevelLoad, RefusedOrUnfetchableLevelsEndWithoutBuilding) {
 
 TEST_F(NetLevelLoad, MissingRightMarkLeavesAGapInTheHintList) {
   auto opened = engine::Bundle::OpenFile(leveltest::NetLevelAssets::Tree() + "levelb_9.1");
-  ASSERT_TRUE(opened.Ok());
+  ASSERT_TRUE(opened.ok());
   const std::string layout = R"({"group1_count":"3","group1":["quan1","quan2","quan3"],"parts1":{
     "quan1":{"Pos":["0","0","0"],"quan1L":["-3","0","0"],"Box_quan1L":["1","1","0.2"],
              "quan1R":["3","0","0"],"Box_quan1R":["1","1","0.2"]},
@@ -174,17 +174,17 @@ TEST_F(NetLevelLoad, MissingRightMarkLeavesAGapInTheHintList) {
     "quan3":{"Pos":["0","-1","0"],"quan3L":["-3","-1","0"],"Box_quan3L":["1","1","0.2"],
              "quan3R":["3","-1","0"],"Box_quan3R":["1","1","0.2"]}}})";
   auto text = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
-  auto templateText = [&](const char* name) { return text(*opened.bundle->LoadText(name, engine::AssetKind::Template)); };
+  auto templateText = [&](const char* name) { return text(*(*opened)->LoadText(name, engine::AssetKind::Template)); };
   auto packed = engine::BundlePacker::Pack({{"Net_Pics.template.json", templateText("Net_Pics")},
                                             {"errorIcon.template.json", templateText("errorIcon")},
                                             {"CreateNetDataConfigs/levelT_1.json", text(layout)}});
-  ASSERT_TRUE(packed.Ok());
+  ASSERT_TRUE(packed.ok());
   nettest::FaultServer server;
   server.Add("/probe.html", {nettest::FaultServer::Mode::Reply, 200, "ok", ""});
-  server.Add("/levels/levelt_1.1", {nettest::FaultServer::Mode::Reply, 200, nettest::AsString(packed.bytes), ""});
+  server.Add("/levels/levelt_1.1", {nettest::FaultServer::Mode::Reply, 200, nettest::AsString(packed->bytes), ""});
   auto sim = Sim(server.Url("/probe.html"));
   Open(*sim, "levelT_1",
-       ListFor(server.Url("/"), "Lv1", "levelT_1", {{"url", "x"}, {"Ver", 1}, {"CRC", std::to_string(packed.crc)}}));
+       ListFor(server.Url("/"), "Lv1", "levelT_1", {{"url", "x"}, {"Ver", 1}, {"CRC", std::to_string(packed->crc)}}));
   EXPECT_TRUE(sim->log().Contains("network can connect"));
   auto* control = Control();
   EXPECT_EQ(control->needCount, 3);

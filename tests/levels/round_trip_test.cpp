@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/app/simulation.h"
@@ -39,11 +41,19 @@ TEST(LevelRoundTrip, EveryBundleLayoutPutsTheMarksOnTheGeneratedBoxes) {
   auto levelScene = ReadJson(std::string(TS_SOURCE_DIR) + "/assets/scenes/level_Net1.json");
   ASSERT_TRUE(levelScene.has_value());
   float centreX = 0, centreY = 0;
-  for (const auto& o : (*levelScene)["objects"]) {
-    if (o["name"] != "CenterPoint") continue;
-    centreX = o["position"][0].get<float>();
-    centreY = o["position"][1].get<float>();
-  }
+  // The centre stands under the picture pair: its design position adds up the way down.
+  const std::function<void(const OrderedJson&, float, float)> find = [&](const OrderedJson& list, float px, float py) {
+    for (const auto& o : list) {
+      const float x = px + (o.contains("position") ? o["position"][0].get<float>() : 0);
+      const float y = py + (o.contains("position") ? o["position"][1].get<float>() : 0);
+      if (o["name"] == "CenterPoint") {
+        centreX = x;
+        centreY = y;
+      }
+      if (o.contains("children")) find(o["children"], x, y);
+    }
+  };
+  find((*levelScene)["objects"], 0, 0);
   const std::string tree = std::string(TS_TEST_ASSET_DIR) + "/../content-tree/levels/";
 
   game::RegisterGameTypes();
@@ -58,10 +68,10 @@ TEST(LevelRoundTrip, EveryBundleLayoutPutsTheMarksOnTheGeneratedBoxes) {
     SCOPED_TRACE(name);
     const OrderedJson& info = it.value();
     auto opened = engine::Bundle::OpenFile(tree + info["file"].get<std::string>());
-    ASSERT_TRUE(opened.Ok()) << opened.error;
-    auto layout = opened.bundle->LoadText(name);
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    auto layout = (*opened)->LoadText(name);
     ASSERT_TRUE(layout.has_value());
-    ASSERT_TRUE(opened.bundle->Has("Net_Pics", engine::AssetKind::Template));
+    ASSERT_TRUE((*opened)->Has("Net_Pics", engine::AssetKind::Template));
     auto diffs = ReadJson(generated + "/levels/" + info["group"].get<std::string>() + "/" +
                           info["generated"].get<std::string>() + "/differences.json");
     ASSERT_TRUE(diffs.has_value());
@@ -80,8 +90,9 @@ TEST(LevelRoundTrip, EveryBundleLayoutPutsTheMarksOnTheGeneratedBoxes) {
         EXPECT_NEAR(p.x, centreX + picX + b[0].get<float>(), 1e-5f);
         EXPECT_NEAR(p.y, centreY + b[1].get<float>(), 1e-5f);
         const engine::Vec3 s = mark->GetComponent<engine::BoxCollider>()->size;
-        EXPECT_NEAR(s.x, b[2].get<float>(), 1e-5f);
-        EXPECT_NEAR(s.y, b[3].get<float>(), 1e-5f);
+        // The tap area is the generated box, grown to a finger's size where it is smaller.
+        EXPECT_NEAR(s.x, std::max(1.0f, b[2].get<float>()), 1e-5f);
+        EXPECT_NEAR(s.y, std::max(1.0f, b[3].get<float>()), 1e-5f);
       }
     }
     ++checked;

@@ -49,7 +49,7 @@ class FetchWaiter : public engine::Component {
     auto fetch = engine::BundleCache::Get().Fetch(url, 1, 0);
     co_await fetch;
     resumed = true;
-    failed = fetch->Error().has_value();
+    failed = !fetch->status().ok();
   }
 };
 

@@ -32,8 +32,8 @@ class Cache : public ::testing::Test {
     s.Set("net.maxEntryBytes", std::to_string(1u << 20));
     ASSERT_TRUE(BundleCache::Get().SetFolder(dir_ / "cache").ok());
     good_ = GoodBundle();
-    ASSERT_TRUE(good_.Ok());
-    server_.Add("/good", {FaultServer::Mode::Reply, 200, nettest::AsString(good_.bytes), ""});
+    ASSERT_TRUE(good_.ok());
+    server_.Add("/good", {FaultServer::Mode::Reply, 200, nettest::AsString(good_->bytes), ""});
   }
   std::shared_ptr<engine::BundleFetch> Run(const std::string& address, int version, uint32_t crc) {
     auto f = BundleCache::Get().Fetch(address, version, crc);
@@ -44,20 +44,20 @@ class Cache : public ::testing::Test {
 
   nettest::TempDir dir_;
   FaultServer server_;
-  engine::PackResult good_;
+  engine::PackResult good_ = engine::Status::Error("not packed yet");
 };
 
 TEST_F(Cache, GoodFetchIsStoredAndServedFromTheCacheNextTime) {
   const std::string url = server_.Url("/good");
   EXPECT_FALSE(BundleCache::Get().IsCached(url, 3));
-  auto f = BundleCache::Get().Fetch(url, 3, good_.crc);
+  auto f = BundleCache::Get().Fetch(url, 3, good_->crc);
   float last = 0;
   ASSERT_TRUE(nettest::PollUntil([&] {
     EXPECT_GE(f->Progress(), last);
     last = f->Progress();
     return f->IsDone();
   }));
-  ASSERT_FALSE(f->Error()) << *f->Error();
+  ASSERT_TRUE(f->status().ok()) << f->status().error();
   EXPECT_EQ(f->Progress(), 1.0f);
   EXPECT_FALSE(f->FromCache());
   ASSERT_TRUE(f->OpenBundle());
@@ -69,10 +69,10 @@ TEST_F(Cache, GoodFetchIsStoredAndServedFromTheCacheNextTime) {
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(files[0], BundleCache::CacheFileName(url, 3));
   EXPECT_EQ(files[0].find("good"), std::string::npos) << "file names come from a hash, not the address";
-  EXPECT_EQ(nettest::ReadFile(dir_ / ("cache/" + files[0])), nettest::AsString(good_.bytes));
+  EXPECT_EQ(nettest::ReadFile(dir_ / ("cache/" + files[0])), nettest::AsString(good_->bytes));
 
-  auto again = Run(url, 3, good_.crc);
-  ASSERT_FALSE(again->Error()) << *again->Error();
+  auto again = Run(url, 3, good_->crc);
+  ASSERT_TRUE(again->status().ok()) << again->status().error();
   EXPECT_TRUE(again->FromCache());
   EXPECT_EQ(again->OpenBundle()->Origin(), engine::BundleOrigin::Downloaded);
   EXPECT_EQ(again->Progress(), 1.0f);
@@ -84,35 +84,35 @@ TEST_F(Cache, GoodFetchIsStoredAndServedFromTheCacheNextTime) {
 
 TEST_F(Cache, NetPollAloneInALoopIsEnough) {
   engine::Settings::Get().Set("net.maxTextBytes", "100000");
-  auto f = BundleCache::Get().Fetch(server_.Url("/good"), 1, good_.crc);
+  auto f = BundleCache::Get().Fetch(server_.Url("/good"), 1, good_->crc);
   auto text = engine::HttpClient::Get().Get(server_.Url("/good"));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while ((!f->IsDone() || !text->IsDone()) && std::chrono::steady_clock::now() < deadline) engine::NetPoll();
   ASSERT_TRUE(f->IsDone());
-  EXPECT_FALSE(f->Error());
+  EXPECT_TRUE(f->status().ok());
   EXPECT_TRUE(text->HasError()) << "texts and bundles have their own caps";
   EXPECT_EQ(text->ErrorKind(), engine::HttpErrorKind::TooLarge);
 }
 
 TEST_F(Cache, DamagedCachedCopyIsDroppedAndFetchedAgain) {
   const std::string url = server_.Url("/good");
-  ASSERT_FALSE(Run(url, 1, good_.crc)->Error());
+  ASSERT_TRUE(Run(url, 1, good_->crc)->status().ok());
   const std::string path = BundleCache::Get().CachePath(url, 1);
   nettest::WriteFile(path, nettest::ReadFile(path).substr(0, 1000));
   auto f = Run(url, 1, 0);
-  ASSERT_FALSE(f->Error()) << *f->Error();
+  ASSERT_TRUE(f->status().ok()) << f->status().error();
   EXPECT_FALSE(f->FromCache());
   EXPECT_EQ(server_.Requests("/good"), 2);
-  EXPECT_EQ(nettest::ReadFile(path), nettest::AsString(good_.bytes));
+  EXPECT_EQ(nettest::ReadFile(path), nettest::AsString(good_->bytes));
 }
 
 TEST_F(Cache, ReleaseStopsARunningFetch) {
-  server_.Add("/slow", {FaultServer::Mode::Slow, 200, nettest::AsString(good_.bytes), ""});
+  server_.Add("/slow", {FaultServer::Mode::Slow, 200, nettest::AsString(good_->bytes), ""});
   auto f = BundleCache::Get().Fetch(server_.Url("/slow"), 1, 0);
   engine::NetPoll();
   f->Release();
   EXPECT_TRUE(f->IsDone());
-  EXPECT_TRUE(f->Error());
+  EXPECT_FALSE(f->status().ok());
   EXPECT_FALSE(f->OpenBundle());
   engine::NetPoll();
   EXPECT_EQ(engine::HttpClient::Get().ActiveCount(), 0u);
@@ -128,13 +128,13 @@ TEST_F(Cache, SetFolderSweepsLeftoversOfACrash) {
 
 TEST_F(Cache, SizesAndRemoveAllTakeOnlyFinishedBundles) {
   const std::string url = server_.Url("/good");
-  ASSERT_FALSE(Run(url, 3, good_.crc)->Error());
-  EXPECT_EQ(BundleCache::Get().CachedBytes(url, 3), good_.bytes.size());
+  ASSERT_TRUE(Run(url, 3, good_->crc)->status().ok());
+  EXPECT_EQ(BundleCache::Get().CachedBytes(url, 3), good_->bytes.size());
   EXPECT_EQ(BundleCache::Get().CachedBytes(url, 4), 0u);
   // A transfer under way writes a temporary file; it is neither counted nor deleted.
   nettest::WriteFile(dir_ / "cache/0123.bundle.part-99-1", "half");
   nettest::WriteFile(dir_ / "cache/notes.txt", "not a bundle");
-  EXPECT_EQ(BundleCache::Get().TotalBytes(), good_.bytes.size());
+  EXPECT_EQ(BundleCache::Get().TotalBytes(), good_->bytes.size());
   EXPECT_EQ(BundleCache::Get().RemoveAll(), 1u);
   EXPECT_FALSE(BundleCache::Get().IsCached(url, 3));
   EXPECT_EQ(BundleCache::Get().TotalBytes(), 0u);
@@ -142,7 +142,7 @@ TEST_F(Cache, SizesAndRemoveAllTakeOnlyFinishedBundles) {
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"0123.bundle.part-99-1", "notes.txt"}));
   // The next fetch downloads again.
-  auto again = Run(url, 3, good_.crc);
+  auto again = Run(url, 3, good_->crc);
   EXPECT_FALSE(again->FromCache());
   EXPECT_EQ(server_.Requests("/good"), 2);
 }
@@ -160,7 +160,7 @@ std::string Zip(std::vector<std::pair<std::string, std::string>> entries) {
 }
 
 std::vector<FailCase> FailCases() {
-  const std::string good = nettest::AsString(GoodBundle().bytes);
+  const std::string good = nettest::AsString(GoodBundle()->bytes);
   using M = FaultServer::Mode;
   using C = FailCase::Crc;
   return {
@@ -202,8 +202,8 @@ TEST_P(CacheFailure, LeavesNothingBehind) {
       BundlePacker::Crc32({reinterpret_cast<const uint8_t*>(c.route.body.data()), c.route.body.size()});
   const uint32_t crc = c.crc == FailCase::Crc::None ? 0 : c.crc == FailCase::Crc::Right ? right : right ^ 1u;
   auto f = Run(url, 2, crc);
-  ASSERT_TRUE(f->Error());
-  EXPECT_NE(f->Error()->find(c.error), std::string::npos) << *f->Error();
+  ASSERT_FALSE(f->status().ok());
+  EXPECT_NE(f->status().error().find(c.error), std::string::npos) << f->status().error();
   EXPECT_FALSE(f->OpenBundle());
   EXPECT_LT(f->Progress(), 1.0f);
   EXPECT_TRUE(Cached().empty());
@@ -215,31 +215,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, CacheFailure, ::testing::ValuesIn(FailCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Cache, LocalFetchIsCachedOnlyWithACrc) {
-  nettest::WriteFile(dir_ / "streaming/levela_7.2", nettest::AsString(good_.bytes));
+  nettest::WriteFile(dir_ / "streaming/levela_7.2", nettest::AsString(good_->bytes));
   const std::string address = "file://" + (dir_ / "streaming/levela_7.2");
 
   auto plain = Run(address, 2, 0);
-  ASSERT_FALSE(plain->Error()) << *plain->Error();
+  ASSERT_TRUE(plain->status().ok()) << plain->status().error();
   EXPECT_EQ(plain->OpenBundle()->LoadText("levela_7"), "[7]");
   EXPECT_EQ(plain->OpenBundle()->Origin(), engine::BundleOrigin::Shipped);
   EXPECT_TRUE(Cached().empty());
 
-  auto wrong = Run(address, 2, good_.crc ^ 1u);
-  ASSERT_TRUE(wrong->Error());
+  auto wrong = Run(address, 2, good_->crc ^ 1u);
+  ASSERT_FALSE(wrong->status().ok());
   EXPECT_TRUE(Cached().empty());
 
-  auto checked = Run(address, 2, good_.crc);
-  ASSERT_FALSE(checked->Error()) << *checked->Error();
+  auto checked = Run(address, 2, good_->crc);
+  ASSERT_TRUE(checked->status().ok()) << checked->status().error();
   EXPECT_TRUE(BundleCache::Get().IsCached(address, 2));
 
   auto missing = Run("file://" + (dir_ / "streaming/levela_7.3"), 3, 0);
-  ASSERT_TRUE(missing->Error());
-  EXPECT_NE(missing->Error()->find("no bundle"), std::string::npos);
+  ASSERT_FALSE(missing->status().ok());
+  EXPECT_NE(missing->status().error().find("no bundle"), std::string::npos);
 }
 
 TEST_F(Cache, LocalRequestTellsMissingFromDamaged) {
-  nettest::WriteFile(dir_ / "streaming/good.1", nettest::AsString(good_.bytes));
-  nettest::WriteFile(dir_ / "streaming/bad.1", nettest::AsString(good_.bytes).substr(0, 500));
+  nettest::WriteFile(dir_ / "streaming/good.1", nettest::AsString(good_->bytes));
+  nettest::WriteFile(dir_ / "streaming/bad.1", nettest::AsString(good_->bytes).substr(0, 500));
   auto good = engine::RequestLocalBundle("file://" + (dir_ / "streaming/good.1"));
   auto bare = engine::RequestLocalBundle(dir_ / "streaming/good.1");
   auto fourSlashes = engine::RequestLocalBundle("file:///" + (dir_ / "streaming/good.1"));
@@ -263,16 +263,16 @@ TEST_F(Cache, LocalRequestTellsMissingFromDamaged) {
 }
 
 TEST_F(Cache, LocalAddressesStayInsideTheAllowedFolders) {
-  nettest::WriteFile(dir_ / "streaming/levela_7.2", nettest::AsString(good_.bytes));
-  nettest::WriteFile(dir_ / "elsewhere/levela_7.2", nettest::AsString(good_.bytes));
+  nettest::WriteFile(dir_ / "streaming/levela_7.2", nettest::AsString(good_->bytes));
+  nettest::WriteFile(dir_ / "elsewhere/levela_7.2", nettest::AsString(good_->bytes));
   BundleCache::Get().SetLocalRoots({dir_ / "streaming"});
   auto inside = Run("file://" + (dir_ / "streaming/levela_7.2"), 2, 0);
   auto outside = Run("file://" + (dir_ / "elsewhere/levela_7.2"), 2, 0);
   auto climbing = Run("file://" + (dir_ / "streaming/../elsewhere/levela_7.2"), 2, 0);
-  EXPECT_FALSE(inside->Error());
-  ASSERT_TRUE(outside->Error());
-  ASSERT_TRUE(climbing->Error());
-  EXPECT_NE(outside->Error()->find("outside"), std::string::npos) << *outside->Error();
+  EXPECT_TRUE(inside->status().ok());
+  ASSERT_FALSE(outside->status().ok());
+  ASSERT_FALSE(climbing->status().ok());
+  EXPECT_NE(outside->status().error().find("outside"), std::string::npos) << outside->status().error();
   BundleCache::Get().SetLocalRoots({});
 }
 
@@ -283,7 +283,7 @@ TEST(CacheWithoutFolder, IsNotReadyAndFetchesFail) {
   EXPECT_FALSE(BundleCache::Get().IsCached("http://127.0.0.1/x", 1));
   auto f = BundleCache::Get().Fetch("http://127.0.0.1/x", 1, 0);
   ASSERT_TRUE(nettest::PollUntil([&] { return f->IsDone(); }));
-  EXPECT_TRUE(f->Error());
+  EXPECT_FALSE(f->status().ok());
 }
 
 }  // namespace

@@ -26,14 +26,14 @@ std::vector<uint8_t> LevelBundle() {
       {"Assets/GameApp/ui/Main.uipkg.json", {'{', '}'}},
       {"readme.md", {'x'}},
   });
-  EXPECT_TRUE(packed.Ok()) << packed.error;
-  return packed.bytes;
+  EXPECT_TRUE(packed.ok()) << packed.error();
+  return packed->bytes;
 }
 
 TEST(Bundle, FindsAssetsByBareNameAndKind) {
   auto opened = Bundle::OpenMemory(LevelBundle(), "level", kLimits);
-  ASSERT_TRUE(opened.Ok()) << opened.error;
-  Bundle& b = *opened.bundle;
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  Bundle& b = **opened;
   EXPECT_EQ(b.LoadText("levela_7"), "[1]");
   EXPECT_EQ(b.LoadText("Net_Pics", AssetKind::Template), "{}");
   EXPECT_FALSE(b.LoadText("Net_Pics")) << "a template is not a plain text";
@@ -49,27 +49,27 @@ TEST(Bundle, FindsAssetsByBareNameAndKind) {
 
 TEST(Bundle, UnloadKeepsWhatWasLoaded) {
   auto opened = Bundle::OpenMemory(LevelBundle(), "level", kLimits);
-  ASSERT_TRUE(opened.Ok());
-  std::optional<std::string> layout = opened.bundle->LoadText("levela_7");
-  opened.bundle->Unload();
-  EXPECT_FALSE(opened.bundle->IsLoaded());
+  ASSERT_TRUE(opened.ok());
+  std::optional<std::string> layout = (*opened)->LoadText("levela_7");
+  (*opened)->Unload();
+  EXPECT_FALSE((*opened)->IsLoaded());
   EXPECT_EQ(layout, "[1]");
-  EXPECT_FALSE(opened.bundle->LoadText("levela_7"));
-  EXPECT_TRUE(opened.bundle->Names().size() > 0) << "the index stays for logging";
+  EXPECT_FALSE((*opened)->LoadText("levela_7"));
+  EXPECT_TRUE((*opened)->Names().size() > 0) << "the index stays for logging";
 }
 
 TEST(Bundle, PackingIsReproducibleAndStoresPictures) {
   auto a = BundlePacker::Pack({{"b.txt", {'b'}}, {"a.png", std::vector<uint8_t>(100, 1)}});
   auto b = BundlePacker::Pack({{"a.png", std::vector<uint8_t>(100, 1)}, {"b.txt", {'b'}}});
-  ASSERT_TRUE(a.Ok());
-  EXPECT_EQ(a.bytes, b.bytes);
-  EXPECT_EQ(a.crc, b.crc);
-  EXPECT_EQ(a.crc, BundlePacker::Crc32(a.bytes));
+  ASSERT_TRUE(a.ok());
+  EXPECT_EQ(a->bytes, b->bytes);
+  EXPECT_EQ(a->crc, b->crc);
+  EXPECT_EQ(a->crc, BundlePacker::Crc32(a->bytes));
   EXPECT_TRUE(BundlePacker::IsStored("x/y.PNG"));
   EXPECT_TRUE(BundlePacker::IsStored("y.webp"));
   EXPECT_FALSE(BundlePacker::IsStored("y.json"));
-  EXPECT_FALSE(BundlePacker::Pack({{"../x.txt", {'x'}}}).Ok());
-  EXPECT_FALSE(BundlePacker::Pack({{"a/x.txt", {'x'}}, {"b/x.json", {'y'}}}).Ok()) << "two texts named x";
+  EXPECT_FALSE(BundlePacker::Pack({{"../x.txt", {'x'}}}).ok());
+  EXPECT_FALSE(BundlePacker::Pack({{"a/x.txt", {'x'}}, {"b/x.json", {'y'}}}).ok()) << "two texts named x";
 }
 
 struct OpenCase {
@@ -158,11 +158,11 @@ TEST_P(BundleOpen, FromMemoryAndFromFile) {
   const auto fromFile = Bundle::OpenFile(dir / "case.bundle");
   for (const auto* r : {&fromMemory, &fromFile}) {
     if (std::string(c.error).empty()) {
-      ASSERT_TRUE(r->Ok()) << r->error;
-      EXPECT_EQ(r->bundle->LoadText("levela_7"), "[1]");
+      ASSERT_TRUE(r->ok()) << r->error();
+      EXPECT_EQ((**r)->LoadText("levela_7"), "[1]");
     } else {
-      EXPECT_FALSE(r->Ok());
-      EXPECT_NE(r->error.find(c.error), std::string::npos) << r->error;
+      EXPECT_FALSE(r->ok());
+      EXPECT_NE(r->error().find(c.error), std::string::npos) << r->error();
     }
   }
   EXPECT_EQ(nettest::FilesIn(dir.Path()), (std::vector<std::string>{"case.bundle"}))
@@ -174,8 +174,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BundleOpen, ::testing::ValuesIn(kOpenCases),
 
 TEST(Bundle, MissingFileIsMissingNotBroken) {
   auto r = Bundle::OpenFile("/nonexistent/twinspot/level.bundle");
-  EXPECT_FALSE(r.Ok());
-  EXPECT_TRUE(r.missing);
+  EXPECT_FALSE(r.ok());
+  EXPECT_TRUE(r.missing());
 }
 
 TEST(Bundle, EntryLyingAboutItsSizeIsRefusedOnRead) {
@@ -188,8 +188,8 @@ TEST(Bundle, EntryLyingAboutItsSizeIsRefusedOnRead) {
   bytes[at] = 10;
   bytes[at + 1] = 0;
   auto r = Bundle::OpenMemory(bytes, "liar", kLimits);
-  if (r.Ok()) {
-    auto text = r.bundle->LoadText("t");
+  if (r.ok()) {
+    auto text = (*r)->LoadText("t");
     EXPECT_TRUE(!text || text->size() <= 10);
   }
 }
@@ -201,18 +201,18 @@ namespace {
 TEST(Bundle, DamagedEntryDataFailsThatLoadOnly) {
   std::vector<uint8_t> picture(4000, 0x5a);
   auto packed = BundlePacker::Pack({{"left.png", picture}, {"levela_7.json", {'[', ']'}}});
-  ASSERT_TRUE(packed.Ok());
+  ASSERT_TRUE(packed.ok());
   // Pictures are stored, so their bytes sit in the archive as they are.
   const std::vector<uint8_t> run(64, 0x5a);
-  auto at = std::search(packed.bytes.begin(), packed.bytes.end(), run.begin(), run.end());
-  ASSERT_NE(at, packed.bytes.end());
+  auto at = std::search(packed->bytes.begin(), packed->bytes.end(), run.begin(), run.end());
+  ASSERT_NE(at, packed->bytes.end());
   at[100] = 0x00;
-  auto opened = Bundle::OpenMemory(packed.bytes, "damaged", kLimits);
-  ASSERT_TRUE(opened.Ok()) << opened.error;
+  auto opened = Bundle::OpenMemory(packed->bytes, "damaged", kLimits);
+  ASSERT_TRUE(opened.ok()) << opened.error();
   engine::LogCapture log;
-  EXPECT_FALSE(opened.bundle->LoadBytes("left", AssetKind::Texture));
+  EXPECT_FALSE((*opened)->LoadBytes("left", AssetKind::Texture));
   EXPECT_TRUE(log.ContainsSubstring("cannot read \"left.png\""));
-  EXPECT_EQ(opened.bundle->LoadText("levela_7"), "[]");
+  EXPECT_EQ((*opened)->LoadText("levela_7"), "[]");
 }
 
 }  // namespace

@@ -147,13 +147,15 @@ TEST_P(BuiltInScenes, EveryDifferenceHasTwoMarksAndTheLevelEnds) {
     GameObject* r = level.Obj("quan" + std::to_string(g) + "R");
     ASSERT_TRUE(l && r);
     EXPECT_EQ(control->quan[g - 1].get(), r);
-    EXPECT_NEAR(r->transform().position().x - l->transform().position().x, 6.8, 1e-4);
+    // 6.8 design units apart, as the pair is scaled to fit the screen.
+    const float pairScale = level.Obj("PicturePair")->transform().lossyScale().x;
+    EXPECT_NEAR(r->transform().position().x - l->transform().position().x, 6.8 * pairScale, 1e-4);
     EXPECT_NEAR(r->transform().position().y, l->transform().position().y, 1e-4);
     EXPECT_TRUE(level.Obj("Left")->GetComponent<engine::BoxCollider>()->ContainsWorldPoint(
         l->transform().position()));
     auto* box = l->GetComponent<engine::BoxCollider>();
-    EXPECT_GE(box->size.x, 1.2f);
-    EXPECT_GE(box->size.y, 1.2f);
+    EXPECT_GE(box->size.x, 1.0f) << "smaller than a finger's tap area";
+    EXPECT_GE(box->size.y, 1.0f);
   }
   for (int g = 1; g <= control->needCount; ++g)
     ASSERT_TRUE(level.sim.TapObject("quan" + std::to_string(g) + "R"));

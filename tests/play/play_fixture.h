@@ -123,11 +123,11 @@ struct NetDifference {
 // the scene's difference template, then the controller's marks and count.
 inline game::LevelNet1_GameControl* BuildNetLevel(Level& level, const std::vector<NetDifference>& diffs,
                                                   bool withCamera = true) {
-  std::string error;
-  auto icon = engine::SceneLoader::LoadTemplate("Templates/errorIcon", nullptr, error);
-  auto diffTemplate = engine::SceneLoader::LoadTemplate("Templates/quan_Template", nullptr, error);
-  EXPECT_TRUE(icon && diffTemplate) << error;
-  if (!icon || !diffTemplate) return nullptr;
+  auto iconLoaded = engine::SceneLoader::LoadTemplate("Templates/errorIcon", nullptr);
+  auto diffLoaded = engine::SceneLoader::LoadTemplate("Templates/quan_Template", nullptr);
+  EXPECT_TRUE(iconLoaded.ok() && diffLoaded.ok()) << iconLoaded.error() << diffLoaded.error();
+  if (!iconLoaded.ok() || !diffLoaded.ok()) return nullptr;
+  engine::TemplateRef icon = *iconLoaded, diffTemplate = *diffLoaded;
   engine::GameObject* pics = engine::GameObject::Create("Net_Pics");
   pics->transform().SetPosition({0, -0.7f, 0});
   for (float x : {-3.4f, 3.4f}) {

@@ -59,10 +59,9 @@ TEST(Bundle, TemplateDrawsTheBundlesOwnTexturesAndAtlas) {
 
   engine::Simulation sim;
   ASSERT_TRUE(sim.Start("Level"));
-  std::string error;
-  auto t = engine::SceneLoader::LoadTemplate("Net_Pics", bundle, error);
-  ASSERT_TRUE(t) << error;
-  engine::GameObject* pics = engine::Instantiate(t, {0, 0, 0}, {0, 0, 0});
+  auto t = engine::SceneLoader::LoadTemplate("Net_Pics", bundle);
+  ASSERT_TRUE(t.ok()) << t.error();
+  engine::GameObject* pics = engine::Instantiate(*t, {0, 0, 0}, {0, 0, 0});
   ASSERT_NE(pics, nullptr);
   sim.Step();
   auto* left = pics->FindChild("Left")->GetComponent<engine::AtlasSprite>();
@@ -79,8 +78,9 @@ TEST(Bundle, TemplateDrawsTheBundlesOwnTexturesAndAtlas) {
   EXPECT_EQ(mark.g, 0xCC);
 
   // Particles are not for downloaded content.
-  EXPECT_FALSE(engine::SceneLoader::LoadTemplate("Sparkle", bundle, error));
-  EXPECT_NE(error.find("not allowed"), std::string::npos) << error;
+  auto sparkle = engine::SceneLoader::LoadTemplate("Sparkle", bundle);
+  EXPECT_FALSE(sparkle.ok());
+  EXPECT_NE(sparkle.error().find("not allowed"), std::string::npos) << sparkle.error();
 }
 
 TEST(Bundle, BrokenAtlasAndMissingTextureAreLoggedNotFatal) {

@@ -24,9 +24,18 @@ void PushKey(SDL_Keycode key) {
   SDL_PushEvent(&e);
 }
 
+void PushWheel(float y, bool ctrl) {
+  SDL_SetModState(ctrl ? KMOD_LCTRL : KMOD_NONE);
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.preciseY = y;
+  e.wheel.y = static_cast<Sint32>(y);
+  SDL_PushEvent(&e);
+}
+
 // OS events reach the game through the back end: the first finger taps, a
-// second finger is ignored, Escape is the back key.
-TEST(BackendEvents, FirstFingerTapsAndEscapeIsBack) {
+// second finger makes a gesture instead of a tap, Escape is the back key.
+TEST(BackendEvents, FirstFingerTapsTwoFingersPinchAndEscapeIsBack) {
   rendertest::TempAssets assets;
   assets.Scene("Touch", R"({"objects": [
     {"name": "Left", "position": [-3, 0, 0], "components": [
@@ -38,16 +47,52 @@ TEST(BackendEvents, FirstFingerTapsAndEscapeIsBack) {
   sim.Step();
   // 960 x 640: world x -3 is 288 px = 0.3 of the width, x 3 is 0.7.
   PushFinger(SDL_FINGERDOWN, 7, 0.3f, 0.5f);
-  PushFinger(SDL_FINGERDOWN, 8, 0.7f, 0.5f);
   sim.Step();
-  EXPECT_TRUE(sim.log().Contains("down Left"));
-  EXPECT_FALSE(sim.log().Contains("down Right"));
-  EXPECT_NEAR(engine::Input::mousePosition().x, 288, 0.5);
-  PushFinger(SDL_FINGERUP, 8, 0.7f, 0.5f);
   PushFinger(SDL_FINGERUP, 7, 0.3f, 0.5f);
   sim.Step();
   EXPECT_TRUE(sim.log().Contains("click Left"));
-  EXPECT_FALSE(sim.log().Contains("click Right"));
+
+  PushFinger(SDL_FINGERDOWN, 7, 0.3f, 0.5f);
+  PushFinger(SDL_FINGERDOWN, 8, 0.7f, 0.5f);
+  sim.Step();
+  EXPECT_EQ(sim.log().Count("down Left"), 1u) << "fingers landing together press nothing";
+  EXPECT_EQ(sim.log().Count("down Right"), 0u);
+  EXPECT_NEAR(engine::Input::mousePosition().x, 288, 0.5);
+  ASSERT_EQ(engine::Input::touches().size(), 2u);
+  // The fingers spread from 384 px apart to 576: half as far again.
+  PushFinger(SDL_FINGERMOTION, 7, 0.2f, 0.5f);
+  PushFinger(SDL_FINGERMOTION, 8, 0.8f, 0.5f);
+  sim.Step();
+  EXPECT_TRUE(engine::Input::pinch().active);
+  EXPECT_NEAR(engine::Input::pinch().scale, 1.5f, 1e-3);
+  EXPECT_NEAR(engine::Input::pinch().center.x, 480, 0.5);
+  PushFinger(SDL_FINGERUP, 8, 0.8f, 0.5f);
+  PushFinger(SDL_FINGERUP, 7, 0.2f, 0.5f);
+  sim.Step();
+  EXPECT_EQ(sim.log().Count("click Left"), 1u) << "a pinch is no tap";
+  EXPECT_EQ(sim.log().Count("click Right"), 0u);
+  // A second finger a frame later still turns the first one's tap into a gesture.
+  PushFinger(SDL_FINGERDOWN, 7, 0.3f, 0.5f);
+  sim.Step();
+  EXPECT_EQ(sim.log().Count("down Left"), 2u);
+  PushFinger(SDL_FINGERDOWN, 8, 0.7f, 0.5f);
+  sim.Step();
+  PushFinger(SDL_FINGERUP, 7, 0.3f, 0.5f);
+  PushFinger(SDL_FINGERUP, 8, 0.7f, 0.5f);
+  sim.Step();
+  EXPECT_EQ(sim.log().Count("click Left"), 1u);
+  EXPECT_EQ(sim.log().Count("down Right"), 0u);
+  EXPECT_TRUE(engine::Input::touches().empty());
+
+  // A trackpad's pinch comes as ctrl+wheel; a plain wheel scrolls.
+  PushWheel(2, true);
+  sim.Step();
+  EXPECT_NEAR(engine::Input::zoomFactor(), 1.21f, 1e-3);
+  EXPECT_EQ(engine::Input::wheelDelta(), 0);
+  PushWheel(-1, false);
+  sim.Step();
+  EXPECT_EQ(engine::Input::zoomFactor(), 1);
+  EXPECT_NEAR(engine::Input::wheelDelta(), 48, 1e-3);
 
   EXPECT_FALSE(engine::Input::GetBackKeyDown());
   PushKey(SDLK_ESCAPE);

@@ -90,6 +90,9 @@ TEST(ScriptParse, MalformedLinesNameTheLine) {
       {"# ok\n\nat 1 tapworld 1\n", "line 3:"}, {"tap A\n", "line 1:"},
       {"at 1 quit now\n", "line 1:"},           {"at -1 back\n", "line 1:"},
       {"at 2 expect-scene\n", "line 1:"},
+      {"at 1 pinch 10 20\n", "line 1:"},      {"at 1 pinch 10 20 0\n", "line 1:"},
+      {"at 1 pinch 10 20 big\n", "line 1:"},  {"at 1 drag 1 2 3\n", "line 1:"},
+      {"at 1 drag 1 2 3 4 5\n", "line 1:"},
   };
   for (const auto& c : cases) {
     auto parsed = engine::ParseScript(c.text);
@@ -100,6 +103,21 @@ TEST(ScriptParse, MalformedLinesNameTheLine) {
   ASSERT_EQ(ok.steps.size(), 2u);
   EXPECT_EQ(ok.steps[0].arg, "some text");  // sorted by time
   EXPECT_EQ(ok.steps[0].line, 2);
+}
+
+// A drag that starts and ends on the button is no tap; the steps after a
+// gesture run once its last frame is in.
+TEST_F(ScriptRun, DragIsNoTapAndGesturesFinishBeforeTheNextStep) {
+  // The button: world (2, 1), 85.4 px a unit on the 1280 x 854 frame, x 768..853.
+  EXPECT_EQ(Run("at 0.1 drag 785 342 835 342\n"
+                "at 0.1 expect-log down Btn\n"
+                "at 0.5 pinch 640 600 2\n"
+                "at 0.5 tap Btn\n"
+                "at 0.5 expect-log click Btn\n"
+                "at 0.8 quit\n"),
+            0);
+  EXPECT_EQ(log_.Count("down Btn"), 2u);
+  EXPECT_EQ(log_.Count("click Btn"), 1u);
 }
 
 TEST_F(ScriptRun, MalformedScriptExitsTwo) {

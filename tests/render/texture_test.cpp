@@ -35,15 +35,16 @@ std::vector<uint8_t> Webp(int w, int h, bool clearColumn) {
 }
 
 TEST(TextureDecode, WebpKeepsSizeAndAlpha) {
-  std::string error;
-  auto opaque = engine::Texture::FromBytes(Webp(9, 5, false), "opaque.webp", error);
-  ASSERT_TRUE(opaque) << error;
+  auto opaqueMade = engine::Texture::FromBytes(Webp(9, 5, false), "opaque.webp");
+  ASSERT_TRUE(opaqueMade.ok()) << opaqueMade.error();
+  engine::TextureRef opaque = *opaqueMade;
   EXPECT_EQ(opaque->width(), 9);
   EXPECT_EQ(opaque->height(), 5);
   EXPECT_TRUE(opaque->opaque());
 
-  auto holed = engine::Texture::FromBytes(Webp(9, 5, true), "holed.webp", error);
-  ASSERT_TRUE(holed) << error;
+  auto holedMade = engine::Texture::FromBytes(Webp(9, 5, true), "holed.webp");
+  ASSERT_TRUE(holedMade.ok()) << holedMade.error();
+  engine::TextureRef holed = *holedMade;
   EXPECT_FALSE(holed->opaque());
   EXPECT_FALSE(holed->RegionOpaque(0, 0, 2, 5));
   EXPECT_TRUE(holed->RegionOpaque(1, 0, 8, 5));
@@ -56,9 +57,9 @@ TEST(TextureDecode, BrokenWebpIsAnErrorNotACrash) {
   std::vector<uint8_t> garbled = good;
   for (size_t i = 20; i < garbled.size(); ++i) garbled[i] = static_cast<uint8_t>(i * 31);
   for (const auto* bytes : {&truncated, &headerOnly, &garbled}) {
-    std::string error;
-    EXPECT_FALSE(engine::Texture::FromBytes(*bytes, "bad.webp", error));
-    EXPECT_NE(error.find("bad.webp"), std::string::npos) << error;
+    auto made = engine::Texture::FromBytes(*bytes, "bad.webp");
+    EXPECT_FALSE(made.ok());
+    EXPECT_NE(made.error().find("bad.webp"), std::string::npos) << made.error();
   }
 }
 
@@ -87,12 +88,14 @@ std::vector<Uint32> DrawOn(engine::TextureRef& texture, const std::function<engi
   return out;
 }
 
+engine::TextureRef Made(engine::Result<engine::TextureRef> made) { return made.ok() ? *made : nullptr; }
+
 // The decoded pixels live in the first renderer's texture and go with it; the
 // next renderer must still see the same image.
 TEST(TextureDecode, ANewRendererGetsTheSamePixels) {
-  std::string error;
-  auto t = engine::Texture::FromBytes(Webp(24, 10, true), "t.webp", error);
-  ASSERT_TRUE(t) << error;
+  auto made = engine::Texture::FromBytes(Webp(24, 10, true), "t.webp");
+  ASSERT_TRUE(made.ok()) << made.error();
+  engine::TextureRef t = *made;
   const std::vector<Uint32> first = DrawOn(t);
   ASSERT_FALSE(first.empty());
   EXPECT_EQ(first[1], 0xFF000000u | (200u << 16) | 7u);
@@ -101,12 +104,12 @@ TEST(TextureDecode, ANewRendererGetsTheSamePixels) {
   EXPECT_FALSE(t->opaque());
 
   engine::TextureRef live;
-  EXPECT_EQ(DrawOn(live, [&] { return engine::Texture::FromBytes(Webp(24, 10, true), "live.webp", error); }), first);
+  EXPECT_EQ(DrawOn(live, [&] { return Made(engine::Texture::FromBytes(Webp(24, 10, true), "live.webp")); }), first);
   EXPECT_EQ(DrawOn(live), first);
   EXPECT_FALSE(live->opaque());
   std::vector<uint8_t> truncated = Webp(24, 10, true);
   truncated.resize(truncated.size() / 2);
-  EXPECT_TRUE(DrawOn(live, [&] { return engine::Texture::FromBytes(truncated, "cut.webp", error); }).empty());
+  EXPECT_TRUE(DrawOn(live, [&] { return Made(engine::Texture::FromBytes(truncated, "cut.webp")); }).empty());
 }
 
 }  // namespace
@@ -152,13 +155,12 @@ TEST(TextureDecode, TheDeclaredSizeIsCheckedBeforeDecoding) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     engine::Settings::Get().Set("image.maxSide", c.maxSide);
-    std::string error;
-    auto t = engine::Texture::FromBytes(c.bytes, "pic.png", error);
+    auto t = engine::Texture::FromBytes(c.bytes, "pic.png");
     if (c.refusal) {
-      EXPECT_EQ(t, nullptr);
-      EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+      EXPECT_FALSE(t.ok());
+      EXPECT_NE(t.error().find(c.refusal), std::string::npos) << t.error();
     } else {
-      EXPECT_NE(t, nullptr) << error;
+      EXPECT_TRUE(t.ok() && *t != nullptr) << t.error();
     }
   }
   engine::Settings::Get().Set("image.maxSide", "4096");

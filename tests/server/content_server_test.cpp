@@ -71,7 +71,7 @@ TEST_F(ContentServer, LevelIsDownloadedOnceThenComesFromTheCache) {
     last = f->Progress();
     return f->IsDone();
   }));
-  ASSERT_FALSE(f->Error()) << *f->Error();
+  ASSERT_TRUE(f->status().ok()) << f->status().error();
   EXPECT_EQ(f->Progress(), 1.0f);
   ASSERT_TRUE(f->OpenBundle());
   EXPECT_EQ(f->OpenBundle()->LoadText("levela_7"), R"({"group1_count":"3"})");
@@ -82,7 +82,7 @@ TEST_F(ContentServer, LevelIsDownloadedOnceThenComesFromTheCache) {
   ASSERT_TRUE(BundleCache::Get().SetFolder(dir_ / "cache").ok());
   EXPECT_TRUE(BundleCache::Get().IsCached(address, 2));
   auto again = Fetch(address, 2, levelCrc_);
-  ASSERT_FALSE(again->Error()) << *again->Error();
+  ASSERT_TRUE(again->status().ok()) << again->status().error();
   EXPECT_TRUE(again->FromCache());
   EXPECT_EQ(server_->Hits("/levels/levela_7.2"), 1) << server_->AccessLog();
 
@@ -90,7 +90,7 @@ TEST_F(ContentServer, LevelIsDownloadedOnceThenComesFromTheCache) {
   EXPECT_EQ(server_->Stop(), 0);
   server_.reset();
   auto offline = Fetch(address, 2, levelCrc_);
-  ASSERT_FALSE(offline->Error()) << *offline->Error();
+  ASSERT_TRUE(offline->status().ok()) << offline->status().error();
   EXPECT_EQ(offline->OpenBundle()->LoadText("levela_7"), R"({"group1_count":"3"})");
 }
 
@@ -103,22 +103,22 @@ TEST_F(ContentServer, GameAddressesMapOntoTheTree) {
   EXPECT_EQ(Get(base + "HW/AppsList/HW_AppList3.json")->Text(), R"({"apps":[]})");
 
   auto list = Fetch(base + "levels/list?app=" + "&ver=5", 5, listCrc_);
-  ASSERT_FALSE(list->Error()) << *list->Error();
+  ASSERT_TRUE(list->status().ok()) << list->status().error();
   EXPECT_EQ(list->OpenBundle()->LoadText("levelsInitData_5"), R"({"Ver":5})");
   auto listWithApp = Fetch(base + "levels/list?app=1234567&ver=5", 5, listCrc_);
-  EXPECT_FALSE(listWithApp->Error());
+  EXPECT_TRUE(listWithApp->status().ok());
 
   auto test =
       Fetch(base + "index.php?c=appFDLevelData&m=levelDetail&appId=1234567&levelName=levela_7&ver=1", 6, 0);
-  ASSERT_FALSE(test->Error()) << *test->Error();
+  ASSERT_TRUE(test->status().ok()) << test->status().error();
   EXPECT_TRUE(test->OpenBundle()->Has("levela_7", engine::AssetKind::Text));
 
   for (const std::string bad : {"levels/list?app=&ver=6", "levels/list?app=&ver=../5",
                                 "index.php?c=appFDLevelData&m=levelDetail&levelName=../levels/levela_7&ver=2",
                                 "index.php?c=other&m=levelDetail&levelName=levela_7&ver=1", "levels/"}) {
     auto f = Fetch(base + bad, 9, 0);
-    ASSERT_TRUE(f->Error()) << bad;
-    EXPECT_NE(f->Error()->find("HTTP status 404"), std::string::npos) << bad << ": " << *f->Error();
+    ASSERT_FALSE(f->status().ok()) << bad;
+    EXPECT_NE(f->status().error().find("HTTP status 404"), std::string::npos) << bad << ": " << f->status().error();
   }
   EXPECT_EQ(nettest::FilesIn(dir_ / "cache").size(), 3u) << "the list (twice, by address) and the test level";
 }

@@ -15,7 +15,7 @@ using engine::UIPackages;
 class RichTextTest : public uitest::UiTest {
  protected:
   engine::UIRichText* T3() {
-    EXPECT_FALSE(UIPackages::AddPackageFromResource("UI/Demo"));
+    EXPECT_TRUE(UIPackages::AddPackageFromResource("UI/Demo").ok());
     GameObject* m = UIPackages::CreateObject("Demo", "Main");
     sim_->Step();
     return m->FindChild("T3")->GetComponent<engine::UIRichText>();

@@ -19,7 +19,7 @@ using engine::UIPackages;
 class UiHarnessTest : public uitest::UiTest {
  protected:
   GameObject* Main() {
-    EXPECT_FALSE(UIPackages::AddPackageFromResource("UI/Demo"));
+    EXPECT_TRUE(UIPackages::AddPackageFromResource("UI/Demo").ok());
     GameObject* m = UIPackages::CreateObject("Demo", "Main");
     sim_->Step();
     return m;
@@ -74,7 +74,7 @@ TEST_F(UiHarnessTest, LoaderSetLanguagePicksTheItemOfTheScript) {
       {"name": "title-tc", "x": 16, "y": 0, "w": 16, "h": 16}]})");
   assets_.Resource("UI/Langs.uipkg.json", R"({"atlas": "langs", "components": {"Main": {"width": 100, "height": 100,
       "children": [{"kind": "loader", "name": "title", "width": 50, "height": 50}]}}})");
-  ASSERT_FALSE(UIPackages::AddPackageFromResource("UI/Langs"));
+  ASSERT_TRUE(UIPackages::AddPackageFromResource("UI/Langs").ok());
   GameObject* m = UIPackages::CreateObject("Langs", "Main");
   auto* loader = m->FindChild("title")->GetComponent<engine::UIImage>();
   game::GameUtility_UI::Loader_SetLanguage(loader, "Langs");

@@ -23,7 +23,7 @@ class UiPackageTest : public UiTest {
  protected:
   GameObject* Main() {
     if (!UIPackages::Find("Demo")) {
-      EXPECT_FALSE(UIPackages::AddPackageFromResource("UI/Demo"));
+      EXPECT_TRUE(UIPackages::AddPackageFromResource("UI/Demo").ok());
     }
     GameObject* m = UIPackages::CreateObject("Demo", "Main");
     EXPECT_NE(m, nullptr);
@@ -188,10 +188,10 @@ std::shared_ptr<engine::AssetSource> DownloadedBundle(const std::string& package
       {"Atlases/netatlas.json", bytes(R"({"image": "netpic.png", "sprites": [{"name": "red", "x": 0, "y": 0, "w": 16, "h": 16}]})")},
       {"Atlases/netpic.png", bytes(png)},
   });
-  EXPECT_TRUE(packed.Ok()) << packed.error;
-  auto opened = engine::Bundle::OpenMemory(packed.bytes, "net test");
-  EXPECT_TRUE(opened.Ok()) << opened.error;
-  return std::make_shared<engine::BundleAssetSource>(opened.bundle);
+  EXPECT_TRUE(packed.ok()) << packed.error();
+  auto opened = engine::Bundle::OpenMemory(packed.ok() ? packed->bytes : std::vector<uint8_t>{}, "net test");
+  EXPECT_TRUE(opened.ok()) << opened.error();
+  return std::make_shared<engine::BundleAssetSource>(opened.ok() ? *opened : nullptr);
 }
 
 TEST_F(UiPackageTest, ADownloadedPackageMayNotNameAnUnsafeComponentType) {
@@ -201,15 +201,15 @@ TEST_F(UiPackageTest, ADownloadedPackageMayNotNameAnUnsafeComponentType) {
   auto source = DownloadedBundle(unsafe, atlases);
   ASSERT_TRUE(source->IsDownloaded());
   auto err = UIPackages::AddPackage("Net", source);
-  ASSERT_TRUE(err);
-  EXPECT_NE(err->find("not allowed in downloaded content"), std::string::npos) << *err;
+  ASSERT_FALSE(err.ok());
+  EXPECT_NE(err.error().find("not allowed in downloaded content"), std::string::npos) << err.error();
   EXPECT_EQ(UIPackages::Find("Net"), nullptr);
   // Node kinds, handlers and safe types are fine, and the atlas comes from the bundle.
   const std::string safe = R"({"atlas": "netatlas", "components": {"Main": {"width": 100, "height": 100,
       "children": [{"kind": "button", "name": "netButton", "width": 50, "height": 50, "onClick": "OnTap",
                     "components": [{"type": "TapItem", "onDown": ""}],
                     "children": [{"kind": "image", "name": "netPic", "item": "red", "width": 50, "height": 50}]}]}}})";
-  EXPECT_FALSE(UIPackages::AddPackage("Net", DownloadedBundle(safe, atlases)));
+  EXPECT_TRUE(UIPackages::AddPackage("Net", DownloadedBundle(safe, atlases)).ok());
   GameObject* m = UIPackages::CreateObject("Net", "Main");
   ASSERT_NE(m, nullptr);
   EXPECT_TRUE(m->FindChild("netButton/netPic")->GetComponent<engine::UIImage>()->shown());
@@ -250,8 +250,8 @@ TEST_F(UiPackageTest, MalformedDescriptionsAreRefusedWholeWithOneLine) {
     assets_.Resource("UI/Bad.uipkg.json", c.json);
     const size_t before = sim_->log().Lines().size();
     auto err = UIPackages::AddPackageFromResource("UI/Bad");
-    ASSERT_TRUE(err);
-    EXPECT_NE(err->find(c.says), std::string::npos) << *err;
+    ASSERT_FALSE(err.ok());
+    EXPECT_NE(err.error().find(c.says), std::string::npos) << err.error();
     EXPECT_EQ(sim_->log().Lines().size(), before + 1);
     EXPECT_EQ(UIPackages::Find("Bad"), nullptr);
     EXPECT_EQ(UIPackages::CreateObject("Bad", "Main"), nullptr);
@@ -261,7 +261,7 @@ TEST_F(UiPackageTest, MalformedDescriptionsAreRefusedWholeWithOneLine) {
 TEST_F(UiPackageTest, ANestedComponentThatNamesItselfStopsAtTheNestingBound) {
   assets_.Resource("UI/Loop.uipkg.json",
                    R"({"components":{"Main":{"children":[{"kind":"component","item":"Main"}]}}})");
-  ASSERT_FALSE(UIPackages::AddPackageFromResource("UI/Loop"));
+  ASSERT_TRUE(UIPackages::AddPackageFromResource("UI/Loop").ok());
   EXPECT_EQ(UIPackages::CreateObject("Loop", "Main"), nullptr);
   EXPECT_TRUE(sim_->log().ContainsSubstring("components nest deeper than"));
   EXPECT_EQ(sim_->Find("Main"), nullptr);

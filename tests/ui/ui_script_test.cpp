@@ -36,7 +36,8 @@ class DemoScreen : public engine::Component {
   TS_COMPONENT(DemoScreen)
  protected:
   void Start() override {
-    if (!UIPackages::Find("Demo")) UIPackages::AddPackageFromResource("UI/Demo");
+    // A failure is logged, and the test then finds no Demo objects.
+    if (!UIPackages::Find("Demo")) (void)UIPackages::AddPackageFromResource("UI/Demo");
     UIPackages::CreateObject("Demo", "Main");
   }
 

@@ -371,13 +371,16 @@ struct BackgroundLook {
   uint64_t seed;
   bool sun;
   bool trees;
+  // Home: the title's tiles stand in the middle of the sky; clouds keep clear.
+  bool titleSky = false;
 };
 
 Sprite Background(const std::string& name, int w, int h, const BackgroundLook& look) {
   return MakeSprite(name, w, h, [=](cairo_t* cr) {
     Rng rng(look.seed);
     FillSky(cr, 0, 0, w, h, look.top, look.bottom);
-    const double sunX = w * 0.82, sunY = h * 0.17;
+    // Low in the sky, away from the top corners where the corner buttons stand.
+    const double sunX = w * 0.8, sunY = h * 0.33;
     if (look.sun) {
       cairo_pattern_t* g = cairo_pattern_create_radial(sunX, sunY, 0, sunX, sunY, h * 0.3);
       cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.97, 0.75, 0.9);
@@ -393,7 +396,12 @@ Sprite Background(const std::string& name, int w, int h, const BackgroundLook& l
     for (int i = 0; i < slots; ++i) {
       const double x = (i + 0.5) * w / slots + rng.Uniform(-0.15, 0.15) * w / slots;
       if (look.sun && std::abs(x - sunX) < w * 0.12) continue;
-      CloudShape(cr, x, rng.Uniform(h * 0.1, h * 0.32), rng.Uniform(0.4, 0.6), i % 2);
+      double y = rng.Uniform(h * 0.1, h * 0.32);
+      const double scale = rng.Uniform(0.4, 0.6);
+      // A cloud behind the title would stick out beside its tiles: it floats
+      // below them, clear of the title at every screen shape the background covers.
+      if (look.titleSky && std::abs(x - w * 0.5) < w * 0.3) y = h * 0.4;
+      CloudShape(cr, x, y, scale, i % 2);
     }
     const auto hillY = [](double x, double base, double amp, double f, double phase) {
       return base - amp * (0.55 + 0.3 * std::sin(x * f + phase) + 0.15 * std::sin(x * f * 2.3 + phase * 1.7));
@@ -538,7 +546,7 @@ std::vector<AtlasContent> BuildUiAtlases() {
   AtlasContent bg{"bg", {}, {}, 56};
   constexpr int kBgW = 1000, kBgH = 560;
   bg.sprites.push_back(Background(
-      "bgHome", kBgW, kBgH, {Hex(0x74c4f6), Hex(0xe2f6ff), Hex(0xa8df7e), Hex(0x7cc95a), 3, true, true}));
+      "bgHome", kBgW, kBgH, {Hex(0x74c4f6), Hex(0xe2f6ff), Hex(0xa8df7e), Hex(0x7cc95a), 3, true, true, true}));
   // The home screen's is the atlas's own image; the others have a page each.
   bg.sprites.push_back(Background(
       "bgMap", kBgW, kBgH, {Hex(0x8fd0ff), Hex(0xfff3d6), Hex(0xc2e27c), Hex(0x93d067), 5, false, true}));

@@ -22,20 +22,20 @@ int main(int argc, char** argv) {
   const std::string folder = argv[1];
   const std::string output = argv[2];
   engine::PackResult packed = engine::BundlePacker::PackFolder(folder);
-  if (!packed.Ok()) {
-    std::fprintf(stderr, "twinspot_bundlepack: %s\n", packed.error.c_str());
+  if (!packed.ok()) {
+    std::fprintf(stderr, "twinspot_bundlepack: %s\n", packed.error().c_str());
     return 1;
   }
   // Check the result the way the game will read it before anything is written.
-  engine::BundleOpenResult check = engine::Bundle::OpenMemory(packed.bytes, output);
-  if (!check.Ok()) {
-    std::fprintf(stderr, "twinspot_bundlepack: %s\n", check.error.c_str());
+  engine::BundleOpenResult check = engine::Bundle::OpenMemory(packed->bytes, output);
+  if (!check.ok()) {
+    std::fprintf(stderr, "twinspot_bundlepack: %s\n", check.error().c_str());
     return 1;
   }
-  if (auto err = engine::FileAccess::WriteAtomically(output, packed.bytes); !err.ok()) {
+  if (auto err = engine::FileAccess::WriteAtomically(output, packed->bytes); !err.ok()) {
     std::fprintf(stderr, "twinspot_bundlepack: %s\n", err.error().c_str());
     return 1;
   }
-  std::printf("%u\n", packed.crc);
+  std::printf("%u\n", packed->crc);
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -118,25 +119,16 @@ std::optional<std::string> ReadBoxes(const Options& o, Level& l) {
 }
 
 // Lossless, so the two pictures differ exactly where the level says they do.
-std::optional<std::vector<uint8_t>> EncodeWebP(const fs::path& png, std::string& error) {
+engine::Result<std::vector<uint8_t>> EncodeWebP(const fs::path& png) {
   SDL_Surface* loaded = IMG_Load(png.string().c_str());
-  if (!loaded) {
-    error = "cannot read " + png.string() + ": " + IMG_GetError();
-    return std::nullopt;
-  }
+  if (!loaded) return engine::Status::Error("cannot read " + png.string() + ": " + IMG_GetError());
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
   SDL_FreeSurface(loaded);
-  if (!rgba) {
-    error = "cannot convert " + png.string();
-    return std::nullopt;
-  }
+  if (!rgba) return engine::Status::Error("cannot convert " + png.string());
   uint8_t* out = nullptr;
   const size_t n = WebPEncodeLosslessRGBA(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch, &out);
   SDL_FreeSurface(rgba);
-  if (n == 0) {
-    error = "WebP encoding failed for " + png.string();
-    return std::nullopt;
-  }
+  if (n == 0) return engine::Status::Error("WebP encoding failed for " + png.string());
   std::vector<uint8_t> bytes(out, out + n);
   WebPFree(out);
   return bytes;
@@ -198,14 +190,26 @@ std::optional<std::string> ReadCenter(Options& o) {
   if (!text) return "no level scene " + o.levelScene.string();
   auto j = OrderedJson::parse(*text, nullptr, false);
   if (j.is_discarded() || !j.contains("objects")) return "bad level scene " + o.levelScene.string();
-  for (const auto& obj : j["objects"]) {
-    if (obj.value("name", "") != "CenterPoint") continue;
-    if (obj.contains("position")) {
-      o.centerX = obj["position"][0].get<float>();
-      o.centerY = obj["position"][1].get<float>();
+  // The centre may stand under a parent (the level scene's picture pair): its
+  // design position is the sum of the positions on the way down.
+  const std::function<bool(const OrderedJson&, float, float)> find = [&](const OrderedJson& list, float px,
+                                                                          float py) {
+    for (const auto& obj : list) {
+      float x = px, y = py;
+      if (obj.contains("position")) {
+        x += obj["position"][0].get<float>();
+        y += obj["position"][1].get<float>();
+      }
+      if (obj.value("name", "") == "CenterPoint") {
+        o.centerX = x;
+        o.centerY = y;
+        return true;
+      }
+      if (obj.contains("children") && find(obj["children"], x, y)) return true;
     }
-    return std::nullopt;
-  }
+    return false;
+  };
+  if (find(j["objects"], 0, 0)) return std::nullopt;
   return "no CenterPoint in " + o.levelScene.string();
 }
 
@@ -279,8 +283,7 @@ int main(int argc, char** argv) {
 
   // Lossless encoding is the slow part: all pictures first, on every core.
   struct Encoded {
-    std::optional<std::vector<uint8_t>> bytes;
-    std::string error;
+    engine::Result<std::vector<uint8_t>> bytes = engine::Status::Error("not encoded");
   };
   std::vector<Encoded> encoded(levels.size() * 2);
   {
@@ -288,7 +291,7 @@ int main(int argc, char** argv) {
     auto work = [&] {
       for (size_t i = next++; i < encoded.size(); i = next++) {
         const char* side = i % 2 ? "right.png" : "left.png";
-        encoded[i].bytes = EncodeWebP(LevelDir(o, levels[i / 2]) / side, encoded[i].error);
+        encoded[i].bytes = EncodeWebP(LevelDir(o, levels[i / 2]) / side);
       }
     };
     std::vector<std::thread> threads;
@@ -327,26 +330,26 @@ int main(int argc, char** argv) {
       if (!png) return Fail("no picture " + (dir / side).string());
       l.pngBytes += png->size();
       const Encoded& e = encoded[li * 2 + static_cast<size_t>(si)];
-      if (!e.bytes) return Fail(e.error);
+      if (!e.bytes.ok()) return Fail(e.bytes.error());
       const std::vector<uint8_t>& webp = *e.bytes;
       l.webpBytes += webp.size();
       if (o.format == "webp") entries.push_back({std::string(side) + ".webp", webp});
       else add(std::string(side) + ".png", *png);
     }
     engine::PackResult packed = engine::BundlePacker::Pack(std::move(entries));
-    if (!packed.Ok()) return Fail(packed.error);
-    l.crc = packed.crc;
-    l.bundleBytes = packed.bytes.size();
+    if (!packed.ok()) return Fail(packed.error());
+    l.crc = packed->crc;
+    l.bundleBytes = packed->bytes.size();
     const std::string file = Lower(l.name) + "." + std::to_string(l.version);
-    WriteBytes(o.tree / "levels" / file, packed.bytes);
-    if (l.shipped) WriteBytes(o.assets / "streaming" / file, packed.bytes);
+    WriteBytes(o.tree / "levels" / file, packed->bytes);
+    if (l.shipped) WriteBytes(o.assets / "streaming" / file, packed->bytes);
     summary["levels"][l.name] = {{"group", l.group},       {"generated", TwoDigits(l.index)},
                                  {"file", file},           {"crc", l.crc},
                                  {"bundleBytes", l.bundleBytes}, {"pngBytes", l.pngBytes},
                                  {"webpBytes", l.webpBytes}, {"shipped", l.shipped}};
     if (l.group == "Lv1" && l.index == 5) {
       // The download test scene's level: any real level bundle serves.
-      WriteBytes(o.tree / "levelDetail/levela_7.1", packed.bytes);
+      WriteBytes(o.tree / "levelDetail/levela_7.1", packed->bytes);
     }
   }
 
@@ -380,9 +383,9 @@ int main(int argc, char** argv) {
   const std::string list4 = list(4);
   engine::PackResult listBundle =
       engine::BundlePacker::Pack({{"levelsInitData_4.json", std::vector<uint8_t>(list4.begin(), list4.end())}});
-  if (!listBundle.Ok()) return Fail(listBundle.error);
-  WriteBytes(o.tree / "levels/list/4.bundle", listBundle.bytes);
-  summary["list4Crc"] = listBundle.crc;
+  if (!listBundle.ok()) return Fail(listBundle.error());
+  WriteBytes(o.tree / "levels/list/4.bundle", listBundle->bytes);
+  summary["list4Crc"] = listBundle->crc;
   WriteFile(o.tree / "probe.html", "<!doctype html><title>ok</title>ok\n");
   WriteFile(o.tree / "HW_TS.json", "1\n");
 

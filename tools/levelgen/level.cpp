@@ -35,15 +35,15 @@ std::optional<GroupRules> RulesForGroup(const std::string& group) {
   // Box sides: 0.8, 0.7 and 0.6 world units, rounded up to whole pixels.
   if (group == "Lv1") {
     return GroupRules{group, 3,    {8, 185, 240},   {kMissing, kAdded, kColour, kSwap, kSize},
-                      1.4,   0.62, {103, 0.12, 48}, 150};
+                      1.4,   0.62, {103, 0.12, 48, kPixelsPerUnit}, 150};
   }
   if (group == "Lv2") {
     return GroupRules{group, 5,   {11, 140, 180}, {kMissing, kAdded, kColour, kSwap, kSize, kFlip},
-                      1.32,  0.7, {90, 0.09, 48}, 110};
+                      1.32,  0.7, {90, 0.09, 48, kPixelsPerUnit}, 110};
   }
   if (group == "Lv3") {
     return GroupRules{group, 7,    {15, 104, 138}, {kMissing, kAdded, kColour, kSwap, kSize, kFlip, kColour},
-                      1.26,  0.76, {77, 0.06, 48}, 0};
+                      1.26,  0.76, {77, 0.06, 48, kPixelsPerUnit}, 0};
   }
   return std::nullopt;
 }
@@ -248,7 +248,8 @@ std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed,
     if (ChangedShare(left, aloneImage, box, rules.verify.visibleDelta) < rules.verify.minVisibleShare * 1.5)
       continue;
     bool clash = false;
-    for (const Difference& d : differences) clash = clash || Near(d.box, box, 4);
+    for (const Difference& d : differences)
+      clash = clash || Near(d.box, box, 4) || !TapAreasResolve(d.box, box, rules.verify.minTapPx);
     if (clash) continue;
     if (change->item >= 0) used[change->item] = true;
     Apply(right, *change);

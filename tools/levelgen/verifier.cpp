@@ -1,6 +1,7 @@
 #include "tools/levelgen/verifier.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <utility>
 
@@ -67,6 +68,29 @@ BoxPx DiffBounds(const art::Surface& left, const art::Surface& right) {
   return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
+bool TapAreasResolve(const BoxPx& a, const BoxPx& b, int minTapPx) {
+  // Doubled coordinates keep the centres whole.
+  const auto grown = [minTapPx](const BoxPx& r) {
+    const int w = std::max(r.w, minTapPx), h = std::max(r.h, minTapPx);
+    return std::array<long, 4>{2L * r.x + r.w - w, 2L * r.y + r.h - h, 2L * r.x + r.w + w, 2L * r.y + r.h + h};
+  };
+  const auto ga = grown(a), gb = grown(b);
+  if (ga[2] <= gb[0] || gb[2] <= ga[0] || ga[3] <= gb[1] || gb[3] <= ga[1]) return true;
+  // The points nearer one centre form a half-plane: a box lies in it when its corners do.
+  const auto ownSide = [](const BoxPx& own, const BoxPx& other) {
+    const long cx = 2L * own.x + own.w, cy = 2L * own.y + own.h;
+    const long ox = 2L * other.x + other.w, oy = 2L * other.y + other.h;
+    for (long x : {2L * own.x, 2L * (own.x + own.w)})
+      for (long y : {2L * own.y, 2L * (own.y + own.h)}) {
+        const long dOwn = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+        const long dOther = (x - ox) * (x - ox) + (y - oy) * (y - oy);
+        if (dOwn >= dOther) return false;
+      }
+    return true;
+  };
+  return ownSide(a, b) && ownSide(b, a);
+}
+
 VerifyResult VerifyPair(const art::Surface& left, const art::Surface& right, const std::vector<BoxPx>& boxes,
                         const VerifyRules& rules) {
   const int w = left.Width(), h = left.Height();
@@ -85,6 +109,9 @@ VerifyResult VerifyPair(const art::Surface& left, const art::Surface& right, con
       const BoxPx& o = boxes[j];
       if (b.x < o.x + o.w && o.x < b.x + b.w && b.y < o.y + o.h && o.y < b.y + b.h) {
         return Fail("boxes " + Describe(o) + " and " + Describe(b) + " overlap");
+      }
+      if (rules.minTapPx > 0 && !TapAreasResolve(o, b, rules.minTapPx)) {
+        return Fail("boxes " + Describe(o) + " and " + Describe(b) + " are too close for their tap areas");
       }
     }
   }

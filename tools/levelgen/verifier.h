@@ -22,7 +22,16 @@ struct VerifyRules {
   int minBoxPx = 1;            // each side of every box
   double minVisibleShare = 0;  // share of a box's pixels that must change clearly
   int visibleDelta = 48;       // channel difference (0..255) that counts as clearly changed
+  // The game's smallest tap area per side, in picture pixels; 0 checks nothing.
+  // A tap inside two enlarged areas goes to the nearer box centre, so close
+  // boxes must each lie wholly on their own side of that rule.
+  int minTapPx = 0;
 };
+
+// Whether taps on two differences always reach the right one: their tap areas
+// (each box grown round its centre to minTapPx) do not overlap, or every point
+// of each box is nearer its own centre than the other's.
+bool TapAreasResolve(const BoxPx& a, const BoxPx& b, int minTapPx);
 
 // The ways a child may see a pair: with normal vision, with each of the three
 // colour-vision deficiencies at full severity, and on the smallest phone.

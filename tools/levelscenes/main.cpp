@@ -26,9 +26,10 @@ constexpr float kPictureY = -0.7f;
 constexpr float kPictureW = 6.5f;
 constexpr float kPictureH = 5.25f;
 constexpr float kMarkZ = -1;         // in front of the picture: marks take the press first
-constexpr float kMinTapSize = 1.2f;  // a small finger's reach
+constexpr float kMinTapSize = 1.0f;  // a small finger's reach, as for downloaded levels
+constexpr float kRingScale = 1.25f;
 constexpr float kSlotSpacing = 1.05f;
-constexpr float kTallyY = 4.15f;
+constexpr float kCornerInset = 0.95f;  // corner buttons: their tap area stays clear of the edges
 
 std::optional<Json> ReadJson(const fs::path& p) {
   std::ifstream in(p);
@@ -71,7 +72,7 @@ std::optional<Json> Mark(const Json& tmpl, const std::string& name, const std::s
   // Template references are relative to the template; in the scene they go from the root.
   (*bic)["starObj"] = "@" + path + "/star";
   // The ring circles the difference with a little room, never smaller than a finger tip.
-  const float ringW = std::max(1.0f, w * 1.25f), ringH = std::max(1.0f, h * 1.25f);
+  const float ringW = std::max(kMinTapSize, w * kRingScale), ringH = std::max(kMinTapSize, h * kRingScale);
   (*sprite)["size"] = Json::array({ringW, ringH});
   (*collider)["size"] = Vec(std::max(kMinTapSize, w), std::max(kMinTapSize, h), 0);
   return placed;
@@ -80,7 +81,7 @@ std::optional<Json> Mark(const Json& tmpl, const std::string& name, const std::s
 Json Picture(const std::string& name, float x, const std::string& texture) {
   return {
       {"name", name},
-      {"position", Vec(x, kPictureY, 0)},
+      {"position", Vec(x, 0, 0)},
       {"components", Json::array({{{"type", "AtlasSprite"},
                                    {"texture", texture},
                                    {"size", Json::array({kPictureW, kPictureH})},
@@ -99,22 +100,27 @@ Json Picture(const std::string& name, float x, const std::string& texture) {
                                                   {"sortingOrder", 0}}})}}})}};
 }
 
-Json Button(const char* name, float x, const char* sprite, Json tap, Json extra = Json::array()) {
+Json Anchor(const char* side, float x, float y) {
+  return {{"type", "ScreenAnchor"}, {"side", side}, {"inset", Vec(x, y, 0)}};
+}
+
+Json Button(const char* name, const char* side, const char* sprite, Json tap, Json extra = Json::array()) {
   Json comps = Json::array({Sprite("play", sprite, 5)});
   comps[0]["size"] = Json::array({1.4, 1.4});
   comps.push_back({{"type", "BoxCollider"}, {"size", Vec(1.5f, 1.5f, 0)}});
   comps.push_back(std::move(tap));
   for (auto& e : extra) comps.push_back(e);
-  return {{"name", name}, {"position", Vec(x, 4.1f, -2)}, {"components", comps}};
+  comps.push_back(Anchor(side, kCornerInset, kCornerInset));
+  return {{"name", name}, {"position", Vec(0, 0, -2)}, {"components", comps}};
 }
 
-Json Balloon(const char* name, const char* sprite, float x, float y) {
+Json Balloon(const char* name, const char* sprite, float inset) {
   Json s = Sprite("play", sprite, 3);
   return {
       {"name", name},
-      {"position", Vec(x, y, -1)},
+      {"position", Vec(0, 0, -1)},
       {"components",
-       Json::array({s,
+       Json::array({s, Anchor("TopRight", inset, kCornerInset),
                     {{"type", "BoxCollider"}, {"size", Vec(0.95f, 1.4f, 0)}},
                     {{"type", "TapItem"}, {"onDown", "BallonClick"}, {"onClick", ""}},
                     {{"type", "BallonControl"}, {"ballonType", sprite}, {"ballonPopSound", "Sounds/pop"}}})}};
@@ -126,10 +132,10 @@ std::optional<Json> LevelScene(const std::string& scene, const Json& diffs, cons
   Json objects = Json::array();
   objects.push_back({{"name", "Main Camera"},
                      {"position", Vec(0, 0, -10)},
-                     {"components", Json::array({{{"type", "Camera"}, {"isMain", true}}})}});
+                     {"components", Json::array({{{"type", "Camera"}, {"isMain", true}}, {{"type", "ScreenFitCamera"}}})}});
   objects.push_back({{"name", "Background"},
                      {"position", Vec(0, 0, 10)},
-                     {"components", Json::array({Sprite("bg", "bgLevel", -10)})}});
+                     {"components", Json::array({Sprite("bg", "bgLevel", -10), {{"type", "BackgroundFill"}}})}});
 
   Json quan = Json::array(), slots = Json::array(), starsPos = Json::array();
   Json left = Picture("Left", -kPictureX, "Levels/" + scene + "/left");
@@ -137,12 +143,12 @@ std::optional<Json> LevelScene(const std::string& scene, const Json& diffs, cons
   for (int g = 1; g <= n; ++g) {
     const Json& box = list[g - 1]["boxWorld"];
     const std::string stem = "quan" + std::to_string(g);
-    auto l = Mark(markTemplate, stem + "L", "Pics/Left/" + stem + "L", g, box);
-    auto r = Mark(markTemplate, stem + "R", "Pics/Right/" + stem + "R", g, box);
+    auto l = Mark(markTemplate, stem + "L", "PicturePair/Left/" + stem + "L", g, box);
+    auto r = Mark(markTemplate, stem + "R", "PicturePair/Right/" + stem + "R", g, box);
     if (!l || !r) return std::nullopt;
     left["children"].push_back(*l);
     right["children"].push_back(*r);
-    quan.push_back("@Pics/Right/" + stem + "R");
+    quan.push_back("@PicturePair/Right/" + stem + "R");
   }
 
   const float first = -kSlotSpacing * (n - 1) / 2.0f;
@@ -161,31 +167,37 @@ std::optional<Json> LevelScene(const std::string& scene, const Json& diffs, cons
                                                   {"needCount", n},
                                                   {"starsPos", starsPos}},
                                                  {{"type", "IdleHintTicker"}, {"period", 1}}})}});
-  objects.push_back({{"name", "Pics"}, {"children", Json::array({left, right})}});
+  // One parent for the pair, its frames and marks: it is scaled and moved as one to fit the screen.
+  objects.push_back({{"name", "PicturePair"},
+                     {"position", Vec(0, kPictureY, 0)},
+                     {"components", Json::array({{{"type", "PicturePairFit"}}})},
+                     {"children", Json::array({left, right})}});
+  objects.push_back({{"name", "PictureZoom"}, {"components", Json::array({{{"type", "PictureZoomControl"}}})}});
 
   // Same strip as a downloaded level of this group and size would get.
   Json bar = Sprite("play", n < 2 ? "level100-bgx" : "level200-bgx", 3);
   bar["type"] = "AtlasTiledSprite";
   bar["size"] = Json::array({kSlotSpacing * (n - 1) + 1.35f, 0.875f});
   objects.push_back({{"name", "StarBar"},
-                     {"position", Vec(0, kTallyY, 0)},
-                     {"components", Json::array({bar})},
+                     {"position", Vec(0, 0, 0)},
+                     {"components", Json::array({bar, Anchor("Top", 0, kCornerInset)})},
                      {"children", slots}});
 
   objects.push_back(Button(
-      "BtnBack", -5.9f, "btnBack",
+      "BtnBack", "TopLeft", "btnBack",
       {{"type", "TapItem"}, {"target", "@GameControl"}, {"onDown", ""}, {"onClick", "ClickBackToMap"}}));
-  objects.push_back(Button("BtnHint", 5.9f, "btnHint",
+  objects.push_back(Button("BtnHint", "TopRight", "btnHint",
                            {{"type", "TapItem"}, {"onDown", ""}, {"onClick", "OnClick"}},
                            Json::array({{{"type", "HelpIcon_Control"}}})));
 
   Json sun = Sprite("play", "xiaohu", 3);
   sun["size"] = Json::array({1.2, 1.2});
   objects.push_back({{"name", "Xiaohu"},
-                     {"position", Vec(-3.7f, 3.6f, 1)},
-                     {"components", Json::array({sun, {{"type", "XiaohuControl"}, {"com", "@Xiaohu"}}})}});
-  objects.push_back(Balloon("BalloonRed", "balloonRed1", 3.0f, 3.55f));
-  objects.push_back(Balloon("BalloonBlue", "balloonBlue1", 4.2f, 3.4f));
+                     {"position", Vec(0, 0, 1)},
+                     {"components", Json::array({sun, {{"type", "XiaohuControl"}, {"com", "@Xiaohu"}},
+                                                 Anchor("TopLeft", 2.3f, kCornerInset)})}});
+  objects.push_back(Balloon("BalloonRed", "balloonRed1", 3.3f));
+  objects.push_back(Balloon("BalloonBlue", "balloonBlue1", 2.3f));
 
   objects.push_back(
       {{"name", "Award"}, {"template", "Templates/Award"}, {"active", false}, {"position", Vec(0, 0, -5)}});
