@@ -3,5 +3,5 @@
 
 int main(int argc, char** argv) {
   game::RegisterGameTypes();
-  return engine::RunApp(argc, argv, "SplashScreen");
+  return engine::RunApp(argc, argv, "PrivateTip");
 }

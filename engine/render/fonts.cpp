@@ -20,11 +20,15 @@ struct FontCloser {
 // The cache owns every open font, so none outlives it.
 struct FontCache {
   std::map<std::pair<std::string, int>, std::unique_ptr<TTF_Font, FontCloser>> fonts;
+  std::map<std::pair<std::string, int>, std::unique_ptr<TTF_Font, FontCloser>> files;
   std::map<std::string, bool> reported;
   bool startedEngine = false;
+  unsigned generation = 0;
 
   void CloseAll() {
+    ++generation;
     fonts.clear();
+    files.clear();
     reported.clear();
     if (startedEngine && TTF_WasInit()) TTF_Quit();
     startedEngine = false;
@@ -74,7 +78,22 @@ TTF_Font* Fonts::Open(const std::string& name, int pixels) {
   return f;
 }
 
+TTF_Font* Fonts::OpenFile(const std::string& path, int pixels) {
+  FontCache& cache = Cache();
+  if (!TTF_WasInit()) {
+    if (TTF_Init() != 0) return nullptr;
+    cache.startedEngine = true;
+  }
+  auto key = std::make_pair(path, pixels);
+  if (auto it = cache.files.find(key); it != cache.files.end()) return it->second.get();
+  TTF_Font* f = TTF_OpenFontRW(FileAccess::OpenRead(path), 1, pixels);
+  if (f) cache.files[key].reset(f);
+  return f;
+}
+
 void Fonts::CloseAll() { Cache().CloseAll(); }
+
+unsigned Fonts::Generation() { return Cache().generation; }
 
 size_t Fonts::OpenCount() { return Cache().fonts.size(); }
 

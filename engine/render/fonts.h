@@ -13,8 +13,13 @@ class Fonts {
  public:
   // Null when the font cannot be found or read (logged once per name).
   static TTF_Font* Open(const std::string& name, int pixels);
+  // A font file by its path (pages name their own families), owned the same way.
+  static TTF_Font* OpenFile(const std::string& path, int pixels);
   // Closes every font and stops the font engine if the cache started it.
   static void CloseAll();
+  // Changes whenever CloseAll has closed the fonts, so a holder of font
+  // pointers knows to let go of them.
+  static unsigned Generation();
   static size_t OpenCount();
 };
 

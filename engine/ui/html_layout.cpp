@@ -13,6 +13,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/render/fonts.h"
 
 namespace engine {
 namespace {
@@ -138,8 +139,14 @@ class HtmlPainter : public litehtml::document_container {
     if (file.empty() && std::filesystem::exists("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"))
       file = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
     if (file.empty()) return nullptr;
-    // Open for the whole run and shared by every page and text.
+    // Open for the whole run and shared by every page and text; the engine's
+    // font cache owns them and closes them with the runtime.
     static std::map<std::pair<std::string, int>, TTF_Font*> files;
+    static unsigned generation = Fonts::Generation();
+    if (generation != Fonts::Generation()) {
+      files.clear();
+      generation = Fonts::Generation();
+    }
     auto key = std::make_pair(file, px);
     if (auto it = files.find(key); it != files.end()) return it->second;
     if (static_cast<int>(files.size()) >= kMaxFonts) {
@@ -153,7 +160,7 @@ class HtmlPainter : public litehtml::document_container {
         }
       if (best) return best;
     }
-    TTF_Font* f = TTF_OpenFont(file.c_str(), px);
+    TTF_Font* f = Fonts::OpenFile(file, px);
     if (f) files[key] = f;
     return f;
   }

@@ -13,6 +13,7 @@
 #include "engine/scene/ref.h"
 #include "engine/ui/ui_node.h"
 #include "engine/ui/ui_package.h"
+#include "engine/ui/ui_panel.h"
 #include "engine/ui/web_view.h"
 
 namespace engine {
@@ -485,6 +486,7 @@ void RegisterUITypes(TypeRegistry& r) {
   UITextInput::Register(r);
   UIList::Register(r);
   WebView::Register(r);
+  UIPanel::Register(r);
 }
 
 }  // namespace engine

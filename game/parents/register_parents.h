@@ -6,7 +6,8 @@ class TypeRegistry;
 
 namespace game {
 
-// Registers the types of the parents' area and the pages reached from it.
+// Registers the types of the parents' area and the pages reached from it: the gate,
+// rating, consent, policy, contact, report, update and more-apps screens.
 void RegisterParentsTypes(engine::TypeRegistry& r);
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/app/simulation.h"
+#include "engine/scene/type_builder.h"
 #include "engine/core/resources.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/input/box_collider.h"
+#include "engine/scene/type_builder.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/clip_area.h"

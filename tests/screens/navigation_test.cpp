@@ -209,7 +209,7 @@ TEST_F(NavigationTest, GroupChoiceOpensItsMapOnPageOne) {
   EXPECT_EQ(GV::Lv3_Count, 20);
 }
 
-TEST_F(NavigationTest, MoreAppsFadesBackAndParentsAsksFirst) {
+TEST_F(NavigationTest, MoreAppsOpensTheListAndParentsAsksFirst) {
   UseBuiltInLevelList();
   auto sim = MakeSim();
   BootToHome(*sim);
@@ -220,9 +220,7 @@ TEST_F(NavigationTest, MoreAppsFadesBackAndParentsAsksFirst) {
   ASSERT_TRUE(sim->AnswerNextDialog(""));
   ASSERT_TRUE(sim->TapObject("btnMoreApps"));
   EXPECT_EQ(engine::SceneSwitcher::Get().runningTarget(), "AppsList");
-  sim->RunFor(1.5);
-  EXPECT_EQ(sim->currentScene(), "Home");
-  EXPECT_FALSE(engine::SceneSwitcher::Get().busy());
+  ASSERT_TRUE(Arrived(*sim, "AppsList"));
 }
 
 TEST_F(NavigationTest, TheCarDrivesDuringASwitch) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/input/box_collider.h"
+#include "engine/scene/type_builder.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
 #include "engine/scene/world.h"

@@ -1,0 +1,241 @@
+#include "game/parents/apps_list_control.h"
+#include "engine/scene/type_builder.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/bundle/bundle.h"
+#include "engine/bundle/bundle_asset_source.h"
+#include "engine/bundle/bundle_cache.h"
+#include "engine/core/json_read.h"
+#include "engine/core/log.h"
+#include "engine/core/platform_info.h"
+#include "engine/core/resources.h"
+#include "engine/core/settings.h"
+#include "engine/net/http_client.h"
+#include "engine/platform/platform.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/ui_node.h"
+#include "engine/ui/ui_package.h"
+#include "engine/ui/ui_widgets.h"
+#include "game/content/json_text.h"
+#include "game/core/global_variable.h"
+#include "game/core/global_variable_android.h"
+#include "game/parents/apps_list_item.h"
+#include "game/parents/press_animation.h"
+#include "game/presentation/game_utility_ui.h"
+#include "game/services/game_utility.h"
+
+namespace game {
+namespace {
+
+using engine::Log;
+
+// More ids than a screen could ever scroll through are a broken list.
+constexpr size_t kMaxApps = 1000;
+
+bool IsWebAddress(const std::string& a) { return a.rfind("http://", 0) == 0 || a.rfind("https://", 0) == 0; }
+
+// The downloaded "Ver": an unsigned 32-bit decimal, 0 when it is none; the
+// cache keys versions as int, so one above its range also counts as none.
+int VersionOf(const std::string& text) {
+  const uint32_t v = ParseUInt32(text).value_or(0);
+  return v > static_cast<uint32_t>(std::numeric_limits<int>::max()) ? 0 : static_cast<int>(v);
+}
+
+}  // namespace
+
+void AppsList_Control::Register(engine::TypeRegistry& r) {
+  r.Type<AppsList_Control>()
+      .Field("packageName", &AppsList_Control::packageName)
+      .Field("localAB", &AppsList_Control::localAB)
+      .Field("localAB_crc", &AppsList_Control::localAB_crc)
+      .Method("GoToHome", &AppsList_Control::GoToHome);
+}
+
+std::string AppsList_Control::DescriptorAddress() {
+  return engine::Settings::Get().GetString("server.moreApps") + "HW/AppsList/HW_AppList3.json";
+}
+
+std::string AppsList_Control::StreamingBundleAddress(const std::string& file) {
+  std::string local = engine::Resources::ShippedBundlesPath();
+  std::replace(local.begin(), local.end(), '\\', '/');
+  local += "/" + file;
+  if (!engine::PlatformInfo::IsAndroid()) {
+    // "file:///" and an absolute path share their slash.
+    if (!local.empty() && local.front() == '/') local.erase(0, 1);
+    local = "file:///" + local;
+  }
+  return local;
+}
+
+void AppsList_Control::Start() { StartRoutine(LoadNetData()); }
+
+engine::Routine AppsList_Control::LoadNetData() {
+  auto request = engine::HttpClient::Get().Get(DescriptorAddress());
+  co_await request;
+  if (request->HasError() || request->StatusCode() >= 400) {
+    Log::Error(request->HasError() ? request->Error()
+                                   : "HTTP " + std::to_string(request->StatusCode()) + " (" + request->Url() + ")");
+    co_await FailProcess();
+    co_return;
+  }
+  Log::Debug(request->Text());
+  const OrderedJson j = engine::ReadJson<OrderedJson>(request->Text(), "more-apps descriptor");
+  const OrderedJson* a = nullptr;
+  if (j.is_object() && j.contains("A") && j["A"].is_object()) a = &j["A"];
+  if (!a || !a->contains("ab") || !a->contains("crc") || !a->contains("web") || !a->contains("Ver")) {
+    Log::Error("AppsList: the descriptor is not an object with \"A\" holding \"ab\", \"crc\", \"web\" and \"Ver\"");
+    co_return;
+  }
+  ab_name = TextForm((*a)["ab"]);
+  crc = TextForm((*a)["crc"]);
+  web = TextForm((*a)["web"]);
+  version = TextForm((*a)["Ver"]);
+  if (crc == localAB_crc && ab_name == localAB) {
+    Log::Debug("Load Local Data");
+    co_await FailProcess();
+    co_return;
+  }
+  co_await LoadUIPackage();
+}
+
+engine::Routine AppsList_Control::LoadUIPackage() {
+  const std::string address = web + ab_name;
+  const uint32_t c = ParseUInt32(crc).value_or(0);
+  const int v = VersionOf(version);
+  Log::Debug("LoadUIPackage url: " + address);
+  // The cache also reads "file://" addresses: a downloaded descriptor may only name web ones.
+  if (!IsWebAddress(address)) {
+    Log::Error("AppsList: refused bundle address \"" + address + "\" (only http and https)");
+    co_await FailProcess();
+    co_return;
+  }
+  engine::BundleCache& cache = engine::BundleCache::Get();
+  co_await cache.WhenReady();
+  auto fetch = cache.Fetch(address, v, c);
+  co_await fetch;
+  if (auto st = fetch->status(); !st.ok()) {
+    Log::Error(st.error());
+    fetch->Release();
+    co_await FailProcess();
+    co_return;
+  }
+  bundle = fetch->OpenBundle();
+  fetch->Release();
+  BundleReady();
+}
+
+engine::Routine AppsList_Control::FailProcess() {
+  auto request = engine::RequestLocalBundle(StreamingBundleAddress(localAB));
+  co_await request;
+  if (request->HasError()) {
+    Log::Error(request->Error());
+    co_return;
+  }
+  bundle = request->OpenBundle();
+  if (!bundle) {
+    Log::Error("AppsList: no built-in bundle at " + request->Address());
+    co_return;
+  }
+  BundleReady();
+}
+
+void AppsList_Control::BundleReady() {
+  if (auto text = bundle->LoadText("AppsList_Data")) {
+    appsList_Data = *text;
+    Init_Data();
+  } else {
+    Log::Error("AppsList: AppsList_Data not found in the bundle");
+  }
+  bundle->Unload();
+  bundle.reset();
+}
+
+void AppsList_Control::Init_Data() {
+  if (!engine::UIPackages::AddPackage(packageName, std::make_shared<engine::BundleAssetSource>(bundle)).ok()) return;
+  engine::GameObject* main = engine::UIPackages::CreateObject(packageName, "Main");
+  if (!main) return;
+  _mainView = engine::Ref<engine::GameObject>(main);
+  if (auto* root = engine::UIRoot::Find()) {
+    if (auto* n = engine::UINode::Of(main)) {
+      n->SetSize(root->size().x, root->size().y);
+      if (n->relations().empty()) {
+        n->AddRelation({true, engine::UIRelationKind::Width});
+        n->AddRelation({true, engine::UIRelationKind::Height});
+      }
+    }
+  }
+
+  appIds.clear();
+  const OrderedJson data = engine::ReadJson<OrderedJson>(appsList_Data, "AppsList_Data");
+  if (data.is_object() && data.contains("ShowAppIds") && data["ShowAppIds"].is_array()) {
+    for (const auto& id : data["ShowAppIds"]) {
+      if (appIds.size() == kMaxApps) {
+        Log::Error("AppsList: more than " + std::to_string(kMaxApps) + " ids in ShowAppIds; the rest are left out");
+        break;
+      }
+      appIds.push_back(TextForm(id));
+      Log::Debug(appIds.back());
+    }
+  } else {
+    Log::Error("AppsList: AppsList_Data has no ShowAppIds list");
+  }
+  engine::UIPackages::RegisterItemClass<AppsList_Item>(packageName, "AppsList_Item");
+  UI_DataInit();
+}
+
+void AppsList_Control::UI_DataInit() {
+  engine::GameObject* main = _mainView.get();
+  if (!main) return;
+  if (engine::GameObject* title = main->FindChild("title")) {
+    GameUtility_UI::Loader_SetLanguage(title->GetComponent<engine::UIImage>(), packageName);
+    title->SetActive(false);
+  }
+  if (engine::GameObject* l = main->FindChild("apps_list")) {
+    if (auto* list = l->GetComponent<engine::UIList>()) {
+      _list = engine::Ref<engine::UIList>(list);
+      engine::Ref<AppsList_Control> self(this);
+      list->SetItemRenderer([self](int index, engine::GameObject* obj) {
+        if (auto* c = self.get()) c->RenderListItem(index, obj);
+      });
+      list->SetItemCount(static_cast<int>(appIds.size()));
+    }
+  }
+  if (engine::GameObject* close = main->FindChild("btnClose")) {
+    if (auto* b = close->GetComponent<engine::UIButton>()) {
+      engine::Ref<AppsList_Control> self(this);
+      engine::Ref<engine::GameObject> button(close);
+      b->AddClickHandler([self, button] {
+        GameUtility_UI::PlayButtonSound("btnClick");
+        PressAnimation(button.get(), 0.9f, [self] {
+          if (auto* c = self.get()) c->GoToHome();
+        });
+      });
+    }
+  }
+}
+
+void AppsList_Control::RenderListItem(int index, engine::GameObject* obj) {
+  if (!obj || index < 0 || index >= static_cast<int>(appIds.size())) return;
+  if (auto* n = engine::UINode::Of(obj)) n->SetPivot(0.5f, 0.5f);
+  if (auto* item = obj->GetComponent<AppsList_Item>()) item->InitData(appIds[index], packageName, this);
+}
+
+void AppsList_Control::AppItem_Click(const std::string& appId, const std::string& hwID) {
+  using GA = GlobalVariable_Android;
+  if (GA::appChannel == GA::AppChannel::Huawei) {
+    engine::Platform::OpenURL(engine::Settings::Get().GetString("store.appGalleryWeb") + "#/app/C" + hwID);
+  } else {
+    engine::Platform::OpenURL("market://details?id=" + appId);
+  }
+}
+
+void AppsList_Control::GoToHome() {
+  if (engine::GameObject* main = _mainView.get()) engine::UIPackages::Dispose(main);
+  _mainView = nullptr;
+  engine::UIPackages::RemoveAllPackages();
+  GameUtility::GoToSceneName_NotAddSuffix("Home");
+}
+
+}  // namespace game

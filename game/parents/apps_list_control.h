@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/type_registry.h"
+
+namespace engine {
+class Bundle;
+class GameObject;
+class UIList;
+}  // namespace engine
+
+namespace game {
+
+// The more-apps scene "AppsList": the list of the maker's other apps from the
+// bundle the more-apps server names, or from the copy shipped with the app.
+class AppsList_Control : public engine::Component {
+  TS_COMPONENT(AppsList_Control)
+ public:
+  std::string packageName = "AppsList";
+  std::string appsList_Data;
+  engine::Ref<engine::GameObject> _mainView;
+  std::vector<std::string> appIds;
+  engine::Ref<engine::UIList> _list;
+  std::string ab_name, crc, web, version;
+  std::string localAB = "appslist.3";
+  std::string localAB_crc = "2196459367";
+  std::shared_ptr<engine::Bundle> bundle;
+
+  void AppItem_Click(const std::string& appId, const std::string& hwID);
+  void Init_Data();
+  void UI_DataInit();
+  void RenderListItem(int index, engine::GameObject* obj);
+  void GoToHome();
+
+  // The descriptor's address on the more-apps server.
+  static std::string DescriptorAddress();
+  // The local address of a bundle file shipped in the streaming-assets folder.
+  static std::string StreamingBundleAddress(const std::string& file);
+
+  static void Register(engine::TypeRegistry& r);
+
+ protected:
+  void Start() override;
+
+ private:
+  engine::Routine LoadNetData();
+  engine::Routine LoadUIPackage();
+  engine::Routine FailProcess();
+  void BundleReady();
+};
+
+}  // namespace game

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+// Picks the current text script's component of the scene's UI panel; called
+// when the scene is created, before the panel builds itself.
+void PrepareScenePanel();
+// The root of the scene's UI panel; null with a log line when the scene has none.
+engine::GameObject* ScenePanelRoot();
+// Sets the plain text of a text node of the panel, when it has one.
+void SetPanelText(engine::GameObject* root, const std::string& child, const std::string& text);
+// A tap on a button of the panel: the button sound, the press, then the action.
+void OnPanelButton(engine::GameObject* root, const std::string& child, std::function<void()> action);
+
+}  // namespace game

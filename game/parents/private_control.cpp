@@ -1,0 +1,152 @@
+#include "game/parents/private_control.h"
+#include "engine/scene/type_builder.h"
+
+#include "engine/app/runtime.h"
+#include "engine/core/log.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/render/camera.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/ui_node.h"
+#include "engine/ui/ui_panel.h"
+#include "engine/ui/ui_widgets.h"
+#include "game/core/global_variable.h"
+#include "game/core/global_variable_android.h"
+#include "game/parents/press_animation.h"
+#include "game/presentation/game_utility_ui.h"
+#include "game/services/game_utility.h"
+
+namespace game {
+namespace {
+
+using GA = GlobalVariable_Android;
+
+void LoadDirect(const std::string& scene) { GameUtility::GoToSceneName_NotAddSuffix(scene, false); }
+
+}  // namespace
+
+void Private_Control::Register(engine::TypeRegistry& r) { r.Type<Private_Control>(); }
+
+bool Private_Control::Agreed() { return engine::PrefsStore::Get().GetInt(kAgreeKey, 0) == 1; }
+
+std::string Private_Control::ConsentScriptSuffix() {
+  engine::PrefsStore& store = engine::PrefsStore::Get();
+  if (store.HasKey("OSLanguage")) return store.GetString("OSLanguage") == "SimplifiedChinese" ? "-sc" : "-tc";
+  return GlobalVariable::GetDeviceOSLanguage() == "tc" ? "-tc" : "-sc";
+}
+
+void Private_Control::Awake() {
+  if (Agreed()) {
+    // Nothing of the dialog is built, not even for the one frame before the load.
+    if (auto* panel = engine::GameObject::FindObjectOfType<engine::UIPanel>())
+      panel->gameObject()->SetActive(false);
+    LoadDirect("SplashScreen");
+    return;
+  }
+  if (auto* panel = engine::GameObject::FindObjectOfType<engine::UIPanel>())
+    panel->componentSuffix = ConsentScriptSuffix();
+}
+
+void Private_Control::Start() {
+  GA::viewPolicyFromPage = GA::ViewPolicyFromPage::FisrtStart;
+  if (Agreed()) return;
+
+  if (auto* cam = engine::GameObject::FindObjectOfType<engine::Camera>()) {
+    camera_ = engine::Ref<engine::Camera>(cam);
+    cameraBackground_ = cam->backgroundColor;
+  }
+  auto* panel = engine::GameObject::FindObjectOfType<engine::UIPanel>();
+  engine::GameObject* root = panel ? panel->root() : nullptr;
+  if (!root) {
+    engine::Log::Error("Private_Control: the scene has no consent panel");
+    return;
+  }
+  _mainView = engine::Ref<engine::GameObject>(root);
+
+  auto group = [root](const char* name) -> engine::UIGroup* {
+    engine::GameObject* o = root->FindChild(name);
+    return o ? o->GetComponent<engine::UIGroup>() : nullptr;
+  };
+  engine::UIGroup* g1 = group("WinPanel1");
+  engine::UIGroup* g2 = group("WinPanel2");
+  if (!g1 || !g2) {
+    engine::Log::Error("Private_Control: the consent panel lacks WinPanel1 or WinPanel2");
+    return;
+  }
+  winPanel1_ = engine::Ref<engine::GameObject>(g1->gameObject());
+  winPanel2_ = engine::Ref<engine::GameObject>(g2->gameObject());
+  g1->SetVisible(true);
+  g2->SetVisible(false);
+
+  engine::Ref<Private_Control> self(this);
+  auto button = [root](const char* name) -> engine::UIButton* {
+    engine::GameObject* o = root->FindChild(name);
+    return o ? o->GetComponent<engine::UIButton>() : nullptr;
+  };
+
+  if (engine::UIButton* close = button("btnClose")) {
+    btnClose_ = engine::Ref<engine::GameObject>(close->gameObject());
+    close->AddClickHandler([self] {
+      Private_Control* c = self.get();
+      if (!c) return;
+      GameUtility_UI::PlayButtonSound("btnClick");
+      PressAnimation(c->btnClose_.get(), 0.9f, [self] {
+        Private_Control* p = self.get();
+        if (!p) return;
+        if (auto* w1 = p->winPanel1_.get()) w1->GetComponent<engine::UIGroup>()->SetVisible(true);
+        if (auto* w2 = p->winPanel2_.get()) w2->GetComponent<engine::UIGroup>()->SetVisible(false);
+        if (auto* cam = p->camera_.get()) cam->backgroundColor = p->cameraBackground_;
+      });
+    });
+  }
+
+  for (const auto& [name, children] : {std::pair{"T3", false}, std::pair{"T4", true}}) {
+    engine::GameObject* o = root->FindChild(name);
+    auto* text = o ? o->GetComponent<engine::UIRichText>() : nullptr;
+    if (!text) {
+      engine::Log::Error(std::string("Private_Control: the consent panel lacks ") + name);
+      continue;
+    }
+    const bool kids = children;
+    text->AddLinkHandler([self, kids](const std::string& href) {
+      if (Private_Control* c = self.get()) c->OnLink(href, kids);
+    });
+  }
+
+  if (engine::UIButton* no = button("btnNo")) {
+    btnNo_ = engine::Ref<engine::GameObject>(no->gameObject());
+    if (auto* n = engine::UINode::Of(no->gameObject())) n->SetPivot(0.5f, 0.5f);
+    no->AddClickHandler([self] {
+      Private_Control* c = self.get();
+      if (!c) return;
+      GameUtility_UI::PlayButtonSound("btnClick");
+      PressAnimation(c->btnNo_.get(), 0.9f, [] {
+        // Nothing is stored: the next start asks again.
+        engine::Log::Debug("Private_Control: consent refused, quitting");
+        if (engine::Runtime* rt = engine::Runtime::Current()) rt->RequestQuit();
+      });
+    });
+  }
+
+  if (engine::UIButton* yes = button("btnYes")) {
+    btnYes_ = engine::Ref<engine::GameObject>(yes->gameObject());
+    if (auto* n = engine::UINode::Of(yes->gameObject())) n->SetPivot(0.5f, 0.5f);
+    yes->AddClickHandler([self] {
+      Private_Control* c = self.get();
+      if (!c) return;
+      GameUtility_UI::PlayButtonSound("btnClick");
+      PressAnimation(c->btnYes_.get(), 0.9f, [] {
+        engine::PrefsStore::Get().SetInt(kAgreeKey, 1);
+        GA::viewPolicyFromPage = GA::ViewPolicyFromPage::Home;
+        LoadDirect("SplashScreen");
+      });
+    });
+  }
+}
+
+void Private_Control::OnLink(const std::string& href, bool children) {
+  GA::policyType = children ? GA::PolicyType::Children : GA::PolicyType::User;
+  GameUtility_UI::PlayButtonSound("btnClick");
+  if (href == "OnClick") LoadDirect("PrivatePage");
+}
+
+}  // namespace game

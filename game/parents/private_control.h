@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/type_registry.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+}  // namespace engine
+
+namespace game {
+
+// The consent scene "PrivateTip": passes straight on once consent is stored,
+// otherwise sets up the consent dialog of the scene's UI panel.
+class Private_Control : public engine::Component {
+  TS_COMPONENT(Private_Control)
+ public:
+  static constexpr const char* kAgreeKey = "AgreeUserPrivate";
+
+  static void Register(engine::TypeRegistry& r);
+  // "-sc" or "-tc": the stored text script, or the device's before one is stored.
+  static std::string ConsentScriptSuffix();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  static bool Agreed();
+  void OnLink(const std::string& href, bool children);
+
+  engine::Ref<engine::GameObject> _mainView;
+  engine::Ref<engine::GameObject> btnClose_, winPanel1_, winPanel2_, btnNo_, btnYes_;
+  engine::Ref<engine::Camera> camera_;
+  engine::Color cameraBackground_{0, 0, 0, 1};
+};
+
+}  // namespace game

@@ -1,0 +1,90 @@
+#include "game/parents/private_page_control.h"
+#include "engine/scene/type_builder.h"
+
+#include "engine/core/log.h"
+#include "engine/core/settings.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/ui_widgets.h"
+#include "engine/ui/web_view.h"
+#include "game/core/global_variable.h"
+#include "game/core/global_variable_android.h"
+#include "game/services/game_utility.h"
+
+namespace game {
+namespace {
+
+using GA = GlobalVariable_Android;
+
+}  // namespace
+
+void PrivatePage_Control::Register(engine::TypeRegistry& r) {
+  r.Type<PrivatePage_Control>()
+      .Field("_webView", &PrivatePage_Control::_webView)
+      .Field("initializationDelay", &PrivatePage_Control::initializationDelay)
+      .Method("CloseWin", &PrivatePage_Control::CloseWin);
+}
+
+std::string PrivatePage_Control::PolicyAddress() {
+  const std::string base = engine::Settings::Get().GetString("server.policy");
+  return base + (GA::policyType == GA::PolicyType::Children ? "children_fd_policy1_android_hw.html"
+                                                            : "fd_policy1_android_hw.html");
+}
+
+// Hidden from the first frame on: a web view is drawn as soon as it exists.
+void PrivatePage_Control::Awake() {
+  engine::WebView* view = _webView ? _webView.get() : gameObject()->GetComponent<engine::WebView>();
+  if (view) view->SetVisible(false);
+}
+
+void PrivatePage_Control::Start() {
+  // The close button sits beside the page in the same panel.
+  engine::Ref<PrivatePage_Control> self(this);
+  for (engine::GameObject* p = gameObject(); p; p = p->parent()) {
+    engine::GameObject* close = p->FindChild("btnClose");
+    auto* b = close ? close->GetComponent<engine::UIButton>() : nullptr;
+    if (!b) continue;
+    b->AddClickHandler([self] {
+      if (auto* c = self.get()) c->CloseWin();
+    });
+    break;
+  }
+
+  if (!_webView) _webView = engine::Ref<engine::WebView>(gameObject()->GetComponent<engine::WebView>());
+  engine::WebView* view = _webView.get();
+  if (!view) {
+    engine::Log::Error(
+        "PrivatePage_Control: _webView is not assigned and no web view is on this object; set it in the scene");
+    return;
+  }
+  view->SetVisible(false);
+  StartRoutine(LoadPage());
+}
+
+engine::Routine PrivatePage_Control::LoadPage() {
+  engine::Log::Debug("PrivatePage_Control: waiting " + std::to_string(initializationDelay) + " s");
+  co_await engine::WaitSeconds{initializationDelay};
+  engine::Log::Debug("PrivatePage_Control: wait over");
+  engine::WebView* view = _webView.get();
+  if (!view) co_return;
+  engine::Ref<PrivatePage_Control> self(this);
+  view->AddLoadedHandler([self](const std::string& address, int status) {
+    if (auto* c = self.get()) c->OnPageLoaded(address, status);
+  });
+  view->LoadURL(PolicyAddress());
+}
+
+void PrivatePage_Control::OnPageLoaded(const std::string& address, int status) {
+  engine::Log::Debug("Page finished loading: " + address + ", Status Code: " + std::to_string(status));
+  if (engine::WebView* view = _webView.get()) {
+    view->SetVisible(true);
+  } else {
+    engine::Log::Error("PrivatePage_Control: the web view is gone");
+  }
+}
+
+void PrivatePage_Control::CloseWin() {
+  GameUtility::GoToSceneName_NotAddSuffix(
+      GA::viewPolicyFromPage == GA::ViewPolicyFromPage::Home ? "Home" : "PrivateTip", false);
+}
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/type_registry.h"
+
+namespace engine {
+class WebView;
+}
+
+namespace game {
+
+// The policy page scene "PrivatePage": one of the two policies in a web view,
+// shown once its page has finished loading.
+class PrivatePage_Control : public engine::Component {
+  TS_COMPONENT(PrivatePage_Control)
+ public:
+  engine::Ref<engine::WebView> _webView;
+  float initializationDelay = 0.1f;
+
+  void CloseWin();
+  // The policy site's address of the page for `policyType`.
+  static std::string PolicyAddress();
+
+  static void Register(engine::TypeRegistry& r);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  engine::Routine LoadPage();
+  void OnPageLoaded(const std::string& address, int status);
+};
+
+}  // namespace game

@@ -1,0 +1,207 @@
+#include <fstream>
+#include <sstream>
+
+#include "engine/audio/sound_log.h"
+#include "engine/core/log.h"
+#include "engine/core/settings.h"
+#include "engine/input/box_collider.h"
+#include "engine/input/tap_item.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/ui/web_view.h"
+#include "game/core/global_variable.h"
+#include "game/core/global_variable_android.h"
+#include "game/parents/a_privacy_btn_click.h"
+#include "game/parents/private_page_control.h"
+#include "game/parents/report_info_control.h"
+#include "tests/pages/pages_fixture.h"
+
+namespace {
+
+using parentstest::ParentsTest;
+using parentstest::ServedTree;
+using GA = game::GlobalVariable_Android;
+
+class Pages : public ParentsTest {
+ protected:
+  static engine::WebView* Page(engine::Simulation& sim) {
+    engine::GameObject* p = sim.Find("page");
+    return p ? p->GetComponent<engine::WebView>() : nullptr;
+  }
+  // A button of the parents' area, standing on the home screen: a real tap calls `method`.
+  static void PlaceParentsButton(const std::string& method) {
+    engine::GameObject* b = engine::GameObject::Create("ParentsButton");
+    b->transform().SetPosition({0, -4, -1});
+    b->AddComponent<game::A_PrivacyBtnClick>();
+    b->AddComponent<engine::BoxCollider>()->size = {1, 1, 0};
+    auto* tap = b->AddComponent<engine::TapItem>();
+    tap->target = engine::Ref<engine::GameObject>(b);
+    tap->onDown = "";
+    tap->onClick = method;
+  }
+  void AgreeAndGoHome(engine::Simulation& sim) {
+    ASSERT_TRUE(sim.Start("PrivateTip"));
+    sim.Step();
+    ASSERT_TRUE(sim.TapObject("btnYes"));
+    ASSERT_TRUE(Arrived(sim, "Home", 15));
+  }
+};
+
+// After consent the parents' area's buttons open the pages, and a policy page closes back home.
+TEST_F(Pages, TheParentsButtonsOpenTheirPagesAndAPolicyPageClosesHome) {
+  ServedTree tree;
+  if (!servetest::HaveNginx()) GTEST_SKIP() << "nginx is not installed; scripts/setup installs it";
+  ASSERT_TRUE(tree.Ok());
+  struct Case {
+    const char* method;
+    const char* scene;
+    const char* page;  // for the policy pages
+  } cases[] = {{"PrivacyBtn_Click", "PrivatePage", "fd_policy1_android_hw.html"},
+               {"PrivacyKidsBtn_Click", "PrivatePage", "children_fd_policy1_android_hw.html"},
+               {"ContactUsBtn_Click", "Feedback", nullptr},
+               {"ReportInfoBtn_Click", "ReportInfo", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    game::ResetGameState();
+    auto sim = MakeSim(tree.Base());
+    AgreeAndGoHome(*sim);
+    PlaceParentsButton(c.method);
+    sim->Step();
+    ASSERT_TRUE(sim->TapObject("ParentsButton"));
+    ASSERT_TRUE(Arrived(*sim, c.scene));
+    if (!c.page) continue;
+    // A direct load: no fade transition was made for it.
+    ASSERT_TRUE(sim->RunUntil([&] { return Page(*sim) && Page(*sim)->visible(); }, 5));
+    EXPECT_EQ(Page(*sim)->address(), tree.Base() + "policy/" + c.page);
+    ASSERT_TRUE(sim->TapObject("btnClose"));
+    ASSERT_TRUE(Arrived(*sim, "Home"));
+  }
+}
+
+// The page stays hidden through the wait and the loading, whatever ends the loading.
+TEST_F(Pages, ThePageShowsOnlyAfterTheWaitAndTheEndOfLoading) {
+  ServedTree tree;
+  if (!servetest::HaveNginx()) GTEST_SKIP() << "nginx is not installed; scripts/setup installs it";
+  ASSERT_TRUE(tree.Ok());
+  struct Case {
+    const char* what;
+    bool serverUp;
+    const char* policyDir;
+    int status;
+  } cases[] = {{"served", true, "policy/", 200}, {"missing page", true, "nowhere/", 404}, {"server down", false, "policy/", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game::ResetGameState();
+    GA::viewPolicyFromPage = GA::ViewPolicyFromPage::Home;
+    auto sim = MakeSim(c.serverUp ? tree.Base() : "");
+    if (c.serverUp) engine::Settings::Get().Set("server.policy", tree.Base() + c.policyDir);
+    const size_t mark = sim->log().Mark();
+    ASSERT_TRUE(sim->Start("PrivatePage"));
+    const double start = sim->time();
+    double shownAt = -1, loadedAt = -1, waitOverAt = -1;
+    for (int frame = 0; frame < 600 && shownAt < 0; ++frame) {
+      sim->Step();
+      for (const auto& line : sim->log().Since(mark)) {
+        if (waitOverAt < 0 && line.text == "PrivatePage_Control: wait over") waitOverAt = sim->time();
+        if (loadedAt < 0 && line.text.rfind("Page finished loading: ", 0) == 0) loadedAt = sim->time();
+      }
+      engine::WebView* v = Page(*sim);
+      if (v && v->visible()) {
+        shownAt = sim->time();
+        EXPECT_GE(loadedAt, 0) << "shown before its loading ended";
+      }
+    }
+    ASSERT_GE(shownAt, 0);
+    EXPECT_GE(waitOverAt - start, 0.1 - 1e-6);
+    EXPECT_EQ(shownAt, loadedAt) << "shown at once when the loading ends";
+    EXPECT_EQ(Page(*sim)->status(), c.status);
+    EXPECT_TRUE(sim->log().Contains("Page finished loading: " + Page(*sim)->address() +
+                                    ", Status Code: " + std::to_string(c.status)));
+    if (c.status == 200) {
+      EXPECT_TRUE(sim->Screenshot(Artifact("policy-page.png")).ok());
+    }
+    ASSERT_TRUE(sim->TapObject("btnClose"));
+    ASSERT_TRUE(Arrived(*sim, "Home"));
+  }
+}
+
+// Without a web view the control logs why and shows nothing; closing still works.
+TEST_F(Pages, AControlWithoutAWebViewLogsAndStillCloses) {
+  auto sim = MakeSim("");
+  ASSERT_TRUE(sim->Start("PrivateTip"));
+  sim->Step();
+  auto* lonely = engine::GameObject::Create("Lonely")->AddComponent<game::PrivatePage_Control>();
+  sim->RunFor(0.3);
+  EXPECT_TRUE(sim->log().ContainsSubstring("_webView is not assigned"));
+  EXPECT_FALSE(sim->log().ContainsSubstring("PrivatePage_Control: wait over"));
+  GA::viewPolicyFromPage = GA::ViewPolicyFromPage::Home;
+  lonely->CloseWin();
+  ASSERT_TRUE(Arrived(*sim, "Home"));
+}
+
+TEST_F(Pages, BothWaysOutOfTheContactPageLeadHome) {
+  for (const char* button : {"btnHome", "btnParents"}) {
+    SCOPED_TRACE(button);
+    game::ResetGameState();
+    game::GlobalVariable::osLanguage = game::GlobalVariable::OSLanguage::SimplifiedChinese;
+    auto sim = MakeSim("");
+    engine::Settings::Get().Set("feedback.contactAddress", "help@example.org");
+    ASSERT_TRUE(sim->Start("Feedback"));
+    sim->RunFor(0.2);
+    EXPECT_EQ(TextOf(sim->Find("address")->parent(), "address"), "help@example.org");
+    ASSERT_TRUE(sim->TapObject(button));
+    ASSERT_TRUE(Arrived(*sim, "Home"));
+  }
+  auto sim = MakeSim("");
+  engine::Settings::Get().Set("feedback.contactAddress", "help@example.org");
+  ASSERT_TRUE(sim->Start("Feedback"));
+  sim->RunFor(0.2);
+  ASSERT_TRUE(sim->TapObject("btnMail"));
+  sim->RunFor(0.3);
+  ASSERT_FALSE(sim->openedUrls().empty());
+  EXPECT_EQ(sim->openedUrls().back(), "mailto:help@example.org");
+}
+
+// The report holds the version, the platform, the screen and the newest 200 log lines.
+TEST_F(Pages, TheReportIsWrittenIntoTheDataFolderAndSaysWhere) {
+  auto sim = MakeSim("", {}, 1024, 768);
+  for (int i = 0; i < 300; ++i) engine::Log::Info("report line " + std::to_string(i));
+  ASSERT_TRUE(sim->Start("ReportInfo"));
+  sim->RunFor(0.2);
+  const std::string path = sim->dataDir() + "/" + game::ReportInfo_Control::kFileName;
+  std::ifstream in(path);
+  ASSERT_TRUE(in) << path;
+  std::stringstream all;
+  all << in.rdbuf();
+  const std::string text = all.str();
+  EXPECT_EQ(text.rfind(std::string("twinspot ") + TS_VERSION + "\n", 0), 0u);
+  EXPECT_NE(text.find("platform: Linux desktop\n"), std::string::npos);
+  EXPECT_NE(text.find("screen: 1024 x 768\n"), std::string::npos);
+  EXPECT_EQ(text.find("report line 99\n"), std::string::npos) << "older than the newest 200";
+  const size_t logStart = text.find("last log lines:\n");
+  ASSERT_NE(logStart, std::string::npos);
+  size_t lines = 0;
+  for (size_t at = logStart + 16; at < text.size(); at = text.find('\n', at) + 1) ++lines;
+  EXPECT_EQ(lines, game::ReportInfo_Control::kLogLines);
+  EXPECT_EQ(TextOf(sim->Find("path")->parent(), "path"), path);
+  ASSERT_TRUE(sim->TapObject("btnHome"));
+  ASSERT_TRUE(Arrived(*sim, "Home"));
+}
+
+TEST_F(Pages, TheUpdateNoticeSpeaksOffersTheMarketAndGoesOn) {
+  auto sim = MakeSim("");
+  ASSERT_TRUE(sim->Start("UpdateTip"));
+  sim->RunFor(0.2);
+  EXPECT_EQ(sim->AudibleSounds().front(), "Sounds/NeedToHelp");
+  ASSERT_TRUE(sim->TapObject("btnUpdate"));
+  sim->RunFor(0.3);
+  EXPECT_TRUE(GA::skipUpdateVersion);
+  ASSERT_FALSE(sim->openedUrls().empty());
+  EXPECT_EQ(sim->openedUrls().back(), "market://details?id=org.twinspot.game");
+  EXPECT_EQ(sim->currentScene(), "UpdateTip");
+  GA::skipUpdateVersion = false;
+  ASSERT_TRUE(sim->TapObject("btnClose"));
+  ASSERT_TRUE(Arrived(*sim, "Home"));
+  EXPECT_TRUE(GA::skipUpdateVersion);
+}
+
+}  // namespace
