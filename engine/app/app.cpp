@@ -1,10 +1,9 @@
 #include "engine/app/app.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
+#include "engine/app/frame_loop.h"
 #include "engine/app/runtime.h"
 #include "engine/app/script.h"
 #include "engine/core/log.h"
@@ -104,21 +103,20 @@ int RunApp(const AppOptions& o) {
     return code;
   };
 
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
+  FrameLoop::Options lo;
+  lo.fixedStep = o.fixedStep;
+  FrameLoop loop(runtime, lo);
   size_t nextShot = 0;
   for (;;) {
-    double dt = 0;
-    if (o.fixedStep) {
-      dt = *o.fixedStep;
-    } else {
-      const auto now = Clock::now();
-      dt = std::chrono::duration<double>(now - last).count();
-      last = now;
-      if (dt > 0.1) dt = 0.1;  // a stall must not make everything jump
-      if (dt <= 0) dt = 1.0 / 60.0;
-    }
-    runtime.Frame(dt);
+    // What the caller waits for besides the game: the next screenshot, script step or the end.
+    std::optional<double> due;
+    auto take = [&](std::optional<double> t) {
+      if (t && (!due || *t < *due)) due = t;
+    };
+    if (nextShot < o.screenshots.size()) take(o.screenshots[nextShot].second);
+    if (script) take(script->nextDue());
+    take(o.runFor);
+    loop.Turn(due);
     const double t = runtime.world().time();
     while (nextShot < o.screenshots.size() && t + 1e-9 >= o.screenshots[nextShot].second) {
       const auto& shot = o.screenshots[nextShot++];
@@ -134,9 +132,6 @@ int RunApp(const AppOptions& o) {
     }
     if (o.quitAfterFirstFrame || runtime.quitRequested()) break;
     if (o.runFor && t + 1e-9 >= *o.runFor) break;
-    // A window waits for vsync; a headless run on the real clock must not spin.
-    if ((o.headless || !runtime.backend()) && !o.fixedStep)
-      std::this_thread::sleep_for(std::chrono::milliseconds(16));
   }
   return finish(0);
 }

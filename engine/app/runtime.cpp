@@ -1,11 +1,15 @@
 #include "engine/app/runtime.h"
 
+#include <malloc.h>
+
 #include <filesystem>
 
 #include "engine/app/register_engine.h"
 #include "engine/audio/audio.h"
+#include "engine/audio/audio_system.h"
 #include "engine/bundle/bundle_cache.h"
 #include "engine/core/log.h"
+#include "engine/core/redraw.h"
 #include "engine/platform/paths.h"
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
@@ -14,6 +18,7 @@
 #include "engine/platform/platform.h"
 #include "engine/platform/file_access.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_switcher.h"
@@ -28,10 +33,27 @@ Runtime* gRuntime = nullptr;
 
 }  // namespace
 
+namespace {
+
+// Decoded pictures and sounds are megabytes each and come and go with their
+// scene: with a fixed threshold every such block is mapped on its own and goes
+// back to the system when freed, instead of staying in the heap for good.
+void KeepBigBlocksApart() {
+  static const bool done = [] {
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+    return true;
+  }();
+  (void)done;
+}
+
+}  // namespace
+
 Runtime::Runtime(Config config) : config_(std::move(config)), world_(std::make_unique<World>()) {
   FileAccess::UseForAllReads();
   previous_ = gRuntime;
   gRuntime = this;
+  KeepBigBlocksApart();
 }
 
 Runtime::~Runtime() {
@@ -50,6 +72,7 @@ Runtime* Runtime::Current() { return gRuntime; }
 
 Status Runtime::Init() {
   RegisterEngineTypes();
+  Redraw::Mark();
   world_->AddSystem(FramePhase::AfterRoutines, [](World& w) { TweenManager::Get().Update(w.time()); });
   if (!config_.dataDir.empty()) Paths::SetDataDir(config_.dataDir);
   if (!config_.cacheDir.empty()) Paths::SetCacheDir(config_.cacheDir);
@@ -78,6 +101,11 @@ Status Runtime::Init() {
   world_->AddSystem(FramePhase::Input, [](World&) { NetPoll(); });
 
   Input::Install(*world_);
+  // A finger going down is the likeliest herald of a sound: a closed sound
+  // device opens while the tap is still on its way up.
+  world_->AddSystem(FramePhase::Input, [](World&) {
+    if (Input::GetMouseButtonDown()) AudioSystem::Get().Wake();
+  });
   // Dialogs and the URL log belong to one run.
   DialogOverlay::Get().Clear();
   DialogOverlay::Get().Install();
@@ -93,11 +121,22 @@ Status Runtime::Init() {
   return Status::Ok();
 }
 
-void Runtime::Frame(double deltaSeconds) {
+bool Runtime::Frame(double deltaSeconds) {
   world_->MakeCurrent();
   if (backend_) backend_->BeginFrame(*world_);
   world_->Step(deltaSeconds);
-  if (backend_) backend_->Render(*world_);
+  bool shown = false;
+  if (backend_ && (Redraw::pending() || backend_->needsRedraw())) shown = backend_->Render(*world_);
+  // What drawing itself touched (a text built on first draw) is on screen already.
+  Redraw::Take();
+  if (shown) ++framesPresented_;
+  // Once a scene's first frame is out, what it has not shown yet is decoded
+  // on the loader thread while it plays.
+  if (shown && world_->sceneGeneration() != decodedAheadFor_) {
+    decodedAheadFor_ = world_->sceneGeneration();
+    SpriteRenderer::DecodeAhead(*world_);
+  }
+  return shown;
 }
 
 }  // namespace engine

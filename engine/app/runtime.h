@@ -39,8 +39,11 @@ class Runtime {
   PlatformBackend* backend() { return backend_.get(); }
   const Config& config() const { return config_; }
 
-  // One frame: OS events, the world's frame, drawing.
-  void Frame(double deltaSeconds);
+  // One frame: OS events, the world's frame, and drawing when something on
+  // screen can have changed. True when a frame was shown.
+  bool Frame(double deltaSeconds);
+  // Frames shown since the start.
+  unsigned long long framesPresented() const { return framesPresented_; }
   bool quitRequested() const { return quit_ || (backend_ && backend_->quitRequested()); }
   void RequestQuit() { quit_ = true; }
 
@@ -49,6 +52,8 @@ class Runtime {
   std::unique_ptr<World> world_;
   std::unique_ptr<PlatformBackend> backend_;
   bool quit_ = false;
+  unsigned long long framesPresented_ = 0;
+  unsigned long long decodedAheadFor_ = 0;
   Runtime* previous_ = nullptr;
 };
 

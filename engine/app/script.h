@@ -41,6 +41,13 @@ class ScriptRunner {
   // Runs the steps due by the world's time. Returns an exit code when the
   // run must end: 0 for a quit step, 1 for a failed step (logged with its line).
   std::optional<int> AfterFrame(Runtime& runtime, const LogCapture& log);
+  // World time of the next step (at once while a finger is on its way);
+  // empty when none is left.
+  std::optional<double> nextDue() const {
+    if (!pending_.empty()) return 0.0;
+    if (next_ < steps_.size()) return steps_[next_].at;
+    return std::nullopt;
+  }
   bool finished() const { return next_ >= steps_.size() && pending_.empty(); }
   // Whether a step checks the log, so the log must be kept for it.
   bool readsLog() const;

@@ -13,6 +13,11 @@ void StartAudio(World& world, bool headless) {
     SoundManager::Get().Update(w.time());
     AudioSystem::Get().Update(w.time());
   });
+  world.AddDueSource([](const World& w, bool& everyFrame) {
+    std::optional<double> due = SoundManager::Get().NextDue(w.time(), everyFrame);
+    if (auto a = AudioSystem::Get().NextDue(); a && (!due || *a < *due)) due = a;
+    return due;
+  });
 }
 
 void StopAudio() {

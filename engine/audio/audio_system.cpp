@@ -27,6 +27,8 @@ int BytesPerSample(uint16_t format) { return SDL_AUDIO_BITSIZE(format) / 8; }
 // How much a streamed voice may outlast its end on the game clock while the
 // device plays out what it had decoded.
 constexpr double kDrainSeconds = 0.5;
+// Frames in one device buffer: the longest a sound waits for the device.
+constexpr int kDeviceFrames = 1024;
 
 // The decoder writes a streamed voice's samples over what its channel plays.
 void StreamEffect(int, void* samples, int bytes, void* stream) {
@@ -76,7 +78,7 @@ void AudioSystem::Init(bool headless) {
   if (headless) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
   auto open = []() -> std::optional<std::string> {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string(SDL_GetError());
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kDeviceFrames) != 0) {
       std::string err = Mix_GetError();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return err;
@@ -94,6 +96,8 @@ void AudioSystem::Init(bool headless) {
     return;
   }
   open_ = true;
+  suspended_ = false;
+  lastSound_ = -1;
   int channels = 0;
   Mix_QuerySpec(&frequency_, &format_, &channels);
   channels_ = channels;
@@ -121,21 +125,81 @@ void AudioSystem::Shutdown() {
   }
   touched_.clear();
   if (open_) {
-    Mix_HaltChannel(-1);
+    if (!suspended_) Mix_HaltChannel(-1);
     if (silentChunk_) Mix_FreeChunk(silentChunk_);
     silentChunk_ = nullptr;
-    Mix_CloseAudio();
+    if (!suspended_) Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   open_ = false;
+  suspended_ = false;
+  suspends_ = 0;
   initialised_ = false;
   channelOwner_.clear();
+}
+
+// SDL keeps a paused device's thread writing silence at the buffer rate, so
+// a quiet game closes the device instead; every chunk and stream stays as it
+// is, in the format the device opens with again.
+void AudioSystem::Suspend() {
+  if (!open_ || suspended_) return;
+  Mix_HaltChannel(-1);
+  Mix_CloseAudio();
+  suspended_ = true;
+  ++suspends_;
+  Log::Debug("audio: device closed while nothing plays");
+}
+
+void AudioSystem::Resume() {
+  if (!open_ || !suspended_) return;
+  suspended_ = false;
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kDeviceFrames) != 0 ||
+      !Mix_QuerySpec(&frequency, &format, &channels) || frequency != frequency_ || format != format_ ||
+      channels != channels_) {
+    // Decoded sounds are in the old format: without the same device there is none.
+    Log::Error(std::string("audio: the sound device did not open again as before (") + Mix_GetError() +
+               "); sound runs silent");
+    for (auto& w : touched_)
+      if (auto clip = w.lock()) clip->native.reset();
+    touched_.clear();
+    Mix_CloseAudio();
+    open_ = false;
+    return;
+  }
+  Mix_AllocateChannels(kMixChannels);
+  std::fill(channelOwner_.begin(), channelOwner_.end(), 0);
+}
+
+void AudioSystem::Wake() {
+  Resume();
+}
+
+std::optional<double> AudioSystem::NextDue() const {
+  std::optional<double> due;
+  auto take = [&](double t) {
+    if (!due || t < *due) due = t;
+  };
+  for (const Voice& v : voices_) {
+    if (v.done) continue;
+    if (!v.started) {
+      take(v.due);
+    } else if (!v.request.loop) {
+      take(v.start + v.length);
+    }
+  }
+  for (const Draining& d : draining_) take(d.deadline);
+  if (open_ && !suspended_ && voices_.empty() && draining_.empty() && lastSound_ >= 0) take(lastSound_ + kQuietSeconds);
+  return due;
 }
 
 std::shared_ptr<AudioSystem::Decoded> AudioSystem::Decode(const AudioClipRef& ref) {
   AudioClip& clip = *ref;
   if (clip.native) return std::static_pointer_cast<Decoded>(clip.native);
   if (clip.loadFailed) return nullptr;
+  // Decoding reads the device's format from the mixer.
+  Resume();
   auto fail = [&](const std::string& why) -> std::shared_ptr<Decoded> {
     clip.loadFailed = true;
     touched_.push_back(ref);
@@ -198,7 +262,7 @@ size_t AudioSystem::StreamCount() const {
 }
 
 void AudioSystem::Halt(int channel) {
-  if (channel < 0 || !open_) return;
+  if (channel < 0 || !open_ || suspended_) return;
   // Halting takes the device lock and drops the channel's effects with it, so
   // the decoder is not called again once this returns.
   Mix_HaltChannel(channel);
@@ -254,6 +318,7 @@ void AudioSystem::SetBusVolume(AudioBus bus, float volume) {
 
 VoiceId AudioSystem::Play(VoiceRequest request) {
   if (!request.clip) return 0;
+  Resume();
   // The bus scales what the owner asks for, so the log and the device both hear it.
   request.level = [this, owner = std::move(request.level), bus = static_cast<int>(request.bus)] {
     VoiceLevel l = owner ? owner() : VoiceLevel{};
@@ -302,6 +367,7 @@ void AudioSystem::Begin(Voice& v, double now) {
   SoundLog::Add(std::move(e));
   v.loggedGain = Gain(level);
   SoundLog::AddLevel({v.request.clip->path, v.request.kind, now, v.loggedGain, v.request.owner});
+  Resume();
   if (!open_) return;
 
   const bool pitched = std::fabs(v.request.pitch - 1.0f) > 1e-3f && format_ == AUDIO_S16SYS;
@@ -435,6 +501,9 @@ std::optional<double> AudioSystem::StartTime(VoiceId id) const {
 }
 
 void AudioSystem::Update(double now) {
+  if (!voices_.empty() || !draining_.empty() || lastSound_ < 0) lastSound_ = now;
+  if (!suspended_ && open_ && voices_.empty() && draining_.empty() && now + kEpsilon >= lastSound_ + kQuietSeconds)
+    Suspend();
   for (size_t i = 0; i < voices_.size(); ++i) {
     Voice& v = voices_[i];
     if (v.done) continue;

@@ -99,6 +99,15 @@ class AudioSystem {
   float BusVolume(AudioBus bus) const { return busVolume_[static_cast<int>(bus)]; }
 
   void Update(double now);
+  // The device closes once nothing has sounded for this long; the next sound opens it again.
+  static constexpr double kQuietSeconds = 3.0;
+  // Opens a closed device ahead of a sound that may come (a finger went down).
+  void Wake();
+  bool suspended() const { return suspended_; }
+  unsigned long long suspendCount() const { return suspends_; }
+  // Game time of the next voice start, voice end or device close; frames
+  // need not come before it for sound's sake.
+  std::optional<double> NextDue() const;
   // Voices scheduled or sounding.
   size_t VoiceCount() const;
 
@@ -137,7 +146,13 @@ class AudioSystem {
   Voice* Find(VoiceId id);
   const Voice* Find(VoiceId id) const;
 
+  void Suspend();
+  void Resume();
+
   bool initialised_ = false;
+  bool suspended_ = false;
+  unsigned long long suspends_ = 0;
+  double lastSound_ = -1;
   bool headless_ = true;
   bool open_ = false;
   int frequency_ = 0;

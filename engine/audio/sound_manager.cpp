@@ -261,6 +261,14 @@ void SoundManager::Update(double now) {
   }
 }
 
+std::optional<double> SoundManager::NextDue(double now, bool& everyFrame) const {
+  // Volumes ramp on the game clock: a cross-fade or a duck needs every frame.
+  if (!fading_.empty() || !voices_.empty() || (music_.fade && now < music_.fade->inEnd)) everyFrame = true;
+  if (!music_.id || track_ < 0) return std::nullopt;
+  const double overlap = std::min(static_cast<double>(crossDuration_), trackLength_ / 2);
+  return trackStart_ + trackLength_ - overlap;
+}
+
 void SoundManager::Reset() {
   StopAll();
   voices_.clear();

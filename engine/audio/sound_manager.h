@@ -84,6 +84,9 @@ class SoundManager {
   int currentTrack() const { return track_; }
 
   void Update(double now);
+  // When the music next needs a frame (the next track's start); everyFrame
+  // is set while a fade or a duck ramps.
+  std::optional<double> NextDue(double now, bool& everyFrame) const;
   // Forgets playlists, settings and what plays; for the end of a run.
   void Reset();
 

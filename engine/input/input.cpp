@@ -1,4 +1,5 @@
 #include "engine/input/input.h"
+#include "engine/core/redraw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,7 +68,10 @@ void Input::Install(World& world) {
   world.AddSystem(FramePhase::Input, [](World& w) { Dispatch(w); });
 }
 
-void Input::Queue(const Event& e) { S().queue.push_back(e); }
+void Input::Queue(const Event& e) {
+  S().queue.push_back(e);
+  Redraw::Mark();
+}
 
 Vec3 Input::mousePosition() { return S().position; }
 bool Input::GetMouseButtonDown(int button) { return button == 0 && S().down; }
@@ -158,6 +162,7 @@ void Input::Dispatch(World& world) {
     }
     return;
   }
+  Redraw::Mark();
   world.MakeCurrent();
   const std::vector<Event> events = std::move(s.queue);
   s.queue.clear();

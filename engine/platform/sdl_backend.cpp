@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -16,7 +18,19 @@
 
 namespace engine {
 
+namespace {
+
+// Posts the wait's semaphore for every event SDL queues, from whichever thread.
+int WakeOnEvent(void* sem, SDL_Event*) {
+  SDL_SemPost(static_cast<SDL_sem*>(sem));
+  return 0;
+}
+
+}  // namespace
+
 SdlBackend::~SdlBackend() {
+  if (watching_) SDL_DelEventWatch(WakeOnEvent, wake_);
+  if (wake_) SDL_DestroySemaphore(wake_);
   Graphics::ClearRenderer();
   if (target_) SDL_DestroyTexture(target_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -48,22 +62,38 @@ Status SdlBackend::Init(const BackendConfig& config, World&) {
     window_ =
         SDL_CreateWindow("twinspot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, flags);
     if (!window_) return Status::Error(std::string("cannot open a window: ") + SDL_GetError());
-    renderer_ = SDL_CreateRenderer(
-        window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool software = forced && SDL_strcasecmp(forced, "software") == 0;
+    if (!software)
+      renderer_ = SDL_CreateRenderer(
+          window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     accelerated_ = renderer_ != nullptr;
     if (!renderer_) {
-      Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
-      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+      if (!software) Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+      if (auto err = MakeWindowSurfaceRenderer(); !err.ok()) return err;
+    } else {
+      SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+      if (auto err = MakeTarget(); !err.ok()) return err;
     }
-    if (!renderer_) return Status::Error(std::string("cannot make a renderer: ") + SDL_GetError());
-    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
-    if (auto err = MakeTarget(); !err.ok()) return err;
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     Log::Info(std::string("renderer ") + (info.name ? info.name : "?") + " " + std::to_string(width_) + "x" +
               std::to_string(height_));
   }
   Graphics::SetRenderer(renderer_, width_, height_);
+  // Drivers without an event wait of their own (the dummy one, headless or
+  // not) would have SDL_WaitEventTimeout poll every millisecond.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (headless_ || !driver || SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0) {
+    wake_ = SDL_CreateSemaphore(0);
+    if (wake_) {
+      SDL_AddEventWatch(WakeOnEvent, wake_);
+      watching_ = true;
+    }
+  }
+  wakeEvent_ = SDL_RegisterEvents(1);
+  memory_.Invalidate();
+  exposed_ = true;
   // SDL starts text input with the video system; it waits for a field here.
   SDL_StopTextInput();
   textInput_ = false;
@@ -77,13 +107,44 @@ Status SdlBackend::MakeTarget() {
   return Status::Ok();
 }
 
+Status SdlBackend::MakeWindowSurfaceRenderer() {
+  if (renderer_) {
+    Graphics::ClearRenderer();
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+  }
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return Status::Error(std::string("cannot draw into the window: ") + SDL_GetError());
+  renderer_ = SDL_CreateSoftwareRenderer(surface);
+  if (!renderer_) return Status::Error(std::string("cannot make a renderer: ") + SDL_GetError());
+  windowSurface_ = true;
+  width_ = surface->w;
+  height_ = surface->h;
+  memory_.Invalidate();
+  return Status::Ok();
+}
+
 void SdlBackend::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
       quit_ = true;
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer_) {
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+          e.window.event == SDL_WINDOWEVENT_SHOWN) {
+        exposed_ = true;
+        memory_.Invalidate();
+      }
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && windowSurface_) {
+        // The window's surface goes with its old size; so do the textures made for it.
+        exposed_ = true;
+        if (auto err = MakeWindowSurfaceRenderer(); !err.ok()) {
+          Log::Error(err.error());
+        } else {
+          Graphics::SetRenderer(renderer_, width_, height_);
+        }
+      } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer_) {
+        exposed_ = true;
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
         if (w > 0 && h > 0 && (w != width_ || h != height_)) {
@@ -174,21 +235,84 @@ void SdlBackend::BeginFrame(World&) {
   while (SDL_PollEvent(&e)) HandleEvent(e);
 }
 
-void SdlBackend::Render(World& world) {
-  if (!renderer_) return;
+void SdlBackend::SetPartialRedraw(bool on) {
+  partial_ = on;
+  memory_.Invalidate();
+}
+
+bool SdlBackend::DrawFrame(World& world) {
+  // Dialogs are drawn over the frame in one piece: while one is open, or just
+  // after one closed, the frame is drawn whole.
+  const int dialogs = DialogOverlay::Get().count();
+  if (dialogs > 0 || dialogsShown_ > 0) memory_.Invalidate();
+  dialogsShown_ = dialogs;
+  // Partial frames need the target to keep the last frame's pixels, which
+  // only the software renderer's surfaces do.
+  FrameMemory* memory = partial_ && (headless_ || windowSurface_) ? &memory_ : nullptr;
+  if (!memory) memory_.Invalidate();
+  const bool drew = SpriteRenderer::RenderWorld(world, renderer_, memory).drew;
+  if (dialogs > 0) DialogOverlay::Get().Draw(renderer_, width_, height_);
+  return drew || !memory;
+}
+
+bool SdlBackend::Render(World& world) {
+  if (!renderer_) return false;
+  const bool wasExposed = exposed_;
+  exposed_ = false;
+  if (wasExposed) memory_.Invalidate();
   if (headless_) {
-    SpriteRenderer::RenderWorld(world, renderer_);
-    DialogOverlay::Get().Draw(renderer_, width_, height_);
+    const bool drew = DrawFrame(world);
+    if (!drew && drawn_) return false;
     SDL_RenderFlush(renderer_);
+  } else if (windowSurface_) {
+    const bool drew = DrawFrame(world);
+    if (!drew && drawn_) return false;
+    SDL_RenderFlush(renderer_);
+    const auto& damage = memory_.damage();
+    if (!partial_ || memory_.lastWasFull()) {
+      SDL_UpdateWindowSurface(window_);
+    } else if (!damage.empty()) {
+      std::vector<SDL_Rect> rects;
+      rects.reserve(damage.size());
+      for (const auto& d : damage) rects.push_back({d.x0, d.y0, d.width(), d.height()});
+      SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    }
   } else {
     SDL_SetRenderTarget(renderer_, target_);
-    SpriteRenderer::RenderWorld(world, renderer_);
-    DialogOverlay::Get().Draw(renderer_, width_, height_);
+    DrawFrame(world);
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
   }
   drawn_ = true;
+  return true;
+}
+
+void SdlBackend::Wake() {
+  SDL_Event e{};
+  e.type = wakeEvent_ != static_cast<unsigned int>(-1) && wakeEvent_ != 0 ? wakeEvent_ : static_cast<Uint32>(SDL_USEREVENT);
+  SDL_PushEvent(&e);
+}
+
+void SdlBackend::WaitForEvent(double timeoutSeconds) {
+  const int ms = timeoutSeconds < 0 ? -1 : static_cast<int>(std::min(timeoutSeconds * 1000.0 + 0.999, 3.6e6));
+  if (wake_) {
+    // The dummy driver's SDL_WaitEventTimeout would poll every millisecond;
+    // the event watch posts this semaphore instead.
+    while (SDL_SemTryWait(wake_) == 0) {
+    }
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+    if (ms < 0) {
+      SDL_SemWait(wake_);
+    } else if (ms > 0) {
+      SDL_SemWaitTimeout(wake_, static_cast<Uint32>(ms));
+    }
+    return;
+  }
+  SDL_Event e;
+  const int got = ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, ms);
+  if (got) HandleEvent(e);
 }
 
 Status SdlBackend::SaveScreenshot(const std::string& path) {
@@ -196,10 +320,11 @@ Status SdlBackend::SaveScreenshot(const std::string& path) {
   if (!drawn_) return Status::Error("nothing drawn yet");
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!shot) return Status::Error(std::string("out of memory: ") + SDL_GetError());
-  if (!headless_) SDL_SetRenderTarget(renderer_, target_);
+  const bool onTarget = !headless_ && !windowSurface_;
+  if (onTarget) SDL_SetRenderTarget(renderer_, target_);
   const int rc =
       SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
-  if (!headless_) SDL_SetRenderTarget(renderer_, nullptr);
+  if (onTarget) SDL_SetRenderTarget(renderer_, nullptr);
   Status err;
   if (rc != 0) {
     err = Status::Error(std::string("cannot read the frame: ") + SDL_GetError());

@@ -6,11 +6,13 @@
 #include "engine/app/platform_backend.h"
 #include "engine/core/math.h"
 #include "engine/core/status.h"
+#include "engine/render/sprite_renderer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_semaphore;
 union SDL_Event;
 
 namespace engine {
@@ -28,7 +30,14 @@ class SdlBackend : public PlatformBackend {
 
   Status Init(const BackendConfig& config, World& world) override;
   void BeginFrame(World& world) override;
-  void Render(World& world) override;
+  bool Render(World& world) override;
+  void WaitForEvent(double timeoutSeconds) override;
+  void Wake() override;
+  bool needsRedraw() const override { return exposed_; }
+  void SetPartialRedraw(bool on) override;
+  bool vsync() const override { return accelerated_; }
+  // The window rectangles the last frame changed (all of it after a full one).
+  const FrameMemory& frameMemory() const { return memory_; }
   bool quitRequested() const override { return quit_; }
   Status SaveScreenshot(const std::string& path) override;
 
@@ -41,11 +50,24 @@ class SdlBackend : public PlatformBackend {
   void HandleEvent(const SDL_Event& e);
   void FollowTextFocus();
   Status MakeTarget();
+  Status MakeWindowSurfaceRenderer();
+  bool DrawFrame(World& world);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* target_ = nullptr;
   SDL_Surface* frame_ = nullptr;
+  // Without a GPU the window's own surface is drawn into, and only the
+  // changed rectangles of it are sent to the screen.
+  bool windowSurface_ = false;
+  FrameMemory memory_;
+  bool partial_ = true;
+  bool exposed_ = true;
+  int dialogsShown_ = 0;
+  // Wakes a headless wait: the dummy video driver has no event wait of its own.
+  SDL_semaphore* wake_ = nullptr;
+  bool watching_ = false;
+  unsigned int wakeEvent_ = 0;
   bool headless_ = true;
   bool accelerated_ = false;
   bool quit_ = false;

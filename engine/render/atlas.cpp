@@ -1,5 +1,6 @@
 #include "engine/render/atlas.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -76,8 +77,24 @@ Result<std::shared_ptr<Atlas>> Atlas::Parse(const std::string& name, std::string
       if (auto v = Number(s["pivotX"])) info.pivotX = static_cast<float>(*v);
     if (s.contains("pivotY"))
       if (auto v = Number(s["pivotY"])) info.pivotY = static_cast<float>(*v);
-    if (image && (info.x + info.w > image->width() || info.y + info.h > image->height())) {
-      return Status::Error("atlas \"" + name + "\" sprite \"" + info.name + "\": outside the image");
+    if (s.contains("opaque") && s["opaque"].is_boolean()) {
+      info.opaque = s["opaque"].get<bool>();
+      info.opaqueKnown = true;
+    }
+    if (s.contains("image")) {
+      if (!s["image"].is_string())
+        return Status::Error("atlas \"" + name + "\" sprite \"" + info.name + "\": bad \"image\"");
+      const std::string file = s["image"].get<std::string>();
+      auto& pages = atlas->pageNames_;
+      if (pages.empty()) pages.push_back("");  // the atlas's own image comes first
+      auto it = file.empty() ? pages.begin() : std::find(pages.begin() + 1, pages.end(), file);
+      if (it == pages.end()) {
+        // Every page is an image to decode: a hostile atlas must not name dozens.
+        if (pages.size() >= kMaxPages)
+          return Status::Error("atlas \"" + name + "\": more than " + std::to_string(kMaxPages) + " images");
+        it = pages.insert(pages.end(), file);
+      }
+      info.page = static_cast<int>(it - pages.begin());
     }
     atlas->sprites_.push_back(std::move(info));
   }
@@ -103,10 +120,42 @@ Result<std::shared_ptr<Atlas>> Atlas::Parse(const std::string& name, std::string
       atlas->clips_.push_back(std::move(clip));
     }
   }
-  if (image)
-    for (auto& s : atlas->sprites_) s.opaque = image->RegionOpaque(s.x, s.y, s.w, s.h);
-  atlas->texture_ = std::move(image);
+  if (atlas->pageNames_.empty()) atlas->pageNames_.push_back("");
+  if (image) {
+    atlas->pages_.assign(atlas->pageNames_.size(), nullptr);
+    atlas->pages_[0] = std::move(image);
+    if (auto err = atlas->CheckPage(0); !err.ok()) return err;
+  }
   return atlas;
+}
+
+Status Atlas::CheckPage(int page) const {
+  const TextureRef& image = pages_[static_cast<size_t>(page)];
+  if (!image) return Status::Ok();
+  for (const auto& info : sprites_)
+    if (info.page == page && (info.x + info.w > image->width() || info.y + info.h > image->height()))
+      return Status::Error("atlas \"" + name_ + "\" sprite \"" + info.name + "\": outside the image");
+  return Status::Ok();
+}
+
+const TextureRef& Atlas::textureOf(int spriteIndex) const {
+  static const TextureRef none;
+  const AtlasSpriteInfo* info = sprite(spriteIndex);
+  if (!info || info->page < 0 || info->page >= static_cast<int>(pages_.size())) return none;
+  return pages_[static_cast<size_t>(info->page)];
+}
+
+bool Atlas::SpriteOpaque(int spriteIndex) const {
+  if (spriteIndex < 0 || spriteIndex >= static_cast<int>(sprites_.size())) return false;
+  AtlasSpriteInfo& info = sprites_[static_cast<size_t>(spriteIndex)];
+  if (!info.opaqueKnown) {
+    const TextureRef& page = textureOf(spriteIndex);
+    // Unknown until the pixels are there: blended meanwhile, which looks the same.
+    if (!page || !page->hasPixels()) return false;
+    info.opaque = page->RegionOpaque(info.x, info.y, info.w, info.h);
+    info.opaqueKnown = true;
+  }
+  return info.opaque;
 }
 
 Result<std::shared_ptr<Atlas>> Atlas::Load(const std::string& name,
@@ -133,26 +182,35 @@ Result<std::shared_ptr<Atlas>> Atlas::Load(const std::string& name,
                          (builtIn ? std::string("built-in resources") : source->Describe()));
   }
   std::string imageName;
-  if (auto probe = Parse(name, *text, nullptr, &imageName); !probe.ok()) return probe.status();
-  if (imageName.empty()) imageName = name + ".png";
-  if (imageName.find("..") != std::string::npos || imageName.find('/') != std::string::npos ||
-      imageName.find('\\') != std::string::npos) {
-    return Status::Error("atlas \"" + name + "\": bad image name \"" + imageName + "\"");
-  }
-  Result<TextureRef> image = Status::Error("no image");
-  if (builtIn) {
-    image = Texture::FromFile((std::filesystem::path(*jsonFile).parent_path() / imageName).string());
-  } else {
-    auto bytes = source->ReadBytes(Stem(imageName), AssetKind::Texture);
-    if (!bytes) {
-      return Status::Error("atlas \"" + name + "\": image \"" + imageName + "\" not found in " +
-                           source->Describe());
+  auto parsed = Parse(name, *text, nullptr, &imageName);
+  if (!parsed.ok()) return parsed.status();
+  std::shared_ptr<Atlas> atlas = *parsed;
+  atlas->pageNames_[0] = imageName.empty() ? name + ".png" : imageName;
+  atlas->pages_.assign(atlas->pageNames_.size(), nullptr);
+  for (size_t page = 0; page < atlas->pageNames_.size(); ++page) {
+    const std::string& file = atlas->pageNames_[page];
+    if (file.empty() || file.find("..") != std::string::npos || file.find('/') != std::string::npos ||
+        file.find('\\') != std::string::npos) {
+      return Status::Error("atlas \"" + name + "\": bad image name \"" + file + "\"");
     }
-    image = Texture::FromBytes(*bytes, imageName);
+    Result<TextureRef> image = Status::Error("no image");
+    if (builtIn) {
+      // Our own atlases decode a page when it is first drawn; downloaded ones
+      // are decoded whole now, so a broken one fails its load.
+      image = Texture::FromFile((std::filesystem::path(*jsonFile).parent_path() / file).string(), true);
+    } else {
+      auto bytes = source->ReadBytes(Stem(file), AssetKind::Texture);
+      if (!bytes) {
+        return Status::Error("atlas \"" + name + "\": image \"" + file + "\" not found in " +
+                             source->Describe());
+      }
+      image = Texture::FromBytes(*bytes, file);
+    }
+    if (!image.ok()) return Status::Error(image.error());
+    atlas->pages_[page] = *image;
+    if (auto err = atlas->CheckPage(static_cast<int>(page)); !err.ok()) return err;
   }
-  if (!image.ok()) return Status::Error(image.error());
-  auto atlas = Parse(name, *text, *image);
-  if (atlas.ok()) Cache()[key] = *atlas;
+  Cache()[key] = atlas;
   return atlas;
 }
 

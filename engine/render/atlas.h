@@ -18,6 +18,8 @@ struct AtlasSpriteInfo {
   int x = 0, y = 0, w = 0, h = 0;      // pixels, top-left in the image
   float pivotX = 0.5f, pivotY = 0.5f;  // from left and bottom, 0..1
   bool opaque = false;                 // no transparent pixel inside
+  bool opaqueKnown = false;            // said by the atlas, or read from the decoded pixels
+  int page = 0;                        // which of the atlas's images holds it
 };
 
 struct AtlasClip {
@@ -27,7 +29,9 @@ struct AtlasClip {
   bool loop = true;
 };
 
-// One atlas: a PNG and a JSON list of named sprites and animation clips.
+// One atlas: a JSON list of named sprites and animation clips over one image
+// or more (pages: a sprite may name its own image, so a screen decodes only
+// the pages it shows).
 class Atlas {
  public:
   // Built-in atlas by name (atlases/<name>.json and the image next to it), or
@@ -47,14 +51,27 @@ class Atlas {
   int FindSprite(std::string_view spriteName) const;
   const AtlasClip* FindClip(std::string_view clipName) const;
   const AtlasSpriteInfo* sprite(int index) const;
-  const TextureRef& texture() const { return texture_; }
+  // The first page.
+  const TextureRef& texture() const {
+    static const TextureRef none;
+    return pages_.empty() ? none : pages_[0];
+  }
+  // The page a sprite is on; null for no such sprite.
+  const TextureRef& textureOf(int spriteIndex) const;
+  const std::vector<TextureRef>& pages() const { return pages_; }
+  // Whether the sprite has no transparent pixel; read from its page's pixels
+  // once they are decoded, when the atlas does not say.
+  bool SpriteOpaque(int spriteIndex) const;
 
  private:
+  static constexpr size_t kMaxPages = 16;
+  Status CheckPage(int page) const;
   std::string name_;
   float pixelsPerUnit_ = 0;
-  std::vector<AtlasSpriteInfo> sprites_;
+  mutable std::vector<AtlasSpriteInfo> sprites_;  // opaque learnt on first draw
   std::vector<AtlasClip> clips_;
-  TextureRef texture_;
+  std::vector<TextureRef> pages_;
+  std::vector<std::string> pageNames_;  // image file of each page
 };
 
 using AtlasRef = std::shared_ptr<Atlas>;

@@ -1,4 +1,5 @@
 #include "engine/render/atlas_sprite.h"
+#include "engine/core/redraw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +63,7 @@ void AtlasSprite::EnsureLoaded(const std::shared_ptr<AssetSource>& source) {
 }
 
 void AtlasSprite::SetSprite(const std::string& name) {
+  Redraw::Mark();
   spriteName = name;
   EnsureLoaded(nullptr);
   if (!atlas_) return;
@@ -76,6 +78,7 @@ void AtlasSprite::SetAtlas(const std::string& atlasName) {
 }
 
 void AtlasSprite::SetTexture(TextureRef tex) {
+  Redraw::Mark();
   EnsureLoaded(nullptr);
   texture_ = std::move(tex);
 }
@@ -109,6 +112,10 @@ float AtlasSprite::pivotY() const {
   return i ? i->pivotY : 0.5f;
 }
 
+void AtlasSprite::Textures(std::vector<Texture*>& out) const {
+  if (auto src = Source()) out.push_back(src->texture);
+}
+
 Rect AtlasSprite::LocalRect() const { return {-pivotX() * size.x, -pivotY() * size.y, size.x, size.y}; }
 
 std::optional<AtlasSprite::SourceArea> AtlasSprite::Source() const {
@@ -117,9 +124,10 @@ std::optional<AtlasSprite::SourceArea> AtlasSprite::Source() const {
                       static_cast<float>(texture_->height()), texture_->opaque()};
   }
   const auto* i = info();
-  if (!i || !atlas_->texture()) return std::nullopt;
-  return SourceArea{atlas_->texture().get(), static_cast<float>(i->x), static_cast<float>(i->y),
-                    static_cast<float>(i->w), static_cast<float>(i->h), i->opaque};
+  const TextureRef& page = i ? atlas_->textureOf(spriteId_) : nullptr;
+  if (!page) return std::nullopt;
+  return SourceArea{page.get(), static_cast<float>(i->x), static_cast<float>(i->y), static_cast<float>(i->w),
+                    static_cast<float>(i->h), atlas_->SpriteOpaque(spriteId_)};
 }
 
 void AtlasSprite::Draw(RenderContext& rc) {

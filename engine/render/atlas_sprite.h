@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include "engine/core/redraw.h"
 #include <optional>
 #include <string>
 
@@ -33,7 +34,10 @@ class AtlasSprite : public Renderable {
   void MakePixelPerfect();
   void SetAtlas(const std::string& atlasName);
   void SetTexture(TextureRef tex);
-  void SetAlpha(float a) { color.a = a; }
+  void SetAlpha(float a) {
+    if (a != color.a) Redraw::Mark();
+    color.a = a;
+  }
 
   int spriteId() const { return spriteId_; }
   const AtlasRef& atlasRef() const { return atlas_; }
@@ -45,6 +49,7 @@ class AtlasSprite : public Renderable {
   Rect LocalRect() const;
 
   void Draw(RenderContext& rc) override;
+  void Textures(std::vector<Texture*>& out) const override;
   static void Register(TypeRegistry& r);
 
  protected:

@@ -1,4 +1,5 @@
 #include "engine/render/particle_burst.h"
+#include "engine/core/redraw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +53,7 @@ int ParticleBurst::aliveCount() const {
 
 void ParticleBurst::Update() {
   if (!spawned_ || finished_) return;
+  Redraw::Mark();
   const float dt = Time::deltaTime();
   for (auto& p : particles_) {
     p.age += dt;
@@ -65,17 +67,24 @@ void ParticleBurst::Update() {
   }
 }
 
+void ParticleBurst::Textures(std::vector<Texture*>& out) const {
+  if (!atlas_) return;
+  const TextureRef& page = atlas_->textureOf(spriteName.empty() ? 0 : std::max(0, atlas_->FindSprite(spriteName)));
+  if (page) out.push_back(page.get());
+}
+
 void ParticleBurst::Draw(RenderContext& rc) {
-  if (!atlas_ || !atlas_->texture()) return;
+  if (!atlas_) return;
   const int id = spriteName.empty() ? 0 : std::max(0, atlas_->FindSprite(spriteName));
   const auto* info = atlas_->sprite(id);
-  if (!info) return;
+  const TextureRef& page = atlas_->textureOf(id);
+  if (!info || !page) return;
   const float aspect = info->w > 0 ? static_cast<float>(info->h) / info->w : 1;
   for (const auto& p : particles_) {
     if (p.age >= lifeTime) continue;
     Color c = color;
     if (fade && lifeTime > 0) c.a *= 1 - p.age / lifeTime;
-    rc.DrawWorldQuad(*atlas_->texture(), info->x, info->y, info->w, info->h, p.position, particleSize,
+    rc.DrawWorldQuad(*page, info->x, info->y, info->w, info->h, p.position, particleSize,
                      particleSize * aspect, p.rotation, c, false, false);
   }
 }

@@ -32,6 +32,7 @@ class ParticleBurst : public Renderable {
 
   int aliveCount() const;
   void Draw(RenderContext& rc) override;
+  void Textures(std::vector<Texture*>& out) const override;
   static void Register(TypeRegistry& r);
 
  protected:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "engine/render/texture.h"
@@ -14,7 +15,31 @@ namespace {
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+template <class T>
+uint64_t Bits(T v) {
+  uint64_t out = 0;
+  std::memcpy(&out, &v, std::min(sizeof(T), sizeof(out)));
+  return out;
+}
+
 }  // namespace
+
+void DrawMeasure::Add(int left, int top, int right, int bottom) {
+  if (right <= left || bottom <= top) return;
+  if (empty()) {
+    x0 = left, y0 = top, x1 = right, y1 = bottom;
+    return;
+  }
+  x0 = std::min(x0, left), y0 = std::min(y0, top), x1 = std::max(x1, right), y1 = std::max(y1, bottom);
+}
+
+void DrawMeasure::Mix(uint64_t v) {
+  // FNV-1a over the value's bytes.
+  for (int i = 0; i < 8; ++i) {
+    digest ^= (v >> (i * 8)) & 0xFF;
+    digest *= 1099511628211ull;
+  }
+}
 
 void RenderContext::DrawQuad(Texture& texture, float srcX, float srcY, float srcW, float srcH,
                              const Transform& t, float x0, float y0, float x1, float y1, const Color& color,
@@ -45,6 +70,19 @@ void RenderContext::DrawWorldQuad(Texture& texture, float srcX, float srcY, floa
   if (sc.x + reach < 0 || sc.y + reach < 0 || sc.x - reach > view.screenWidth ||
       sc.y - reach > view.screenHeight)
     return;
+  if (measure) {
+    // Every input that decides the pixels, and a bound that holds for any
+    // rotation and for the software renderer's rounding.
+    measure->Mix(reinterpret_cast<uintptr_t>(&texture));
+    measure->Mix(texture.version());
+    for (float v : {srcX, srcY, srcW, srcH, sc.x, sc.y, w, h, rotation, color.r, color.g, color.b, color.a})
+      measure->Mix(Bits(v));
+    measure->Mix((flipX ? 1 : 0) | (flipY ? 2 : 0) | (opaque ? 4 : 0));
+    const float rx = rotation == 0 ? w * 0.5f : reach, ry = rotation == 0 ? h * 0.5f : reach;
+    measure->Add(static_cast<int>(std::floor(sc.x - rx)) - 1, static_cast<int>(std::floor(sc.y - ry)) - 1,
+                 static_cast<int>(std::ceil(sc.x + rx)) + 1, static_cast<int>(std::ceil(sc.y + ry)) + 1);
+    return;
+  }
   SDL_Texture* tex = texture.Get();
   if (!tex) return;
   SDL_SetTextureColorMod(tex, Channel(color.r), Channel(color.g), Channel(color.b));
@@ -106,6 +144,11 @@ void RenderContext::DrawWorldQuad(Texture& texture, float srcX, float srcY, floa
 
 void RenderContext::FillScreen(const Color& color) {
   if (color.a <= 0) return;
+  if (measure) {
+    for (float v : {color.r, color.g, color.b, color.a}) measure->Mix(Bits(v));
+    measure->Add(0, 0, view.screenWidth, view.screenHeight);
+    return;
+  }
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
   SDL_RenderFillRect(renderer, nullptr);

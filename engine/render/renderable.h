@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/math.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
@@ -11,11 +14,24 @@ namespace engine {
 
 class Transform;
 
+// What a renderable would draw, without drawing it: the screen pixels it
+// covers and a digest of every quad (texture, source, place, colour). Equal
+// digests and bounds from one frame to the next mean equal pixels.
+struct DrawMeasure {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // empty while x1 <= x0
+  uint64_t digest = 1469598103934665603ull;
+  void Add(int left, int top, int right, int bottom);
+  void Mix(uint64_t v);
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
 // Where one frame is being drawn.
 struct RenderContext {
   SDL_Renderer* renderer = nullptr;
   View view;
   int drawCalls = 0;
+  // Set while measuring: quads are added to it instead of drawn.
+  DrawMeasure* measure = nullptr;
 
   // Draws the source pixels of a texture onto a rectangle given in the local
   // units of a transform (before its scale), tinted by colour.
@@ -34,6 +50,8 @@ class Renderable : public Component {
  public:
   int sortingOrder = 0;
   virtual void Draw(RenderContext& rc) = 0;
+  // The textures it draws from, so they can be decoded before it shows.
+  virtual void Textures(std::vector<Texture*>& out) const { (void)out; }
 };
 
 }  // namespace engine

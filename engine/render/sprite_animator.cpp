@@ -1,4 +1,5 @@
 #include "engine/render/sprite_animator.h"
+#include "engine/core/redraw.h"
 
 #include <cmath>
 
@@ -32,6 +33,7 @@ void SpriteAnimator::Play(const std::string& clip) {
 
 void SpriteAnimator::Update() {
   if (!playing_) return;
+  Redraw::Mark();
   auto* sprite = GetComponent<AtlasSprite>();
   const AtlasClip* c = sprite && sprite->atlasRef() ? sprite->atlasRef()->FindClip(clipName) : nullptr;
   if (!c || c->frames.empty()) {

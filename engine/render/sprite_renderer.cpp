@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/camera.h"
@@ -63,9 +65,77 @@ struct Collector {
   }
 };
 
+
+using Area = FrameMemory::Area;
+
+Area Intersect(const Area& a, const Area& b) {
+  Area r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+  if (r.x1 <= r.x0 || r.y1 <= r.y0) return {};
+  return r;
+}
+
+bool Empty(const Area& a) { return a.x1 <= a.x0 || a.y1 <= a.y0; }
+
+Area Union(const Area& a, const Area& b) {
+  if (Empty(a)) return b;
+  if (Empty(b)) return a;
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+long long AreaOf(const Area& a) { return Empty(a) ? 0 : static_cast<long long>(a.width()) * a.height(); }
+
+Area ToArea(const Rect& r) {
+  const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+  return {x0, y0, x0 + std::max(0, static_cast<int>(std::lround(r.width))),
+          y0 + std::max(0, static_cast<int>(std::lround(r.height)))};
+}
+
+// Overlapping or touching rectangles become one; too many become their bound.
+std::vector<Area> Merge(std::vector<Area> in) {
+  bool merged = true;
+  while (merged) {
+    merged = false;
+    for (size_t i = 0; i < in.size() && !merged; ++i)
+      for (size_t j = i + 1; j < in.size(); ++j) {
+        const Area& a = in[i];
+        const Area& b = in[j];
+        if (a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1) {
+          in[i] = Union(a, b);
+          in.erase(in.begin() + static_cast<long>(j));
+          merged = true;
+          break;
+        }
+      }
+  }
+  constexpr size_t kMaxRects = 8;
+  if (in.size() > kMaxRects) {
+    Area all;
+    for (const auto& a : in) all = Union(all, a);
+    in = {all};
+  }
+  return in;
+}
+
 }  // namespace
 
-SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* renderer) {
+int SpriteRenderer::DecodeAhead(World& world) {
+  std::vector<Texture*> textures;
+  std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
+    for (const auto& c : o.components())
+      if (auto* r = dynamic_cast<Renderable*>(c.get())) r->Textures(textures);
+    for (const auto& ch : o.children()) visit(*ch);
+  };
+  for (const auto& root : world.roots()) visit(*root);
+  int started = 0;
+  for (Texture* t : textures)
+    if (t && !t->decoded()) {
+      t->DecodeAhead();
+      started += t->decoded() ? 1 : 0;
+    }
+  return started;
+}
+
+SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* renderer, FrameMemory* memory) {
   Stats stats;
   if (!renderer) return stats;
   world.MakeCurrent();
@@ -75,9 +145,7 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
   rc.view = Camera::CurrentView();
   const Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
   auto ch = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer, ch(bg.r), ch(bg.g), ch(bg.b), 255);
-  SDL_RenderClear(renderer);
+  const Area screen{0, 0, rc.view.screenWidth, rc.view.screenHeight};
 
   Collector col;
   for (const auto& root : world.roots()) col.Visit(*root, 0, -1);
@@ -87,41 +155,143 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
     if (a.z != b.z) return a.z > b.z;
     return a.index < b.index;
   });
-  bool fadeDrawn = false;
-  auto drawFades = [&] {
+  stats.renderables = static_cast<int>(col.items.size());
+
+  // Where each renderable draws and how, for the changed rectangles.
+  std::vector<Area> bounds(col.items.size());
+  std::vector<Area> damage{screen};
+  bool full = true;
+  if (memory) {
+    std::unordered_map<const void*, FrameMemory::Entry> entries;
+    std::vector<const void*> order;
+    entries.reserve(col.items.size() + col.fades.size() + 1);
+    order.reserve(col.items.size() + col.fades.size() + 1);
+    DrawMeasure bgm;
+    for (float v : {bg.r, bg.g, bg.b}) bgm.Mix(static_cast<uint64_t>(ch(v)));
+    entries[cam] = {bgm.digest, screen};
+    order.push_back(cam);
+    for (size_t i = 0; i < col.items.size(); ++i) {
+      const Item& it = col.items[i];
+      DrawMeasure m;
+      rc.measure = &m;
+      it.r->Draw(rc);
+      rc.measure = nullptr;
+      Area b{m.x0, m.y0, m.x1, m.y1};
+      if (it.clip >= 0) {
+        const Area c = ToArea(col.clips[it.clip]);
+        b = Intersect(b, c);
+        m.Mix(static_cast<uint64_t>(c.x0) << 32 | static_cast<uint32_t>(c.y0));
+        m.Mix(static_cast<uint64_t>(c.x1) << 32 | static_cast<uint32_t>(c.y1));
+      }
+      b = Intersect(b, screen);
+      bounds[i] = b;
+      entries[it.r] = {m.digest, b};
+      order.push_back(it.r);
+    }
     for (const auto* t : col.fades) {
+      DrawMeasure m;
       Color c = t->color;
       c.a *= t->alpha();
+      rc.measure = &m;
       rc.FillScreen(c);
+      rc.measure = nullptr;
+      entries[t] = {m.digest, Area{m.x0, m.y0, m.x1, m.y1}};
+      order.push_back(t);
     }
-    fadeDrawn = true;
-  };
-  int clip = -1;
-  auto setClip = [&](int want) {
-    if (want == clip) return;
-    clip = want;
-    if (clip < 0) {
-      SDL_RenderSetClipRect(renderer, nullptr);
-      return;
+    // Only a change of drawing order among what both frames draw can change
+    // an overlap elsewhere: that frame is drawn whole. What comes or goes is
+    // covered by its own place.
+    auto common = [](const std::vector<const void*>& list, const auto& other) {
+      std::vector<const void*> out;
+      out.reserve(list.size());
+      for (const void* k : list)
+        if (other.count(k)) out.push_back(k);
+      return out;
+    };
+    if (memory->valid_ && memory->width_ == screen.x1 && memory->height_ == screen.y1 &&
+        common(memory->order_, entries) == common(order, memory->entries_)) {
+      std::vector<Area> changed;
+      for (const auto& [key, now] : entries) {
+        auto was = memory->entries_.find(key);
+        if (was == memory->entries_.end()) {
+          if (!Empty(now.bounds)) changed.push_back(now.bounds);
+        } else if (was->second.digest != now.digest || !(was->second.bounds == now.bounds)) {
+          if (!Empty(was->second.bounds)) changed.push_back(was->second.bounds);
+          if (!Empty(now.bounds)) changed.push_back(now.bounds);
+        }
+      }
+      for (const auto& [key, was] : memory->entries_)
+        if (!entries.count(key) && !Empty(was.bounds)) changed.push_back(was.bounds);
+      changed = Merge(std::move(changed));
+      long long total = 0;
+      for (const auto& a : changed) total += AreaOf(a);
+      // Most of the screen changed: one whole frame is cheaper than pieces.
+      if (total * 10 < AreaOf(screen) * 6) {
+        damage = std::move(changed);
+        full = false;
+      }
     }
-    const Rect& r = col.clips[clip];
-    const SDL_Rect sr{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
-                      std::max(0, static_cast<int>(std::lround(r.width))),
-                      std::max(0, static_cast<int>(std::lround(r.height)))};
-    SDL_RenderSetClipRect(renderer, &sr);
-  };
-  for (const auto& it : col.items) {
-    if (it.layer == 1 && !fadeDrawn) {
-      setClip(-1);
-      drawFades();
-    }
-    setClip(it.clip);
-    if (it.clip >= 0 && (col.clips[it.clip].width <= 0 || col.clips[it.clip].height <= 0)) continue;
-    it.r->Draw(rc);
+    memory->entries_ = std::move(entries);
+    memory->order_ = std::move(order);
+    memory->width_ = screen.x1;
+    memory->height_ = screen.y1;
+    memory->valid_ = true;
+    memory->full_ = full;
+    memory->damage_ = damage;
+    if (damage.empty()) return stats;
   }
-  setClip(-1);
-  if (!fadeDrawn) drawFades();
-  stats.renderables = static_cast<int>(col.items.size());
+  stats.drew = true;
+
+  for (const Area& d : damage) {
+    const bool whole = d == screen;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, ch(bg.r), ch(bg.g), ch(bg.b), 255);
+    if (whole) {
+      SDL_RenderSetClipRect(renderer, nullptr);
+      SDL_RenderClear(renderer);
+    } else {
+      const SDL_Rect r{d.x0, d.y0, d.width(), d.height()};
+      SDL_RenderSetClipRect(renderer, &r);
+      SDL_RenderFillRect(renderer, &r);
+    }
+    bool fadeDrawn = false;
+    int clip = -2;
+    auto setClip = [&](int want) {
+      if (want == clip) return;
+      clip = want;
+      Area a = d;
+      if (clip >= 0) a = Intersect(a, ToArea(col.clips[clip]));
+      if (whole && clip < 0) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        return;
+      }
+      const SDL_Rect sr{a.x0, a.y0, std::max(0, a.width()), std::max(0, a.height())};
+      SDL_RenderSetClipRect(renderer, &sr);
+    };
+    auto drawFades = [&] {
+      for (const auto* t : col.fades) {
+        Color c = t->color;
+        c.a *= t->alpha();
+        rc.FillScreen(c);
+      }
+      fadeDrawn = true;
+    };
+    for (size_t i = 0; i < col.items.size(); ++i) {
+      const Item& it = col.items[i];
+      if (it.layer == 1 && !fadeDrawn) {
+        setClip(-1);
+        drawFades();
+      }
+      if (it.clip >= 0 && (col.clips[it.clip].width <= 0 || col.clips[it.clip].height <= 0)) continue;
+      // Nothing of it falls in this rectangle.
+      if (memory && Empty(Intersect(bounds[i], d))) continue;
+      setClip(it.clip);
+      it.r->Draw(rc);
+    }
+    setClip(-1);
+    if (!fadeDrawn) drawFades();
+  }
+  SDL_RenderSetClipRect(renderer, nullptr);
   stats.drawCalls = rc.drawCalls;
   return stats;
 }

@@ -1,10 +1,46 @@
 #pragma once
 
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+
 struct SDL_Renderer;
 
 namespace engine {
 
 class World;
+
+// What the last frame drew, kept between frames so the next one can redraw
+// only where something changed (the software renderer keeps its pixels).
+class FrameMemory {
+ public:
+  struct Area {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int width() const { return x1 - x0; }
+    int height() const { return y1 - y0; }
+    friend bool operator==(const Area&, const Area&) = default;
+  };
+  // Forgets the last frame: the next one is drawn whole.
+  void Invalidate() { valid_ = false; }
+  // The window rectangles the last frame changed; the whole screen after a full one.
+  const std::vector<Area>& damage() const { return damage_; }
+  bool lastWasFull() const { return full_; }
+
+ private:
+  friend class SpriteRenderer;
+  struct Entry {
+    uint64_t digest = 0;
+    Area bounds;
+  };
+  std::unordered_map<const void*, Entry> entries_;
+  std::vector<const void*> order_;
+  std::vector<Area> damage_;
+  int width_ = 0, height_ = 0;
+  bool valid_ = false;
+  bool full_ = true;
+};
 
 // Draws one frame of the world through the main camera.
 //
@@ -16,8 +52,16 @@ class SpriteRenderer {
   struct Stats {
     int renderables = 0;
     int drawCalls = 0;
+    bool drew = false;  // false when nothing on screen changed
   };
-  static Stats RenderWorld(World& world, SDL_Renderer* renderer);
+  // With memory, only the rectangles where a renderable's pixels changed (its
+  // old and its new place) are cleared and drawn again; the rest of the target
+  // must still hold the last frame.
+  static Stats RenderWorld(World& world, SDL_Renderer* renderer, FrameMemory* memory = nullptr);
+  // Starts decoding, on the loader thread, every texture a renderable of the
+  // world draws from (hidden ones too: an award waiting for the last find);
+  // returns how many it started.
+  static int DecodeAhead(World& world);
 };
 
 }  // namespace engine

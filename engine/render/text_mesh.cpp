@@ -1,4 +1,5 @@
 #include "engine/render/text_mesh.h"
+#include "engine/core/redraw.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -17,6 +18,7 @@ void TextMesh::CloseFonts() { Fonts::CloseAll(); }
 size_t TextMesh::OpenFontCount() { return Fonts::OpenCount(); }
 
 void TextMesh::Commit() {
+  Redraw::Mark();
   committed_ = text;
   committedFont_ = font;
   committedSize_ = size;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include "engine/core/redraw.h"
 
 #include "engine/render/renderable.h"
 #include "engine/scene/type_registry.h"
@@ -41,7 +42,10 @@ class TextMesh : public Renderable {
   float size = 0.5f;
   TextAnchor anchor = TextAnchor::MiddleCenter;
 
-  void SetText(const std::string& t) { text = t; }
+  void SetText(const std::string& t) {
+    if (t != text) Redraw::Mark();
+    text = t;
+  }
   // Rebuilds the drawn text from the fields.
   void Commit();
   const std::string& committedText() const { return committed_; }

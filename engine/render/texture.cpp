@@ -5,6 +5,9 @@
 #include <webp/decode.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <set>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -29,7 +32,9 @@ GraphicsState& State() {
   return s;
 }
 
-constexpr size_t kScaledBudget = 12u << 20;
+// Scaled copies speed up blending on the software renderer; a few of them at
+// most per texture, as they are whole images of their own.
+constexpr size_t kScaledBudget = 3u << 20;
 
 bool IsWebp(const uint8_t* data, size_t size) {
   return size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WEBP", 4) == 0;
@@ -97,7 +102,51 @@ void Graphics::SetScreenSize(int width, int height) {
 int Screen::width() { return State().width; }
 int Screen::height() { return State().height; }
 
+namespace {
+
+// Never destroyed: textures held by other statics end after them.
+std::mutex& LiveMutex() {
+  static auto* m = new std::mutex;
+  return *m;
+}
+
+std::set<const Texture*>& Live() {
+  static auto* live = new std::set<const Texture*>;
+  return *live;
+}
+
+}  // namespace
+
+Texture::Texture() {
+  static std::atomic<uint64_t> next{1};
+  serial_ = next++;
+  std::lock_guard<std::mutex> lock(LiveMutex());
+  Live().insert(this);
+}
+
+Texture::Census Texture::Count() {
+  Census c;
+  std::lock_guard<std::mutex> lock(LiveMutex());
+  for (const Texture* t : Live()) {
+    ++c.textures;
+    if (t->decoded()) {
+      ++c.decoded;
+      c.bytes += static_cast<size_t>(t->width_) * static_cast<size_t>(t->height_) * 4;
+    }
+    c.bytes += t->scaledBytes_;
+  }
+  return c;
+}
+
 Texture::~Texture() {
+  {
+    std::lock_guard<std::mutex> lock(LiveMutex());
+    Live().erase(this);
+  }
+  if (ahead_.valid()) {
+    Pixels p = ahead_.get();
+    delete[] p.data;
+  }
   DropScaled();
   // Textures of an older renderer went with it.
   if (texture_ && generation_ == Graphics::generation() && Graphics::renderer()) SDL_DestroyTexture(texture_);
@@ -130,50 +179,99 @@ Result<SDL_Surface*> Texture::DecodeWebp(const std::vector<uint8_t>& bytes, uint
   return s;
 }
 
-Result<std::shared_ptr<Texture>> Texture::FromWebp(std::vector<uint8_t> bytes, const std::string& what) {
-  SDL_Renderer* r = Graphics::renderer();
+// Only the header is read at once when deferred: the pixels are decoded when
+// the texture is first drawn (or ahead of it on the loader thread), so what
+// a scene never shows costs its compressed bytes alone.
+Result<std::shared_ptr<Texture>> Texture::FromWebp(std::vector<uint8_t> bytes, const std::string& what,
+                                                   bool deferred) {
   int w = 0, h = 0;
-  if (r && Graphics::software() && WebPGetInfo(bytes.data(), bytes.size(), &w, &h) && w > 0 && h > 0 &&
-      w <= 16384 && h <= 16384) {
-    // With the software renderer up, decode right into its texture: the one
-    // copy the image needs, filled without a buffer in between.
-    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    void* px = nullptr;
-    int pitch = 0;
-    if (tex && SDL_LockTexture(tex, nullptr, &px, &pitch) == 0) {
-      const bool decoded = WebPDecodeBGRAInto(bytes.data(), bytes.size(), static_cast<uint8_t*>(px),
-                                              static_cast<size_t>(pitch) * static_cast<size_t>(h), pitch) != nullptr;
-      SDL_UnlockTexture(tex);
-      SDL_Surface* view =
-          decoded ? SDL_CreateRGBSurfaceWithFormatFrom(px, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888) : nullptr;
-      if (!view) {
-        SDL_DestroyTexture(tex);
-        return Status::Error("cannot decode image " + what + ": broken WebP data");
-      }
-      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-      auto t = std::shared_ptr<Texture>(new Texture());
-      t->texture_ = tex;
-      t->generation_ = Graphics::generation();
-      t->surface_ = view;
-      t->wrapped_ = true;
-      t->width_ = w;
-      t->height_ = h;
-      t->encoded_ = std::move(bytes);
-      return t;
-    }
-    if (tex) SDL_DestroyTexture(tex);
-  }
-  uint8_t* pixels = nullptr;
-  auto decoded = DecodeWebp(bytes, pixels);
-  if (!decoded.ok()) return Status::Error("cannot decode image " + what + ": " + decoded.error());
-  SDL_Surface* s = *decoded;
+  if (!WebPGetInfo(bytes.data(), bytes.size(), &w, &h) || w <= 0 || h <= 0 || w > 16384 || h > 16384)
+    return Status::Error("cannot decode image " + what + ": not a readable WebP file");
+  WebPBitstreamFeatures features;
+  if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK)
+    return Status::Error("cannot decode image " + what + ": broken WebP data");
+  // The RIFF header gives the file's length: a cut file shows at once.
+  const uint32_t riff = uint32_t{bytes[4]} | (uint32_t{bytes[5]} << 8) | (uint32_t{bytes[6]} << 16) |
+                        (uint32_t{bytes[7]} << 24);
+  if (static_cast<uint64_t>(riff) + 8 > bytes.size())
+    return Status::Error("cannot decode image " + what + ": the file is cut short");
   auto t = std::shared_ptr<Texture>(new Texture());
-  t->surface_ = s;
-  t->pixels_ = pixels;
-  t->width_ = s->w;
-  t->height_ = s->h;
+  t->width_ = w;
+  t->height_ = h;
   t->encoded_ = std::move(bytes);
+  if (deferred) return t;
+  // With the software renderer up the pixels go straight into its texture.
+  const bool decoded =
+      Graphics::renderer() && Graphics::software() ? t->DecodeIntoTexture() : t->DecodeAgain();
+  if (!decoded) return Status::Error("cannot decode image " + what + ": broken WebP data");
   return t;
+}
+
+void Texture::DecodeAhead() {
+  if (decoded() || encoded_.empty()) return;
+  // The loader works on its own copy-free view: the bytes outlive it, as
+  // the texture waits for it before it goes.
+  const std::vector<uint8_t>* bytes = &encoded_;
+  ahead_ = std::async(std::launch::async, [bytes]() {
+    Pixels p;
+    int w = 0, h = 0;
+    if (!WebPGetInfo(bytes->data(), bytes->size(), &w, &h) || w <= 0 || h <= 0) return p;
+    const size_t pitch = static_cast<size_t>(w) * 4;
+    auto* data = new (std::nothrow) uint8_t[pitch * static_cast<size_t>(h)];
+    if (!data) return p;
+    if (!WebPDecodeBGRAInto(bytes->data(), bytes->size(), data, pitch * static_cast<size_t>(h), static_cast<int>(pitch))) {
+      delete[] data;
+      return p;
+    }
+    p.data = data;
+    p.width = w;
+    p.height = h;
+    return p;
+  });
+}
+
+// The loader's pixels, once it is done; false when it had none to give.
+bool Texture::TakeAhead() {
+  if (!ahead_.valid()) return false;
+  Pixels p = ahead_.get();
+  if (!p.data) return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(p.data, p.width, p.height, 32, p.width * 4,
+                                                      SDL_PIXELFORMAT_ARGB8888);
+  if (!s) {
+    delete[] p.data;
+    return false;
+  }
+  DropPixels();
+  surface_ = s;
+  pixels_ = p.data;
+  return true;
+}
+
+bool Texture::DecodeIntoTexture() {
+  SDL_Renderer* r = Graphics::renderer();
+  SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+  void* px = nullptr;
+  int pitch = 0;
+  if (!tex || SDL_LockTexture(tex, nullptr, &px, &pitch) != 0) {
+    if (tex) SDL_DestroyTexture(tex);
+    return false;
+  }
+  const bool ok = WebPDecodeBGRAInto(encoded_.data(), encoded_.size(), static_cast<uint8_t*>(px),
+                                     static_cast<size_t>(pitch) * static_cast<size_t>(height_), pitch) != nullptr;
+  SDL_UnlockTexture(tex);
+  SDL_Surface* view = ok ? SDL_CreateRGBSurfaceWithFormatFrom(px, width_, height_, 32, pitch, SDL_PIXELFORMAT_ARGB8888)
+                         : nullptr;
+  if (!view) {
+    SDL_DestroyTexture(tex);
+    return false;
+  }
+  DropPixels();
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  texture_ = tex;
+  generation_ = Graphics::generation();
+  surface_ = view;
+  wrapped_ = true;
+  return true;
 }
 
 void Texture::DropPixels() {
@@ -185,10 +283,11 @@ void Texture::DropPixels() {
 }
 
 bool Texture::DecodeAgain() {
+  if (TakeAhead()) return true;
   auto decoded = DecodeWebp(encoded_, pixels_);
   if (!decoded.ok()) {
     surface_ = nullptr;
-    Log::Error("texture: cannot decode its image again: " + decoded.error());
+    Log::Error("texture: cannot decode its image: " + decoded.error());
     return false;
   }
   surface_ = *decoded;
@@ -218,19 +317,20 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
   return t;
 }
 
-Result<std::shared_ptr<Texture>> Texture::FromFile(const std::string& path) {
+Result<std::shared_ptr<Texture>> Texture::FromFile(const std::string& path, bool deferred) {
   FileBytes file = ReadFileBytes(path, kMaxShippedFileBytes);
   if (file.missing()) return Status::Missing("cannot read image " + path);
   if (!file.ok()) return Status::Error("cannot read image " + path);
-  return FromBytes(*file, path);
+  return FromBytes(*file, path, deferred);
 }
 
-Result<std::shared_ptr<Texture>> Texture::FromBytes(const std::vector<uint8_t>& bytes, const std::string& what) {
+Result<std::shared_ptr<Texture>> Texture::FromBytes(const std::vector<uint8_t>& bytes, const std::string& what,
+                                                    bool deferred) {
   if (bytes.empty()) return Status::Error("empty image " + what);
   if (auto refused = CheckDeclaredSize(bytes)) {
     return Status::Error("cannot decode image " + what + ": " + *refused);
   }
-  if (IsWebp(bytes.data(), bytes.size())) return FromWebp(bytes, what);
+  if (IsWebp(bytes.data(), bytes.size())) return FromWebp(bytes, what, deferred);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* s = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
   if (!s) return Status::Error("cannot decode image " + what + ": " + IMG_GetError());
@@ -251,10 +351,14 @@ bool Texture::RegionOpaque(int x, int y, int w, int h) const {
   return true;
 }
 
+// Learnt once the pixels are decoded (at the first draw); until then blended,
+// which shows the same.
 bool Texture::opaque() {
-  if (opaque_ < 0 && EnsurePixels()) opaque_ = RegionOpaque(0, 0, width_, height_) ? 1 : 0;
+  if (opaque_ < 0 && surface_ && !(wrapped_ && generation_ != Graphics::generation()))
+    opaque_ = RegionOpaque(0, 0, width_, height_) ? 1 : 0;
   return opaque_ == 1;
 }
+
 
 void Texture::DropScaled() {
   if (scaledGeneration_ == Graphics::generation() && Graphics::renderer())
@@ -319,6 +423,17 @@ SDL_Texture* Texture::Get() {
   SDL_Renderer* r = Graphics::renderer();
   if (!r) return nullptr;
   if (texture_ && generation_ == Graphics::generation()) return texture_;
+  // With the software renderer the first decode goes right into its texture.
+  if (!encoded_.empty() && Graphics::software() && !surface_ && !ahead_.valid()) {
+    texture_ = nullptr;  // an older renderer's, gone with it
+    if (DecodeIntoTexture()) {
+      if (opaque_ < 0) opaque_ = RegionOpaque(0, 0, width_, height_) ? 1 : 0;
+      return texture_;
+    }
+    Log::Error("texture: cannot decode its image: broken WebP data");
+    encoded_.clear();  // it will not get better
+    return nullptr;
+  }
   if (!EnsurePixels()) return nullptr;
   texture_ = nullptr;  // an older renderer's, gone with it
   generation_ = Graphics::generation();

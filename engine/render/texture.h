@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,15 +39,37 @@ class Texture {
   Texture& operator=(const Texture&) = delete;
 
   // Missing when the file could not be opened.
-  static Result<std::shared_ptr<Texture>> FromFile(const std::string& path);
-  static Result<std::shared_ptr<Texture>> FromBytes(const std::vector<uint8_t>& bytes, const std::string& what);
+  // deferred: a WebP image is only checked (header and length) and decoded
+  // at its first draw or ahead of it; for images of our own build.
+  static Result<std::shared_ptr<Texture>> FromFile(const std::string& path, bool deferred = false);
+  static Result<std::shared_ptr<Texture>> FromBytes(const std::vector<uint8_t>& bytes, const std::string& what,
+                                                    bool deferred = false);
   // Takes ownership of the surface.
   static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface);
 
   int width() const { return width_; }
   int height() const { return height_; }
-  // The GPU texture for the current renderer; null when there is none.
+  // Unique to this texture in the run: a texture made later at the same
+  // address still draws differently.
+  uint64_t version() const { return serial_; }
+  // The GPU texture for the current renderer, decoding the image on first
+  // use; null when there is none.
   SDL_Texture* Get();
+  // Whether the pixels are decoded (or on their way on the loader thread).
+  bool decoded() const { return surface_ || texture_ || ahead_.valid(); }
+  // Decodes the image on a loader thread, for a draw that is coming; the
+  // draw then only waits for what is left of it.
+  void DecodeAhead();
+  // Every texture alive, and the bytes of decoded pixels and scaled copies
+  // they hold: what the screens in memory cost.
+  struct Census {
+    size_t textures = 0;
+    size_t decoded = 0;
+    size_t bytes = 0;
+  };
+  static Census Count();
+  // Whether the pixels can be read on the CPU now, without decoding.
+  bool hasPixels() const { return surface_ != nullptr; }
   // Whether every pixel of the region is fully opaque; such quads are drawn
   // without blending, which the software renderer does far faster.
   bool RegionOpaque(int x, int y, int w, int h) const;
@@ -57,7 +80,8 @@ class Texture {
   SDL_Texture* Scaled(int srcX, int srcY, int srcW, int srcH, int w, int h, int alpha);
 
  private:
-  Texture() = default;
+  Texture();
+  uint64_t serial_ = 0;
   SDL_Surface* surface_ = nullptr;
   uint8_t* pixels_ = nullptr;  // owned when the surface wraps our own buffer
   // The file's bytes, kept when it can be decoded again: the pixels then live
@@ -66,6 +90,14 @@ class Texture {
   std::vector<uint8_t> encoded_;
   bool wrapped_ = false;  // surface_ points into texture_'s pixels
   bool DecodeAgain();
+  // Decodes straight into a streaming texture of the software renderer.
+  bool DecodeIntoTexture();
+  struct Pixels {
+    uint8_t* data = nullptr;
+    int width = 0, height = 0;
+  };
+  std::future<Pixels> ahead_;
+  bool TakeAhead();
   bool EnsurePixels();
   void DropPixels();
   SDL_Texture* texture_ = nullptr;
@@ -76,7 +108,8 @@ class Texture {
   unsigned long long scaledGeneration_ = 0;
   size_t scaledBytes_ = 0;
   void DropScaled();
-  static Result<std::shared_ptr<Texture>> FromWebp(std::vector<uint8_t> bytes, const std::string& what);
+  static Result<std::shared_ptr<Texture>> FromWebp(std::vector<uint8_t> bytes, const std::string& what,
+                                                   bool deferred);
   static Result<SDL_Surface*> DecodeWebp(const std::vector<uint8_t>& bytes, uint8_t*& pixels);
 };
 

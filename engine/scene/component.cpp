@@ -1,5 +1,7 @@
 #include "engine/scene/component.h"
 
+#include "engine/core/redraw.h"
+
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/type_registry.h"
@@ -17,6 +19,7 @@ const std::string& Component::name() const { return owner_->name(); }
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  Redraw::Mark();
   if (owner_ && owner_->world() && owner_->activeInHierarchy()) {
     if (on) {
       owner_->world()->EnableComponent(*this);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/redraw.h"
 #include "engine/scene/type_registry.h"
 #include "engine/scene/world.h"
 
@@ -33,6 +34,7 @@ std::shared_ptr<GameObject> GameObject::CreateDetached(std::string name) {
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
+  Redraw::Mark();
   for (GameObject* p = newParent; p; p = p->parent_) {
     if (p == this) {
       Log::Error("SetParent: \"" + name_ + "\" cannot become a child of its own descendant");
@@ -121,6 +123,7 @@ bool GameObject::activeInHierarchy() const {
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
+  Redraw::Mark();
   const bool parentActive = !parent_ || parent_->activeInHierarchy();
   activeSelf_ = active;
   if (!world_ || !parentActive) return;

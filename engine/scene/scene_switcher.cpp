@@ -1,4 +1,5 @@
 #include "engine/scene/scene_switcher.h"
+#include "engine/core/redraw.h"
 
 #include <algorithm>
 
@@ -28,6 +29,7 @@ void ScreenTransition::Begin(std::string scene) {
 void ScreenTransition::Update() {
   World* w = World::Current();
   const float dt = Time::deltaTime();
+  if (phase_ != Phase::Done) Redraw::Mark();
   switch (phase_) {
     case Phase::FadeOut:
       elapsed_ += dt;

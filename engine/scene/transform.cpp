@@ -30,7 +30,7 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(const Vec3& world) {
   const Transform* p = parent();
-  localPosition_ = p ? p->InverseTransformPoint(world) : world;
+  Set(localPosition_, p ? p->InverseTransformPoint(world) : world);
 }
 
 Vec3 Transform::eulerAngles() const {
@@ -40,7 +40,7 @@ Vec3 Transform::eulerAngles() const {
 
 void Transform::SetEulerAngles(const Vec3& world) {
   const Transform* p = parent();
-  localEuler_ = p ? world - p->eulerAngles() : world;
+  Set(localEuler_, p ? world - p->eulerAngles() : world);
 }
 
 Vec3 Transform::lossyScale() const {

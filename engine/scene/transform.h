@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/math.h"
+#include "engine/core/redraw.h"
 
 namespace engine {
 
@@ -16,11 +17,11 @@ class Transform {
   Transform* parent() const;
 
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vec3& p) { Set(localPosition_, p); }
   Vec3 localEulerAngles() const { return localEuler_; }
-  void SetLocalEulerAngles(const Vec3& e) { localEuler_ = e; }
+  void SetLocalEulerAngles(const Vec3& e) { Set(localEuler_, e); }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalScale(const Vec3& s) { Set(localScale_, s); }
 
   Vec3 position() const;
   void SetPosition(const Vec3& world);
@@ -33,6 +34,12 @@ class Transform {
   void Translate(const Vec3& delta) { SetPosition(position() + delta); }
 
  private:
+  // A change is something the next frame may show.
+  static void Set(Vec3& field, const Vec3& v) {
+    if (field.x == v.x && field.y == v.y && field.z == v.z) return;
+    field = v;
+    Redraw::Mark();
+  }
   GameObject* owner_;
   Vec3 localPosition_{};
   Vec3 localEuler_{};

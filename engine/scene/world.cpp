@@ -1,8 +1,10 @@
 #include "engine/scene/world.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/redraw.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_switcher.h"
@@ -88,6 +90,7 @@ void World::AddSystem(FramePhase phase, std::function<void(World&)> fn) {
 
 void World::ActivateSubtree(GameObject& obj) {
   if (!obj.activeSelf_ || obj.world_ != this) return;
+  Redraw::Mark();
   auto comps = obj.components_;
   for (auto& c : comps) {
     if (c->destroyed_ || c->owner_ != &obj) continue;
@@ -109,6 +112,7 @@ void World::ActivateSubtree(GameObject& obj) {
 }
 
 void World::DeactivateSubtree(GameObject& obj) {
+  Redraw::Mark();
   auto comps = obj.components_;
   for (auto& c : comps) {
     if (c->enableCalled_) {
@@ -127,6 +131,7 @@ void World::Activate(GameObject& obj) { ActivateSubtree(obj); }
 void World::Deactivate(GameObject& obj) { DeactivateSubtree(obj); }
 
 void World::EnableComponent(Component& c) {
+  Redraw::Mark();
   if (!c.awoken_) {
     c.awoken_ = true;
     c.Awake();
@@ -139,6 +144,7 @@ void World::EnableComponent(Component& c) {
 }
 
 void World::DisableComponent(Component& c) {
+  Redraw::Mark();
   if (c.enableCalled_) {
     c.enableCalled_ = false;
     c.OnDisable();
@@ -154,6 +160,7 @@ void World::QueueStart(Component& c) {
 void World::RunStarts() {
   std::vector<std::weak_ptr<Component>> batch;
   batch.swap(pendingStart_);
+  if (!batch.empty()) Redraw::Mark();
   for (auto& w : batch) {
     auto c = w.lock();
     if (!c) continue;
@@ -204,6 +211,7 @@ void World::DestroyComponentNow(Component& c) {
 }
 
 void World::DestroyNow(GameObject& obj) {
+  Redraw::Mark();
   std::shared_ptr<GameObject> keep = obj.shared_from_this();
   if (obj.activeInHierarchy()) DeactivateSubtree(obj);
   obj.Walk([this](GameObject& o) {
@@ -299,6 +307,7 @@ void World::RunInvokes() {
                      invokes_.end());
       continue;
     }
+    Redraw::Mark();
     target->CallMethod(call.method);
   }
 }
@@ -363,6 +372,7 @@ void World::RunRoutines() {
     if (!ready) continue;
     s->wait = RoutineState::Wait::None;
     s->predicate = nullptr;
+    Redraw::Mark();
     s->running = true;
     s->resumePoint.resume();
     s->running = false;
@@ -405,6 +415,31 @@ void World::Step(double deltaSeconds) {
   gCurrent = prev ? prev : this;
 }
 
+std::optional<double> World::NextDue(bool& everyFrame) const {
+  everyFrame = !pendingStart_.empty() || pendingScene_.has_value() || !componentDestroys_.empty();
+  std::optional<double> due;
+  auto take = [&](double t) {
+    // Never (a track of unknown length) is no time to wake for.
+    if (std::isfinite(t) && (!due || t < *due)) due = t;
+  };
+  for (const auto& i : invokes_)
+    if (!i.target.expired()) take(i.due);
+  for (const auto& d : destroys_)
+    if (!d.obj.expired()) take(d.due);
+  for (const auto& s : routines_) {
+    if (s->finished || s->stopped) continue;
+    if (s->wait == RoutineState::Wait::Seconds) {
+      // A wait also lasts at least one frame, which a sleep gives it.
+      take(s->until);
+    } else {
+      everyFrame = true;
+    }
+  }
+  for (const auto& source : dueSources_)
+    if (auto t = source(*this, everyFrame)) take(*t);
+  return due;
+}
+
 // ---- scenes ---------------------------------------------------------------
 
 void World::RequestSceneLoad(std::string name) { pendingScene_ = std::move(name); }
@@ -425,8 +460,14 @@ bool World::LoadSceneNow(const std::string& name) {
   World* prev = gCurrent;
   gCurrent = this;
   UnloadAll();
+  // Cached templates hold their atlases and sounds, decoded once an instance
+  // drew or played them: what the old scene used goes with it. The new
+  // scene's objects hold what they use, and a template it instantiates
+  // later is read again.
+  SceneLoader::ClearCache();
   currentScene_ = name;
   ++sceneGeneration_;
+  Redraw::Mark();
   const size_t first = roots_.size();
   for (auto& r : *loaded) {
     r->parent_ = nullptr;

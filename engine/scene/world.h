@@ -47,6 +47,16 @@ class World {
   unsigned long long frameCount() const { return frameCount_; }
   bool inFrame() const { return inFrame_; }
 
+  // The earliest game time at which a delayed call, a timed routine wait or
+  // a delayed destroy is due; everyFrame is set when something must run on
+  // the very next frame (a routine waiting a frame or on a condition, a start,
+  // a scene load).
+  std::optional<double> NextDue(bool& everyFrame) const;
+
+  // Other parts' own due times (sound starts and ends), taken into NextDue.
+  using DueSource = std::function<std::optional<double>(const World&, bool& everyFrame)>;
+  void AddDueSource(DueSource fn) { dueSources_.push_back(std::move(fn)); }
+
   // Systems that other engine parts (input, tweens, network, audio) hook in.
   void AddSystem(FramePhase phase, std::function<void(World&)> fn);
 
@@ -114,6 +124,7 @@ class World {
   std::vector<PendingDestroy> destroys_;
   std::vector<std::weak_ptr<Component>> componentDestroys_;
   std::vector<std::function<void(World&)>> systems_[3];
+  std::vector<DueSource> dueSources_;
   std::string currentScene_;
   std::optional<std::string> pendingScene_;
   std::function<void(const std::string&)> sceneLoaded_;

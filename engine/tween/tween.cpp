@@ -1,4 +1,5 @@
 #include "engine/tween/tween.h"
+#include "engine/core/redraw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -261,6 +262,8 @@ void TweenManager::Clear() {
 }
 
 void TweenManager::Update(double now) {
+  // A running tween (or one waiting out its delay) keeps frames coming.
+  if (!tweens_.empty()) Redraw::Mark();
   updating_ = true;
   // Tweens added by callbacks during the pass take their first step in it.
   for (size_t i = 0; i < tweens_.size(); ++i) {

@@ -1,4 +1,5 @@
 #include "engine/ui/dialog_overlay.h"
+#include "engine/core/redraw.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -310,6 +311,7 @@ void DialogOverlay::Install() {
 }
 
 Status DialogOverlay::Open(Request request) {
+  Redraw::Mark();
   if (open_.size() >= static_cast<size_t>(kMaxOpen))
     return Status::Error("too many dialogs open (" + std::to_string(kMaxOpen) + ")");
   if (request.buttons.size() > static_cast<size_t>(kMaxButtons)) {
@@ -330,6 +332,7 @@ Status DialogOverlay::Open(Request request) {
 }
 
 void DialogOverlay::Clear() {
+  Redraw::Mark();
   open_.clear();
   FollowFocus();
 }
@@ -485,6 +488,7 @@ Result<DialogOverlay::Aim> DialogOverlay::AimAt(const std::string& label, bool w
 }
 
 void DialogOverlay::Close(size_t index, const std::string& label, bool dismissed) {
+  Redraw::Mark();
   std::unique_ptr<Dialog> d = std::move(open_[index]);
   open_.erase(open_.begin() + static_cast<std::ptrdiff_t>(index));
   FollowFocus();

@@ -1,4 +1,5 @@
 #include "engine/ui/ui_node.h"
+#include "engine/core/redraw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,12 +19,14 @@ UINode* UINode::Of(const GameObject* obj) { return obj ? obj->GetComponent<UINod
 UINode* UINode::parentNode() const { return gameObject() ? Of(gameObject()->parent()) : nullptr; }
 
 void UINode::SetPosition(float nx, float ny) {
+  Redraw::Mark();
   x = nx;
   y = ny;
   Apply();
 }
 
 void UINode::SetSize(float w, float h) {
+  Redraw::Mark();
   width = std::max(0.0f, w);
   height = std::max(0.0f, h);
   Apply();
@@ -33,6 +36,7 @@ void UINode::SetSize(float w, float h) {
 }
 
 void UINode::SetPivot(float px, float py) {
+  Redraw::Mark();
   pivotX = std::clamp(px, 0.0f, 1.0f);
   pivotY = std::clamp(py, 0.0f, 1.0f);
   Apply();
@@ -93,6 +97,7 @@ void UINode::AddRelation(const UIRelation& r) {
 }
 
 void UINode::Relayout() {
+  Redraw::Mark();
   if (!kept_.empty()) {
     float nx = x, ny = y, nw = width, nh = height;
     bool left = false, top = false;

@@ -1,4 +1,5 @@
 #include "engine/ui/ui_widgets.h"
+#include "engine/core/redraw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,13 +77,14 @@ void UIImage::Clear() {
 
 void UIImage::Draw(RenderContext& rc) {
   UINode* n = UINode::Of(gameObject());
-  if (!atlas_ || !n || !atlas_->texture()) return;
+  if (!atlas_ || !n) return;
   const AtlasSpriteInfo* s = atlas_->sprite(sprite_);
-  if (!s) return;
+  const TextureRef& page = atlas_->textureOf(sprite_);
+  if (!s || !page) return;
   const Rect r = n->LocalRect();
-  rc.DrawQuad(*atlas_->texture(), static_cast<float>(s->x), static_cast<float>(s->y), static_cast<float>(s->w),
+  rc.DrawQuad(*page, static_cast<float>(s->x), static_cast<float>(s->y), static_cast<float>(s->w),
               static_cast<float>(s->h), transform(), r.x, r.y, r.x + r.width, r.y + r.height, color, false, false,
-              s->opaque);
+              atlas_->SpriteOpaque(sprite_));
 }
 
 void UIImage::Register(TypeRegistry& r) {
@@ -110,6 +112,7 @@ std::string UIRichText::Escape(const std::string& text) {
 void UIRichText::SetHtml(const std::string& html) {
   html_ = html.size() > UIPackages::kMaxText ? html.substr(0, UIPackages::kMaxText) : html;
   dirty_ = true;
+  Redraw::Mark();
   sortingOrder = UIRoot::kSortingOrder;
 }
 

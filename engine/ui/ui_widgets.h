@@ -31,6 +31,9 @@ class UIImage : public Renderable {
   const std::string& package() const { return package_; }
   const std::string& item() const { return item_; }
   bool shown() const { return atlas_ != nullptr; }
+  void Textures(std::vector<Texture*>& out) const override {
+    if (atlas_ && atlas_->textureOf(sprite_)) out.push_back(atlas_->textureOf(sprite_).get());
+  }
 
   void Draw(RenderContext& rc) override;
   static void Register(TypeRegistry& r);

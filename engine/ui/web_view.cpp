@@ -1,4 +1,5 @@
 #include "engine/ui/web_view.h"
+#include "engine/core/redraw.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -116,6 +117,7 @@ void WebView::Finish(int status, const std::string& html, const std::string& rea
     (void)layout_->Load(ErrorPage(address_, error_), "", style);
   }
   dirty_ = true;
+  Redraw::Mark();
   visible_ = true;
   Log::Info("web view: loaded " + address_ + " (" + std::to_string(status_) + ")" +
             (error_.empty() ? "" : ": " + error_));
@@ -190,6 +192,7 @@ void WebView::Update() {
       layout_->SetImage(it->first, pic);
       it->second.reset();
       dirty_ = true;
+      Redraw::Mark();
       ++it;
     }
   }

@@ -129,6 +129,11 @@ INSTANTIATE_TEST_SUITE_P(Required, SoundTest, testing::ValuesIn(SoundPaths()),
                            return n;
                          });
 
+// The image a sprite is packed into: its own page, or the atlas's image.
+std::string ImageOf(const nlohmann::json& atlas, const nlohmann::json& sprite) {
+  return sprite.contains("image") ? sprite["image"].get<std::string>() : atlas["image"].get<std::string>();
+}
+
 TEST(AtlasLayoutTest, SpritesFitTheImageAndKeepTheirPadding) {
   const nlohmann::json index = ReadJson(kAssets / "atlases" / "index.json");
   ASSERT_TRUE(index.is_object());
@@ -140,16 +145,22 @@ TEST(AtlasLayoutTest, SpritesFitTheImageAndKeepTheirPadding) {
     EXPECT_EQ(atlas["image"], name + ".webp");
     // Only the soft backgrounds are stored at a lower resolution.
     EXPECT_EQ(atlas["pixelsPerUnit"], name == "bg" || name == "bgparents" ? 56 : 128) << name;
-    const auto image = art::Surface::LoadWebp((kAssets / "atlases" / (name + ".webp")).string());
-    ASSERT_TRUE(image) << name;
-    EXPECT_LE(image->Width(), 2048);
-    EXPECT_LE(image->Height(), 2048);
+    ASSERT_TRUE(art::Surface::LoadWebp((kAssets / "atlases" / (name + ".webp")).string())) << name;
     const auto& sprites = atlas["sprites"];
+    std::map<std::string, std::optional<art::Surface>> pages;
     for (size_t i = 0; i < sprites.size(); ++i) {
+      // Each sprite inside its own image (a page of its own, or the atlas's).
+      const std::string file = ImageOf(atlas, sprites[i]);
+      if (!pages.count(file)) pages.emplace(file, art::Surface::LoadWebp((kAssets / "atlases" / file).string()));
+      const auto& image = pages.at(file);
+      ASSERT_TRUE(image) << file;
+      EXPECT_LE(image->Width(), 2048);
+      EXPECT_LE(image->Height(), 2048);
       const int x = sprites[i]["x"], y = sprites[i]["y"], w = sprites[i]["w"], h = sprites[i]["h"];
       EXPECT_TRUE(x >= 2 && y >= 2 && x + w + 2 <= image->Width() && y + h + 2 <= image->Height())
           << sprites[i]["name"];
       for (size_t j = 0; j < i; ++j) {
+        if (ImageOf(atlas, sprites[j]) != file) continue;
         const int ox = sprites[j]["x"], oy = sprites[j]["y"], ow = sprites[j]["w"], oh = sprites[j]["h"];
         const bool apart = x >= ox + ow + 2 || ox >= x + w + 2 || y >= oy + oh + 2 || oy >= y + h + 2;
         EXPECT_TRUE(apart) << sprites[i]["name"] << " touches " << sprites[j]["name"];
@@ -180,13 +191,15 @@ TEST(AtlasLayoutTest, BackgroundsCoverAWideScreen) {
   }
 }
 
-std::string SpritePixels(const art::Surface& sheet, const nlohmann::json& atlas, const std::string& name) {
+std::string SpritePixels(const nlohmann::json& atlas, const std::string& name) {
   for (const auto& s : atlas["sprites"]) {
     if (s["name"] != name) continue;
+    const auto sheet = art::Surface::LoadWebp((kAssets / "atlases" / ImageOf(atlas, s)).string());
+    if (!sheet) return {};
     std::string out = std::to_string(s["w"].get<int>()) + "x" + std::to_string(s["h"].get<int>()) + ":";
     for (int y = s["y"]; y < s["y"].get<int>() + s["h"].get<int>(); ++y) {
       for (int x = s["x"]; x < s["x"].get<int>() + s["w"].get<int>(); ++x)
-        out += std::to_string(sheet.Pixel(x, y));
+        out += std::to_string(sheet->Pixel(x, y));
     }
     return out;
   }
@@ -197,16 +210,15 @@ std::string SpritePixels(const art::Surface& sheet, const nlohmann::json& atlas,
 // draw the same empty boxes for both.
 TEST(AtlasWritingTest, ScriptsShowTheirOwnCharacters) {
   const nlohmann::json atlas = ReadJson(kAssets / "atlases" / "ui.json");
-  const auto sheet = art::Surface::LoadWebp((kAssets / "atlases" / "ui.webp").string());
-  ASSERT_TRUE(atlas.is_object() && sheet);
+  ASSERT_TRUE(atlas.is_object());
   for (const char* base : {"title", "group1", "group3", "settingsTitle", "mapTitle", "jianti", "fantiGray",
                            "musicOn", "voiceOffGray", "mandarin", "cantonese"}) {
-    const std::string sc = SpritePixels(*sheet, atlas, std::string(base) + "-sc");
-    const std::string tc = SpritePixels(*sheet, atlas, std::string(base) + "-tc");
+    const std::string sc = SpritePixels(atlas, std::string(base) + "-sc");
+    const std::string tc = SpritePixels(atlas, std::string(base) + "-tc");
     ASSERT_FALSE(sc.empty() || tc.empty()) << base;
     EXPECT_NE(sc, tc) << base;
   }
-  EXPECT_NE(SpritePixels(*sheet, atlas, "musicOn-sc"), SpritePixels(*sheet, atlas, "musicOnGray-sc"));
+  EXPECT_NE(SpritePixels(atlas, "musicOn-sc"), SpritePixels(atlas, "musicOnGray-sc"));
 }
 
 // The font the game ships is cut down to its texts, and still draws each of them.

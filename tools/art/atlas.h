@@ -19,6 +19,10 @@ struct Sprite {
   Surface image;
   double pivotX = 0.5;  // from the left edge, 0..1
   double pivotY = 0.5;  // from the bottom edge, 0..1
+  // The image it is packed into: empty for the atlas's own, else a page of
+  // its own (<atlas>-<page>.webp), which a screen that does not show it
+  // never decodes.
+  std::string page;
 };
 
 struct Clip {
@@ -42,7 +46,8 @@ Sprite MakeSprite(const std::string& name, int w, int h, const std::function<voi
 inline constexpr int kAtlasPadding = 2;
 inline constexpr int kMaxAtlasSize = 2048;
 
-// Packs the sprites and writes <dir>/<name>.png and <dir>/<name>.json. Returns
+// Packs the sprites, page by page, and writes <dir>/<name>.webp (with a
+// <dir>/<name>-<page>.webp for each further page) and <dir>/<name>.json. Returns
 // an error text when the sprites do not fit or a file cannot be written.
 std::optional<std::string> WriteAtlas(const std::string& dir, const AtlasContent& atlas);
 
@@ -52,7 +57,9 @@ std::vector<AtlasContent> BuildAwardAtlas();
 std::vector<AtlasContent> BuildUiAtlases();
 std::vector<AtlasContent> BuildParentsAtlases();
 
-// Writes every atlas and index.json (sprite name -> atlas name).
-std::optional<std::string> WriteAllAtlases(const std::string& dir);
+// Writes every atlas and index.json (sprite name -> atlas name). With the
+// scenes' folder, a UI sprite only one scene names goes on that scene's page
+// (ui-<scene>.webp), so each screen decodes its own sprites and the shared ones.
+std::optional<std::string> WriteAllAtlases(const std::string& dir, const std::string& scenesDir = {});
 
 }  // namespace art

@@ -442,8 +442,11 @@ std::vector<AtlasContent> BuildUiAtlases() {
   AtlasContent ui{"ui", {}, {}};
   auto& s = ui.sprites;
   // The game's name: two pictures, find what differs.
+  // One title shows, in the script the child reads: each on a page of its own.
   s.push_back(Title("title-sc", {"双", "图", "找", "不", "同"}));
+  s.back().page = "title-sc";
   s.push_back(Title("title-tc", {"雙", "圖", "找", "不", "同"}));
+  s.back().page = "title-tc";
   s.push_back(HomeHero());
   s.push_back(RoundButton(
       "btnPlay", kGreen,
@@ -538,12 +541,13 @@ std::vector<AtlasContent> BuildUiAtlases() {
   s.push_back(MakeSprite("cloud1", 280, 170, [](cairo_t* cr) { CloudShape(cr, 140, 94, 1.4, 0); }));
   s.push_back(MakeSprite("cloud2", 300, 150, [](cairo_t* cr) { CloudShape(cr, 150, 80, 1.4, 1); }));
 
-  // Backgrounds are soft gradients and hills, so a lower resolution loses nothing
-  // and keeps all four, 16:9 wide and 10 units tall, in one atlas.
+  // Backgrounds are soft gradients and hills, so a lower resolution loses
+  // nothing; 16:9 wide and 10 units tall, one a page, as a screen shows one.
   AtlasContent bg{"bg", {}, {}, 56};
   constexpr int kBgW = 1000, kBgH = 560;
   bg.sprites.push_back(Background(
       "bgHome", kBgW, kBgH, {Hex(0x74c4f6), Hex(0xe2f6ff), Hex(0xa8df7e), Hex(0x7cc95a), 3, true, true, true}));
+  // The home screen's is the atlas's own image; the others have a page each.
   bg.sprites.push_back(Background(
       "bgMap", kBgW, kBgH, {Hex(0x8fd0ff), Hex(0xfff3d6), Hex(0xc2e27c), Hex(0x93d067), 5, false, true}));
   bg.sprites.push_back(
@@ -551,6 +555,7 @@ std::vector<AtlasContent> BuildUiAtlases() {
                  {Hex(0xb3a6f0), Hex(0xf4eaff), Hex(0xa7d9c9), Hex(0x7ec8b2), 8, false, false}));
   bg.sprites.push_back(Background(
       "bgLevel", kBgW, kBgH, {Hex(0x9ad9ff), Hex(0xf1fbff), Hex(0xb9e69a), Hex(0x97d679), 13, true, false}));
+  for (size_t i = 1; i < bg.sprites.size(); ++i) bg.sprites[i].page = bg.sprites[i].name;
   std::vector<AtlasContent> out;
   out.push_back(std::move(ui));
   out.push_back(std::move(bg));

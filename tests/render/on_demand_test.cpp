@@ -1,0 +1,252 @@
+// Frames on demand on the real clock: a still screen shows nothing new and the
+// loop sleeps; input and due calls wake it. And a partial frame of the
+// software renderer equals a whole one, pixel for pixel.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "engine/app/frame_loop.h"
+#include "engine/app/harness.h"
+#include "engine/app/simulation.h"
+#include "engine/core/redraw.h"
+#include "engine/core/resources.h"
+#include "engine/platform/sdl_backend.h"
+#include "engine/render/atlas_sprite.h"
+#include "engine/render/text_mesh.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/type_registry.h"
+#include "game/content/load_app_config.h"
+#include "game/core/global_variable.h"
+#include "game/register_game.h"
+#include "tests/render/render_fixture.h"
+
+namespace {
+
+using engine::FrameLoop;
+using engine::GameObject;
+
+// Logs when its delayed call runs, with the game time it ran at.
+class DueProbe : public engine::Component {
+  TS_COMPONENT(DueProbe)
+ public:
+  static inline double ranAt = -1;
+  static inline unsigned long long ranInTurn = 0;
+  static inline const FrameLoop* loop = nullptr;
+  void Ring() {
+    ranAt = engine::Time::timeAsDouble();
+    ranInTurn = loop ? loop->wakeups() : 0;
+  }
+  static void Register(engine::TypeRegistry& r) { r.Type<DueProbe>().Method("Ring", &DueProbe::Ring); }
+};
+
+void StartLevelMap(engine::Simulation& sim) {
+  static bool registered = false;
+  if (!registered) {
+    game::RegisterGameTypes();
+    DueProbe::Register(engine::TypeRegistry::Get());
+  }
+  registered = true;
+  GameObject* item = GameObject::Create("AppConfigDataItem");
+  item->AddComponent<game::LoadAppConfig>()->levelsInitData = *engine::Resources::LoadText("levelsInitData_3");
+  GameObject::DontDestroyOnLoad(item);
+  game::GlobalVariable::gameLevel = game::GlobalVariable::GameLevel::Lv1;
+  game::GlobalVariable::levelMap_current_page = 1;
+  ASSERT_TRUE(sim.Start("Level_Map"));
+}
+
+// Turns the loop until nothing is due and nothing moves (the map's entry
+// animations and timed touches over); false when that never comes.
+bool RunUntilStill(FrameLoop& loop, engine::Simulation& sim, double bound) {
+  while (sim.time() < bound) {
+    loop.Turn(sim.time() + 0.5);
+    bool everyFrame = false;
+    if (!sim.world().NextDue(everyFrame) && !everyFrame && !engine::Redraw::pending()) return true;
+  }
+  return false;
+}
+
+TEST(OnDemand, AStillLevelMapPresentsNothingAndSleeps) {
+  engine::Simulation sim;
+  StartLevelMap(sim);
+  FrameLoop loop(sim.runtime(), {});
+  ASSERT_TRUE(RunUntilStill(loop, sim, 15)) << "the level map never came to rest";
+  const auto frames = sim.runtime().framesPresented();
+  const auto turns = loop.wakeups();
+  const double from = sim.time();
+  // Three seconds, woken only by the deadline this test sets.
+  while (sim.time() < from + 3) loop.Turn(from + 3);
+  EXPECT_EQ(sim.runtime().framesPresented(), frames) << "a still screen was drawn again";
+  EXPECT_LE(loop.wakeups() - turns, 4u);
+}
+
+TEST(OnDemand, ATapOnAButtonWakesTheSleepingLoopForTheNextFrame) {
+  engine::Simulation sim;
+  StartLevelMap(sim);
+  FrameLoop loop(sim.runtime(), {});
+  ASSERT_TRUE(RunUntilStill(loop, sim, 15));
+  const auto point = engine::Harness::ScreenPointOf("btnNext");
+  ASSERT_TRUE(point);
+  const int page = game::GlobalVariable::levelMap_current_page;
+  // A finger from another thread while the loop sleeps with nothing due.
+  std::atomic<bool> sent{false};
+  std::thread finger([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(point->x);
+    e.button.y = static_cast<int>(point->y);
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&e);
+    sent = true;
+  });
+  const auto turns = loop.wakeups();
+  const auto frames = sim.runtime().framesPresented();
+  loop.Turn();  // no deadline: only the finger can end this wait
+  finger.join();
+  EXPECT_TRUE(sent);
+  EXPECT_EQ(loop.wakeups(), turns + 1);
+  // The press and release came in one pump; the release is handled a frame later.
+  loop.Turn();
+  for (int i = 0; i < 60 && game::GlobalVariable::levelMap_current_page == page; ++i) loop.Turn(sim.time() + 0.1);
+  EXPECT_NE(game::GlobalVariable::levelMap_current_page, page) << "the tap did not reach the next-page button";
+  EXPECT_GT(sim.runtime().framesPresented(), frames);
+}
+
+TEST(OnDemand, ADelayedCallRunsOnTimeWhileTheLoopSleeps) {
+  engine::Simulation sim;
+  StartLevelMap(sim);
+  FrameLoop loop(sim.runtime(), {});
+  ASSERT_TRUE(RunUntilStill(loop, sim, 15));
+  auto* probe = GameObject::Create("DueProbe")->AddComponent<DueProbe>();
+  DueProbe::loop = &loop;
+  DueProbe::ranAt = -1;
+  const double due = sim.time() + 2;
+  probe->Invoke("Ring", 2);
+  const auto turns = loop.wakeups();
+  // The first turn draws the new object; then the loop sleeps until the call is due.
+  for (int i = 0; i < 10 && DueProbe::ranAt < 0; ++i) loop.Turn();
+  DueProbe::loop = nullptr;
+  ASSERT_GE(DueProbe::ranAt, 0) << "the delayed call never ran";
+  EXPECT_GE(DueProbe::ranAt + 1e-6, due) << "it ran early";
+  EXPECT_LE(DueProbe::ranInTurn - turns, 3u) << "the loop polled on its way to the call";
+}
+
+// ---- partial frames --------------------------------------------------------
+
+// A sprite of the atlas well under a tenth of the screen, with some transparency round it.
+std::string SmallSprite(const engine::AtlasSprite& s) {
+  if (!s.atlasRef()) return {};
+  for (const auto& info : s.atlasRef()->sprites())
+    if (info.w >= 40 && info.w <= 120 && info.h >= 40 && info.h <= 120 && !info.opaque) return info.name;
+  return s.atlasRef()->sprites().empty() ? std::string() : s.atlasRef()->sprites()[0].name;
+}
+
+std::string TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "twinspot-partial-XXXXXX").string();
+  return mkdtemp(pattern.data()) ? pattern : std::string("/tmp");
+}
+
+// The frame as a partial redraw left it, then the same frame drawn whole.
+void ExpectPartialEqualsFull(engine::Simulation& sim, const std::string& what, const std::string& dir) {
+  auto* backend = dynamic_cast<engine::SdlBackend*>(sim.runtime().backend());
+  ASSERT_TRUE(backend);
+  sim.Step();
+  ASSERT_FALSE(backend->frameMemory().lastWasFull()) << what << ": the frame was drawn whole";
+  ASSERT_FALSE(backend->frameMemory().damage().empty()) << what << ": nothing was redrawn";
+  const std::string partial = dir + "/" + what + "-partial.png";
+  const std::string full = dir + "/" + what + "-full.png";
+  ASSERT_TRUE(sim.Screenshot(partial).ok());
+  backend->SetPartialRedraw(false);
+  engine::Redraw::Mark();
+  sim.runtime().Frame(0);
+  ASSERT_TRUE(sim.Screenshot(full).ok());
+  backend->SetPartialRedraw(true);
+  engine::Redraw::Mark();
+  sim.runtime().Frame(0);
+  rendertest::Image a(partial), b(full);
+  ASSERT_TRUE(a.ok() && b.ok());
+  int differ = 0, firstX = -1, firstY = -1;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const auto p = a.At(x, y), q = b.At(x, y);
+      if (p.r != q.r || p.g != q.g || p.b != q.b) {
+        if (differ++ == 0) firstX = x, firstY = y;
+      }
+    }
+  EXPECT_EQ(differ, 0) << what << ": pixels differ, the first at " << firstX << "," << firstY;
+}
+
+TEST(PartialRedraw, EqualsAWholeFrameForAMovingSpriteAFadingTextAndADestroyedObject) {
+  const std::string dir = TempDir();
+  engine::Simulation sim;
+  // The real level map on the real art: scaled, blended and opaque sprites underneath.
+  StartLevelMap(sim);
+  sim.RunFor(6);
+
+  GameObject* star = GameObject::Create("Mover");
+  auto* sprite = star->AddComponent<engine::AtlasSprite>();
+  sprite->SetAtlas("ui");
+  sprite->SetSprite(SmallSprite(*sprite));
+  sprite->sortingOrder = 50;
+  star->transform().SetPosition({-2.3f, 0.7f, 0});
+  star->transform().SetLocalScale({0.8f, 0.8f, 1});
+  GameObject* label = GameObject::Create("Caption");
+  auto* text = label->AddComponent<engine::TextMesh>();
+  text->SetText("找不同");
+  text->Commit();
+  text->sortingOrder = 60;
+  label->transform().SetPosition({1.5f, -1.2f, 0});
+  GameObject* doomed = GameObject::Create("Doomed");
+  auto* block = doomed->AddComponent<engine::AtlasSprite>();
+  block->SetAtlas("ui");
+  block->SetSprite(sprite->spriteName);
+  block->sortingOrder = 40;
+  doomed->transform().SetPosition({3.1f, 1.9f, 0});
+  sim.Step(2);
+
+  star->transform().SetPosition({-1.65f, 0.93f, 0});
+  ExpectPartialEqualsFull(sim, "moving-sprite", dir);
+  text->color.a = 0.45f;
+  engine::Redraw::Mark();
+  ExpectPartialEqualsFull(sim, "fading-text", dir);
+  GameObject::Destroy(doomed);
+  ExpectPartialEqualsFull(sim, "destroyed-object", dir);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+TEST(PartialRedraw, OnlyTheChangedRectangleIsRedrawn) {
+  engine::Simulation sim;
+  StartLevelMap(sim);
+  sim.RunFor(6);
+  auto* backend = dynamic_cast<engine::SdlBackend*>(sim.runtime().backend());
+  ASSERT_TRUE(backend);
+  GameObject* dot = GameObject::Create("Dot");
+  auto* sprite = dot->AddComponent<engine::AtlasSprite>();
+  sprite->SetAtlas("ui");
+  sprite->SetSprite(SmallSprite(*sprite));
+  sprite->size = {0.5f, 0.5f};
+  sprite->sortingOrder = 50;
+  sim.Step(2);
+  const auto shown = sim.runtime().framesPresented();
+  sim.Step(3);
+  EXPECT_EQ(sim.runtime().framesPresented(), shown) << "frames with no change were drawn";
+  dot->transform().SetPosition({0.25f, 0, 0});
+  sim.Step();
+  ASSERT_EQ(sim.runtime().framesPresented(), shown + 1);
+  const auto& damage = backend->frameMemory().damage();
+  ASSERT_EQ(damage.size(), 1u);
+  // The old and the new place of a 32 px sprite moved by 16 px, and a pixel of slack round them.
+  EXPECT_LE(damage[0].width(), 32 + 16 + 4);
+  EXPECT_LE(damage[0].height(), 32 + 4);
+}
+
+}  // namespace
