@@ -1,8 +1,8 @@
 #include "engine/ui/ui_panel.h"
-#include "engine/scene/type_builder.h"
 
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/type_builder.h"
 #include "engine/ui/ui_package.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "game/content/android_app_config.h"
-#include "engine/scene/type_builder.h"
 
+#include "engine/scene/type_builder.h"
 #include "game/core/global_variable.h"
 #include "game/core/global_variable_android.h"
 

@@ -1,7 +1,7 @@
 #include "game/content/app_config_data_control.h"
-#include "engine/scene/type_builder.h"
 
 #include "engine/scene/game_object.h"
+#include "engine/scene/type_builder.h"
 #include "game/content/load_app_config.h"
 
 namespace game {

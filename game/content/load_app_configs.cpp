@@ -1,9 +1,9 @@
 #include "game/content/load_app_configs.h"
-#include "engine/scene/type_builder.h"
 
 #include "engine/core/log.h"
 #include "engine/net/http_client.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/scene/type_builder.h"
 #include "game/content/json_text.h"
 #include "game/core/global_variable.h"
 #include "game/core/global_variable_android.h"

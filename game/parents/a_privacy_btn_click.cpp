@@ -1,6 +1,6 @@
 #include "game/parents/a_privacy_btn_click.h"
-#include "engine/scene/type_builder.h"
 
+#include "engine/scene/type_builder.h"
 #include "game/core/global_variable.h"
 #include "game/core/global_variable_android.h"
 #include "game/services/game_utility.h"

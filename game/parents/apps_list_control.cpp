@@ -1,5 +1,4 @@
 #include "game/parents/apps_list_control.h"
-#include "engine/scene/type_builder.h"
 
 #include <algorithm>
 #include <limits>
@@ -15,6 +14,7 @@
 #include "engine/net/http_client.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/type_builder.h"
 #include "engine/ui/ui_node.h"
 #include "engine/ui/ui_package.h"
 #include "engine/ui/ui_widgets.h"

@@ -1,9 +1,9 @@
 #include "game/parents/apps_list_item.h"
-#include "engine/scene/type_builder.h"
 
 #include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/type_builder.h"
 #include "engine/ui/ui_widgets.h"
 #include "game/content/json_text.h"
 #include "game/core/global_variable.h"

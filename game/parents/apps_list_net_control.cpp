@@ -1,5 +1,4 @@
 #include "game/parents/apps_list_net_control.h"
-#include "engine/scene/type_builder.h"
 
 #include "engine/bundle/bundle.h"
 #include "engine/bundle/bundle_asset_source.h"
@@ -8,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/type_builder.h"
 #include "engine/ui/ui_node.h"
 #include "engine/ui/ui_package.h"
 #include "engine/ui/ui_widgets.h"

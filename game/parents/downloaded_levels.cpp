@@ -1,5 +1,4 @@
 #include "game/parents/downloaded_levels.h"
-#include "engine/scene/type_builder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,6 +8,7 @@
 #include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/type_builder.h"
 #include "game/content/json_text.h"
 #include "game/content/load_app_config.h"
 #include "game/core/game_manager.h"

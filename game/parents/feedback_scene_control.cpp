@@ -1,11 +1,11 @@
 #include "game/parents/feedback_scene_control.h"
-#include "engine/scene/type_builder.h"
 
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/type_builder.h"
 #include "engine/ui/ui_panel.h"
 #include "engine/ui/ui_widgets.h"
 #include "game/parents/panel_wiring.h"

@@ -1,9 +1,9 @@
 #include "game/parents/panel_wiring.h"
-#include "engine/scene/type_builder.h"
 
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/type_builder.h"
 #include "engine/ui/ui_panel.h"
 #include "engine/ui/ui_widgets.h"
 #include "game/core/global_variable.h"

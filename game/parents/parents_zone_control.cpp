@@ -1,5 +1,4 @@
 #include "game/parents/parents_zone_control.h"
-#include "engine/scene/type_builder.h"
 
 #include <algorithm>
 
@@ -7,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/dialogs.h"
 #include "engine/render/text_mesh.h"
+#include "engine/scene/type_builder.h"
 #include "game/core/global_variable.h"
 #include "game/parents/downloaded_levels.h"
 #include "game/presentation/game_utility_ui.h"

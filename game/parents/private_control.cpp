@@ -1,11 +1,11 @@
 #include "game/parents/private_control.h"
-#include "engine/scene/type_builder.h"
 
 #include "engine/app/runtime.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/type_builder.h"
 #include "engine/ui/ui_node.h"
 #include "engine/ui/ui_panel.h"
 #include "engine/ui/ui_widgets.h"

@@ -1,9 +1,9 @@
 #include "game/parents/private_page_control.h"
-#include "engine/scene/type_builder.h"
 
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/type_builder.h"
 #include "engine/ui/ui_widgets.h"
 #include "engine/ui/web_view.h"
 #include "game/core/global_variable.h"

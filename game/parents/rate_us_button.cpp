@@ -1,9 +1,9 @@
 #include "game/parents/rate_us_button.h"
-#include "engine/scene/type_builder.h"
 
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/platform/platform.h"
+#include "engine/scene/type_builder.h"
 #include "engine/tween/tween.h"
 #include "game/core/game_manager.h"
 #include "game/core/global_variable.h"

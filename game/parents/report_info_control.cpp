@@ -1,15 +1,15 @@
 #include "game/parents/report_info_control.h"
-#include "engine/scene/type_builder.h"
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/log.h"
-#include "engine/platform/paths.h"
 #include "engine/core/platform_info.h"
+#include "engine/platform/paths.h"
 #include "engine/render/screen.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/type_builder.h"
 #include "game/parents/panel_wiring.h"
 #include "game/services/game_utility.h"
 

@@ -1,11 +1,11 @@
 #include "game/parents/update_tip_control.h"
-#include "engine/scene/type_builder.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/type_builder.h"
 #include "game/core/global_variable.h"
 #include "game/core/global_variable_android.h"
 #include "game/parents/panel_wiring.h"

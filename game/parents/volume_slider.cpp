@@ -1,5 +1,4 @@
 #include "game/parents/volume_slider.h"
-#include "engine/scene/type_builder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/text_mesh.h"
+#include "engine/scene/type_builder.h"
 #include "game/settings/sound_volume.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "game/play/ballon_control.h"
-#include "engine/scene/type_builder.h"
 
 #include "engine/audio/sound_manager.h"
+#include "engine/scene/type_builder.h"
 #include "game/services/game_utility.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #include "game/play/level_btn_control.h"
-#include "engine/scene/type_builder.h"
 
 #include "engine/core/log.h"
 #include "engine/input/box_collider.h"
+#include "engine/scene/type_builder.h"
 #include "game/core/global_variable.h"
 #include "game/services/game_utility.h"
 

@@ -27,6 +27,18 @@ engine::Vec3 PointerWorld();
 
 // The first object of the scene with this name, inactive ones included.
 engine::GameObject* FindSceneObject(const std::string& name);
+
+// A level's controller: a downloaded level's is found by type, a built-in
+// level's sits on the object "GameControl".
+template <class Control, bool downloaded>
+Control* FindLevelControl() {
+  if constexpr (downloaded) {
+    return engine::GameObject::FindObjectOfType<Control>();
+  } else {
+    engine::GameObject* owner = engine::GameObject::Find("GameControl");
+    return owner ? owner->GetComponent<Control>() : nullptr;
+  }
+}
 bool CurrentSceneIs(std::string_view scene);
 // A built-in sound that is there to play; missing ones are skipped quietly.
 bool SoundLoads(const std::string& path);

@@ -1,11 +1,11 @@
 #include "game/play/mark_button.h"
-#include "engine/scene/type_builder.h"
 
 #include <string>
 
 #include "engine/audio/sound_manager.h"
 #include "engine/core/log.h"
 #include "engine/input/box_collider.h"
+#include "engine/scene/type_builder.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
 #include "game/play/game_control.h"
@@ -18,12 +18,7 @@ namespace game {
 
 template <class Control, bool downloaded>
 void MarkButton<Control, downloaded>::FindControl() {
-  if constexpr (downloaded) {
-    gameControl.Reset(engine::GameObject::FindObjectOfType<Control>());
-  } else {
-    engine::GameObject* owner = engine::GameObject::Find("GameControl");
-    gameControl.Reset(owner ? owner->GetComponent<Control>() : nullptr);
-  }
+  gameControl.Reset(play::FindLevelControl<Control, downloaded>());
 }
 
 template <class Control, bool downloaded>

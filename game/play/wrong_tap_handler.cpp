@@ -1,8 +1,8 @@
 #include "game/play/wrong_tap_handler.h"
-#include "engine/scene/type_builder.h"
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/scene/type_builder.h"
 #include "engine/tween/tween.h"
 #include "game/play/game_control.h"
 #include "game/play/level_net1_game_control.h"
@@ -12,12 +12,7 @@ namespace game {
 
 template <class Control, bool downloaded>
 void WrongTapHandler<Control, downloaded>::FindControl() {
-  if constexpr (downloaded) {
-    gameControl.Reset(engine::GameObject::FindObjectOfType<Control>());
-  } else {
-    engine::GameObject* owner = engine::GameObject::Find("GameControl");
-    gameControl.Reset(owner ? owner->GetComponent<Control>() : nullptr);
-  }
+  gameControl.Reset(play::FindLevelControl<Control, downloaded>());
 }
 
 template <class Control, bool downloaded>

@@ -1,9 +1,9 @@
 #include "game/presentation/atlas_camera_multi_platform_control.h"
-#include "engine/scene/type_builder.h"
 
 #include "engine/core/log.h"
 #include "engine/core/platform_info.h"
 #include "engine/render/camera.h"
+#include "engine/scene/type_builder.h"
 #include "game/presentation/screen_fit.h"
 
 namespace game {

@@ -1,4 +1,5 @@
 #include "game/presentation/object_offset_for_iphone_x.h"
+
 #include "engine/scene/type_builder.h"
 
 namespace game {

@@ -1,4 +1,5 @@
 #include "game/presentation/ui_fit_for_screen.h"
+
 #include "engine/scene/type_builder.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #include "game/screens/btn_level_map.h"
-#include "engine/scene/type_builder.h"
 
 #include "engine/audio/sound_manager.h"
 #include "engine/render/text_mesh.h"
+#include "engine/scene/type_builder.h"
 #include "game/content/json_text.h"
 #include "game/core/game_manager.h"
 #include "game/core/global_variable.h"

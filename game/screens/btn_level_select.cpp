@@ -1,6 +1,6 @@
 #include "game/screens/btn_level_select.h"
-#include "engine/scene/type_builder.h"
 
+#include "engine/scene/type_builder.h"
 #include "game/presentation/game_utility_ui.h"
 #include "game/services/game_utility.h"
 

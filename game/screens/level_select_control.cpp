@@ -1,6 +1,6 @@
 #include "game/screens/level_select_control.h"
-#include "engine/scene/type_builder.h"
 
+#include "engine/scene/type_builder.h"
 #include "game/core/global_variable.h"
 #include "game/presentation/game_utility_ui.h"
 #include "game/services/game_utility.h"

@@ -1,7 +1,7 @@
 #include "game/screens/load_next_scene_object.h"
-#include "engine/scene/type_builder.h"
 
 #include "engine/core/math.h"
+#include "engine/scene/type_builder.h"
 #include "engine/tween/tween.h"
 
 namespace game {

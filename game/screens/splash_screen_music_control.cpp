@@ -1,7 +1,7 @@
 #include "game/screens/splash_screen_music_control.h"
-#include "engine/scene/type_builder.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/scene/type_builder.h"
 #include "game/core/game_manager.h"
 #include "game/core/global_variable.h"
 

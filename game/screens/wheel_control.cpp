@@ -1,6 +1,6 @@
 #include "game/screens/wheel_control.h"
-#include "engine/scene/type_builder.h"
 
+#include "engine/scene/type_builder.h"
 #include "engine/tween/tween.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "game/settings/a_setting_scene.h"
-#include "engine/scene/type_builder.h"
 
 #include "engine/core/math.h"
+#include "engine/scene/type_builder.h"
 #include "game/core/global_variable_android.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #include "game/settings/bg_sound_control.h"
-#include "engine/scene/type_builder.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/scene/type_builder.h"
 #include "game/core/game_manager.h"
 #include "game/core/global_variable.h"
 

@@ -1,6 +1,6 @@
 #include "game/settings/language_btn_control.h"
-#include "engine/scene/type_builder.h"
 
+#include "engine/scene/type_builder.h"
 #include "game/core/game_manager.h"
 #include "game/core/global_variable.h"
 #include "game/services/game_utility.h"

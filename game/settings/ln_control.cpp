@@ -1,9 +1,9 @@
 #include "game/settings/ln_control.h"
-#include "engine/scene/type_builder.h"
 
 #include <string>
 
 #include "engine/render/atlas_sprite.h"
+#include "engine/scene/type_builder.h"
 #include "game/core/game_manager.h"
 #include "game/core/global_variable.h"
 #include "game/services/game_utility.h"

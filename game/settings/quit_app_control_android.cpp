@@ -1,10 +1,10 @@
 #include "game/settings/quit_app_control_android.h"
-#include "engine/scene/type_builder.h"
 
 #include "engine/app/runtime.h"
 #include "engine/core/log.h"
 #include "engine/core/platform_info.h"
 #include "engine/input/input.h"
+#include "engine/scene/type_builder.h"
 
 namespace game {
 

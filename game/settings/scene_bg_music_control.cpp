@@ -1,8 +1,8 @@
 #include "game/settings/scene_bg_music_control.h"
-#include "engine/scene/type_builder.h"
 
 #include "engine/audio/sound_manager.h"
 #include "engine/core/log.h"
+#include "engine/scene/type_builder.h"
 #include "game/core/global_variable.h"
 #include "game/settings/sound_volume.h"
 

@@ -1,9 +1,9 @@
 #include "game/settings/setting_bg_music_control.h"
-#include "engine/scene/type_builder.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/core/log.h"
+#include "engine/scene/type_builder.h"
 #include "game/core/game_manager.h"
 #include "game/core/global_variable.h"
 #include "game/settings/sound_volume.h"
