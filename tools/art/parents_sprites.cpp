@@ -11,23 +11,13 @@ namespace {
 
 using namespace palette;
 
-struct Words {
-  const char* stem;
-  const char* sc;
-  const char* tc;
-};
-
 // Dark writing on the cream cards: grown-ups read it, so no sticker look.
 const TextStyle kLabel{50, Hex(0x5a4b6e), false, Hex(0x5a4b6e)};
 const TextStyle kHeading{58, kWhite, false, Hex(0x6a55a8)};
 
 Sprite Board(const std::string& name, const std::string& text) {
   return MakeSprite(name, 620, 150, [text](cairo_t* cr) {
-    PathRoundRect(cr, 20, 22, 580, 116, 58);
-    SetColour(cr, Darker(kPurple, 0.45));
-    cairo_fill(cr);
-    PathRoundRect(cr, 20, 12, 580, 116, 58);
-    FillOutlinedShaded(cr, kPurple, 7, 12, 128);
+    RaisedRoundRect(cr, 20, 12, 580, 116, 58, 10, kPurple, 0.45, 7);
     DrawShine(cr, 90, 38, 36, 10, -0.1);
     DrawText(cr, text, 310, 70, TextStyle{70, kWhite, false});
   });
@@ -50,19 +40,13 @@ Sprite Card() {
     cairo_restore(cr);
     cairo_move_to(cr, 10, 114);
     cairo_line_to(cr, 502, 114);
-    SetColour(cr, kOutline);
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
+    StrokeOutline(cr, 4);
   });
 }
 
 Sprite Pill(const std::string& name, const std::string& text, Rgb colour, int w) {
   return MakeSprite(name, w, 120, [text, colour, w](cairo_t* cr) {
-    PathRoundRect(cr, 8, 16, w - 16, 96, 48);
-    SetColour(cr, Darker(colour, 0.4));
-    cairo_fill(cr);
-    PathRoundRect(cr, 8, 8, w - 16, 96, 48);
-    FillOutlinedShaded(cr, colour, 6, 8, 104);
+    RaisedRoundRect(cr, 8, 8, w - 16, 96, 48, 8, colour, 0.4, 6);
     DrawShine(cr, 52, 30, 20, 7, -0.2);
     double tw = 0, th = 0;
     TextStyle style{46, kWhite, false};
@@ -75,11 +59,7 @@ Sprite Pill(const std::string& name, const std::string& text, Rgb colour, int w)
 
 Sprite RatePill(const std::string& name, const std::string& text) {
   return MakeSprite(name, 380, 120, [text](cairo_t* cr) {
-    PathRoundRect(cr, 8, 16, 364, 96, 48);
-    SetColour(cr, Darker(kYellow, 0.45));
-    cairo_fill(cr);
-    PathRoundRect(cr, 8, 8, 364, 96, 48);
-    FillOutlinedShaded(cr, kYellow, 6, 8, 104);
+    RaisedRoundRect(cr, 8, 8, 364, 96, 48, 8, kYellow, 0.45, 6);
     PathStar(cr, 62, 56, 32, 15, 5, 0);
     FillOutlined(cr, kOrange, 5);
     DrawText(cr, text, 216, 57, TextStyle{44, kWhite, false, Hex(0x9a5a12)});
@@ -128,30 +108,17 @@ void Note(cairo_t* cr) {
   PathEllipse(cr, 34, 70, 16, 12);
   PathEllipse(cr, 74, 62, 16, 12);
   FillOutlined(cr, kPurple, 4);
-  cairo_move_to(cr, 48, 70);
-  cairo_line_to(cr, 48, 22);
-  cairo_line_to(cr, 88, 14);
-  cairo_line_to(cr, 88, 62);
-  SetColour(cr, kOutline);
-  cairo_set_line_width(cr, 7);
-  cairo_stroke(cr);
+  PathPolyline(cr, {{48, 70}, {48, 22}, {88, 14}, {88, 62}}, false);
+  StrokeOutline(cr, 7);
 }
 
 void Speaker(cairo_t* cr) {
-  cairo_move_to(cr, 16, 38);
-  cairo_line_to(cr, 36, 38);
-  cairo_line_to(cr, 60, 16);
-  cairo_line_to(cr, 60, 84);
-  cairo_line_to(cr, 36, 62);
-  cairo_line_to(cr, 16, 62);
-  cairo_close_path(cr);
+  PathPolyline(cr, {{16, 38}, {36, 38}, {60, 16}, {60, 84}, {36, 62}, {16, 62}}, true);
   FillOutlined(cr, kTeal, 5);
   for (double r : {16.0, 30.0}) {
     cairo_new_path(cr);
     cairo_arc(cr, 62, 50, r, -0.8, 0.8);
-    SetColour(cr, kOutline);
-    cairo_set_line_width(cr, 6);
-    cairo_stroke(cr);
+    StrokeOutline(cr, 6);
   }
 }
 
@@ -160,11 +127,7 @@ void Speaker(cairo_t* cr) {
 Sprite Switch(const std::string& name, bool on, const std::string& word) {
   return MakeSprite(name, 200, 104, [on, word](cairo_t* cr) {
     const Rgb track = on ? kGreen : Hex(0xd9d2ea);
-    PathRoundRect(cr, 6, 12, 188, 86, 43);
-    SetColour(cr, Darker(track, 0.4));
-    cairo_fill(cr);
-    PathRoundRect(cr, 6, 6, 188, 86, 43);
-    FillOutlinedShaded(cr, track, 6, 6, 92);
+    RaisedRoundRect(cr, 6, 6, 188, 86, 43, 6, track, 0.4, 6);
     const double knob = on ? 149 : 51;
     PathEllipse(cr, knob, 49, 34, 34);
     SetColour(cr, kOutline, 0.18);
@@ -244,18 +207,12 @@ std::vector<AtlasContent> BuildParentsAtlases() {
   const Words headings[] = {{"pzSound", "声音", "聲音"},
                             {"pzProgress", "游戏进度", "遊戲進度"},
                             {"pzDownloads", "下载的关卡", "下載的關卡"}};
-  for (const Words& w : headings) {
-    s.push_back(TextSprite(std::string(w.stem) + "-sc", w.sc, kHeading));
-    s.push_back(TextSprite(std::string(w.stem) + "-tc", w.tc, kHeading));
-  }
+  for (const Words& w : headings) AddScriptTexts(s, w, kHeading);
   const Words labels[] = {{"pzMusic", "音乐", "音樂"},       {"pzVoice", "语音和音效", "語音和音效"},
                           {"pzLv1", "简单", "簡單"},         {"pzLv2", "中等", "中等"},
                           {"pzLv3", "困难", "困難"},         {"pzTotal", "全部缓存", "全部緩存"},
                           {"pzZoom", "放大图片", "放大圖片"}};
-  for (const Words& w : labels) {
-    s.push_back(TextSprite(std::string(w.stem) + "-sc", w.sc, kLabel));
-    s.push_back(TextSprite(std::string(w.stem) + "-tc", w.tc, kLabel));
-  }
+  for (const Words& w : labels) AddScriptTexts(s, w, kLabel);
   const struct {
     const char* stem;
     const char* sc;

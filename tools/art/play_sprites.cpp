@@ -112,13 +112,6 @@ Sprite HintButton() {
   });
 }
 
-Sprite BackButton(const std::string& name, Rgb colour) {
-  return RoundButton(name, colour, [](cairo_t* cr) {
-    BackArrowPath(cr, 70, 70, 1.0);
-    FillOutlined(cr, Rgb{1, 1, 1}, 5);
-  });
-}
-
 Sprite Sun() {
   return MakeSprite("xiaohu", 208, 208, [](cairo_t* cr) {
     const double c = 104;

@@ -12,13 +12,6 @@ namespace {
 
 using namespace palette;
 
-// Each script's spelling of the same words.
-struct Words {
-  const char* stem;
-  const char* sc;
-  const char* tc;
-};
-
 Sprite Title(const std::string& name, const std::vector<std::string>& chars) {
   // Each character on its own toy block, the blocks leaning this way and that.
   const Rgb colours[] = {kRed, kOrange, kYellow, kGreen, kBlue, kPurple};
@@ -31,11 +24,7 @@ Sprite Title(const std::string& name, const std::vector<std::string>& chars) {
       cairo_save(cr);
       cairo_translate(cr, x, y);
       cairo_rotate(cr, (i % 2 == 0 ? -0.07 : 0.07));
-      PathRoundRect(cr, -kBlock / 2, -kBlock / 2 + 10, kBlock, kBlock, 30);
-      SetColour(cr, Darker(colours[i % 6], 0.45));
-      cairo_fill(cr);
-      PathRoundRect(cr, -kBlock / 2, -kBlock / 2, kBlock, kBlock, 30);
-      FillOutlinedShaded(cr, colours[i % 6], 7, -kBlock / 2, kBlock / 2);
+      RaisedRoundRect(cr, -kBlock / 2, -kBlock / 2, kBlock, kBlock, 30, 10, colours[i % 6], 0.45, 7);
       DrawShine(cr, -kBlock * 0.28, -kBlock * 0.34, 20, 8, -0.3);
       DrawText(cr, chars[i], 0, 2, TextStyle{118, kWhite, false});
       cairo_restore(cr);
@@ -149,11 +138,7 @@ Sprite LevelButton(const std::string& name, Rgb colour, bool pressed) {
 
 Sprite LockButton() {
   return MakeSprite("lockBtn", 152, 152, [](cairo_t* cr) {
-    PathRoundRect(cr, 10, 18, 132, 128, 30);
-    SetColour(cr, Darker(kGrey, 0.45));
-    cairo_fill(cr);
-    PathRoundRect(cr, 10, 8, 132, 128, 30);
-    FillOutlinedShaded(cr, kGrey, 6, 8, 136);
+    RaisedRoundRect(cr, 10, 8, 132, 128, 30, 10, kGrey, 0.45, 6);
     cairo_new_path(cr);
     cairo_arc(cr, 76, 64, 20, M_PI, 2 * M_PI);
     cairo_line_to(cr, 96, 74);
@@ -176,11 +161,7 @@ Sprite LockButton() {
 
 Sprite GroupButton(const std::string& name, const std::string& text, Rgb colour, int stars) {
   return MakeSprite(name, 480, 176, [text, colour, stars](cairo_t* cr) {
-    PathRoundRect(cr, 8, 20, 464, 148, 74);
-    SetColour(cr, Darker(colour, 0.45));
-    cairo_fill(cr);
-    PathRoundRect(cr, 8, 8, 464, 148, 74);
-    FillOutlinedShaded(cr, colour, 7, 8, 156);
+    RaisedRoundRect(cr, 8, 8, 464, 148, 74, 12, colour, 0.45, 7);
     PathRoundRect(cr, 50, 20, 300, 24, 12);
     SetColour(cr, Rgb{1, 1, 1}, 0.35);
     cairo_fill(cr);
@@ -197,11 +178,7 @@ Sprite GroupButton(const std::string& name, const std::string& text, Rgb colour,
 Sprite Toggle(const std::string& name, bool on) {
   return MakeSprite(name, 224, 116, [on](cairo_t* cr) {
     const Rgb track = on ? kGreen : Hex(0xcfcadb);
-    PathRoundRect(cr, 8, 14, 208, 94, 47);
-    SetColour(cr, Darker(track, 0.4));
-    cairo_fill(cr);
-    PathRoundRect(cr, 8, 8, 208, 94, 47);
-    FillOutlinedShaded(cr, track, 6, 8, 102);
+    RaisedRoundRect(cr, 8, 8, 208, 94, 47, 6, track, 0.4, 6);
     const double kx = on ? 164 : 60;
     PathEllipse(cr, kx, 55, 36, 36);
     FillOutlinedShaded(cr, kWhite, 6, 19, 91);
@@ -241,11 +218,7 @@ Sprite Banner(const std::string& name, const std::string& text, Rgb colour) {
 Sprite Pill(const std::string& name, const std::string& text, bool active) {
   return MakeSprite(name, 208, 112, [text, active](cairo_t* cr) {
     const Rgb c = active ? kOrange : Hex(0xd9d4e4);
-    PathRoundRect(cr, 8, 14, 192, 90, 45);
-    SetColour(cr, Darker(c, 0.4));
-    cairo_fill(cr);
-    PathRoundRect(cr, 8, 8, 192, 90, 45);
-    FillOutlinedShaded(cr, c, 6, 8, 98);
+    RaisedRoundRect(cr, 8, 8, 192, 90, 45, 6, c, 0.4, 6);
     DrawText(cr, text, 104, 53,
              TextStyle{52, active ? kWhite : Hex(0x8c86a0), false, active ? kOutline : Hex(0x8c86a0)});
   });
@@ -461,10 +434,7 @@ std::vector<AtlasContent> BuildUiAtlases() {
       "btnSettings", kBlue, [](cairo_t* cr) { Gear(cr, 72, 70, 36); }, 160));
   s.push_back(RoundButton("btnPrev", kYellow, [](cairo_t* cr) { Chevron(cr, 70, 70, -1); }));
   s.push_back(RoundButton("btnNext", kYellow, [](cairo_t* cr) { Chevron(cr, 74, 70, 1); }));
-  s.push_back(RoundButton("btnBackUi", kOrange, [](cairo_t* cr) {
-    BackArrowPath(cr, 70, 70, 1.0);
-    FillOutlined(cr, Rgb{1, 1, 1}, 5);
-  }));
+  s.push_back(BackButton("btnBackUi", kOrange));
   s.push_back(LevelButton("lowbtn01", kGreen, false));
   s.push_back(LevelButton("lowbtn02", kGreen, true));
   s.push_back(LevelButton("midbtn01", kBlue, false));
@@ -491,11 +461,8 @@ std::vector<AtlasContent> BuildUiAtlases() {
   const TextStyle lit{60, kOrange, true};
   const TextStyle grey{60, Hex(0xc4bfd0), true, Hex(0x8c86a0)};
   for (const Words& w : captions) {
-    const std::string stem = w.stem;
-    s.push_back(TextSprite(stem + "-sc", w.sc, lit));
-    s.push_back(TextSprite(stem + "-tc", w.tc, lit));
-    s.push_back(TextSprite(stem + "Gray-sc", w.sc, grey));
-    s.push_back(TextSprite(stem + "Gray-tc", w.tc, grey));
+    AddScriptTexts(s, w, lit);
+    AddScriptTexts(s, w, grey, "Gray");
   }
   s.push_back(Banner("settingsTitle-sc", "设置", kBlue));
   s.push_back(Banner("settingsTitle-tc", "設置", kBlue));
@@ -508,11 +475,7 @@ std::vector<AtlasContent> BuildUiAtlases() {
 
   // The splash logo, in parts the splash animates one by one.
   s.push_back(MakeSprite("logoMain", 620, 220, [](cairo_t* cr) {
-    PathRoundRect(cr, 10, 20, 600, 190, 95);
-    SetColour(cr, Darker(kTeal, 0.45));
-    cairo_fill(cr);
-    PathRoundRect(cr, 10, 10, 600, 190, 95);
-    FillOutlinedShaded(cr, kTeal, 8, 10, 200);
+    RaisedRoundRect(cr, 10, 10, 600, 190, 95, 10, kTeal, 0.45, 8);
     // The gap after "sp" is where the popping "o" sits.
     DrawText(cr, "twinsp", 250, 105, TextStyle{96, kWhite, false});
     DrawText(cr, "t", 540, 100, TextStyle{96, kWhite, false});

@@ -21,14 +21,44 @@ Sprite RoundButton(const std::string& name, Rgb colour, const std::function<void
 }
 
 void BackArrowPath(cairo_t* cr, double cx, double cy, double s) {
-  cairo_move_to(cr, cx - 30 * s, cy);
-  cairo_line_to(cr, cx - 2 * s, cy - 26 * s);
-  cairo_line_to(cr, cx - 2 * s, cy - 12 * s);
-  cairo_line_to(cr, cx + 28 * s, cy - 12 * s);
-  cairo_line_to(cr, cx + 28 * s, cy + 12 * s);
-  cairo_line_to(cr, cx - 2 * s, cy + 12 * s);
-  cairo_line_to(cr, cx - 2 * s, cy + 26 * s);
-  cairo_close_path(cr);
+  PathPolyline(cr,
+               {{cx - 30 * s, cy},
+                {cx - 2 * s, cy - 26 * s},
+                {cx - 2 * s, cy - 12 * s},
+                {cx + 28 * s, cy - 12 * s},
+                {cx + 28 * s, cy + 12 * s},
+                {cx - 2 * s, cy + 12 * s},
+                {cx - 2 * s, cy + 26 * s}},
+               true);
+}
+
+Sprite BackButton(const std::string& name, Rgb colour) {
+  return RoundButton(name, colour, [](cairo_t* cr) {
+    BackArrowPath(cr, 70, 70, 1.0);
+    FillOutlined(cr, Rgb{1, 1, 1}, 5);
+  });
+}
+
+void RaisedRoundRect(cairo_t* cr, double x, double y, double w, double h, double radius, double lip, Rgb fill,
+                     double darken, double lineWidth) {
+  PathRoundRect(cr, x, y + lip, w, h, radius);
+  SetColour(cr, Darker(fill, darken));
+  cairo_fill(cr);
+  PathRoundRect(cr, x, y, w, h, radius);
+  FillOutlinedShaded(cr, fill, lineWidth, y, y + h);
+}
+
+void PathPolyline(cairo_t* cr, std::initializer_list<Point> points, bool closed) {
+  bool first = true;
+  for (const Point& p : points) {
+    if (first) {
+      cairo_move_to(cr, p.x, p.y);
+      first = false;
+    } else {
+      cairo_line_to(cr, p.x, p.y);
+    }
+  }
+  if (closed) cairo_close_path(cr);
 }
 
 namespace {
@@ -93,6 +123,13 @@ Sprite TextSprite(const std::string& name, const std::string& text, const TextSt
   MeasureText(text, style, w, h);
   const int iw = static_cast<int>(std::ceil(w)), ih = static_cast<int>(std::ceil(h));
   return MakeSprite(name, iw, ih, [&](cairo_t* cr) { DrawText(cr, text, iw / 2.0, ih / 2.0, style); });
+}
+
+void AddScriptTexts(std::vector<Sprite>& sprites, const Words& words, const TextStyle& style,
+                    const std::string& variant) {
+  const std::string stem = words.stem + variant;
+  sprites.push_back(TextSprite(stem + "-sc", words.sc, style));
+  sprites.push_back(TextSprite(stem + "-tc", words.tc, style));
 }
 
 }  // namespace art

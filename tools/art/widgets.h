@@ -3,7 +3,9 @@
 // Building blocks shared by the sprite sets: buttons and outlined writing.
 
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "tools/art/atlas.h"
 
@@ -14,6 +16,19 @@ Sprite RoundButton(const std::string& name, Rgb colour, const std::function<void
                    int size = 144);
 
 void BackArrowPath(cairo_t* cr, double cx, double cy, double s);
+// The round button with a white back arrow on it.
+Sprite BackButton(const std::string& name, Rgb colour);
+
+// A rounded slab lifted off the page: a darker copy of it `lip` px below, then
+// the shaded, outlined face on top.
+void RaisedRoundRect(cairo_t* cr, double x, double y, double w, double h, double radius, double lip, Rgb fill,
+                     double darken, double lineWidth);
+
+struct Point {
+  double x, y;
+};
+// The points joined in order; closed back to the first when `closed`.
+void PathPolyline(cairo_t* cr, std::initializer_list<Point> points, bool closed);
 
 // The font every piece of writing uses; it has both Chinese scripts.
 inline constexpr const char* kCjkFont = "WenQuanYi Micro Hei";
@@ -31,5 +46,15 @@ void MeasureText(const std::string& text, const TextStyle& style, double& width,
 void DrawText(cairo_t* cr, const std::string& text, double cx, double cy, const TextStyle& style);
 // A sprite holding only the text, sized to fit it.
 Sprite TextSprite(const std::string& name, const std::string& text, const TextStyle& style);
+
+// Each script's spelling of the same words.
+struct Words {
+  const char* stem;
+  const char* sc;
+  const char* tc;
+};
+// Text sprites "<stem><variant>-sc" and "<stem><variant>-tc", in that order.
+void AddScriptTexts(std::vector<Sprite>& sprites, const Words& words, const TextStyle& style,
+                    const std::string& variant = "");
 
 }  // namespace art

@@ -18,11 +18,7 @@ using namespace art::palette;
 // A soft paper card with a thick outline and a darker lip below.
 Sprite Card(const std::string& name, int w, int h, Rgb fill, double radius) {
   return MakeSprite(name, w, h, [=](cairo_t* cr) {
-    PathRoundRect(cr, 8, 16, w - 16, h - 22, radius);
-    SetColour(cr, Darker(fill, 0.35));
-    cairo_fill(cr);
-    PathRoundRect(cr, 8, 6, w - 16, h - 22, radius);
-    FillOutlinedShaded(cr, fill, 7, 6, h - 16);
+    RaisedRoundRect(cr, 8, 6, w - 16, h - 22, radius, 10, fill, 0.35, 7);
   });
 }
 
@@ -30,20 +26,14 @@ Sprite Card(const std::string& name, int w, int h, Rgb fill, double radius) {
 Sprite ConsentPanel() {
   const int w = 1320, h = 1040;
   return MakeSprite("panel", w, h, [=](cairo_t* cr) {
-    PathRoundRect(cr, 10, 22, w - 20, h - 30, 60);
-    SetColour(cr, Darker(kCream, 0.4));
-    cairo_fill(cr);
-    PathRoundRect(cr, 10, 8, w - 20, h - 30, 60);
-    FillOutlinedShaded(cr, kCream, 8, 8, h - 22);
+    RaisedRoundRect(cr, 10, 8, w - 20, h - 30, 60, 14, kCream, 0.4, 8);
     PathRoundRect(cr, 10, 8, w - 20, 150, 60);
     cairo_rectangle(cr, 10, 100, w - 20, 58);
     SetColour(cr, kOrange);
     cairo_fill(cr);
     cairo_move_to(cr, 14, 158);
     cairo_line_to(cr, w - 14, 158);
-    SetColour(cr, kOutline);
-    cairo_set_line_width(cr, 6);
-    cairo_stroke(cr);
+    StrokeOutline(cr, 6);
     const Rgb dots[] = {kRed, kYellow, kGreen, kBlue, kPurple, kPink};
     for (int i = 0; i < 14; ++i) {
       PathEllipse(cr, 90 + i * (w - 180) / 13.0, 190, 9, 9);
@@ -57,11 +47,7 @@ Sprite ConsentPanel() {
 Sprite Pill(const std::string& name, const std::string& words, Rgb colour) {
   const int w = 440, h = 150;
   return MakeSprite(name, w, h, [=](cairo_t* cr) {
-    PathRoundRect(cr, 8, 20, w - 16, h - 28, 60);
-    SetColour(cr, Darker(colour, 0.45));
-    cairo_fill(cr);
-    PathRoundRect(cr, 8, 8, w - 16, h - 28, 60);
-    FillOutlinedShaded(cr, colour, 7, 8, h - 20);
+    RaisedRoundRect(cr, 8, 8, w - 16, h - 28, 60, 12, colour, 0.45, 7);
     DrawShine(cr, 70, 36, 26, 9, -0.2);
     DrawText(cr, words, w / 2.0, h / 2.0 - 6, TextStyle{62, kWhite, true});
   });
@@ -83,38 +69,24 @@ void Cross(cairo_t* cr, double cx, double cy, double s) {
 void Envelope(cairo_t* cr) {
   PathRoundRect(cr, 34, 44, 76, 54, 8);
   FillOutlined(cr, kWhite, 5);
-  cairo_move_to(cr, 36, 48);
-  cairo_line_to(cr, 72, 76);
-  cairo_line_to(cr, 108, 48);
-  SetColour(cr, kOutline);
-  cairo_set_line_width(cr, 5);
-  cairo_stroke(cr);
+  PathPolyline(cr, {{36, 48}, {72, 76}, {108, 48}}, false);
+  StrokeOutline(cr, 5);
 }
 
 void House(cairo_t* cr) {
-  cairo_move_to(cr, 72, 30);
-  cairo_line_to(cr, 112, 66);
-  cairo_line_to(cr, 100, 66);
-  cairo_line_to(cr, 100, 106);
-  cairo_line_to(cr, 44, 106);
-  cairo_line_to(cr, 44, 66);
-  cairo_line_to(cr, 32, 66);
-  cairo_close_path(cr);
+  PathPolyline(cr, {{72, 30}, {112, 66}, {100, 66}, {100, 106}, {44, 106}, {44, 66}, {32, 66}}, true);
   FillOutlined(cr, kWhite, 5);
   PathRoundRect(cr, 63, 80, 18, 26, 4);
   FillOutlined(cr, kOrange, 4);
 }
 
 void UpArrow(cairo_t* cr) {
-  cairo_move_to(cr, 72, 30);
-  cairo_line_to(cr, 104, 66);
-  cairo_line_to(cr, 86, 66);
-  cairo_line_to(cr, 86, 104);
-  cairo_line_to(cr, 58, 104);
-  cairo_line_to(cr, 58, 66);
-  cairo_line_to(cr, 40, 66);
-  cairo_close_path(cr);
+  PathPolyline(cr, {{72, 30}, {104, 66}, {86, 66}, {86, 104}, {58, 104}, {58, 66}, {40, 66}}, true);
   FillOutlined(cr, kWhite, 5);
+}
+
+Sprite CloseButton() {
+  return RoundButton("btnClose", kOrange, [](cairo_t* cr) { Cross(cr, 72, 70, 22); });
 }
 
 // Icons of the maker's other apps: one toy picture each on a rounded tile.
@@ -267,11 +239,8 @@ AtlasContent ConsentAtlas() {
   // Both scripts write these words alike.
   s.push_back(Pill("btnYes", "同意", kGreen));
   s.push_back(Pill("btnNo", "不同意", kGrey));
-  s.push_back(RoundButton("btnClose", kOrange, [](cairo_t* cr) { Cross(cr, 72, 70, 22); }));
-  s.push_back(RoundButton("btnBack", kOrange, [](cairo_t* cr) {
-    BackArrowPath(cr, 70, 70, 1.0);
-    FillOutlined(cr, Rgb{1, 1, 1}, 5);
-  }));
+  s.push_back(CloseButton());
+  s.push_back(BackButton("btnBack", kOrange));
   s.push_back(RoundButton("btnHome", kGreen, House));
   s.push_back(RoundButton("btnMail", kBlue, Envelope));
   s.push_back(RoundButton("btnUpdate", kPurple, UpArrow));
@@ -285,7 +254,7 @@ AtlasContent AppsListAtlas() {
   s.push_back(Card("itemCard", 1600, 260, kWhite, 50));
   s.push_back(TitleImage("title-sc", "更多游戏"));
   s.push_back(TitleImage("title-tc", "更多遊戲"));
-  s.push_back(RoundButton("btnClose", kOrange, [](cairo_t* cr) { Cross(cr, 72, 70, 22); }));
+  s.push_back(CloseButton());
   s.push_back(AppIcon("icon_puzzle", kBlue, PuzzlePiece));
   s.push_back(AppIcon("icon_fish", kTeal, Fish));
   s.push_back(AppIcon("icon_balloon", kSky, Balloons));
