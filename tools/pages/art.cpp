@@ -119,10 +119,7 @@ void PuzzlePiece(cairo_t* cr) {
 void Fish(cairo_t* cr) {
   PathEllipse(cr, 100, 110, 52, 36);
   FillOutlined(cr, kOrange, 6);
-  cairo_move_to(cr, 146, 110);
-  cairo_line_to(cr, 182, 84);
-  cairo_line_to(cr, 182, 136);
-  cairo_close_path(cr);
+  PathPolyline(cr, {{146, 110}, {182, 84}, {182, 136}}, true);
   FillOutlined(cr, kOrange, 6);
   PathEllipse(cr, 78, 102, 8, 8);
   SetColour(cr, kOutline);
@@ -141,9 +138,7 @@ void Balloons(cairo_t* cr) {
   for (const auto& e : b) {
     cairo_move_to(cr, e.x, e.y + 34);
     cairo_curve_to(cr, e.x - 8, e.y + 60, e.x + 8, e.y + 80, 110, 184);
-    SetColour(cr, kOutline);
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
+    StrokeOutline(cr, 4);
   }
   for (const auto& e : b) {
     PathEllipse(cr, e.x, e.y, 28, 34);
@@ -157,10 +152,7 @@ void Duck(cairo_t* cr) {
   FillOutlined(cr, kYellow, 6);
   PathEllipse(cr, 84, 82, 32, 32);
   FillOutlined(cr, kYellow, 6);
-  cairo_move_to(cr, 52, 84);
-  cairo_line_to(cr, 28, 92);
-  cairo_line_to(cr, 54, 100);
-  cairo_close_path(cr);
+  PathPolyline(cr, {{52, 84}, {28, 92}, {54, 100}}, true);
   FillOutlined(cr, kOrange, 5);
   PathEllipse(cr, 78, 76, 6, 6);
   SetColour(cr, kOutline);
@@ -194,10 +186,7 @@ void Shapes(cairo_t* cr) {
   FillOutlined(cr, kRed, 5);
   cairo_rectangle(cr, 118, 52, 56, 56);
   FillOutlined(cr, kBlue, 5);
-  cairo_move_to(cr, 110, 120);
-  cairo_line_to(cr, 146, 180);
-  cairo_line_to(cr, 74, 180);
-  cairo_close_path(cr);
+  PathPolyline(cr, {{110, 120}, {146, 180}, {74, 180}}, true);
   FillOutlined(cr, kGreen, 5);
 }
 
