@@ -60,6 +60,7 @@ LogCapture::~LogCapture() {
 
 void LogCapture::Add(LogLevel level, std::string_view text) {
   if (level < options_.minLevel) return;
+  if (options_.followThreshold && level < Log::Threshold()) return;
   std::lock_guard lock(mutex_);
   lines_.push_back(LogLine{level, std::string(text)});
   while (options_.capacity > 0 && lines_.size() > options_.capacity && firstSeq_ < pin_) {

@@ -43,6 +43,9 @@ class LogCapture {
   struct Options {
     LogLevel minLevel = LogLevel::Debug;
     size_t capacity = 0;
+    // Only what the run itself logs (at or above Log's threshold), for a
+    // capture that lives the whole run and must not hold the rest.
+    bool followThreshold = false;
   };
   LogCapture() : LogCapture(Options{}) {}
   explicit LogCapture(Options options);

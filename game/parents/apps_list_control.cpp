@@ -22,6 +22,7 @@
 #include "game/core/global_variable.h"
 #include "game/core/global_variable_android.h"
 #include "game/parents/apps_list_item.h"
+#include "game/parents/panel_wiring.h"
 #include "game/parents/press_animation.h"
 #include "game/presentation/game_utility_ui.h"
 #include "game/services/game_utility.h"
@@ -202,18 +203,10 @@ void AppsList_Control::UI_DataInit() {
       list->SetItemCount(static_cast<int>(appIds.size()));
     }
   }
-  if (engine::GameObject* close = main->FindChild("btnClose")) {
-    if (auto* b = close->GetComponent<engine::UIButton>()) {
-      engine::Ref<AppsList_Control> self(this);
-      engine::Ref<engine::GameObject> button(close);
-      b->AddClickHandler([self, button] {
-        GameUtility_UI::PlayButtonSound("btnClick");
-        PressAnimation(button.get(), 0.9f, [self] {
-          if (auto* c = self.get()) c->GoToHome();
-        });
-      });
-    }
-  }
+  engine::Ref<AppsList_Control> self(this);
+  OnPanelButton(main, "btnClose", [self] {
+    if (auto* c = self.get()) c->GoToHome();
+  });
 }
 
 void AppsList_Control::RenderListItem(int index, engine::GameObject* obj) {

@@ -14,6 +14,7 @@
 #include "game/content/json_text.h"
 #include "game/parents/apps_list_control.h"
 #include "game/parents/apps_list_item.h"
+#include "game/parents/panel_wiring.h"
 #include "game/parents/press_animation.h"
 #include "game/presentation/game_utility_ui.h"
 #include "game/services/game_utility.h"
@@ -92,18 +93,10 @@ void AppsList_NetControl::UI_DataInit() {
       list->SetItemCount(static_cast<int>(appIds.size()));
     }
   }
-  if (engine::GameObject* close = main->FindChild("btnClose")) {
-    if (auto* b = close->GetComponent<engine::UIButton>()) {
-      engine::Ref<AppsList_NetControl> self(this);
-      engine::Ref<engine::GameObject> button(close);
-      b->AddClickHandler([self, button] {
-        GameUtility_UI::PlayButtonSound("btnClick");
-        PressAnimation(button.get(), 0.9f, [self] {
-          if (auto* c = self.get()) c->GoToHome();
-        });
-      });
-    }
-  }
+  engine::Ref<AppsList_NetControl> self(this);
+  OnPanelButton(main, "btnClose", [self] {
+    if (auto* c = self.get()) c->GoToHome();
+  });
 }
 
 void AppsList_NetControl::GoToHome() {

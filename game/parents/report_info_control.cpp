@@ -30,7 +30,7 @@ void ReportInfo_Control::Register(engine::TypeRegistry& r) {
 }
 
 void ReportInfo_Control::KeepRecentLog() {
-  if (!RecentLog()) RecentLog() = new engine::LogCapture(engine::LogCapture::Options{engine::LogLevel::Debug, kLogLines});
+  if (!RecentLog()) RecentLog() = new engine::LogCapture(engine::LogCapture::Options{engine::LogLevel::Debug, kLogLines, true});
 }
 
 std::optional<std::string> ReportInfo_Control::WriteReport() {

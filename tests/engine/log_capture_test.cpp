@@ -53,4 +53,14 @@ TEST_F(LogCaptureTest, NothingIsStoredBelowTheCapturesLevel) {
   EXPECT_EQ(all.Lines().size(), 4u);
 }
 
+TEST_F(LogCaptureTest, ACaptureThatFollowsTheRunKeepsOnlyWhatTheRunLogs) {
+  engine::LogCapture run(engine::LogCapture::Options{engine::LogLevel::Debug, 10, true});
+  engine::Log::SetThreshold(engine::LogLevel::Info);
+  engine::Log::Debug("d");
+  engine::Log::Info("i");
+  engine::Log::SetThreshold(engine::LogLevel::Off);
+  engine::Log::Error("e");
+  EXPECT_EQ(run.Texts(), (std::vector<std::string>{"i"}));
+}
+
 }  // namespace
