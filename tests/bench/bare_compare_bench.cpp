@@ -30,6 +30,7 @@
 #include "game/core/global_variable.h"
 #include "game/register_game.h"
 #include "game/play/level_net1_game_control.h"
+#include "tests/bench/bench_support.h"
 
 extern char** environ;
 
@@ -40,10 +41,7 @@ using Clock = std::chrono::steady_clock;
 
 const std::string kBuild = TS_BUILD_DIR;
 
-std::string Temp(const char* tag) {
-  std::string pattern = (fs::temp_directory_path() / (std::string("twinspot-bare-") + tag + "-XXXXXX")).string();
-  return mkdtemp(pattern.data()) ? pattern : std::string();
-}
+std::string Temp(const char* tag) { return benchsupport::TempDir(std::string("bare-") + tag); }
 
 // The two pictures of the first built-in level, as the game draws them.
 std::vector<std::string> Pictures() {
@@ -242,12 +240,12 @@ void BM_BareHomeEntryFrameCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_BareHomeEntryFrameCpu)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-// Peak RSS after 4 s of "levelA_1" against the bare program's after 4 s.
-void BM_BareLevelPeakRss(benchmark::State& state) {
-  const std::string dir = Temp("rss");
+// Paired runs of the game with these arguments and the bare program's 4 s
+// level screen, their peak RSS reported; the data folder goes at the end.
+void PeakRssAgainstBare(benchmark::State& state, const std::string& dir, const std::vector<std::string>& args) {
   std::vector<double> game, bare;
   for (auto _ : state) {
-    const Run rg = Spawn({Game(dir, {"--scene", "levelA_1", "--run-for", "4"})});
+    const Run rg = Spawn({Game(dir, args)});
     const Run rb = Spawn({Bare({"--run-for", "4"})});
     if (rb.status != 0 || rg.status != 0) state.SkipWithError("a program failed");
     game.push_back(static_cast<double>(rg.peakRssKb) / 1024);
@@ -256,6 +254,12 @@ void BM_BareLevelPeakRss(benchmark::State& state) {
   Report(state, "peak_rss_MB", Median(game), Median(bare));
   fs::remove_all(dir);
 }
+
+// Peak RSS after 4 s of "levelA_1" against the bare program's after 4 s.
+void BM_BareLevelPeakRss(benchmark::State& state) {
+  const std::string dir = Temp("rss");
+  PeakRssAgainstBare(state, dir, {"--scene", "levelA_1", "--run-for", "4"});
+}
 BENCHMARK(BM_BareLevelPeakRss)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // Peak RSS through home, map, two levels, settings and back, headless on the
@@ -263,25 +267,8 @@ BENCHMARK(BM_BareLevelPeakRss)->Unit(benchmark::kMillisecond)->Iterations(3)->Us
 void BM_BareJourneyPeakRss(benchmark::State& state) {
   const std::string dir = Temp("journey");
   const std::string script = dir + "/journey.txt";
-  std::ofstream(script) << "at 1.5 tap btnPlay\n"
-                           "at 2.5 tap group1\n"
-                           "at 3.5 tap btnNext\n"
-                           "at 4.0 tap btnSettings\n"
-                           "at 5.0 tap Toggle2\n"
-                           "at 5.2 tap btnBack\n"
-                           "at 6.2 tap btnBack\n"
-                           "at 7.2 expect-scene Level_Select\n"
-                           "at 7.3 quit\n";
-  std::vector<double> game, bare;
-  for (auto _ : state) {
-    const Run rg = Spawn({Game(dir, {"--headless", "--fixed-step", "0.0166667", "--script", script})});
-    const Run rb = Spawn({Bare({"--run-for", "4"})});
-    if (rb.status != 0 || rg.status != 0) state.SkipWithError("a program failed");
-    game.push_back(static_cast<double>(rg.peakRssKb) / 1024);
-    bare.push_back(static_cast<double>(rb.peakRssKb) / 1024);
-  }
-  Report(state, "peak_rss_MB", Median(game), Median(bare));
-  fs::remove_all(dir);
+  benchsupport::WriteJourneyScript(script);
+  PeakRssAgainstBare(state, dir, {"--headless", "--fixed-step", "0.0166667", "--script", script});
 }
 BENCHMARK(BM_BareJourneyPeakRss)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -293,12 +280,7 @@ void BM_BareNetLevelFirstFrame(benchmark::State& state) {
   c.useBackend = true;  // the first frame is drawn, its pictures on it
   c.settings = {{"server.probe", "http://127.0.0.1:9/probe.html"}};
   engine::Simulation sim(c);
-  auto* item = engine::GameObject::Create("AppConfigDataItem");
-  auto* config = item->AddComponent<game::LoadAppConfig>();
-  config->levelsInitData = *engine::Resources::LoadText("levelsInitData_3");
-  engine::GameObject::DontDestroyOnLoad(item);
-  game::GlobalVariable::gameLevel = game::GlobalVariable::GameLevel::Lv1;
-  game::GlobalVariable::current_levelName = "levelB_1";
+  benchsupport::PrepareNetLevel("levelB_1");
   auto opened = engine::Bundle::OpenFile(engine::Resources::ShippedBundlesPath() + "/levelb_1.1");
   std::vector<std::vector<uint8_t>> pictures;
   if (opened.ok())
@@ -308,13 +290,7 @@ void BM_BareNetLevelFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = Clock::now();
     sim.Start("level_Net1");
-    int frames = 0;
-    for (;;) {
-      sim.Step();
-      ++frames;
-      auto* control = engine::GameObject::FindObjectOfType<game::LevelNet1_GameControl>();
-      if ((control && control->needCount > 0) || frames > 600) break;
-    }
+    const int frames = benchsupport::StepUntilNetLevelPlayable(sim);
     game.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     state.PauseTiming();
     const auto b = Clock::now();

@@ -5,6 +5,7 @@
 #include "engine/platform/dialogs.h"
 #include "engine/render/texture.h"
 #include "engine/ui/dialog_overlay.h"
+#include "tests/bench/bench_support.h"
 #include "tests/render/render_fixture.h"
 
 namespace {
@@ -19,14 +20,8 @@ const char* kMessage = "为了保护孩子，请家长来回答这个问题。�
 void BM_PromptFrame(benchmark::State& state) {
   rendertest::TempAssets assets;
   assets.Scene("Bench", kScene);
-  engine::Simulation::Config cfg;
-  cfg.width = 1920;
-  cfg.height = 1080;
-  engine::Simulation sim(cfg);
-  if (!sim.Start("Bench")) {
-    state.SkipWithError("scene did not load");
-    return;
-  }
+  engine::Simulation sim(benchsupport::FullHd());
+  if (!benchsupport::StartOrSkip(state, sim, "Bench")) return;
   SDL_Renderer* r = engine::Graphics::renderer();
   auto& overlay = engine::DialogOverlay::Get();
   const int mode = static_cast<int>(state.range(0));

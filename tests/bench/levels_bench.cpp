@@ -15,6 +15,7 @@
 #include "game/core/global_variable.h"
 #include "game/play/level_net1_game_control.h"
 #include "game/register_game.h"
+#include "tests/bench/bench_support.h"
 
 namespace {
 
@@ -29,12 +30,7 @@ void RunNetLevel(benchmark::State& state, const std::string& level, bool fromCac
   engine::Simulation::Config c;
   c.settings = {{"server.probe", "http://127.0.0.1:9/probe.html"}};
   engine::Simulation sim(c);
-  auto* item = engine::GameObject::Create("AppConfigDataItem");
-  auto* config = item->AddComponent<game::LoadAppConfig>();
-  config->levelsInitData = *engine::Resources::LoadText("levelsInitData_3");
-  engine::GameObject::DontDestroyOnLoad(item);
-  GlobalVariable::gameLevel = GlobalVariable::GameLevel::Lv1;
-  GlobalVariable::current_levelName = level;
+  auto* config = benchsupport::PrepareNetLevel(level);
   if (fromCache) {
     const auto list = game::OrderedJson::parse(config->levelsInitData);
     const std::string file = list["Lv1"][level]["url"].get<std::string>();
@@ -46,14 +42,7 @@ void RunNetLevel(benchmark::State& state, const std::string& level, bool fromCac
   }
   for (auto _ : state) {
     sim.Start("level_Net1");
-    int frames = 0;
-    for (;;) {
-      sim.Step();
-      ++frames;
-      auto* control = engine::GameObject::FindObjectOfType<game::LevelNet1_GameControl>();
-      if ((control && control->needCount > 0) || frames > 600) break;
-    }
-    state.counters["frames"] = frames;
+    state.counters["frames"] = benchsupport::StepUntilNetLevelPlayable(sim);
   }
 }
 

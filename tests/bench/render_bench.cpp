@@ -9,6 +9,7 @@
 #include "engine/render/atlas_sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
+#include "tests/bench/bench_support.h"
 #include "tests/render/render_fixture.h"
 
 namespace {
@@ -45,14 +46,8 @@ std::string BenchScene(int mode) {
 void BM_RenderFrame500Sprites20Texts(benchmark::State& state) {
   rendertest::TempAssets assets;
   assets.Scene("Bench", BenchScene(static_cast<int>(state.range(0))));
-  engine::Simulation::Config cfg;
-  cfg.width = 1920;
-  cfg.height = 1080;
-  engine::Simulation sim(cfg);
-  if (!sim.Start("Bench")) {
-    state.SkipWithError("scene did not load");
-    return;
-  }
+  engine::Simulation sim(benchsupport::FullHd());
+  if (!benchsupport::StartOrSkip(state, sim, "Bench")) return;
   sim.Step();  // text textures are built on the first frame
   SDL_Renderer* r = engine::Graphics::renderer();
   std::vector<engine::AtlasSprite*> sprites;

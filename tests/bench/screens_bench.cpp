@@ -14,6 +14,7 @@
 #include "engine/app/simulation.h"
 #include "engine/scene/scene_switcher.h"
 #include "game/register_game.h"
+#include "tests/bench/bench_support.h"
 
 extern char** environ;
 
@@ -47,10 +48,7 @@ int RunProgram(const std::vector<std::string>& args, long* maxRssKb) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string TempDir(const char* tag) {
-  std::string pattern = (fs::temp_directory_path() / (std::string("twinspot-bench-") + tag + "-XXXXXX")).string();
-  return mkdtemp(pattern.data()) ? pattern : std::string();
-}
+std::string TempDir(const char* tag) { return benchsupport::TempDir(std::string("bench-") + tag); }
 
 // The program from exec to its first frame of the home screen.
 void BM_ColdStartToHome(benchmark::State& state) {
@@ -104,15 +102,7 @@ BENCHMARK(BM_SceneSwitch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_JourneyPeakRss(benchmark::State& state) {
   const std::string dir = TempDir("rss");
   const std::string script = dir + "/journey.txt";
-  std::ofstream(script) << "at 1.5 tap btnPlay\n"
-                           "at 2.5 tap group1\n"
-                           "at 3.5 tap btnNext\n"
-                           "at 4.0 tap btnSettings\n"
-                           "at 5.0 tap Toggle2\n"
-                           "at 5.2 tap btnBack\n"
-                           "at 6.2 tap btnBack\n"
-                           "at 7.2 expect-scene Level_Select\n"
-                           "at 7.3 quit\n";
+  benchsupport::WriteJourneyScript(script);
   long peak = 0;
   for (auto _ : state) {
     const int rc = RunProgram({"--headless", "--fixed-step", "0.0166667", "--script", script, "--data-dir", dir + "/d",

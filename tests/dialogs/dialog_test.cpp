@@ -19,6 +19,7 @@
 #include "engine/render/screen.h"
 #include "engine/ui/dialog_overlay.h"
 #include "tests/render/render_fixture.h"
+#include "tests/support/real_window.h"
 #include "tests/support/xvfb.h"
 
 namespace {
@@ -349,13 +350,8 @@ TEST(DialogSizes, APromptFitsEveryScreenShapeWithItsPartsApart) {
 // callback from the same tap, and the same picture.
 std::vector<std::string> RunMessageBox(bool headless, const std::string& shot, rendertest::TempAssets& assets) {
   std::vector<std::string> calls;
-  engine::Runtime::Config rc;
-  rc.backend.headless = headless;
-  rc.backend.width = 640;
-  rc.backend.height = 480;
-  rc.dataDir = assets.Path(headless ? "data-h" : "data-w");
-  rc.cacheDir = assets.Path(headless ? "cache-h" : "cache-w");
-  engine::Runtime runtime(rc);
+  engine::Runtime runtime(testing_support::Runtime640x480(assets.Path(headless ? "data-h" : "data-w"),
+                                                          assets.Path(headless ? "cache-h" : "cache-w"), headless));
   auto err = runtime.Init();
   EXPECT_TRUE(err.ok()) << err.error();
   if (!err.ok()) return calls;
@@ -388,8 +384,7 @@ TEST_F(DialogTest, AMessageBoxBehavesAndLooksTheSameInAWindowAndHeadless) {
   const std::string headlessShot = ArtifactDir() + "/message_box_headless.png";
   const std::string windowShot = ArtifactDir() + "/message_box_window.png";
   const auto headlessCalls = RunMessageBox(true, headlessShot, assets_);
-  setenv("DISPLAY", x.display().c_str(), 1);
-  unsetenv("SDL_VIDEODRIVER");
+  testing_support::UseDisplay(x);
   const auto windowCalls = RunMessageBox(false, windowShot, assets_);
   EXPECT_EQ(headlessCalls, std::vector<std::string>{"确定"});
   EXPECT_EQ(windowCalls, headlessCalls);
@@ -421,15 +416,8 @@ TEST_F(DialogTest, APromptTakesKeysTypedIntoARealWindow) {
   testing_support::Xvfb x(XVFB_PATH);
   if (x.display().empty()) GTEST_SKIP() << "no X server could be started (Xvfb missing or failing)";
   if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool missing";
-  setenv("DISPLAY", x.display().c_str(), 1);
-  unsetenv("SDL_VIDEODRIVER");
-  engine::Runtime::Config rc;
-  rc.backend.headless = false;
-  rc.backend.width = 640;
-  rc.backend.height = 480;
-  rc.dataDir = assets_.Path("data-x");
-  rc.cacheDir = assets_.Path("cache-x");
-  engine::Runtime runtime(rc);
+  testing_support::UseDisplay(x);
+  engine::Runtime runtime(testing_support::Runtime640x480(assets_.Path("data-x"), assets_.Path("cache-x")));
   auto err = runtime.Init();
   ASSERT_TRUE(err.ok()) << err.error();
   ASSERT_TRUE(runtime.world().LoadSceneNow("Behind"));

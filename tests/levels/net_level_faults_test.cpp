@@ -63,22 +63,14 @@ struct LevelT {
 class NetLevelFaults : public ::testing::Test {
  protected:
   void SetUp() override {
-    game::RegisterGameTypes();
-    engine::Dialogs::Clear();
-    GlobalVariable::gameLevel = GlobalVariable::GameLevel::Lv1;
-    GlobalVariable::current_levelId = 5;
+    leveltest::ResetNetLevelState();
     GlobalVariable::mapOfButtonHasClick = false;
     server.Add("/probe.html", {nettest::FaultServer::Mode::Reply, 200, "ok", ""});
   }
   void TearDown() override { engine::Dialogs::Clear(); }
 
   std::unique_ptr<engine::Simulation> Sim() {
-    engine::Simulation::Config c;
-    c.useBackend = false;
-    c.dataDir = data.Path();
-    c.cacheDir = cache.Path();
-    c.settings = {{"server.probe", server.Url("/probe.html")}, {"net.connectTimeoutSeconds", "2"}};
-    return std::make_unique<engine::Simulation>(c);
+    return leveltest::NetLevelSim(data.Path(), cache.Path(), server.Url("/probe.html"));
   }
 
   // Serves the level and opens it; the load has settled when this returns.

@@ -6,6 +6,7 @@
 
 #include "engine/app/simulation.h"
 #include "engine/core/resources.h"
+#include "engine/platform/dialogs.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_loader.h"
 #include "game/content/json_text.h"
@@ -49,6 +50,29 @@ class NetLevelAssets {
   nettest::TempDir root_;
   std::string previous_;
 };
+
+// The state a net level is opened from: the first group, level 5, no prompt open.
+inline void ResetNetLevelState() {
+  game::RegisterGameTypes();
+  engine::Dialogs::Clear();
+  game::GlobalVariable::gameLevel = game::GlobalVariable::GameLevel::Lv1;
+  game::GlobalVariable::current_levelId = 5;
+}
+
+// A logic-only simulation on these folders whose reachability probe asks probe.
+inline engine::Simulation::Config NetLevelConfig(const std::string& dataDir, const std::string& cacheDir,
+                                                 const std::string& probe) {
+  engine::Simulation::Config c;
+  c.useBackend = false;
+  c.dataDir = dataDir;
+  c.cacheDir = cacheDir;
+  c.settings = {{"server.probe", probe}, {"net.connectTimeoutSeconds", "2"}};
+  return c;
+}
+inline std::unique_ptr<engine::Simulation> NetLevelSim(const std::string& dataDir, const std::string& cacheDir,
+                                                       const std::string& probe) {
+  return std::make_unique<engine::Simulation>(NetLevelConfig(dataDir, cacheDir, probe));
+}
 
 // The configuration object as the home screen leaves it, holding this list.
 inline game::LoadAppConfig* MakeConfig(const std::string& list) {

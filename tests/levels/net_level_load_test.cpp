@@ -27,22 +27,13 @@ using leveltest::MakeConfig;
 class NetLevelLoad : public ::testing::Test {
  protected:
   void SetUp() override {
-    game::RegisterGameTypes();
-    engine::Dialogs::Clear();
-    GlobalVariable::gameLevel = GlobalVariable::GameLevel::Lv1;
-    GlobalVariable::current_levelId = 5;
+    leveltest::ResetNetLevelState();
   }
   void TearDown() override { engine::Dialogs::Clear(); }
 
   // A simulation whose probe goes to probe (a closed port when empty).
   std::unique_ptr<engine::Simulation> Sim(const std::string& probe = {}) {
-    engine::Simulation::Config c;
-    c.useBackend = false;
-    c.dataDir = data.Path();
-    c.cacheDir = cache.Path();
-    c.settings = {{"server.probe", probe.empty() ? Closed() + "probe.html" : probe},
-                  {"net.connectTimeoutSeconds", "2"}};
-    return std::make_unique<engine::Simulation>(c);
+    return leveltest::NetLevelSim(data.Path(), cache.Path(), probe.empty() ? Closed() + "probe.html" : probe);
   }
   static std::string Closed() { return "http://127.0.0.1:" + std::to_string(nettest::ClosedPort()) + "/"; }
 

@@ -26,14 +26,7 @@ TEST(NetLevelServer, DownloadPlayAndReopenFromTheCacheOffline) {
   GlobalVariable::gameLevel = GlobalVariable::GameLevel::Lv1;
   GlobalVariable::current_levelName = "levelB_9";
   GlobalVariable::current_levelId = 13;
-  auto config = [&] {
-    engine::Simulation::Config c;
-    c.useBackend = false;
-    c.dataDir = data.Path();
-    c.cacheDir = cache.Path();
-    c.settings = {{"server.probe", server.Base() + "probe.html"}, {"net.connectTimeoutSeconds", "2"}};
-    return c;
-  };
+  auto config = [&] { return leveltest::NetLevelConfig(data.Path(), cache.Path(), server.Base() + "probe.html"); };
   {
     engine::Simulation sim(config());
     leveltest::MakeConfig(leveltest::ListFor(server.Base()));

@@ -146,13 +146,9 @@ class DownloadsTest : public ::testing::Test {
   void TearDown() override { engine::Dialogs::Clear(); }
 
   std::unique_ptr<engine::Simulation> Sim() {
-    engine::Simulation::Config c;
-    c.useBackend = false;
+    auto c = leveltest::NetLevelConfig(data.Path(), cache.Path(), server.Url("/probe.html"));
     c.width = 1024;
     c.height = 768;
-    c.dataDir = data.Path();
-    c.cacheDir = cache.Path();
-    c.settings = {{"server.probe", server.Url("/probe.html")}, {"net.connectTimeoutSeconds", "2"}};
     return std::make_unique<engine::Simulation>(c);
   }
   void Play(engine::Simulation& sim, const std::string& level) {

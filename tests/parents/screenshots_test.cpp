@@ -2,11 +2,10 @@
 // under the build tree.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "engine/app/harness.h"
 #include "engine/prefs/prefs_store.h"
 #include "tests/parents/parents_fixture.h"
+#include "tests/support/screenshot.h"
 
 namespace parents_test {
 namespace {
@@ -18,12 +17,7 @@ struct ShotSize {
 class ParentsShots : public ParentsTest, public ::testing::WithParamInterface<ShotSize> {
  protected:
   void Shot(engine::Simulation& sim, const std::string& name) {
-    const std::string dir = TS_ARTIFACT_DIR;
-    std::filesystem::create_directories(dir);
-    const std::string path = dir + "/" + name + "_" + std::to_string(GetParam().width) + "x" +
-                             std::to_string(GetParam().height) + ".png";
-    const auto err = sim.Screenshot(path);
-    EXPECT_TRUE(err.ok()) << err.error();
+    testing_support::SaveShot(sim, TS_ARTIFACT_DIR, name, GetParam().width, GetParam().height);
   }
   std::unique_ptr<engine::Simulation> Window() {
     engine::Simulation::Config c;

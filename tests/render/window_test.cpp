@@ -7,6 +7,7 @@
 #include "engine/app/runtime.h"
 #include "engine/platform/sdl_backend.h"
 #include "tests/render/render_fixture.h"
+#include "tests/support/real_window.h"
 #include "tests/support/xvfb.h"
 
 namespace {
@@ -16,19 +17,12 @@ using testing_support::Xvfb;
 TEST(Window, RealWindowDrawsAFrame) {
   Xvfb x(XVFB_PATH);
   if (x.display().empty()) GTEST_SKIP() << "no X server could be started (Xvfb missing or failing)";
-  setenv("DISPLAY", x.display().c_str(), 1);
-  unsetenv("SDL_VIDEODRIVER");
+  testing_support::UseDisplay(x);
   rendertest::TempAssets assets;
   assets.Scene("Win", R"({"objects": [
     {"name": "Main Camera", "components": [{"type": "Camera", "backgroundColor": [0, 0, 0.5, 1]}]},
     {"name": "S", "components": [{"type": "AtlasSprite", "atlas": "test", "spriteName": "red", "size": [2, 2]}]}]})");
-  engine::Runtime::Config rc;
-  rc.backend.headless = false;
-  rc.backend.width = 640;
-  rc.backend.height = 480;
-  rc.dataDir = assets.Path("data");
-  rc.cacheDir = assets.Path("cache");
-  engine::Runtime runtime(rc);
+  engine::Runtime runtime(testing_support::Runtime640x480(assets.Path("data"), assets.Path("cache")));
   auto err = runtime.Init();
   ASSERT_TRUE(err.ok()) << err.error();
   auto* backend = dynamic_cast<engine::SdlBackend*>(runtime.backend());

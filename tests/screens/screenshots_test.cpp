@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
+#include "tests/support/screenshot.h"
 #include "tests/screens/screens_fixture.h"
 
 namespace screens_test {
@@ -16,12 +15,7 @@ struct ShotSize {
 class Screenshots : public ScreensTest, public ::testing::WithParamInterface<ShotSize> {
  protected:
   void Shot(engine::Simulation& sim, const std::string& name) {
-    const std::string dir = TS_ARTIFACT_DIR;
-    std::filesystem::create_directories(dir);
-    const std::string path = dir + "/" + name + "_" + std::to_string(GetParam().width) + "x" +
-                             std::to_string(GetParam().height) + ".png";
-    const auto err = sim.Screenshot(path);
-    EXPECT_TRUE(err.ok()) << err.error();
+    testing_support::SaveShot(sim, TS_ARTIFACT_DIR, name, GetParam().width, GetParam().height);
   }
 };
 

@@ -1,0 +1,77 @@
+#pragma once
+// Pieces more than one benchmark sets up the same way.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/app/simulation.h"
+#include "engine/core/resources.h"
+#include "engine/scene/game_object.h"
+#include "game/content/load_app_config.h"
+#include "game/core/global_variable.h"
+#include "game/play/level_net1_game_control.h"
+
+namespace benchsupport {
+
+// A fresh folder under the temporary directory, empty when none could be made.
+inline std::string TempDir(const std::string& tag) {
+  std::string pattern = (std::filesystem::temp_directory_path() / ("twinspot-" + tag + "-XXXXXX")).string();
+  return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+// A run through home, map, two levels, settings and back, as a script for the program.
+inline void WriteJourneyScript(const std::string& path) {
+  std::ofstream(path) << "at 1.5 tap btnPlay\n"
+                         "at 2.5 tap group1\n"
+                         "at 3.5 tap btnNext\n"
+                         "at 4.0 tap btnSettings\n"
+                         "at 5.0 tap Toggle2\n"
+                         "at 5.2 tap btnBack\n"
+                         "at 6.2 tap btnBack\n"
+                         "at 7.2 expect-scene Level_Select\n"
+                         "at 7.3 quit\n";
+}
+
+// The configuration object and globals as the map leaves them before it opens
+// this level of the first group in "level_Net1".
+inline game::LoadAppConfig* PrepareNetLevel(const std::string& level) {
+  auto* item = engine::GameObject::Create("AppConfigDataItem");
+  auto* config = item->AddComponent<game::LoadAppConfig>();
+  config->levelsInitData = *engine::Resources::LoadText("levelsInitData_3");
+  engine::GameObject::DontDestroyOnLoad(item);
+  game::GlobalVariable::gameLevel = game::GlobalVariable::GameLevel::Lv1;
+  game::GlobalVariable::current_levelName = level;
+  return config;
+}
+
+// Steps a started "level_Net1" until its marks are built and the controller
+// counts its differences (600 frames at the most); returns the frames taken.
+inline int StepUntilNetLevelPlayable(engine::Simulation& sim) {
+  int frames = 0;
+  for (;;) {
+    sim.Step();
+    ++frames;
+    auto* control = engine::GameObject::FindObjectOfType<game::LevelNet1_GameControl>();
+    if ((control && control->needCount > 0) || frames > 600) return frames;
+  }
+}
+
+// A 1920 x 1080 frame on the software renderer.
+inline engine::Simulation::Config FullHd() {
+  engine::Simulation::Config cfg;
+  cfg.width = 1920;
+  cfg.height = 1080;
+  return cfg;
+}
+
+// Starts the scene; a scene that does not load skips the benchmark.
+inline bool StartOrSkip(benchmark::State& state, engine::Simulation& sim, const std::string& scene) {
+  if (sim.Start(scene)) return true;
+  state.SkipWithError("scene did not load");
+  return false;
+}
+
+}  // namespace benchsupport
