@@ -268,7 +268,7 @@ void BM_BareJourneyPeakRss(benchmark::State& state) {
   const std::string dir = Temp("journey");
   const std::string script = dir + "/journey.txt";
   benchsupport::WriteJourneyScript(script);
-  PeakRssAgainstBare(state, dir, {"--headless", "--fixed-step", "0.0166667", "--script", script});
+  PeakRssAgainstBare(state, dir, {"--headless", "--scene", "SplashScreen", "--fixed-step", "0.0166667", "--script", script});
 }
 BENCHMARK(BM_BareJourneyPeakRss)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

@@ -23,6 +23,7 @@ inline std::string TempDir(const std::string& tag) {
 }
 
 // A run through home, map, two levels, settings and back, as a script for the program.
+// The journey starts at the splash, as after a parent has agreed to the policies.
 inline void WriteJourneyScript(const std::string& path) {
   std::ofstream(path) << "at 1.5 tap btnPlay\n"
                          "at 2.5 tap group1\n"

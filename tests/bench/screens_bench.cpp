@@ -105,7 +105,7 @@ void BM_JourneyPeakRss(benchmark::State& state) {
   benchsupport::WriteJourneyScript(script);
   long peak = 0;
   for (auto _ : state) {
-    const int rc = RunProgram({"--headless", "--fixed-step", "0.0166667", "--script", script, "--data-dir", dir + "/d",
+    const int rc = RunProgram({"--headless", "--scene", "SplashScreen", "--fixed-step", "0.0166667", "--script", script, "--data-dir", dir + "/d",
                                "--cache-dir", dir + "/c"},
                               &peak);
     if (rc != 0) state.SkipWithError("the journey script failed");
