@@ -22,7 +22,7 @@ constexpr double kNoEventsSeconds = 0.25;
 FrameLoop::FrameLoop(Runtime& runtime, Options options) : runtime_(runtime), options_(options), last_(Clock::now()) {}
 
 bool FrameLoop::Idle() const {
-  if (Redraw::pending()) return false;
+  if (Redraw::pending() || runtime_.stepChanged()) return false;
   if (auto* b = runtime_.backend(); b && b->needsRedraw()) return false;
   bool everyFrame = false;
   runtime_.world().NextDue(everyFrame);

@@ -125,6 +125,7 @@ bool Runtime::Frame(double deltaSeconds) {
   world_->MakeCurrent();
   if (backend_) backend_->BeginFrame(*world_);
   world_->Step(deltaSeconds);
+  stepChanged_ = Redraw::pending();
   bool shown = false;
   if (backend_ && (Redraw::pending() || backend_->needsRedraw())) shown = backend_->Render(*world_);
   // What drawing itself touched (a text built on first draw) is on screen already.

@@ -44,6 +44,9 @@ class Runtime {
   bool Frame(double deltaSeconds);
   // Frames shown since the start.
   unsigned long long framesPresented() const { return framesPresented_; }
+  // Whether the last step changed what is drawn: a tween, an animation or a
+  // fade marks every step it runs, so the next frame is due as well.
+  bool stepChanged() const { return stepChanged_; }
   bool quitRequested() const { return quit_ || (backend_ && backend_->quitRequested()); }
   void RequestQuit() { quit_ = true; }
 
@@ -54,6 +57,7 @@ class Runtime {
   bool quit_ = false;
   unsigned long long framesPresented_ = 0;
   unsigned long long decodedAheadFor_ = 0;
+  bool stepChanged_ = true;
   Runtime* previous_ = nullptr;
 };
 

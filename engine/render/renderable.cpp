@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "engine/render/texture.h"
@@ -20,6 +21,22 @@ uint64_t Bits(T v) {
   uint64_t out = 0;
   std::memcpy(&out, &v, std::min(sizeof(T), sizeof(out)));
   return out;
+}
+
+// The part of a quad inside the software renderer's target, in the quad's own
+// pixels; none when it lies wholly inside or wholly outside.
+std::optional<SDL_Rect> PartInsideTarget(SDL_Renderer* renderer, const SDL_Rect& quad, bool& outside) {
+  outside = false;
+  int tw = 0, th = 0;
+  if (SDL_GetRendererOutputSize(renderer, &tw, &th) != 0) return std::nullopt;
+  if (quad.x >= 0 && quad.y >= 0 && quad.x + quad.w <= tw && quad.y + quad.h <= th) return std::nullopt;
+  const int x0 = std::max(quad.x, 0), y0 = std::max(quad.y, 0);
+  const int x1 = std::min(quad.x + quad.w, tw), y1 = std::min(quad.y + quad.h, th);
+  if (x1 <= x0 || y1 <= y0) {
+    outside = true;
+    return std::nullopt;
+  }
+  return SDL_Rect{x0 - quad.x, y0 - quad.y, x1 - x0, y1 - y0};
 }
 
 }  // namespace
@@ -83,11 +100,6 @@ void RenderContext::DrawWorldQuad(Texture& texture, float srcX, float srcY, floa
                  static_cast<int>(std::ceil(sc.x + rx)) + 1, static_cast<int>(std::ceil(sc.y + ry)) + 1);
     return;
   }
-  SDL_Texture* tex = texture.Get();
-  if (!tex) return;
-  SDL_SetTextureColorMod(tex, Channel(color.r), Channel(color.g), Channel(color.b));
-  SDL_SetTextureAlphaMod(tex, Channel(color.a));
-  SDL_SetTextureBlendMode(tex, opaque && color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const SDL_Rect src{static_cast<int>(std::lround(srcX)), static_cast<int>(std::lround(srcY)),
                      std::max(1, static_cast<int>(std::lround(srcW))),
                      std::max(1, static_cast<int>(std::lround(srcH)))};
@@ -100,9 +112,31 @@ void RenderContext::DrawWorldQuad(Texture& texture, float srcX, float srcY, floa
   const int left = static_cast<int>(std::lround(dst.x)), top = static_cast<int>(std::lround(dst.y));
   const SDL_Rect idst{left, top, static_cast<int>(std::lround(dst.x + dst.w)) - left,
                       static_cast<int>(std::lround(dst.y + dst.h)) - top};
-  SDL_Texture* scaled = nullptr;
   const bool blended = !opaque || color.a < 1;
   const bool resized = idst.w != src.w || idst.h != src.h;
+  if (rotation == 0 && flip == 0 && resized && white && color.a >= 1 && Graphics::software()) {
+    // SDL scales a quad that reaches past its target through a temporary copy
+    // of the whole scaled quad, megabytes zeroed and freed every frame for a
+    // background that covers the screen; the piece that shows is scaled once
+    // and kept instead.
+    bool outside = false;
+    if (const auto part = PartInsideTarget(renderer, idst, outside)) {
+      if (SDL_Texture* piece = texture.Scaled(src.x, src.y, src.w, src.h, idst.w, idst.h, 255, &*part)) {
+        SDL_SetTextureBlendMode(piece, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        const SDL_Rect to{idst.x + part->x, idst.y + part->y, part->w, part->h};
+        SDL_RenderCopy(renderer, piece, nullptr, &to);
+        ++drawCalls;
+        return;
+      }
+    }
+    if (outside) return;
+  }
+  SDL_Texture* tex = texture.Get();
+  if (!tex) return;
+  SDL_SetTextureColorMod(tex, Channel(color.r), Channel(color.g), Channel(color.b));
+  SDL_SetTextureAlphaMod(tex, Channel(color.a));
+  SDL_SetTextureBlendMode(tex, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_Texture* scaled = nullptr;
   if (rotation == 0 && flip == 0 && blended && white && (resized || color.a < 1) && Graphics::software())
     scaled = texture.Scaled(src.x, src.y, src.w, src.h, idst.w, idst.h, Channel(color.a));
   if (scaled) {

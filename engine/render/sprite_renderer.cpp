@@ -128,7 +128,7 @@ int SpriteRenderer::DecodeAhead(World& world) {
   for (const auto& root : world.roots()) visit(*root);
   int started = 0;
   for (Texture* t : textures)
-    if (t && !t->decoded()) {
+    if (t && t->wantsDecodeAhead()) {
       t->DecodeAhead();
       started += t->decoded() ? 1 : 0;
     }

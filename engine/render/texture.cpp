@@ -247,7 +247,14 @@ bool Texture::TakeAhead() {
   return true;
 }
 
+void Texture::NoteDecodedAgain() {
+  if (!releasedForPieces_) return;
+  releasedForPieces_ = false;
+  keptForPieces_ = true;
+}
+
 bool Texture::DecodeIntoTexture() {
+  NoteDecodedAgain();
   SDL_Renderer* r = Graphics::renderer();
   SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
   void* px = nullptr;
@@ -283,6 +290,7 @@ void Texture::DropPixels() {
 }
 
 bool Texture::DecodeAgain() {
+  NoteDecodedAgain();
   if (TakeAhead()) return true;
   auto decoded = DecodeWebp(encoded_, pixels_);
   if (!decoded.ok()) {
@@ -368,25 +376,33 @@ void Texture::DropScaled() {
   scaledBytes_ = 0;
 }
 
-SDL_Texture* Texture::Scaled(int srcX, int srcY, int srcW, int srcH, int w, int h, int alpha) {
+SDL_Texture* Texture::Scaled(int srcX, int srcY, int srcW, int srcH, int w, int h, int alpha,
+                             const SDL_Rect* part) {
   SDL_Renderer* r = Graphics::renderer();
-  if (!r || w <= 0 || h <= 0 || w > 4096 || h > 4096 || !EnsurePixels()) return nullptr;
+  if (!r || w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+  const SDL_Rect keep = part ? *part : SDL_Rect{0, 0, w, h};
+  if (keep.x < 0 || keep.y < 0 || keep.w <= 0 || keep.h <= 0 || keep.x + keep.w > w || keep.y + keep.h > h)
+    return nullptr;
   if (scaledGeneration_ != Graphics::generation()) {
     DropScaled();
     scaledGeneration_ = Graphics::generation();
   }
-  const std::array<int, 7> key{srcX, srcY, srcW, srcH, w, h, alpha};
+  const std::array<int, 11> key{srcX, srcY, srcW, srcH, w, h, alpha, keep.x, keep.y, keep.w, keep.h};
   if (auto it = scaled_.find(key); it != scaled_.end()) return it->second;
+  if (!EnsurePixels()) return nullptr;
+  auto bytesOf = [](const std::array<int, 11>& k) {
+    return static_cast<size_t>(k[9]) * static_cast<size_t>(k[10]) * 4;
+  };
   // Sizes or alphas that change every frame (a scale tween, a fade) must not
   // grow this forever: a screen-sized copy is megabytes. Faded copies go
   // first, as a fade rarely shows the same alpha twice.
-  const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  const size_t bytes = bytesOf(key);
   if (scaled_.size() >= 1024 || scaledBytes_ + bytes > kScaledBudget) {
     const bool owned = scaledGeneration_ == Graphics::generation() && Graphics::renderer();
     for (auto it = scaled_.begin(); it != scaled_.end();) {
       if (it->first[6] < 255) {
         if (it->second && owned) SDL_DestroyTexture(it->second);
-        scaledBytes_ -= static_cast<size_t>(it->first[4]) * static_cast<size_t>(it->first[5]) * 4;
+        scaledBytes_ -= bytesOf(it->first);
         it = scaled_.erase(it);
       } else {
         ++it;
@@ -394,6 +410,8 @@ SDL_Texture* Texture::Scaled(int srcX, int srcY, int srcW, int srcH, int w, int 
     }
     if (scaled_.size() >= 1024 || scaledBytes_ + bytes > kScaledBudget) DropScaled();
   }
+  // The whole quad is scaled, then the piece kept: the same pixels whatever
+  // piece, so a partial redraw matches a whole one.
   SDL_Surface* tmp = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Texture* tex = nullptr;
   if (tmp) {
@@ -409,14 +427,33 @@ SDL_Texture* Texture::Scaled(int srcX, int srcY, int srcW, int srcH, int w, int 
           }
         }
       }
-      tex = SDL_CreateTextureFromSurface(r, tmp);
+      SDL_Surface* piece = SDL_CreateRGBSurfaceWithFormatFrom(
+          static_cast<Uint8*>(tmp->pixels) + static_cast<ptrdiff_t>(keep.y) * tmp->pitch + keep.x * 4, keep.w,
+          keep.h, 32, tmp->pitch, SDL_PIXELFORMAT_ARGB8888);
+      if (piece) {
+        tex = SDL_CreateTextureFromSurface(r, piece);
+        SDL_FreeSurface(piece);
+      }
     }
     SDL_FreeSurface(tmp);
   }
   if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   scaled_[key] = tex;
   scaledBytes_ += bytes;
+  // A piece of (nearly) the whole image, as a background's: the piece is all
+  // that is drawn, so the image's own pixels go until something asks again.
+  // Once asked again, they stay: a texture drawn two ways would decode every frame.
+  if (tex && part && !encoded_.empty() && !keptForPieces_ &&
+      static_cast<int64_t>(srcW) * srcH * 10 >= static_cast<int64_t>(width_) * height_ * 9)
+    ReleaseForPieces();
   return tex;
+}
+
+void Texture::ReleaseForPieces() {
+  DropPixels();
+  if (texture_ && generation_ == Graphics::generation() && Graphics::renderer()) SDL_DestroyTexture(texture_);
+  texture_ = nullptr;
+  releasedForPieces_ = true;
 }
 
 SDL_Texture* Texture::Get() {

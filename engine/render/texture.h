@@ -15,6 +15,7 @@
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Renderer;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -57,6 +58,11 @@ class Texture {
   SDL_Texture* Get();
   // Whether the pixels are decoded (or on their way on the loader thread).
   bool decoded() const { return surface_ || texture_ || ahead_.valid(); }
+  // Whether the loader should decode it ahead: not when its scaled pieces
+  // already stand for it.
+  bool wantsDecodeAhead() const { return !decoded() && !releasedForPieces_; }
+  // Decoded, or standing in scaled pieces of what it showed.
+  bool decodedOrPieces() const { return decoded() || releasedForPieces_; }
   // Decodes the image on a loader thread, for a draw that is coming; the
   // draw then only waits for what is left of it.
   void DecodeAhead();
@@ -76,8 +82,10 @@ class Texture {
   bool opaque();
   // For the software renderer: the source region already scaled to w x h with
   // the alpha (0..255) baked in, so a blended draw takes SDL's fast unscaled
-  // path. Null when it cannot be made.
-  SDL_Texture* Scaled(int srcX, int srcY, int srcW, int srcH, int w, int h, int alpha);
+  // path. Null when it cannot be made. part (in the scaled image's pixels)
+  // keeps only that piece: a background wider than the screen holds what shows.
+  SDL_Texture* Scaled(int srcX, int srcY, int srcW, int srcH, int w, int h, int alpha,
+                      const SDL_Rect* part = nullptr);
 
  private:
   Texture();
@@ -100,11 +108,15 @@ class Texture {
   bool TakeAhead();
   bool EnsurePixels();
   void DropPixels();
+  void ReleaseForPieces();
+  void NoteDecodedAgain();
+  bool releasedForPieces_ = false;  // its pixels went, its scaled pieces stand for it
+  bool keptForPieces_ = false;      // asked for again after that: kept from then on
   SDL_Texture* texture_ = nullptr;
   unsigned long long generation_ = 0;
   int width_ = 0, height_ = 0;
   int opaque_ = -1;  // unknown until asked
-  std::map<std::array<int, 7>, SDL_Texture*> scaled_;
+  std::map<std::array<int, 11>, SDL_Texture*> scaled_;
   unsigned long long scaledGeneration_ = 0;
   size_t scaledBytes_ = 0;
   void DropScaled();

@@ -223,7 +223,7 @@ BENCHMARK(BM_BareIdleLevelMap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->I
 // first 1.5 s), against the bare program drawing its two pictures as fast as it can.
 void BM_BareHomeEntryFrameCpu(benchmark::State& state) {
   const std::string dir = Temp("frame");
-  std::vector<double> game, bare;
+  std::vector<double> game, bare, gameFrames;
   for (auto _ : state) {
     const Run rg = Spawn({Game(dir, {"--scene", "Home", "--run-for", "2.5"}), true, 0, 1.5});
     const Run rb = Spawn({Bare({"--run-for", "2.5"}), true, 0, 1.5});
@@ -234,8 +234,12 @@ void BM_BareHomeEntryFrameCpu(benchmark::State& state) {
     };
     game.push_back(perFrame(rg));
     bare.push_back(perFrame(rb));
+    gameFrames.push_back(rg.probe.count("frames") ? rg.probe.at("frames") : 0);
   }
   Report(state, "cpu_ms_per_frame", Median(game), Median(bare));
+  // The animation runs at the display's pace: about 90 frames in its 1.5 s.
+  // Far fewer means frames were skipped, and the figure above means nothing.
+  state.counters["frames"] = Median(gameFrames);
   fs::remove_all(dir);
 }
 BENCHMARK(BM_BareHomeEntryFrameCpu)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();

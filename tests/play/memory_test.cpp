@@ -90,8 +90,8 @@ TEST(Memory, AScreenDecodesOnlyThePagesItShows) {
   ASSERT_GE(home, 0);
   ASSERT_GE(map, 0);
   EXPECT_NE(atlas.textureOf(home), atlas.textureOf(map));
-  EXPECT_TRUE(atlas.textureOf(home)->decoded());
-  EXPECT_FALSE(atlas.textureOf(map)->decoded()) << "the map's background was decoded on the home screen";
+  EXPECT_TRUE(atlas.textureOf(home)->decodedOrPieces());
+  EXPECT_FALSE(atlas.textureOf(map)->decodedOrPieces()) << "the map's background was decoded on the home screen";
 }
 
 // A level decodes its award atlas while it plays, before the award shows.

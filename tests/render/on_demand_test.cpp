@@ -18,9 +18,11 @@
 #include "engine/core/resources.h"
 #include "engine/platform/sdl_backend.h"
 #include "engine/render/atlas_sprite.h"
+#include "engine/render/sprite_animator.h"
 #include "engine/render/text_mesh.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/type_registry.h"
+#include "engine/tween/tween.h"
 #include "game/content/load_app_config.h"
 #include "game/core/global_variable.h"
 #include "game/register_game.h"
@@ -137,6 +139,41 @@ TEST(OnDemand, ADelayedCallRunsOnTimeWhileTheLoopSleeps) {
   ASSERT_GE(DueProbe::ranAt, 0) << "the delayed call never ran";
   EXPECT_GE(DueProbe::ranAt + 1e-6, due) << "it ran early";
   EXPECT_LE(DueProbe::ranInTurn - turns, 3u) << "the loop polled on its way to the call";
+}
+
+// Something that moves keeps the frames coming on its own: nothing else is
+// due, and the loop's only deadline lies far beyond the motion.
+TEST(OnDemand, WhatMovesKeepsFramesComingUntilItIsDone) {
+  struct Case {
+    const char* what;
+    void (*start)(GameObject*);
+    unsigned long long frames;  // at least, over its first second
+  };
+  const Case cases[] = {
+      {"tween", [](GameObject* o) { engine::Tween::MoveTo(o, {2, 0, 0}, 1); }, 30},
+      {"sprite animation",
+       [](GameObject* o) {
+         o->GetComponent<engine::AtlasSprite>()->SetAtlas("award");
+         o->AddComponent<engine::SpriteAnimator>()->Play("Cat");
+       },
+       9},  // a new picture ten times a second
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Simulation sim;
+    StartLevelMap(sim);
+    FrameLoop loop(sim.runtime(), {});
+    ASSERT_TRUE(RunUntilStill(loop, sim, 15));
+    GameObject* mover = GameObject::Create("Mover");
+    mover->AddComponent<engine::AtlasSprite>()->SetAtlas("ui");
+    c.start(mover);
+    const auto frames = sim.runtime().framesPresented();
+    const double from = sim.time();
+    while (sim.time() < from + 1) loop.Turn(from + 30);
+    // A loop that slept through the motion shows one or two.
+    EXPECT_GE(sim.runtime().framesPresented() - frames, c.frames);
+    EXPECT_LT(sim.time(), from + 1.5) << "the loop slept through the motion";
+  }
 }
 
 // ---- partial frames --------------------------------------------------------
