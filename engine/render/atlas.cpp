@@ -204,7 +204,7 @@ Result<std::shared_ptr<Atlas>> Atlas::Load(const std::string& name,
         return Status::Error("atlas \"" + name + "\": image \"" + file + "\" not found in " +
                              source->Describe());
       }
-      image = Texture::FromBytes(*bytes, file);
+      image = Texture::FromBytes(std::move(*bytes), file);
     }
     if (!image.ok()) return Status::Error(image.error());
     atlas->pages_[page] = *image;

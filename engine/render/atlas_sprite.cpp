@@ -31,7 +31,7 @@ void AtlasSprite::EnsureLoaded(const std::shared_ptr<AssetSource>& source) {
       auto bytes = src->ReadBytes(texture, AssetKind::Texture);
       std::string error;
       if (bytes) {
-        auto made = Texture::FromBytes(*bytes, texture);
+        auto made = Texture::FromBytes(std::move(*bytes), texture);
         if (made.ok()) texture_ = *made;
         else error = made.error();
       }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 #include <webp/decode.h>
 
 #include <algorithm>
@@ -73,9 +74,51 @@ std::optional<std::string> CheckDeclaredSize(const std::vector<uint8_t>& bytes) 
   return std::nullopt;
 }
 
+// The size the file's header gives; false when it cannot be read.
+bool ImageSize(const std::vector<uint8_t>& bytes, bool png, int& w, int& h) {
+  if (!png) return WebPGetInfo(bytes.data(), bytes.size(), &w, &h) && w > 0 && h > 0 && w <= 16384 && h <= 16384;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
+  w = static_cast<int>(image.width);
+  h = static_cast<int>(image.height);
+  png_image_free(&image);
+  return w > 0 && h > 0;
+}
+
+// Decodes the file into w x h pixels at dst, rows pitch bytes apart, as
+// ARGB8888 (BGRA bytes on a little-endian machine); the error text when it
+// cannot. Safe on the loader thread: it touches nothing but its arguments.
+std::optional<std::string> DecodeInto(const std::vector<uint8_t>& bytes, bool png, uint8_t* dst, int pitch, int w,
+                                      int h) {
+  static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "image decoding assumes little-endian pixels");
+  if (!png) {
+    if (WebPDecodeBGRAInto(bytes.data(), bytes.size(), dst, static_cast<size_t>(pitch) * static_cast<size_t>(h),
+                           pitch))
+      return std::nullopt;
+    return std::string("broken WebP data");
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::string(image.message);
+  if (static_cast<int>(image.width) != w || static_cast<int>(image.height) != h) {
+    png_image_free(&image);
+    return std::string("not the size its header gave");
+  }
+  image.format = PNG_FORMAT_BGRA;
+  // 8-bit samples: the stride in samples is the stride in bytes.
+  if (!png_image_finish_read(&image, nullptr, dst, pitch, nullptr)) {
+    std::string error = image.message;
+    png_image_free(&image);
+    return error;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 void Graphics::SetRenderer(SDL_Renderer* renderer, int width, int height) {
+  Texture::FinishDecodesAhead();
   State().renderer = renderer;
   SDL_RendererInfo info{};
   State().software =
@@ -85,6 +128,7 @@ void Graphics::SetRenderer(SDL_Renderer* renderer, int width, int height) {
 }
 
 void Graphics::ClearRenderer() {
+  Texture::FinishDecodesAhead();
   State().renderer = nullptr;
   ++State().generation;
 }
@@ -110,9 +154,14 @@ std::mutex& LiveMutex() {
   return *m;
 }
 
-std::set<const Texture*>& Live() {
-  static auto* live = new std::set<const Texture*>;
+std::set<Texture*>& Live() {
+  static auto* live = new std::set<Texture*>;
   return *live;
+}
+
+size_t& PeakBytes() {
+  static size_t peak = 0;
+  return peak;
 }
 
 }  // namespace
@@ -135,7 +184,18 @@ Texture::Census Texture::Count() {
     }
     c.bytes += t->scaledBytes_;
   }
+  c.peakBytes = std::max(PeakBytes(), c.bytes);
   return c;
+}
+
+void Texture::ResetPeak() {
+  PeakBytes() = 0;
+  PeakBytes() = Count().bytes;
+}
+
+void Texture::NotePeak() {
+  const size_t now = Count().bytes;
+  PeakBytes() = std::max(PeakBytes(), now);
 }
 
 Texture::~Texture() {
@@ -144,8 +204,9 @@ Texture::~Texture() {
     Live().erase(this);
   }
   if (ahead_.valid()) {
-    Pixels p = ahead_.get();
-    delete[] p.data;
+    ahead_.wait();
+    if (!aheadTexture_) delete[] aheadPixels_;
+    else if (aheadGeneration_ == Graphics::generation() && Graphics::renderer()) SDL_DestroyTexture(aheadTexture_);
   }
   DropScaled();
   // Textures of an older renderer went with it.
@@ -155,26 +216,19 @@ Texture::~Texture() {
 
 // Straight into the texture's own pixel format: no second decode buffer, no
 // conversion pass and no zero-fill of memory the decoder overwrites anyway.
-Result<SDL_Surface*> Texture::DecodeWebp(const std::vector<uint8_t>& bytes, uint8_t*& pixels) {
+Result<SDL_Surface*> Texture::DecodeToBuffer(const std::vector<uint8_t>& bytes, bool png, uint8_t*& pixels) {
   int w = 0, h = 0;
-  if (!WebPGetInfo(bytes.data(), bytes.size(), &w, &h) || w <= 0 || h <= 0 || w > 16384 || h > 16384) {
-    return Status::Error("not a readable WebP file");
-  }
-  const size_t pitch = static_cast<size_t>(w) * 4;
-  pixels = new (std::nothrow) uint8_t[pitch * static_cast<size_t>(h)];
+  if (!ImageSize(bytes, png, w, h)) return Status::Error(png ? "not a readable PNG file" : "not a readable WebP file");
+  const int pitch = w * 4;
+  pixels = new (std::nothrow) uint8_t[static_cast<size_t>(pitch) * static_cast<size_t>(h)];
   if (!pixels) return Status::Error("out of memory");
-  // BGRA bytes are ARGB8888 on a little-endian machine.
-  static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "WebP decoding assumes little-endian pixels");
   SDL_Surface* s = nullptr;
-  std::string error;
-  if (WebPDecodeBGRAInto(bytes.data(), bytes.size(), pixels, pitch * static_cast<size_t>(h), static_cast<int>(pitch)))
-    s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, static_cast<int>(pitch), SDL_PIXELFORMAT_ARGB8888);
-  else
-    error = "broken WebP data";
+  std::optional<std::string> error = DecodeInto(bytes, png, pixels, pitch, w, h);
+  if (!error) s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
   if (!s) {
     delete[] pixels;
     pixels = nullptr;
-    return Status::Error(error.empty() ? "cannot make a surface" : error);
+    return Status::Error(error ? *error : "cannot make a surface");
   }
   return s;
 }
@@ -182,69 +236,110 @@ Result<SDL_Surface*> Texture::DecodeWebp(const std::vector<uint8_t>& bytes, uint
 // Only the header is read at once when deferred: the pixels are decoded when
 // the texture is first drawn (or ahead of it on the loader thread), so what
 // a scene never shows costs its compressed bytes alone.
-Result<std::shared_ptr<Texture>> Texture::FromWebp(std::vector<uint8_t> bytes, const std::string& what,
-                                                   bool deferred) {
+Result<std::shared_ptr<Texture>> Texture::FromEncoded(std::vector<uint8_t> bytes, const std::string& what,
+                                                      bool deferred) {
+  const bool png = IsPng(bytes.data(), bytes.size());
   int w = 0, h = 0;
-  if (!WebPGetInfo(bytes.data(), bytes.size(), &w, &h) || w <= 0 || h <= 0 || w > 16384 || h > 16384)
-    return Status::Error("cannot decode image " + what + ": not a readable WebP file");
-  WebPBitstreamFeatures features;
-  if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK)
-    return Status::Error("cannot decode image " + what + ": broken WebP data");
-  // The RIFF header gives the file's length: a cut file shows at once.
-  const uint32_t riff = uint32_t{bytes[4]} | (uint32_t{bytes[5]} << 8) | (uint32_t{bytes[6]} << 16) |
-                        (uint32_t{bytes[7]} << 24);
-  if (static_cast<uint64_t>(riff) + 8 > bytes.size())
-    return Status::Error("cannot decode image " + what + ": the file is cut short");
+  if (png) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+      return Status::Error("cannot decode image " + what + ": " + image.message);
+    w = static_cast<int>(image.width);
+    h = static_cast<int>(image.height);
+    png_image_free(&image);
+  } else {
+    if (!WebPGetInfo(bytes.data(), bytes.size(), &w, &h) || w <= 0 || h <= 0 || w > 16384 || h > 16384)
+      return Status::Error("cannot decode image " + what + ": not a readable WebP file");
+    WebPBitstreamFeatures features;
+    if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK)
+      return Status::Error("cannot decode image " + what + ": broken WebP data");
+    // The RIFF header gives the file's length: a cut file shows at once.
+    const uint32_t riff = uint32_t{bytes[4]} | (uint32_t{bytes[5]} << 8) | (uint32_t{bytes[6]} << 16) |
+                          (uint32_t{bytes[7]} << 24);
+    if (static_cast<uint64_t>(riff) + 8 > bytes.size())
+      return Status::Error("cannot decode image " + what + ": the file is cut short");
+  }
   auto t = std::shared_ptr<Texture>(new Texture());
   t->width_ = w;
   t->height_ = h;
+  t->png_ = png;
   t->encoded_ = std::move(bytes);
   if (deferred) return t;
   // With the software renderer up the pixels go straight into its texture.
-  const bool decoded =
-      Graphics::renderer() && Graphics::software() ? t->DecodeIntoTexture() : t->DecodeAgain();
-  if (!decoded) return Status::Error("cannot decode image " + what + ": broken WebP data");
+  std::optional<std::string> error = Graphics::renderer() && Graphics::software() ? t->DecodeIntoTexture()
+                                                                                 : t->DecodeToOwnBuffer();
+  if (error) return Status::Error("cannot decode image " + what + ": " + *error);
+  NotePeak();
   return t;
 }
 
 void Texture::DecodeAhead() {
   if (decoded() || encoded_.empty()) return;
-  // The loader works on its own copy-free view: the bytes outlive it, as
-  // the texture waits for it before it goes.
+  void* px = nullptr;
+  int pitch = width_ * 4;
+  SDL_Texture* tex = nullptr;
+  if (Graphics::renderer() && Graphics::software()) {
+    // The loader fills the texture's own pixels; it stays locked, and so
+    // undrawn, until taken.
+    tex = LockedTexture(px, pitch);
+    if (!tex) return;
+  } else {
+    px = new (std::nothrow) uint8_t[static_cast<size_t>(pitch) * static_cast<size_t>(height_)];
+    if (!px) return;
+  }
+  aheadPixels_ = static_cast<uint8_t*>(px);
+  aheadPitch_ = pitch;
+  aheadTexture_ = tex;
+  aheadGeneration_ = Graphics::generation();
+  // The bytes outlive the decode: the texture waits for it before it goes.
   const std::vector<uint8_t>* bytes = &encoded_;
-  ahead_ = std::async(std::launch::async, [bytes]() {
-    Pixels p;
-    int w = 0, h = 0;
-    if (!WebPGetInfo(bytes->data(), bytes->size(), &w, &h) || w <= 0 || h <= 0) return p;
-    const size_t pitch = static_cast<size_t>(w) * 4;
-    auto* data = new (std::nothrow) uint8_t[pitch * static_cast<size_t>(h)];
-    if (!data) return p;
-    if (!WebPDecodeBGRAInto(bytes->data(), bytes->size(), data, pitch * static_cast<size_t>(h), static_cast<int>(pitch))) {
-      delete[] data;
-      return p;
-    }
-    p.data = data;
-    p.width = w;
-    p.height = h;
-    return p;
+  ahead_ = std::async(std::launch::async, [bytes, png = png_, dst = aheadPixels_, pitch, w = width_, h = height_] {
+    return !DecodeInto(*bytes, png, dst, pitch, w, h);
   });
+  NotePeak();
 }
 
 // The loader's pixels, once it is done; false when it had none to give.
 bool Texture::TakeAhead() {
   if (!ahead_.valid()) return false;
-  Pixels p = ahead_.get();
-  if (!p.data) return false;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(p.data, p.width, p.height, 32, p.width * 4,
-                                                      SDL_PIXELFORMAT_ARGB8888);
+  const bool ok = ahead_.get();
+  uint8_t* px = aheadPixels_;
+  SDL_Texture* tex = aheadTexture_;
+  aheadPixels_ = nullptr;
+  aheadTexture_ = nullptr;
+  if (tex) {
+    // A texture of a renderer that went is gone with it (FinishDecodesAhead
+    // keeps that from happening under a running decode).
+    if (aheadGeneration_ != Graphics::generation() || !Graphics::renderer()) return false;
+    SDL_UnlockTexture(tex);
+    if (!ok) {
+      SDL_DestroyTexture(tex);
+      return false;
+    }
+    return AdoptTexture(tex, px, aheadPitch_);
+  }
+  SDL_Surface* s = ok ? SDL_CreateRGBSurfaceWithFormatFrom(px, width_, height_, 32, aheadPitch_,
+                                                           SDL_PIXELFORMAT_ARGB8888)
+                      : nullptr;
   if (!s) {
-    delete[] p.data;
+    delete[] px;
     return false;
   }
   DropPixels();
   surface_ = s;
-  pixels_ = p.data;
+  pixels_ = px;
   return true;
+}
+
+void Texture::FinishDecodesAhead() {
+  std::vector<Texture*> running;
+  {
+    std::lock_guard<std::mutex> lock(LiveMutex());
+    for (Texture* t : Live())
+      if (t->ahead_.valid()) running.push_back(t);
+  }
+  for (Texture* t : running) t->TakeAhead();
 }
 
 void Texture::NoteDecodedAgain() {
@@ -253,32 +348,59 @@ void Texture::NoteDecodedAgain() {
   keptForPieces_ = true;
 }
 
-bool Texture::DecodeIntoTexture() {
-  NoteDecodedAgain();
-  SDL_Renderer* r = Graphics::renderer();
-  SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
-  void* px = nullptr;
-  int pitch = 0;
-  if (!tex || SDL_LockTexture(tex, nullptr, &px, &pitch) != 0) {
-    if (tex) SDL_DestroyTexture(tex);
-    return false;
-  }
-  const bool ok = WebPDecodeBGRAInto(encoded_.data(), encoded_.size(), static_cast<uint8_t*>(px),
-                                     static_cast<size_t>(pitch) * static_cast<size_t>(height_), pitch) != nullptr;
-  SDL_UnlockTexture(tex);
-  SDL_Surface* view = ok ? SDL_CreateRGBSurfaceWithFormatFrom(px, width_, height_, 32, pitch, SDL_PIXELFORMAT_ARGB8888)
-                         : nullptr;
+SDL_Texture* Texture::LockedTexture(void*& pixels, int& pitch) const {
+  SDL_Texture* tex = SDL_CreateTexture(Graphics::renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                       width_, height_);
+  if (tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) return tex;
+  if (tex) SDL_DestroyTexture(tex);
+  return nullptr;
+}
+
+// The software renderer keeps a texture as plain memory that stays put: the
+// surface reads the same pixels the renderer draws.
+bool Texture::AdoptTexture(SDL_Texture* tex, void* pixels, int pitch) {
+  SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width_, height_, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
   if (!view) {
     SDL_DestroyTexture(tex);
     return false;
   }
   DropPixels();
+  if (texture_ && texture_ != tex && generation_ == Graphics::generation() && Graphics::renderer())
+    SDL_DestroyTexture(texture_);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   texture_ = tex;
   generation_ = Graphics::generation();
   surface_ = view;
   wrapped_ = true;
+  if (opaque_ < 0) opaque_ = RegionOpaque(0, 0, width_, height_) ? 1 : 0;
   return true;
+}
+
+std::optional<std::string> Texture::DecodeIntoTexture() {
+  NoteDecodedAgain();
+  void* px = nullptr;
+  int pitch = 0;
+  SDL_Texture* tex = LockedTexture(px, pitch);
+  if (!tex) return std::string("cannot make a texture: ") + SDL_GetError();
+  std::optional<std::string> error = DecodeInto(encoded_, png_, static_cast<uint8_t*>(px), pitch, width_, height_);
+  SDL_UnlockTexture(tex);
+  if (error) {
+    SDL_DestroyTexture(tex);
+    return error;
+  }
+  if (!AdoptTexture(tex, px, pitch)) return std::string("cannot make a surface");
+  return std::nullopt;
+}
+
+std::optional<std::string> Texture::DecodeToOwnBuffer() {
+  NoteDecodedAgain();
+  uint8_t* px = nullptr;
+  auto decoded = DecodeToBuffer(encoded_, png_, px);
+  if (!decoded.ok()) return decoded.error();
+  DropPixels();
+  surface_ = *decoded;
+  pixels_ = px;
+  return std::nullopt;
 }
 
 void Texture::DropPixels() {
@@ -289,22 +411,25 @@ void Texture::DropPixels() {
   wrapped_ = false;
 }
 
+// On the software renderer straight into its texture, else into a buffer of
+// our own (for the GPU or for a draw with no renderer yet).
 bool Texture::DecodeAgain() {
   NoteDecodedAgain();
   if (TakeAhead()) return true;
-  auto decoded = DecodeWebp(encoded_, pixels_);
-  if (!decoded.ok()) {
-    surface_ = nullptr;
-    Log::Error("texture: cannot decode its image: " + decoded.error());
+  std::optional<std::string> error =
+      Graphics::renderer() && Graphics::software() ? DecodeIntoTexture() : DecodeToOwnBuffer();
+  if (error) {
+    Log::Error("texture: cannot decode its image: " + *error);
     return false;
   }
-  surface_ = *decoded;
+  NotePeak();
   return true;
 }
 
 // The pixels on the CPU, for copies and reads; decoded again when they went
 // with an older renderer's texture or to the GPU.
 bool Texture::EnsurePixels() {
+  if (ahead_.valid()) TakeAhead();
   if (wrapped_ && !(texture_ && generation_ == Graphics::generation() && Graphics::renderer())) DropPixels();
   if (surface_) return true;
   return !encoded_.empty() && DecodeAgain();
@@ -329,22 +454,16 @@ Result<std::shared_ptr<Texture>> Texture::FromFile(const std::string& path, bool
   FileBytes file = ReadFileBytes(path, kMaxShippedFileBytes);
   if (file.missing()) return Status::Missing("cannot read image " + path);
   if (!file.ok()) return Status::Error("cannot read image " + path);
-  return FromBytes(*file, path, deferred);
+  return FromBytes(std::move(*file), path, deferred);
 }
 
-Result<std::shared_ptr<Texture>> Texture::FromBytes(const std::vector<uint8_t>& bytes, const std::string& what,
+Result<std::shared_ptr<Texture>> Texture::FromBytes(std::vector<uint8_t> bytes, const std::string& what,
                                                     bool deferred) {
   if (bytes.empty()) return Status::Error("empty image " + what);
   if (auto refused = CheckDeclaredSize(bytes)) {
     return Status::Error("cannot decode image " + what + ": " + *refused);
   }
-  if (IsWebp(bytes.data(), bytes.size())) return FromWebp(bytes, what, deferred);
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* s = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
-  if (!s) return Status::Error("cannot decode image " + what + ": " + IMG_GetError());
-  auto t = FromSurface(s);
-  if (!t) return Status::Error("cannot convert image " + what);
-  return t;
+  return FromEncoded(std::move(bytes), what, deferred);
 }
 
 bool Texture::RegionOpaque(int x, int y, int w, int h) const {
@@ -459,51 +578,43 @@ void Texture::ReleaseForPieces() {
 SDL_Texture* Texture::Get() {
   SDL_Renderer* r = Graphics::renderer();
   if (!r) return nullptr;
+  if (ahead_.valid()) TakeAhead();
   if (texture_ && generation_ == Graphics::generation()) return texture_;
-  // With the software renderer the first decode goes right into its texture.
-  if (!encoded_.empty() && Graphics::software() && !surface_ && !ahead_.valid()) {
-    texture_ = nullptr;  // an older renderer's, gone with it
-    if (DecodeIntoTexture()) {
-      if (opaque_ < 0) opaque_ = RegionOpaque(0, 0, width_, height_) ? 1 : 0;
-      return texture_;
+  texture_ = nullptr;  // an older renderer's, gone with it
+  if (wrapped_) DropPixels();  // and the view into its pixels
+  // With the software renderer the decode goes right into its texture.
+  if (!encoded_.empty() && Graphics::software() && !surface_) {
+    if (auto error = DecodeIntoTexture()) {
+      Log::Error("texture: cannot decode its image: " + *error);
+      encoded_.clear();  // it will not get better
+      return nullptr;
     }
-    Log::Error("texture: cannot decode its image: broken WebP data");
-    encoded_.clear();  // it will not get better
-    return nullptr;
+    NotePeak();
+    return texture_;
   }
   if (!EnsurePixels()) return nullptr;
-  texture_ = nullptr;  // an older renderer's, gone with it
+  if (texture_ && generation_ == Graphics::generation()) return texture_;
   generation_ = Graphics::generation();
   if (!encoded_.empty() && opaque_ < 0) opaque_ = RegionOpaque(0, 0, width_, height_) ? 1 : 0;
   if (!encoded_.empty() && Graphics::software()) {
-    // The software renderer keeps its textures as plain memory: fill one and
-    // read from it, instead of holding a second copy of the image.
-    SDL_Texture* t =
-        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    // Pixels decoded before the renderer came: into a texture of its own,
+    // and the buffer goes, instead of holding a second copy of the image.
     void* px = nullptr;
     int pitch = 0;
-    if (t && SDL_LockTexture(t, nullptr, &px, &pitch) == 0) {
+    if (SDL_Texture* t = LockedTexture(px, pitch)) {
       for (int y = 0; y < height_; ++y)
         std::memcpy(static_cast<Uint8*>(px) + static_cast<ptrdiff_t>(y) * pitch,
                     static_cast<const Uint8*>(surface_->pixels) + static_cast<ptrdiff_t>(y) * surface_->pitch,
                     static_cast<size_t>(width_) * 4);
       SDL_UnlockTexture(t);
-      SDL_Surface* view =
-          SDL_CreateRGBSurfaceWithFormatFrom(px, width_, height_, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
-      if (view) {
-        DropPixels();
-        surface_ = view;
-        wrapped_ = true;
-      }
-      texture_ = t;
-    } else if (t) {
-      SDL_DestroyTexture(t);
+      if (AdoptTexture(t, px, pitch)) return texture_;
     }
   }
   if (!texture_) texture_ = SDL_CreateTextureFromSurface(r, surface_);
   if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
   // On the GPU the CPU copy is dead weight; it can be decoded again.
   if (texture_ && !encoded_.empty() && !Graphics::software()) DropPixels();
+  NotePeak();
   return texture_;
 }
 

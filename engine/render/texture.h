@@ -40,10 +40,10 @@ class Texture {
   Texture& operator=(const Texture&) = delete;
 
   // Missing when the file could not be opened.
-  // deferred: a WebP image is only checked (header and length) and decoded
-  // at its first draw or ahead of it; for images of our own build.
+  // deferred: the image is only checked (header and length) and decoded at
+  // its first draw or ahead of it; for images of our own build.
   static Result<std::shared_ptr<Texture>> FromFile(const std::string& path, bool deferred = false);
-  static Result<std::shared_ptr<Texture>> FromBytes(const std::vector<uint8_t>& bytes, const std::string& what,
+  static Result<std::shared_ptr<Texture>> FromBytes(std::vector<uint8_t> bytes, const std::string& what,
                                                     bool deferred = false);
   // Takes ownership of the surface.
   static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface);
@@ -58,6 +58,8 @@ class Texture {
   SDL_Texture* Get();
   // Whether the pixels are decoded (or on their way on the loader thread).
   bool decoded() const { return surface_ || texture_ || ahead_.valid(); }
+  // Whether the loader thread is decoding it now.
+  bool decodingAhead() const { return ahead_.valid(); }
   // Whether the loader should decode it ahead: not when its scaled pieces
   // already stand for it.
   bool wantsDecodeAhead() const { return !decoded() && !releasedForPieces_; }
@@ -67,13 +69,19 @@ class Texture {
   // draw then only waits for what is left of it.
   void DecodeAhead();
   // Every texture alive, and the bytes of decoded pixels and scaled copies
-  // they hold: what the screens in memory cost.
+  // they hold: what the screens in memory cost. peakBytes is the most they
+  // held at once, checked at every decode, since ResetPeak.
   struct Census {
     size_t textures = 0;
     size_t decoded = 0;
     size_t bytes = 0;
+    size_t peakBytes = 0;
   };
   static Census Count();
+  static void ResetPeak();
+  // Lets every decode on the loader thread end and takes its pixels: the
+  // renderer whose textures they fill is about to go.
+  static void FinishDecodesAhead();
   // Whether the pixels can be read on the CPU now, without decoding.
   bool hasPixels() const { return surface_ != nullptr; }
   // Whether every pixel of the region is fully opaque; such quads are drawn
@@ -97,15 +105,25 @@ class Texture {
   // the GPU, and come back from these bytes when a new renderer needs them.
   std::vector<uint8_t> encoded_;
   bool wrapped_ = false;  // surface_ points into texture_'s pixels
+  bool png_ = false;       // encoded_ holds a PNG file, else WebP
   bool DecodeAgain();
-  // Decodes straight into a streaming texture of the software renderer.
-  bool DecodeIntoTexture();
-  struct Pixels {
-    uint8_t* data = nullptr;
-    int width = 0, height = 0;
-  };
-  std::future<Pixels> ahead_;
+  // Decodes straight into a streaming texture of the software renderer; the
+  // error text when it cannot.
+  std::optional<std::string> DecodeIntoTexture();
+  std::optional<std::string> DecodeToOwnBuffer();
+  // A streaming texture of the software renderer, locked: its pixels are
+  // where a decode goes, so the image lives once.
+  SDL_Texture* LockedTexture(void*& pixels, int& pitch) const;
+  bool AdoptTexture(SDL_Texture* tex, void* pixels, int pitch);
+  // The loader decodes into aheadPixels_: the locked texture aheadTexture_
+  // on the software renderer, a buffer of our own otherwise.
+  std::future<bool> ahead_;
+  uint8_t* aheadPixels_ = nullptr;
+  int aheadPitch_ = 0;
+  SDL_Texture* aheadTexture_ = nullptr;
+  unsigned long long aheadGeneration_ = 0;
   bool TakeAhead();
+  static void NotePeak();
   bool EnsurePixels();
   void DropPixels();
   void ReleaseForPieces();
@@ -120,9 +138,9 @@ class Texture {
   unsigned long long scaledGeneration_ = 0;
   size_t scaledBytes_ = 0;
   void DropScaled();
-  static Result<std::shared_ptr<Texture>> FromWebp(std::vector<uint8_t> bytes, const std::string& what,
-                                                   bool deferred);
-  static Result<SDL_Surface*> DecodeWebp(const std::vector<uint8_t>& bytes, uint8_t*& pixels);
+  static Result<std::shared_ptr<Texture>> FromEncoded(std::vector<uint8_t> bytes, const std::string& what,
+                                                      bool deferred);
+  static Result<SDL_Surface*> DecodeToBuffer(const std::vector<uint8_t>& bytes, bool png, uint8_t*& pixels);
 };
 
 using TextureRef = std::shared_ptr<Texture>;
