@@ -5,6 +5,7 @@
 #include "engine/audio/sound_manager.h"
 #include "engine/core/log.h"
 #include "engine/input/box_collider.h"
+#include "engine/render/atlas_sprite.h"
 #include "engine/scene/type_builder.h"
 #include "engine/tween/tween.h"
 #include "game/services/game_utility.h"
@@ -42,6 +43,15 @@ void AwardObjectsControl::Start() {
   CatMoveToScreen();
   if (engine::SpriteAnimator* a = anim.get()) a->Play(std::string(engine::EnumName(roleType)));
   if (effectSound) engine::SoundManager::Get().PlaySound(effectSound, 1, 0.3f);
+}
+
+void AwardObjectsControl::PrepareRole() {
+  engine::SpriteAnimator* a = anim.get();
+  engine::AtlasSprite* sprite = a ? a->GetComponent<engine::AtlasSprite>() : nullptr;
+  const engine::AtlasRef atlas = sprite ? sprite->atlasRef() : nullptr;
+  const engine::AtlasClip* clip = atlas ? atlas->FindClip(engine::EnumName(roleType)) : nullptr;
+  if (!clip || clip->frames.empty()) return;
+  if (const auto* first = atlas->sprite(clip->frames[0])) sprite->SetSprite(first->name);
 }
 
 void AwardObjectsControl::CatMoveToScreen() {

@@ -23,6 +23,9 @@ class AwardObjectsControl : public engine::Component {
   engine::AudioClipRef effectSound;
   RoleType roleType = RoleType::Cat;
 
+  // Shows the first frame of the character's clip, from the level's start:
+  // the level then decodes that character's page alone while it plays.
+  void PrepareRole();
   void CatMoveToScreen();
   void CatMoveToScreenEnd();
   engine::Routine GoToScene(float waitTime);

@@ -1,5 +1,6 @@
 #include "game/play/level_control.h"
 
+#include "game/play/award_objects_control.h"
 #include "game/play/bic_button.h"
 #include "game/play/bic_button_for_net.h"
 #include "game/play/game_control.h"
@@ -11,6 +12,9 @@ namespace game {
 template <class Self, class Mark, bool downloaded>
 void LevelControl<Self, Mark, downloaded>::Start() {
   voice_AudioSource.Reset(play::AddVoiceSource(*gameObject()));
+  // The character is known from the start: its page alone is decoded ahead.
+  if (engine::GameObject* award = awardObject.get())
+    if (auto* control = award->GetComponent<AwardObjectsControl>()) control->PrepareRole();
 }
 
 template <class Self, class Mark, bool downloaded>

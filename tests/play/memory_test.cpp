@@ -10,6 +10,8 @@
 #include "engine/render/texture.h"
 #include "game/content/load_app_config.h"
 #include "game/core/global_variable.h"
+#include "game/play/award_objects_control.h"
+#include "game/play/game_control.h"
 #include "tests/play/play_fixture.h"
 
 namespace {
@@ -94,15 +96,50 @@ TEST(Memory, AScreenDecodesOnlyThePagesItShows) {
   EXPECT_FALSE(atlas.textureOf(map)->decodedOrPieces()) << "the map's background was decoded on the home screen";
 }
 
-// A level decodes its award atlas while it plays, before the award shows.
+// A level decodes, while it plays, the award page of the character it will
+// show and no other: each character is a page of its own.
 TEST(Memory, TheAwardIsDecodedWhileTheLevelPlays) {
-  playtest::Level level(true);
-  ASSERT_TRUE(level.sim.Start("levelA_1"));
-  level.sim.Step(3);
-  auto award = engine::Atlas::Load("award", nullptr);
-  ASSERT_TRUE(award.ok()) << award.error();
-  ASSERT_FALSE((*award)->pages().empty());
-  EXPECT_TRUE((*award)->pages()[0]->decoded()) << "the award would wait for its decode at the last find";
+  using Role = game::AwardObjectsControl::RoleType;
+  const struct {
+    Role role;
+    const char* clip;
+    const char* first;
+  } cases[] = {{Role::Cat, "Cat", "cat_0"}, {Role::Bear, "Bear", "bear_0"}, {Role::Pig, "Pig", "pig_0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clip);
+    playtest::Level level(true);
+    ASSERT_TRUE(level.sim.Start("levelA_1"));
+    auto* control = engine::GameObject::FindObjectOfType<game::GameControl>();
+    ASSERT_NE(control, nullptr);
+    engine::GameObject* awardObject = control->awardObject.get();
+    ASSERT_NE(awardObject, nullptr);
+    auto* award = awardObject->GetComponent<game::AwardObjectsControl>();
+    ASSERT_NE(award, nullptr);
+    award->roleType = c.role;
+    level.sim.RunFor(3);
+    auto atlas = engine::Atlas::Load("award", nullptr);
+    ASSERT_TRUE(atlas.ok()) << atlas.error();
+    ASSERT_EQ((*atlas)->pages().size(), 3u) << "one page a character";
+    const engine::Texture* shown = (*atlas)->textureOf((*atlas)->FindSprite(c.first)).get();
+    ASSERT_NE(shown, nullptr);
+    for (const auto& page : (*atlas)->pages()) {
+      if (page.get() == shown)
+        EXPECT_TRUE(page->decoded()) << "the award would wait for its decode at the last find";
+      else
+        EXPECT_FALSE(page->decoded()) << "another character's page was decoded";
+    }
+    // The award plays that character from the page already decoded.
+    awardObject->SetActive(true);
+    level.sim.RunFor(0.5);
+    ASSERT_TRUE(award->anim.get());
+    EXPECT_EQ(award->anim->clipName, c.clip);
+    auto* sprite = award->anim->GetComponent<engine::AtlasSprite>();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ((*atlas)->textureOf(sprite->spriteId()).get(), shown);
+    size_t decodedPages = 0;
+    for (const auto& page : (*atlas)->pages()) decodedPages += page->decoded() ? 1 : 0;
+    EXPECT_EQ(decodedPages, 1u);
+  }
 }
 
 }  // namespace

@@ -302,6 +302,9 @@ std::vector<AtlasContent> BuildAwardAtlas() {
       award.sprites.push_back(MakeSprite(name, 256, 300, [animal, phase](cairo_t* cr) {
         DrawCharacter(cr, animal, 128, 292, 0.85, phase);
       }));
+      // A level shows one character: each on a page of its own, the cat on
+      // the atlas's own image.
+      if (animal != Animal::kCat) award.sprites.back().page = c.stem;
       clip.frames.push_back(name);
     }
     award.clips.push_back(std::move(clip));
