@@ -74,6 +74,8 @@ Status Runtime::Init() {
   RegisterEngineTypes();
   Redraw::Mark();
   world_->AddSystem(FramePhase::AfterRoutines, [](World& w) { TweenManager::Get().Update(w.time()); });
+  // Nothing the old scene decoded survives it unless the new one draws it.
+  world_->SetSceneReleasedCallback([](World& w) { SpriteRenderer::ReleaseUnused(w); });
   if (!config_.dataDir.empty()) Paths::SetDataDir(config_.dataDir);
   if (!config_.cacheDir.empty()) Paths::SetCacheDir(config_.cacheDir);
   std::error_code ec;

@@ -9,17 +9,30 @@
 #include "engine/render/render_types.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/load_context.h"
+#include "engine/scene/ref.h"
 #include "engine/scene/type_builder.h"
 
 namespace engine {
 
-void AtlasSprite::OnLoaded(LoadContext& ctx) { EnsureLoaded(ctx.source); }
+void AtlasSprite::OnLoaded(LoadContext& ctx) {
+  // A scene's picture is decoded once the scene before it has gone; its
+  // atlas is read now, so one both scenes use stays as it is.
+  if (ctx.afterRelease && !texture.empty() && texture != triedTexture_) {
+    EnsureLoaded(ctx.source, false);
+    Ref<AtlasSprite> self(this);
+    ctx.afterRelease->push_back([self] {
+      if (AtlasSprite* s = self.get()) s->EnsureLoaded(nullptr);
+    });
+    return;
+  }
+  EnsureLoaded(ctx.source);
+}
 
 void AtlasSprite::Awake() { EnsureLoaded(nullptr); }
 
-void AtlasSprite::EnsureLoaded(const std::shared_ptr<AssetSource>& source) {
+void AtlasSprite::EnsureLoaded(const std::shared_ptr<AssetSource>& source, bool withTexture) {
   if (source) source_ = source;
-  const bool textureChanged = texture != triedTexture_;
+  const bool textureChanged = withTexture && texture != triedTexture_;
   const bool atlasChanged = atlas != triedAtlas_;
   if (!textureChanged && !atlasChanged) return;
   const std::string who = gameObject() ? "\"" + gameObject()->name() + "\"" : std::string("a sprite");

@@ -57,7 +57,7 @@ class AtlasSprite : public Renderable {
   void Awake() override;
   // Loads the atlas and texture named in the fields when they name others
   // than last time (from the source the sprite was loaded from).
-  void EnsureLoaded(const std::shared_ptr<AssetSource>& source);
+  void EnsureLoaded(const std::shared_ptr<AssetSource>& source, bool withTexture = true);
   const AtlasSpriteInfo* info() const { return atlas_ ? atlas_->sprite(spriteId_) : nullptr; }
   float pivotX() const;
   float pivotY() const;

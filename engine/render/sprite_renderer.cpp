@@ -116,9 +116,8 @@ std::vector<Area> Merge(std::vector<Area> in) {
   return in;
 }
 
-}  // namespace
-
-int SpriteRenderer::DecodeAhead(World& world) {
+// Every texture a renderable of the world draws from, hidden ones too.
+std::vector<Texture*> WorldTextures(World& world) {
   std::vector<Texture*> textures;
   std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
     for (const auto& c : o.components())
@@ -126,6 +125,15 @@ int SpriteRenderer::DecodeAhead(World& world) {
     for (const auto& ch : o.children()) visit(*ch);
   };
   for (const auto& root : world.roots()) visit(*root);
+  return textures;
+}
+
+}  // namespace
+
+void SpriteRenderer::ReleaseUnused(World& world) { Texture::UnloadAllBut(WorldTextures(world)); }
+
+int SpriteRenderer::DecodeAhead(World& world) {
+  const std::vector<Texture*> textures = WorldTextures(world);
   int started = 0;
   for (Texture* t : textures)
     if (t && t->wantsDecodeAhead()) {

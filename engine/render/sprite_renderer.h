@@ -62,6 +62,9 @@ class SpriteRenderer {
   // world draws from (hidden ones too: an award waiting for the last find);
   // returns how many it started.
   static int DecodeAhead(World& world);
+  // What no renderable of the world draws from gives back its decoded pixels
+  // and scaled pieces (they come back from the file when drawn again).
+  static void ReleaseUnused(World& world);
 };
 
 }  // namespace engine

@@ -342,6 +342,28 @@ void Texture::FinishDecodesAhead() {
   for (Texture* t : running) t->TakeAhead();
 }
 
+void Texture::Unload() {
+  if (encoded_.empty()) return;  // nothing to decode it from again
+  if (ahead_.valid()) TakeAhead();
+  DropScaled();
+  DropPixels();
+  if (texture_ && generation_ == Graphics::generation() && Graphics::renderer()) SDL_DestroyTexture(texture_);
+  texture_ = nullptr;
+  releasedForPieces_ = false;
+  keptForPieces_ = false;
+}
+
+void Texture::UnloadAllBut(const std::vector<Texture*>& keep) {
+  std::vector<Texture*> all;
+  {
+    std::lock_guard<std::mutex> lock(LiveMutex());
+    all.assign(Live().begin(), Live().end());
+  }
+  const std::set<Texture*> kept(keep.begin(), keep.end());
+  for (Texture* t : all)
+    if (!kept.count(t)) t->Unload();
+}
+
 void Texture::NoteDecodedAgain() {
   if (!releasedForPieces_) return;
   releasedForPieces_ = false;

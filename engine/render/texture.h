@@ -82,6 +82,10 @@ class Texture {
   // Lets every decode on the loader thread end and takes its pixels: the
   // renderer whose textures they fill is about to go.
   static void FinishDecodesAhead();
+  // Every texture that can be decoded again and is not in keep gives back
+  // its pixels and scaled pieces: what a scene that went had decoded.
+  static void UnloadAllBut(const std::vector<Texture*>& keep);
+  void Unload();
   // Whether the pixels can be read on the CPU now, without decoding.
   bool hasPixels() const { return surface_ != nullptr; }
   // Whether every pixel of the region is fully opaque; such quads are drawn

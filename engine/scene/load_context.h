@@ -26,6 +26,8 @@ struct LoadContext {
   bool isTemplate = false;
   std::shared_ptr<AssetSource> source;
   std::vector<std::function<Status()>> deferred;
+  // Set for a scene's load: what is to load once the old scene is released.
+  std::vector<std::function<void()>>* afterRelease = nullptr;
   int depth = 0;
 
   // "@Root/Child" in a scene, "@Child/Grand" or "@." in a template.

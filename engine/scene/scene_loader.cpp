@@ -174,7 +174,7 @@ std::optional<std::string> Finish(LoadContext& ctx, const Builder& b) {
 }  // namespace
 
 Result<SceneLoader::Roots> SceneLoader::ParseScene(std::string_view text, const std::string& file,
-                                                   std::shared_ptr<AssetSource> source) {
+                                                   std::shared_ptr<AssetSource> source, AfterRelease* afterRelease) {
   std::string tooDeep;
   const Json j = ReadJson<Json>(text, "scene " + file, &tooDeep);
   if (j.is_discarded()) return Status::Error(tooDeep.empty() ? "scene " + file + ": not valid JSON" : tooDeep);
@@ -194,18 +194,25 @@ Result<SceneLoader::Roots> SceneLoader::ParseScene(std::string_view text, const 
     roots.push_back(std::move(obj));
   }
   if (auto err = Finish(ctx, b)) return Status::Error("scene " + file + ": " + *err);
+  AfterRelease later;
+  ctx.afterRelease = &later;
   for (Component* c : b.components()) SceneLoaderAccess::Loaded(*c, ctx);
+  if (afterRelease) {
+    for (auto& f : later) afterRelease->push_back(std::move(f));
+  } else {
+    for (auto& f : later) f();
+  }
   return roots;
 }
 
-Result<SceneLoader::Roots> SceneLoader::LoadScene(const std::string& sceneName) {
+Result<SceneLoader::Roots> SceneLoader::LoadScene(const std::string& sceneName, AfterRelease* afterRelease) {
   if (!Resources::IsSafeRelativePath(sceneName) || sceneName.find('/') != std::string::npos) {
     return Status::Error("scene " + Quote(sceneName) + ": not a valid scene name");
   }
   const std::string file = Resources::ScenePath(sceneName);
   auto text = ReadWholeFile(file);
   if (!text) return Status::Missing("scene " + Quote(sceneName) + ": no file " + file);
-  return ParseScene(*text, file, Resources::BuiltIn());
+  return ParseScene(*text, file, Resources::BuiltIn(), afterRelease);
 }
 
 Result<std::shared_ptr<Template>> SceneLoader::ParseTemplate(std::string_view text, const std::string& file,

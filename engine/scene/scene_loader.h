@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,9 +22,16 @@ class SceneLoader {
  public:
   using Roots = std::vector<std::shared_ptr<GameObject>>;
 
-  // Missing when there is no such scene file.
-  static Result<Roots> LoadScene(const std::string& sceneName);
-  static Result<Roots> ParseScene(std::string_view text, const std::string& file, std::shared_ptr<AssetSource> source);
+  // What a scene's components load once the scene before it has gone (its
+  // pictures), so the two scenes' pixels never share the memory.
+  using AfterRelease = std::vector<std::function<void()>>;
+
+  // Missing when there is no such scene file. With afterRelease, the loads
+  // that wait for the old scene's release are handed over to be run then;
+  // without it they run before this returns.
+  static Result<Roots> LoadScene(const std::string& sceneName, AfterRelease* afterRelease = nullptr);
+  static Result<Roots> ParseScene(std::string_view text, const std::string& file, std::shared_ptr<AssetSource> source,
+                                  AfterRelease* afterRelease = nullptr);
   // Missing when the source has no such template.
   static Result<TemplateRef> LoadTemplate(const std::string& path, std::shared_ptr<AssetSource> source, int depth = 0);
   static Result<std::shared_ptr<Template>> ParseTemplate(std::string_view text, const std::string& file,

@@ -452,7 +452,10 @@ void World::UnloadAll() {
 }
 
 bool World::LoadSceneNow(const std::string& name) {
-  auto loaded = SceneLoader::LoadScene(name);
+  // The new scene is read whole first: a scene that fails leaves the old one
+  // as it was. Its pictures wait until the old scene has gone.
+  SceneLoader::AfterRelease later;
+  auto loaded = SceneLoader::LoadScene(name, &later);
   if (!loaded.ok()) {
     Log::Error(loaded.error());
     return false;
@@ -474,6 +477,10 @@ bool World::LoadSceneNow(const std::string& name) {
     r->Walk([this](GameObject& o) { o.world_ = this; });
     roots_.push_back(r);
   }
+  // What the old scene decoded and the new one does not draw (a page of an
+  // atlas both use) goes before the new scene's pictures come.
+  if (sceneReleased_) sceneReleased_(*this);
+  for (auto& f : later) f();
   auto added = std::vector<std::shared_ptr<GameObject>>(roots_.begin() + static_cast<long>(first), roots_.end());
   for (auto& r : added) {
     if (r->world_ == this && r->activeInHierarchy()) ActivateSubtree(*r);

@@ -69,6 +69,9 @@ class World {
   unsigned long long sceneGeneration() const { return sceneGeneration_; }
   std::optional<std::string> pendingScene() const { return pendingScene_; }
   void SetSceneLoadedCallback(std::function<void(const std::string&)> fn) { sceneLoaded_ = std::move(fn); }
+  // Called in a scene load once the old scene has gone and the new one's
+  // objects are in the world, before they load their pictures and wake.
+  void SetSceneReleasedCallback(std::function<void(World&)> fn) { sceneReleased_ = std::move(fn); }
   void UnloadAll();
 
   // Lifecycle plumbing used by GameObject and Component.
@@ -128,6 +131,7 @@ class World {
   std::string currentScene_;
   std::optional<std::string> pendingScene_;
   std::function<void(const std::string&)> sceneLoaded_;
+  std::function<void(World&)> sceneReleased_;
   double time_ = 0;
   float deltaTime_ = 0;
   unsigned long long frameCount_ = 0;
