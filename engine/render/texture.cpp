@@ -16,6 +16,7 @@
 #include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
+#include "engine/scene/world.h"
 
 namespace engine {
 namespace {
@@ -36,6 +37,7 @@ GraphicsState& State() {
 // Scaled copies speed up blending on the software renderer; a few of them at
 // most per texture, as they are whole images of their own.
 constexpr size_t kScaledBudget = 3u << 20;
+constexpr int kScaledSizesPerRegion = 4;
 
 bool IsWebp(const uint8_t* data, size_t size) {
   return size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WEBP", 4) == 0;
@@ -511,8 +513,8 @@ bool Texture::opaque() {
 
 void Texture::DropScaled() {
   if (scaledGeneration_ == Graphics::generation() && Graphics::renderer())
-    for (auto& [key, tex] : scaled_)
-      if (tex) SDL_DestroyTexture(tex);
+    for (auto& [key, copy] : scaled_)
+      if (copy.texture) SDL_DestroyTexture(copy.texture);
   scaled_.clear();
   scaledBytes_ = 0;
 }
@@ -529,7 +531,12 @@ SDL_Texture* Texture::Scaled(int srcX, int srcY, int srcW, int srcH, int w, int 
     scaledGeneration_ = Graphics::generation();
   }
   const std::array<int, 11> key{srcX, srcY, srcW, srcH, w, h, alpha, keep.x, keep.y, keep.w, keep.h};
-  if (auto it = scaled_.find(key); it != scaled_.end()) return it->second;
+  ++scaledLookups_;
+  if (auto it = scaled_.find(key); it != scaled_.end()) {
+    it->second.used = scaledLookups_;
+    it->second.frame = Time::frameCount();
+    return it->second.texture;
+  }
   if (!EnsurePixels()) return nullptr;
   auto bytesOf = [](const std::array<int, 11>& k) {
     return static_cast<size_t>(k[9]) * static_cast<size_t>(k[10]) * 4;
@@ -538,11 +545,28 @@ SDL_Texture* Texture::Scaled(int srcX, int srcY, int srcW, int srcH, int w, int 
   // grow this forever: a screen-sized copy is megabytes. Faded copies go
   // first, as a fade rarely shows the same alpha twice.
   const size_t bytes = bytesOf(key);
+  const bool owned = scaledGeneration_ == Graphics::generation() && Graphics::renderer();
+  // A sprite whose size changes every frame (a pulse) would fill the budget
+  // with copies never drawn again: a few sizes of one region at most, the
+  // one drawn longest ago going first, unless every one is on this frame.
+  {
+    auto oldest = scaled_.end();
+    int sizes = 0;
+    for (auto it = scaled_.begin(); it != scaled_.end(); ++it) {
+      if (!std::equal(key.begin(), key.begin() + 4, it->first.begin())) continue;
+      ++sizes;
+      if (oldest == scaled_.end() || it->second.used < oldest->second.used) oldest = it;
+    }
+    if (sizes >= kScaledSizesPerRegion && oldest->second.frame != Time::frameCount()) {
+      if (oldest->second.texture && owned) SDL_DestroyTexture(oldest->second.texture);
+      scaledBytes_ -= bytesOf(oldest->first);
+      scaled_.erase(oldest);
+    }
+  }
   if (scaled_.size() >= 1024 || scaledBytes_ + bytes > kScaledBudget) {
-    const bool owned = scaledGeneration_ == Graphics::generation() && Graphics::renderer();
     for (auto it = scaled_.begin(); it != scaled_.end();) {
       if (it->first[6] < 255) {
-        if (it->second && owned) SDL_DestroyTexture(it->second);
+        if (it->second.texture && owned) SDL_DestroyTexture(it->second.texture);
         scaledBytes_ -= bytesOf(it->first);
         it = scaled_.erase(it);
       } else {
@@ -579,7 +603,7 @@ SDL_Texture* Texture::Scaled(int srcX, int srcY, int srcW, int srcH, int w, int 
     SDL_FreeSurface(tmp);
   }
   if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  scaled_[key] = tex;
+  scaled_[key] = {tex, Time::frameCount(), scaledLookups_};
   scaledBytes_ += bytes;
   // A piece of (nearly) the whole image, as a background's: the piece is all
   // that is drawn, so the image's own pixels go until something asks again.

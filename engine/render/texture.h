@@ -138,7 +138,13 @@ class Texture {
   unsigned long long generation_ = 0;
   int width_ = 0, height_ = 0;
   int opaque_ = -1;  // unknown until asked
-  std::map<std::array<int, 11>, SDL_Texture*> scaled_;
+  struct ScaledCopy {
+    SDL_Texture* texture = nullptr;
+    unsigned long long frame = 0;  // the frame it was last drawn in
+    uint64_t used = 0;             // and when, in lookups
+  };
+  std::map<std::array<int, 11>, ScaledCopy> scaled_;
+  uint64_t scaledLookups_ = 0;
   unsigned long long scaledGeneration_ = 0;
   size_t scaledBytes_ = 0;
   void DropScaled();

@@ -99,6 +99,14 @@ std::optional<std::string> WriteAtlas(const std::string& dir, const AtlasContent
           break;
         }
       }
+      // The sheet ends where its sprites do: a column never drawn would
+      // still be decoded, every pixel of it.
+      if (width > 0) {
+        int used = 0;
+        for (size_t k = 0; k < members.size(); ++k)
+          used = std::max(used, places[k].x + atlas.sprites[members[k]].image.Width() + kAtlasPadding);
+        width = std::min(width, used);
+      }
       if (width == 0)
         return "atlas " + atlas.name + (page.empty() ? "" : " page " + page) + " does not fit in " +
                std::to_string(kMaxAtlasSize) + " px";
