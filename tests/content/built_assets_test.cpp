@@ -142,16 +142,21 @@ TEST(AtlasLayoutTest, SpritesFitTheImageAndKeepTheirPadding) {
   for (const std::string& name : atlases) {
     const nlohmann::json atlas = ReadJson(kAssets / "atlases" / (name + ".json"));
     ASSERT_TRUE(atlas.is_object()) << name;
-    EXPECT_EQ(atlas["image"], name + ".webp");
+    // Lossless WebP, or PNG for the pages decoded ahead (the award's).
+    const std::string own = atlas["image"];
+    EXPECT_TRUE(own == name + ".webp" || own == name + ".png") << own;
     // Only the soft backgrounds are stored at a lower resolution.
     EXPECT_EQ(atlas["pixelsPerUnit"], name == "bg" || name == "bgparents" ? 56 : 128) << name;
-    ASSERT_TRUE(art::Surface::LoadWebp((kAssets / "atlases" / (name + ".webp")).string())) << name;
+    auto load = [](const std::filesystem::path& file) {
+      return file.extension() == ".png" ? art::Surface::LoadPng(file.string()) : art::Surface::LoadWebp(file.string());
+    };
+    ASSERT_TRUE(load(kAssets / "atlases" / own)) << name;
     const auto& sprites = atlas["sprites"];
     std::map<std::string, std::optional<art::Surface>> pages;
     for (size_t i = 0; i < sprites.size(); ++i) {
       // Each sprite inside its own image (a page of its own, or the atlas's).
       const std::string file = ImageOf(atlas, sprites[i]);
-      if (!pages.count(file)) pages.emplace(file, art::Surface::LoadWebp((kAssets / "atlases" / file).string()));
+      if (!pages.count(file)) pages.emplace(file, load(kAssets / "atlases" / file));
       const auto& image = pages.at(file);
       ASSERT_TRUE(image) << file;
       EXPECT_LE(image->Width(), 2048);

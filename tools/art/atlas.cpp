@@ -68,7 +68,8 @@ std::optional<std::string> WriteAtlas(const std::string& dir, const AtlasContent
   for (const Sprite& s : atlas.sprites)
     if (std::find(pages.begin(), pages.end(), s.page) == pages.end()) pages.push_back(s.page);
   auto fileOf = [&](const std::string& page) {
-    return page.empty() ? atlas.name + ".webp" : atlas.name + "-" + page + ".webp";
+    const char* ext = atlas.png ? ".png" : ".webp";
+    return page.empty() ? atlas.name + ext : atlas.name + "-" + page + ext;
   };
   nlohmann::ordered_json sprites = nlohmann::ordered_json::array();
   std::vector<nlohmann::ordered_json> entries(atlas.sprites.size());
@@ -127,7 +128,8 @@ std::optional<std::string> WriteAtlas(const std::string& dir, const AtlasContent
       if (!page.empty()) e["image"] = fileOf(page);
       entries[members[k]] = std::move(e);
     }
-    if (auto error = sheet.WriteWebp(dir + "/" + fileOf(page))) return error;
+    if (auto error = atlas.png ? sheet.WritePng(dir + "/" + fileOf(page)) : sheet.WriteWebp(dir + "/" + fileOf(page)))
+      return error;
   }
   for (auto& e : entries) sprites.push_back(std::move(e));
   nlohmann::ordered_json clips = nlohmann::ordered_json::array();

@@ -37,6 +37,10 @@ struct AtlasContent {
   std::vector<Sprite> sprites;
   std::vector<Clip> clips;
   int pixelsPerUnit = kPixelsPerUnit;
+  // PNG pages instead of lossless WebP, for pages the game decodes ahead on
+  // its loader thread: PNG decodes row by row, where the WebP decoder holds a
+  // second whole image while it works.
+  bool png = false;
 };
 
 // Draws a w x h sprite with the given painter.

@@ -287,6 +287,9 @@ std::vector<AtlasContent> BuildPlayAtlas() {
 
 std::vector<AtlasContent> BuildAwardAtlas() {
   AtlasContent award{"award", {}, {}};
+  // Decoded on the loader thread while the level plays, where decode time
+  // matters less than the memory it takes.
+  award.png = true;
   const struct {
     Animal animal;
     const char* stem;
