@@ -117,6 +117,25 @@ std::optional<std::string> DecodeInto(const std::vector<uint8_t>& bytes, bool pn
   return std::nullopt;
 }
 
+// Nearest-neighbour scaling of the from rectangle of src to a w x h quad, of
+// which only part is written, to dst: the sampling SDL_BlitScaled does for
+// the whole quad (source steps of from/w in 16.16 fixed point, starting half
+// a step in), so a piece holds the very pixels of that piece of a whole copy.
+void StretchPart(const SDL_Surface& src, const SDL_Rect& from, int w, int h, const SDL_Rect& part, uint8_t* dst,
+                 int pitch) {
+  const uint32_t incx = (static_cast<uint32_t>(from.w) << 16) / static_cast<uint32_t>(w);
+  const uint32_t incy = (static_cast<uint32_t>(from.h) << 16) / static_cast<uint32_t>(h);
+  for (int y = 0; y < part.h; ++y) {
+    const uint32_t sy = (incy / 2 + static_cast<uint32_t>(part.y + y) * incy) >> 16;
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src.pixels) +
+                                                        static_cast<ptrdiff_t>(from.y + static_cast<int>(sy)) * src.pitch) +
+                      from.x;
+    auto* out = reinterpret_cast<uint32_t*>(dst + static_cast<ptrdiff_t>(y) * pitch);
+    uint32_t posx = incx / 2 + static_cast<uint32_t>(part.x) * incx;
+    for (int x = 0; x < part.w; ++x, posx += incx) out[x] = row[posx >> 16];
+  }
+}
+
 }  // namespace
 
 void Graphics::SetRenderer(SDL_Renderer* renderer, int width, int height) {
@@ -575,34 +594,33 @@ SDL_Texture* Texture::Scaled(int srcX, int srcY, int srcW, int srcH, int w, int 
     }
     if (scaled_.size() >= 1024 || scaledBytes_ + bytes > kScaledBudget) DropScaled();
   }
-  // The whole quad is scaled, then the piece kept: the same pixels whatever
-  // piece, so a partial redraw matches a whole one.
-  SDL_Surface* tmp = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  // Only the piece is scaled, straight into its texture, sampled as a
+  // scaled copy of the whole quad would be: the same pixels whatever piece,
+  // so a partial redraw matches a whole one.
+  const SDL_Rect src{srcX, srcY, srcW, srcH};
   SDL_Texture* tex = nullptr;
-  if (tmp) {
-    SDL_Rect src{srcX, srcY, srcW, srcH};
-    SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
-    if (SDL_BlitScaled(surface_, &src, tmp, nullptr) == 0) {
+  if (src.x >= 0 && src.y >= 0 && src.w > 0 && src.h > 0 && src.x + src.w <= width_ && src.y + src.h <= height_) {
+    tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, keep.w, keep.h);
+    void* px = nullptr;
+    int pitch = 0;
+    if (tex && SDL_LockTexture(tex, nullptr, &px, &pitch) == 0) {
+      StretchPart(*surface_, src, w, h, keep, static_cast<uint8_t*>(px), pitch);
       if (alpha < 255) {
-        for (int y = 0; y < h; ++y) {
-          auto* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(tmp->pixels) + y * tmp->pitch);
-          for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < keep.h; ++y) {
+          auto* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(px) + static_cast<ptrdiff_t>(y) * pitch);
+          for (int x = 0; x < keep.w; ++x) {
             const Uint32 a = ((p[x] >> 24) * static_cast<Uint32>(alpha) + 127) / 255;
             p[x] = (p[x] & 0x00FFFFFFu) | (a << 24);
           }
         }
       }
-      SDL_Surface* piece = SDL_CreateRGBSurfaceWithFormatFrom(
-          static_cast<Uint8*>(tmp->pixels) + static_cast<ptrdiff_t>(keep.y) * tmp->pitch + keep.x * 4, keep.w,
-          keep.h, 32, tmp->pitch, SDL_PIXELFORMAT_ARGB8888);
-      if (piece) {
-        tex = SDL_CreateTextureFromSurface(r, piece);
-        SDL_FreeSurface(piece);
-      }
+      SDL_UnlockTexture(tex);
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    } else if (tex) {
+      SDL_DestroyTexture(tex);
+      tex = nullptr;
     }
-    SDL_FreeSurface(tmp);
   }
-  if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   scaled_[key] = {tex, Time::frameCount(), scaledLookups_};
   scaledBytes_ += bytes;
   // A piece of (nearly) the whole image, as a background's: the piece is all

@@ -90,6 +90,64 @@ std::vector<Uint32> DrawOn(engine::TextureRef& texture, const std::function<engi
 
 engine::TextureRef Made(engine::Result<engine::TextureRef> made) { return made.ok() ? *made : nullptr; }
 
+// A piece of a scaled copy is scaled on its own, and must hold exactly the
+// pixels of that piece of the whole quad scaled at once (as SDL scales it).
+TEST(TextureDecode, AScaledPieceEqualsThatPieceOfTheWholeScaledQuad) {
+  const int iw = 37, ih = 23;
+  std::vector<uint8_t> bgra(static_cast<size_t>(iw) * ih * 4);
+  for (size_t i = 0; i < bgra.size(); ++i) bgra[i] = static_cast<uint8_t>(i * 131 + (i >> 2) * 7);
+  for (size_t i = 3; i < bgra.size(); i += 4) bgra[i] = 255;
+  uint8_t* out = nullptr;
+  const size_t n = WebPEncodeLosslessBGRA(bgra.data(), iw, ih, iw * 4, &out);
+  const std::vector<uint8_t> bytes(out, out + n);
+  WebPFree(out);
+  SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(bgra.data(), iw, ih, 32, iw * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_NONE);
+  struct Case {
+    SDL_Rect src;
+    int w, h;
+    SDL_Rect part;
+  };
+  const Case cases[] = {
+      {{0, 0, iw, ih}, 61, 40, {7, 3, 30, 29}},    // up, a middle piece
+      {{0, 0, iw, ih}, 61, 40, {0, 0, 61, 40}},    // up, whole
+      {{2, 1, 30, 20}, 17, 11, {5, 2, 12, 9}},     // down, from a region
+      {{0, 0, iw, ih}, iw, ih, {1, 1, 20, 10}},    // 1:1
+      {{3, 4, 31, 17}, 113, 19, {50, 0, 63, 19}},  // odd factors, the right end
+  };
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 128, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+  engine::Graphics::SetRenderer(r, target->w, target->h);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " piece at " + std::to_string(c.part.x));
+    auto made = engine::Texture::FromBytes(bytes, "piece.webp");
+    ASSERT_TRUE(made.ok()) << made.error();
+    SDL_Texture* piece = (*made)->Scaled(c.src.x, c.src.y, c.src.w, c.src.h, c.w, c.h, 255, &c.part);
+    ASSERT_NE(piece, nullptr);
+    SDL_SetTextureBlendMode(piece, SDL_BLENDMODE_NONE);
+    SDL_RenderClear(r);
+    const SDL_Rect at{0, 0, c.part.w, c.part.h};
+    SDL_RenderCopy(r, piece, nullptr, &at);
+    SDL_RenderFlush(r);
+    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect from = c.src;
+    ASSERT_EQ(SDL_BlitScaled(image, &from, whole, nullptr), 0);
+    int wrong = 0;
+    for (int y = 0; y < c.part.h; ++y)
+      for (int x = 0; x < c.part.w; ++x) {
+        const Uint32 got = static_cast<const Uint32*>(target->pixels)[y * target->pitch / 4 + x];
+        const Uint32 want = static_cast<const Uint32*>(whole->pixels)[(c.part.y + y) * whole->pitch / 4 + c.part.x + x];
+        wrong += got != want;
+      }
+    EXPECT_EQ(wrong, 0) << "of " << c.part.w * c.part.h << " pixels";
+    SDL_FreeSurface(whole);
+  }
+  engine::Graphics::ClearRenderer();
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(target);
+  SDL_FreeSurface(image);
+}
+
 // The decoded pixels live in the first renderer's texture and go with it; the
 // next renderer must still see the same image.
 TEST(TextureDecode, ANewRendererGetsTheSamePixels) {
