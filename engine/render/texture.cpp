@@ -296,7 +296,18 @@ Result<std::shared_ptr<Texture>> Texture::FromEncoded(std::vector<uint8_t> bytes
 }
 
 void Texture::DecodeAhead() {
-  if (decoded() || encoded_.empty()) return;
+  if (decoded() || !reDecodable()) return;
+  // The loader decodes from bytes it shares with the texture, or from the
+  // file's, read here and gone with the decode.
+  std::shared_ptr<const std::vector<uint8_t>> bytes;
+  if (!encoded_.empty()) {
+    bytes = std::shared_ptr<const std::vector<uint8_t>>(&encoded_, [](const std::vector<uint8_t>*) {});
+  } else {
+    std::vector<uint8_t> scratch;
+    std::string error;
+    if (!Bytes(scratch, error)) return;
+    bytes = std::make_shared<const std::vector<uint8_t>>(std::move(scratch));
+  }
   void* px = nullptr;
   int pitch = width_ * 4;
   SDL_Texture* tex = nullptr;
@@ -313,8 +324,7 @@ void Texture::DecodeAhead() {
   aheadPitch_ = pitch;
   aheadTexture_ = tex;
   aheadGeneration_ = Graphics::generation();
-  // The bytes outlive the decode: the texture waits for it before it goes.
-  const std::vector<uint8_t>* bytes = &encoded_;
+  // encoded_ outlives the decode: the texture waits for it before it goes.
   ahead_ = std::async(std::launch::async, [bytes, png = png_, dst = aheadPixels_, pitch, w = width_, h = height_] {
     return !DecodeInto(*bytes, png, dst, pitch, w, h);
   });
@@ -364,7 +374,7 @@ void Texture::FinishDecodesAhead() {
 }
 
 void Texture::Unload() {
-  if (encoded_.empty()) return;  // nothing to decode it from again
+  if (!reDecodable()) return;  // nothing to decode it from again
   if (ahead_.valid()) TakeAhead();
   DropScaled();
   DropPixels();
@@ -425,7 +435,11 @@ std::optional<std::string> Texture::DecodeIntoTexture() {
   int pitch = 0;
   SDL_Texture* tex = LockedTexture(px, pitch);
   if (!tex) return std::string("cannot make a texture: ") + SDL_GetError();
-  std::optional<std::string> error = DecodeInto(encoded_, png_, static_cast<uint8_t*>(px), pitch, width_, height_);
+  std::vector<uint8_t> scratch;
+  std::string readError;
+  const std::vector<uint8_t>* bytes = Bytes(scratch, readError);
+  std::optional<std::string> error =
+      bytes ? DecodeInto(*bytes, png_, static_cast<uint8_t*>(px), pitch, width_, height_) : readError;
   SDL_UnlockTexture(tex);
   if (error) {
     SDL_DestroyTexture(tex);
@@ -438,7 +452,11 @@ std::optional<std::string> Texture::DecodeIntoTexture() {
 std::optional<std::string> Texture::DecodeToOwnBuffer() {
   NoteDecodedAgain();
   uint8_t* px = nullptr;
-  auto decoded = DecodeToBuffer(encoded_, png_, px);
+  std::vector<uint8_t> scratch;
+  std::string readError;
+  const std::vector<uint8_t>* bytes = Bytes(scratch, readError);
+  if (!bytes) return readError;
+  auto decoded = DecodeToBuffer(*bytes, png_, px);
   if (!decoded.ok()) return decoded.error();
   DropPixels();
   surface_ = *decoded;
@@ -475,7 +493,7 @@ bool Texture::EnsurePixels() {
   if (ahead_.valid()) TakeAhead();
   if (wrapped_ && !(texture_ && generation_ == Graphics::generation() && Graphics::renderer())) DropPixels();
   if (surface_) return true;
-  return !encoded_.empty() && DecodeAgain();
+  return reDecodable() && DecodeAgain();
 }
 
 std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
@@ -497,7 +515,31 @@ Result<std::shared_ptr<Texture>> Texture::FromFile(const std::string& path, bool
   FileBytes file = ReadFileBytes(path, kMaxShippedFileBytes);
   if (file.missing()) return Status::Missing("cannot read image " + path);
   if (!file.ok()) return Status::Error("cannot read image " + path);
-  return FromBytes(std::move(*file), path, deferred);
+  auto made = FromBytes(std::move(*file), path, deferred);
+  // Read again from the file at each decode instead of held.
+  if (made.ok()) {
+    (*made)->encoded_ = {};
+    (*made)->path_ = path;
+  }
+  return made;
+}
+
+const std::vector<uint8_t>* Texture::Bytes(std::vector<uint8_t>& scratch, std::string& error) const {
+  if (!encoded_.empty()) return &encoded_;
+  FileBytes file = ReadFileBytes(path_, kMaxShippedFileBytes);
+  if (!file.ok() || file->empty()) {
+    error = "cannot read " + path_;
+    return nullptr;
+  }
+  scratch = std::move(*file);
+  // The file must still be the image it was when first read.
+  int w = 0, h = 0;
+  if (IsPng(scratch.data(), scratch.size()) != png_ || !ImageSize(scratch, png_, w, h) || w != width_ ||
+      h != height_) {
+    error = path_ + " is no longer the image it was";
+    return nullptr;
+  }
+  return &scratch;
 }
 
 Result<std::shared_ptr<Texture>> Texture::FromBytes(std::vector<uint8_t> bytes, const std::string& what,
@@ -626,7 +668,7 @@ SDL_Texture* Texture::Scaled(int srcX, int srcY, int srcW, int srcH, int w, int 
   // A piece of (nearly) the whole image, as a background's: the piece is all
   // that is drawn, so the image's own pixels go until something asks again.
   // Once asked again, they stay: a texture drawn two ways would decode every frame.
-  if (tex && part && !encoded_.empty() && !keptForPieces_ &&
+  if (tex && part && reDecodable() && !keptForPieces_ &&
       static_cast<int64_t>(srcW) * srcH * 10 >= static_cast<int64_t>(width_) * height_ * 9)
     ReleaseForPieces();
   return tex;
@@ -647,10 +689,11 @@ SDL_Texture* Texture::Get() {
   texture_ = nullptr;  // an older renderer's, gone with it
   if (wrapped_) DropPixels();  // and the view into its pixels
   // With the software renderer the decode goes right into its texture.
-  if (!encoded_.empty() && Graphics::software() && !surface_) {
+  if (reDecodable() && Graphics::software() && !surface_) {
     if (auto error = DecodeIntoTexture()) {
       Log::Error("texture: cannot decode its image: " + *error);
       encoded_.clear();  // it will not get better
+      path_.clear();
       return nullptr;
     }
     NotePeak();
@@ -659,8 +702,8 @@ SDL_Texture* Texture::Get() {
   if (!EnsurePixels()) return nullptr;
   if (texture_ && generation_ == Graphics::generation()) return texture_;
   generation_ = Graphics::generation();
-  if (!encoded_.empty() && opaque_ < 0) opaque_ = RegionOpaque(0, 0, width_, height_) ? 1 : 0;
-  if (!encoded_.empty() && Graphics::software()) {
+  if (reDecodable() && opaque_ < 0) opaque_ = RegionOpaque(0, 0, width_, height_) ? 1 : 0;
+  if (reDecodable() && Graphics::software()) {
     // Pixels decoded before the renderer came: into a texture of its own,
     // and the buffer goes, instead of holding a second copy of the image.
     void* px = nullptr;
@@ -677,7 +720,7 @@ SDL_Texture* Texture::Get() {
   if (!texture_) texture_ = SDL_CreateTextureFromSurface(r, surface_);
   if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
   // On the GPU the CPU copy is dead weight; it can be decoded again.
-  if (texture_ && !encoded_.empty() && !Graphics::software()) DropPixels();
+  if (texture_ && reDecodable() && !Graphics::software()) DropPixels();
   NotePeak();
   return texture_;
 }

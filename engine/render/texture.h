@@ -108,6 +108,13 @@ class Texture {
   // only once, in the software renderer's texture (surface_ wraps them) or on
   // the GPU, and come back from these bytes when a new renderer needs them.
   std::vector<uint8_t> encoded_;
+  // Or the file they are read from again at each decode, for an image of our
+  // own files: a page never shown holds not even its compressed bytes.
+  std::string path_;
+  bool reDecodable() const { return !encoded_.empty() || !path_.empty(); }
+  // The bytes to decode from: encoded_, or the file read into scratch; null
+  // (with the reason) when the file cannot be read.
+  const std::vector<uint8_t>* Bytes(std::vector<uint8_t>& scratch, std::string& error) const;
   bool wrapped_ = false;  // surface_ points into texture_'s pixels
   bool png_ = false;       // encoded_ holds a PNG file, else WebP
   bool DecodeAgain();
