@@ -280,6 +280,14 @@ std::vector<AtlasContent> BuildPlayAtlas() {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
   }));
+  // A level shows one or two balloon colours, one group's bar and no loading
+  // bar: those go on pages of their own, so a level decodes what it shows.
+  for (Sprite& sprite : play.sprites) {
+    const std::string& n = sprite.name;
+    if (n.rfind("balloon", 0) == 0) sprite.page = n.substr(0, n.size() - 1);
+    if (n.size() > 4 && n.compare(n.size() - 4, 4, "-bgx") == 0) sprite.page = n;
+    if (n.rfind("loadingBar", 0) == 0) sprite.page = "loading";
+  }
   std::vector<AtlasContent> out;
   out.push_back(std::move(play));
   return out;
