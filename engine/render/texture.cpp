@@ -518,7 +518,7 @@ Result<std::shared_ptr<Texture>> Texture::FromFile(const std::string& path, bool
   auto made = FromBytes(std::move(*file), path, deferred);
   // Read again from the file at each decode instead of held.
   if (made.ok()) {
-    (*made)->encoded_ = {};
+    std::vector<uint8_t>().swap((*made)->encoded_);
     (*made)->path_ = path;
   }
   return made;
@@ -692,7 +692,7 @@ SDL_Texture* Texture::Get() {
   if (reDecodable() && Graphics::software() && !surface_) {
     if (auto error = DecodeIntoTexture()) {
       Log::Error("texture: cannot decode its image: " + *error);
-      encoded_.clear();  // it will not get better
+      std::vector<uint8_t>().swap(encoded_);  // it will not get better
       path_.clear();
       return nullptr;
     }
