@@ -94,6 +94,31 @@ TEST(Memory, AScreenDecodesOnlyThePagesItShows) {
   EXPECT_NE(atlas.textureOf(home), atlas.textureOf(map));
   EXPECT_TRUE(atlas.textureOf(home)->decodedOrPieces());
   EXPECT_FALSE(atlas.textureOf(map)->decodedOrPieces()) << "the map's background was decoded on the home screen";
+
+  // The atlas stays (the map uses it too), the home page's pixels and pieces go with the home screen.
+  ASSERT_TRUE(level.sim.Start("Level_Map"));
+  level.sim.Step(2);
+  EXPECT_FALSE(atlas.textureOf(home)->decodedOrPieces()) << "the home background outlived the home screen";
+  EXPECT_TRUE(atlas.textureOf(map)->decodedOrPieces());
+}
+
+// From one level to the next, the old level's pictures are gone before the
+// new ones are decoded: the two pairs never share the memory.
+TEST(Memory, ASceneSwitchNeverHoldsBothScenesPictures) {
+  playtest::Level level(true);
+  ASSERT_TRUE(level.sim.Start("levelA_1"));
+  level.sim.RunFor(1);
+  const size_t before = engine::Texture::Count().bytes;
+  // The new level's two pictures, as big as the old one's.
+  const size_t pictures = 2 * size_t{832} * 672 * 4;
+  ASSERT_GT(before, pictures) << "the first level's pictures are decoded";
+  engine::Texture::ResetPeak();
+  ASSERT_TRUE(level.sim.Start("levelA_2"));
+  level.sim.RunFor(1);
+  const auto census = engine::Texture::Count();
+  EXPECT_LT(census.peakBytes, before + pictures / 2)
+      << "the switch held " << census.peakBytes << " bytes of pixels, the first level alone " << before;
+  EXPECT_GT(census.bytes, pictures) << "the second level's pictures are decoded";
 }
 
 // A level decodes, while it plays, the award page of the character it will

@@ -16,8 +16,8 @@
 
 namespace {
 
-// A w x h lossless WebP, opaque except for a fully transparent first column when asked.
-std::vector<uint8_t> Webp(int w, int h, bool clearColumn) {
+// The test image's BGRA bytes: opaque except for a fully transparent first column when asked.
+std::vector<uint8_t> Pattern(int w, int h, bool clearColumn) {
   std::vector<uint8_t> bgra(static_cast<size_t>(w) * h * 4);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -27,6 +27,12 @@ std::vector<uint8_t> Webp(int w, int h, bool clearColumn) {
       p[2] = 200;
       p[3] = (clearColumn && x == 0) ? 0 : 255;
     }
+  return bgra;
+}
+
+// The pattern as a w x h lossless WebP.
+std::vector<uint8_t> Webp(int w, int h, bool clearColumn) {
+  std::vector<uint8_t> bgra = Pattern(w, h, clearColumn);
   uint8_t* out = nullptr;
   const size_t n = WebPEncodeLosslessBGRA(bgra.data(), w, h, w * 4, &out);
   std::vector<uint8_t> bytes(out, out + n);
@@ -62,6 +68,23 @@ TEST(TextureDecode, BrokenWebpIsAnErrorNotACrash) {
     EXPECT_NE(made.error().find("bad.webp"), std::string::npos) << made.error();
   }
 }
+
+// The pattern as a PNG file, written by SDL_image.
+std::vector<uint8_t> PatternPng(int w, int h, bool clearColumn) {
+  std::vector<uint8_t> bgra = Pattern(w, h, clearColumn);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(bgra.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+  const std::string path = testing::TempDir() + "/pattern.png";
+  IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+struct Format {
+  const char* name;
+  std::vector<uint8_t> (*encode)(int, int, bool);
+};
+const Format kFormats[] = {{"webp", Webp}, {"png", PatternPng}};
 
 // What a renderer on its own surface shows of the texture: drawn 1:1 and
 // through the scaled, faded copy the software path makes.
@@ -151,23 +174,101 @@ TEST(TextureDecode, AScaledPieceEqualsThatPieceOfTheWholeScaledQuad) {
 // The decoded pixels live in the first renderer's texture and go with it; the
 // next renderer must still see the same image.
 TEST(TextureDecode, ANewRendererGetsTheSamePixels) {
-  auto made = engine::Texture::FromBytes(Webp(24, 10, true), "t.webp");
-  ASSERT_TRUE(made.ok()) << made.error();
-  engine::TextureRef t = *made;
-  const std::vector<Uint32> first = DrawOn(t);
-  ASSERT_FALSE(first.empty());
-  EXPECT_EQ(first[1], 0xFF000000u | (200u << 16) | 7u);
-  EXPECT_EQ(first[0], 0xFF0A141Eu) << "a transparent pixel shows the background";
-  EXPECT_EQ(DrawOn(t), first);
-  EXPECT_FALSE(t->opaque());
+  for (const Format& f : kFormats) {
+    SCOPED_TRACE(f.name);
+    auto made = engine::Texture::FromBytes(f.encode(24, 10, true), "t.pic");
+    ASSERT_TRUE(made.ok()) << made.error();
+    engine::TextureRef t = *made;
+    const std::vector<Uint32> first = DrawOn(t);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first[1], 0xFF000000u | (200u << 16) | 7u);
+    EXPECT_EQ(first[0], 0xFF0A141Eu) << "a transparent pixel shows the background";
+    EXPECT_EQ(DrawOn(t), first);
+    EXPECT_FALSE(t->opaque());
 
-  engine::TextureRef live;
-  EXPECT_EQ(DrawOn(live, [&] { return Made(engine::Texture::FromBytes(Webp(24, 10, true), "live.webp")); }), first);
-  EXPECT_EQ(DrawOn(live), first);
-  EXPECT_FALSE(live->opaque());
-  std::vector<uint8_t> truncated = Webp(24, 10, true);
-  truncated.resize(truncated.size() / 2);
-  EXPECT_TRUE(DrawOn(live, [&] { return Made(engine::Texture::FromBytes(truncated, "cut.webp")); }).empty());
+    engine::TextureRef live;
+    EXPECT_EQ(DrawOn(live, [&] { return Made(engine::Texture::FromBytes(f.encode(24, 10, true), "live.pic")); }),
+              first);
+    EXPECT_EQ(DrawOn(live), first);
+    EXPECT_FALSE(live->opaque());
+    std::vector<uint8_t> truncated = f.encode(24, 10, true);
+    truncated.resize(truncated.size() / 2);
+    EXPECT_TRUE(DrawOn(live, [&] { return Made(engine::Texture::FromBytes(truncated, "cut.pic")); }).empty());
+  }
+}
+
+// A broken PNG fails its load with the file named, decoded into the
+// renderer's texture or into memory of its own.
+TEST(TextureDecode, BrokenPngIsAnErrorNotACrash) {
+  const std::vector<uint8_t> good = PatternPng(16, 16, true);
+  std::vector<uint8_t> truncated(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+  std::vector<uint8_t> garbled = good;
+  for (size_t i = 41; i + 12 < garbled.size(); ++i) garbled[i] = static_cast<uint8_t>(i * 31);
+  std::vector<uint8_t> badHeader = good;
+  badHeader[29] ^= 0xFF;  // the header's checksum no longer holds
+  for (bool renderer : {false, true}) {
+    SCOPED_TRACE(renderer ? "with the software renderer" : "without a renderer");
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = renderer ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    if (r) engine::Graphics::SetRenderer(r, 16, 16);
+    for (const auto* bytes : {&truncated, &garbled, &badHeader}) {
+      auto made = engine::Texture::FromBytes(*bytes, "bad.png");
+      EXPECT_FALSE(made.ok());
+      EXPECT_NE(made.error().find("cannot decode image bad.png"), std::string::npos) << made.error();
+    }
+    EXPECT_TRUE(engine::Texture::FromBytes(good, "good.png").ok());
+    if (r) {
+      engine::Graphics::ClearRenderer();
+      SDL_DestroyRenderer(r);
+    }
+    SDL_FreeSurface(target);
+  }
+}
+
+// A decode ahead fills the renderer's own texture on the loader thread: the
+// draw then shows the image, a texture dropped mid-decode goes safely, and a
+// renderer that goes mid-decode leaves a texture the next one decodes again.
+TEST(TextureDecode, ADecodeAheadShowsTheImageAndSurvivesWhatEndsUnderIt) {
+  for (const Format& f : kFormats) {
+    SCOPED_TRACE(f.name);
+    const std::vector<uint8_t> bytes = f.encode(24, 10, true);
+    engine::TextureRef eager = Made(engine::Texture::FromBytes(bytes, "eager.pic"));
+    ASSERT_TRUE(eager);
+    const std::vector<Uint32> first = DrawOn(eager);
+    ASSERT_FALSE(first.empty());
+
+    engine::TextureRef ahead;
+    EXPECT_EQ(DrawOn(ahead,
+                     [&] {
+                       engine::TextureRef t = Made(engine::Texture::FromBytes(bytes, "ahead.pic", true));
+                       if (!t) return t;
+                       EXPECT_FALSE(t->decoded());
+                       t->DecodeAhead();
+                       EXPECT_TRUE(t->decodingAhead());
+                       return t;
+                     }),
+              first);
+    EXPECT_FALSE(ahead->decodingAhead());
+
+    engine::TextureRef dropped;
+    EXPECT_TRUE(DrawOn(dropped, [&] {
+                  engine::TextureRef t = Made(engine::Texture::FromBytes(bytes, "dropped.pic", true));
+                  if (t) t->DecodeAhead();
+                  return engine::TextureRef();  // gone while the loader works on it
+                }).empty());
+
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 48, 10, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    engine::Graphics::SetRenderer(r, target->w, target->h);
+    engine::TextureRef orphan = Made(engine::Texture::FromBytes(bytes, "orphan.pic", true));
+    ASSERT_TRUE(orphan);
+    orphan->DecodeAhead();
+    engine::Graphics::ClearRenderer();
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+    EXPECT_FALSE(orphan->decodingAhead());
+    EXPECT_EQ(DrawOn(orphan), first);
+  }
 }
 
 }  // namespace
