@@ -198,6 +198,8 @@ Result<std::shared_ptr<Texture>> Texture::FromWebp(std::vector<uint8_t> bytes, c
   auto t = std::shared_ptr<Texture>(new Texture());
   t->width_ = w;
   t->height_ = h;
+  // A file without an alpha channel is opaque: no need to look at every pixel.
+  if (!features.has_alpha) t->opaque_ = 1;
   t->encoded_ = std::move(bytes);
   if (deferred) return t;
   // With the software renderer up the pixels go straight into its texture.
@@ -357,6 +359,30 @@ bool Texture::RegionOpaque(int x, int y, int w, int h) const {
       if ((p[col] >> 24) != 0xFF) return false;
   }
   return true;
+}
+
+std::optional<uint32_t> Texture::RegionColour(int x, int y, int w, int h) {
+  // Larger regions are pictures, not swatches: not worth a look.
+  constexpr int kMaxSwatchPixels = 64 * 64;
+  if (w <= 0 || h <= 0 || w * h > kMaxSwatchPixels || x < 0 || y < 0 || x + w > width_ || y + h > height_)
+    return std::nullopt;
+  const std::array<int, 4> key{x, y, w, h};
+  if (auto it = colours_.find(key); it != colours_.end()) return it->second;
+  if (!EnsurePixels() || (wrapped_ && generation_ != Graphics::generation())) return std::nullopt;
+  std::optional<uint32_t> colour;
+  const auto* first = static_cast<const Uint8*>(surface_->pixels) + static_cast<ptrdiff_t>(y) * surface_->pitch;
+  colour = reinterpret_cast<const Uint32*>(first)[x];
+  for (int row = y; row < y + h && colour; ++row) {
+    const auto* p =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + row * surface_->pitch);
+    for (int col = x; col < x + w; ++col)
+      if (p[col] != *colour) {
+        colour.reset();
+        break;
+      }
+  }
+  colours_[key] = colour;
+  return colour;
 }
 
 // Learnt once the pixels are decoded (at the first draw); until then blended,
