@@ -242,23 +242,6 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
   }
   stats.drew = true;
 
-  // What this frame draws and nobody has decoded yet (a new scene's pages and
-  // pictures) is decoded side by side, one loader each, rather than one after
-  // another as the drawing reaches it.
-  std::vector<Texture*> undecoded;
-  for (size_t i = 0; i < col.items.size(); ++i) {
-    if (memory && std::none_of(damage.begin(), damage.end(),
-                               [&](const Area& d) { return !Empty(Intersect(bounds[i], d)); }))
-      continue;
-    std::vector<Texture*> used;
-    col.items[i].r->Textures(used);
-    for (Texture* t : used)
-      if (t && t->wantsDecodeAhead() && std::find(undecoded.begin(), undecoded.end(), t) == undecoded.end())
-        undecoded.push_back(t);
-  }
-  if (undecoded.size() > 1)
-    for (Texture* t : undecoded) t->DecodeAhead();
-
   for (const Area& d : damage) {
     const bool whole = d == screen;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
