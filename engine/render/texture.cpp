@@ -33,8 +33,14 @@ GraphicsState& State() {
 }
 
 // Scaled copies speed up blending on the software renderer; a few of them at
-// most per texture, as they are whole images of their own.
-constexpr size_t kScaledBudget = 3u << 20;
+// most per texture, as they are whole images of their own. Room for two
+// screen-sized ones, so a picture shown in two sizes (the magnifier) does not
+// scale both anew every frame on a big screen.
+size_t ScaledBudget() {
+  const size_t screen = static_cast<size_t>(std::max(0, Screen::width())) *
+                        static_cast<size_t>(std::max(0, Screen::height())) * 4;
+  return std::max<size_t>(3u << 20, 2 * screen);
+}
 
 bool IsWebp(const uint8_t* data, size_t size) {
   return size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WEBP", 4) == 0;
@@ -423,7 +429,8 @@ SDL_Texture* Texture::Scaled(int srcX, int srcY, int srcW, int srcH, int w, int 
   // grow this forever: a screen-sized copy is megabytes. Faded copies go
   // first, as a fade rarely shows the same alpha twice.
   const size_t bytes = bytesOf(key);
-  if (scaled_.size() >= 1024 || scaledBytes_ + bytes > kScaledBudget) {
+  const size_t budget = ScaledBudget();
+  if (scaled_.size() >= 1024 || scaledBytes_ + bytes > budget) {
     const bool owned = scaledGeneration_ == Graphics::generation() && Graphics::renderer();
     for (auto it = scaled_.begin(); it != scaled_.end();) {
       if (it->first[6] < 255) {
@@ -434,7 +441,7 @@ SDL_Texture* Texture::Scaled(int srcX, int srcY, int srcW, int srcH, int w, int 
         ++it;
       }
     }
-    if (scaled_.size() >= 1024 || scaledBytes_ + bytes > kScaledBudget) DropScaled();
+    if (scaled_.size() >= 1024 || scaledBytes_ + bytes > budget) DropScaled();
   }
   // The whole quad is scaled, then the piece kept: the same pixels whatever
   // piece, so a partial redraw matches a whole one.
