@@ -35,8 +35,14 @@ GraphicsState& State() {
 }
 
 // Scaled copies speed up blending on the software renderer; a few of them at
-// most per texture, as they are whole images of their own.
-constexpr size_t kScaledBudget = 3u << 20;
+// most per texture, as they are whole images of their own. Room for two
+// screen-sized ones, so a picture shown in two sizes (the magnifier) does not
+// scale both anew every frame on a big screen.
+size_t ScaledBudget() {
+  const size_t screen = static_cast<size_t>(std::max(0, Screen::width())) *
+                        static_cast<size_t>(std::max(0, Screen::height())) * 4;
+  return std::max<size_t>(3u << 20, 2 * screen);
+}
 constexpr int kScaledSizesPerRegion = 4;
 
 bool IsWebp(const uint8_t* data, size_t size) {
@@ -199,14 +205,16 @@ Texture::Census Texture::Count() {
   std::lock_guard<std::mutex> lock(LiveMutex());
   for (const Texture* t : Live()) {
     ++c.textures;
-    if (t->decoded()) {
-      ++c.decoded;
-      c.bytes += static_cast<size_t>(t->width_) * static_cast<size_t>(t->height_) * 4;
-    }
-    c.bytes += t->scaledBytes_;
+    if (t->decoded()) ++c.decoded;
+    c.bytes += t->bytesHeld();
   }
   c.peakBytes = std::max(PeakBytes(), c.bytes);
   return c;
+}
+
+size_t Texture::bytesHeld() const {
+  const size_t pixels = decoded() ? static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4 : 0;
+  return pixels + scaledBytes_;
 }
 
 void Texture::ResetPeak() {
@@ -261,6 +269,7 @@ Result<std::shared_ptr<Texture>> Texture::FromEncoded(std::vector<uint8_t> bytes
                                                       bool deferred) {
   const bool png = IsPng(bytes.data(), bytes.size());
   int w = 0, h = 0;
+  bool hasAlpha = true;
   if (png) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -268,6 +277,8 @@ Result<std::shared_ptr<Texture>> Texture::FromEncoded(std::vector<uint8_t> bytes
       return Status::Error("cannot decode image " + what + ": " + image.message);
     w = static_cast<int>(image.width);
     h = static_cast<int>(image.height);
+    // Set for an alpha channel and for a transparent colour alike.
+    hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     png_image_free(&image);
   } else {
     if (!WebPGetInfo(bytes.data(), bytes.size(), &w, &h) || w <= 0 || h <= 0 || w > 16384 || h > 16384)
@@ -275,6 +286,7 @@ Result<std::shared_ptr<Texture>> Texture::FromEncoded(std::vector<uint8_t> bytes
     WebPBitstreamFeatures features;
     if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK)
       return Status::Error("cannot decode image " + what + ": broken WebP data");
+    hasAlpha = features.has_alpha != 0;
     // The RIFF header gives the file's length: a cut file shows at once.
     const uint32_t riff = uint32_t{bytes[4]} | (uint32_t{bytes[5]} << 8) | (uint32_t{bytes[6]} << 16) |
                           (uint32_t{bytes[7]} << 24);
@@ -285,6 +297,8 @@ Result<std::shared_ptr<Texture>> Texture::FromEncoded(std::vector<uint8_t> bytes
   t->width_ = w;
   t->height_ = h;
   t->png_ = png;
+  // A file without an alpha channel is opaque: no need to look at every pixel.
+  if (!hasAlpha) t->opaque_ = 1;
   t->encoded_ = std::move(bytes);
   if (deferred) return t;
   // With the software renderer up the pixels go straight into its texture.
@@ -563,6 +577,30 @@ bool Texture::RegionOpaque(int x, int y, int w, int h) const {
   return true;
 }
 
+std::optional<uint32_t> Texture::RegionColour(int x, int y, int w, int h) {
+  // Larger regions are pictures, not swatches: not worth a look.
+  constexpr int kMaxSwatchPixels = 64 * 64;
+  if (w <= 0 || h <= 0 || w * h > kMaxSwatchPixels || x < 0 || y < 0 || x + w > width_ || y + h > height_)
+    return std::nullopt;
+  const std::array<int, 4> key{x, y, w, h};
+  if (auto it = colours_.find(key); it != colours_.end()) return it->second;
+  if (!EnsurePixels() || (wrapped_ && generation_ != Graphics::generation())) return std::nullopt;
+  std::optional<uint32_t> colour;
+  const auto* first = static_cast<const Uint8*>(surface_->pixels) + static_cast<ptrdiff_t>(y) * surface_->pitch;
+  colour = reinterpret_cast<const Uint32*>(first)[x];
+  for (int row = y; row < y + h && colour; ++row) {
+    const auto* p =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + row * surface_->pitch);
+    for (int col = x; col < x + w; ++col)
+      if (p[col] != *colour) {
+        colour.reset();
+        break;
+      }
+  }
+  colours_[key] = colour;
+  return colour;
+}
+
 // Learnt once the pixels are decoded (at the first draw); until then blended,
 // which shows the same.
 bool Texture::opaque() {
@@ -624,7 +662,8 @@ SDL_Texture* Texture::Scaled(int srcX, int srcY, int srcW, int srcH, int w, int 
       scaled_.erase(oldest);
     }
   }
-  if (scaled_.size() >= 1024 || scaledBytes_ + bytes > kScaledBudget) {
+  const size_t budget = ScaledBudget();
+  if (scaled_.size() >= 1024 || scaledBytes_ + bytes > budget) {
     for (auto it = scaled_.begin(); it != scaled_.end();) {
       if (it->first[6] < 255) {
         if (it->second.texture && owned) SDL_DestroyTexture(it->second.texture);
@@ -634,7 +673,7 @@ SDL_Texture* Texture::Scaled(int srcX, int srcY, int srcW, int srcH, int w, int 
         ++it;
       }
     }
-    if (scaled_.size() >= 1024 || scaledBytes_ + bytes > kScaledBudget) DropScaled();
+    if (scaled_.size() >= 1024 || scaledBytes_ + bytes > budget) DropScaled();
   }
   // Only the piece is scaled, straight into its texture, sampled as a
   // scaled copy of the whole quad would be: the same pixels whatever piece,

@@ -78,6 +78,8 @@ class Texture {
     size_t peakBytes = 0;
   };
   static Census Count();
+  // What this one holds: its decoded pixels and its scaled copies.
+  size_t bytesHeld() const;
   static void ResetPeak();
   // Lets every decode on the loader thread end and takes its pixels: the
   // renderer whose textures they fill is about to go.
@@ -91,6 +93,9 @@ class Texture {
   // Whether every pixel of the region is fully opaque; such quads are drawn
   // without blending, which the software renderer does far faster.
   bool RegionOpaque(int x, int y, int w, int h) const;
+  // The one ARGB colour of every pixel in a small region (a flat swatch
+  // stretched into a panel or a frame), or none; learnt once per region.
+  std::optional<uint32_t> RegionColour(int x, int y, int w, int h);
   bool opaque();
   // For the software renderer: the source region already scaled to w x h with
   // the alpha (0..255) baked in, so a blended draw takes SDL's fast unscaled
@@ -152,6 +157,7 @@ class Texture {
   };
   std::map<std::array<int, 11>, ScaledCopy> scaled_;
   uint64_t scaledLookups_ = 0;
+  std::map<std::array<int, 4>, std::optional<uint32_t>> colours_;
   unsigned long long scaledGeneration_ = 0;
   size_t scaledBytes_ = 0;
   void DropScaled();
