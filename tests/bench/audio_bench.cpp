@@ -21,7 +21,9 @@ void BM_MusicTrackStart(benchmark::State& state) {
   auto& audio = engine::AudioSystem::Get();
   const std::string file = std::string(TS_BUILD_ASSET_DIR) + "/resources/Music/home.ogg";
   size_t held = 0;
-  engine::Mixer mixer;  // a second device on the dummy driver, for the whole decode
+  // The whole decode on a mixer of its own; the dummy driver has one device.
+  engine::Mixer mixer;
+  if (whole) audio.Shutdown();
   const bool audioUp = whole && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (whole && (!audioUp || !mixer.Open(44100, 1024, 1).ok())) state.SkipWithError(SDL_GetError());
   for (auto _ : state) {
@@ -40,6 +42,7 @@ void BM_MusicTrackStart(benchmark::State& state) {
   }
   mixer.Close();
   if (audioUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (whole) audio.Init(true);
   state.counters["held_KB"] = static_cast<double>(held) / 1024;
   state.SetLabel(whole ? "decoded whole" : "streamed");
 }
