@@ -24,18 +24,13 @@ uint64_t Bits(T v) {
 }
 
 // The part of a quad inside the software renderer's target, in the quad's own
-// pixels; none when it lies wholly inside or wholly outside.
-std::optional<SDL_Rect> PartInsideTarget(SDL_Renderer* renderer, const SDL_Rect& quad, bool& outside) {
-  outside = false;
+// pixels; none when it lies wholly outside.
+std::optional<SDL_Rect> PartInsideTarget(SDL_Renderer* renderer, const SDL_Rect& quad) {
   int tw = 0, th = 0;
-  if (SDL_GetRendererOutputSize(renderer, &tw, &th) != 0) return std::nullopt;
-  if (quad.x >= 0 && quad.y >= 0 && quad.x + quad.w <= tw && quad.y + quad.h <= th) return std::nullopt;
+  if (SDL_GetRendererOutputSize(renderer, &tw, &th) != 0) return SDL_Rect{0, 0, quad.w, quad.h};
   const int x0 = std::max(quad.x, 0), y0 = std::max(quad.y, 0);
   const int x1 = std::min(quad.x + quad.w, tw), y1 = std::min(quad.y + quad.h, th);
-  if (x1 <= x0 || y1 <= y0) {
-    outside = true;
-    return std::nullopt;
-  }
+  if (x1 <= x0 || y1 <= y0) return std::nullopt;
   return SDL_Rect{x0 - quad.x, y0 - quad.y, x1 - x0, y1 - y0};
 }
 
@@ -114,22 +109,36 @@ void RenderContext::DrawWorldQuad(Texture& texture, float srcX, float srcY, floa
                       static_cast<int>(std::lround(dst.y + dst.h)) - top};
   const bool blended = !opaque || color.a < 1;
   const bool resized = idst.w != src.w || idst.h != src.h;
-  if (rotation == 0 && flip == 0 && resized && white && color.a >= 1 && Graphics::software()) {
-    // SDL scales a quad that reaches past its target through a temporary copy
-    // of the whole scaled quad, megabytes zeroed and freed every frame for a
-    // background that covers the screen; the piece that shows is scaled once
-    // and kept instead.
-    bool outside = false;
-    if (const auto part = PartInsideTarget(renderer, idst, outside)) {
-      if (SDL_Texture* piece = texture.Scaled(src.x, src.y, src.w, src.h, idst.w, idst.h, 255, &*part)) {
-        SDL_SetTextureBlendMode(piece, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        const SDL_Rect to{idst.x + part->x, idst.y + part->y, part->w, part->h};
-        SDL_RenderCopy(renderer, piece, nullptr, &to);
-        ++drawCalls;
-        return;
-      }
+  if (rotation == 0 && Graphics::software()) {
+    // A flat swatch stretched into a panel or a frame is a filled rectangle:
+    // SDL would scale and tint it pixel by pixel, slowest of all its copies.
+    if (const auto texel = texture.RegionColour(src.x, src.y, src.w, src.h)) {
+      auto tint = [&](int shift, float by) {
+        return static_cast<Uint8>((((*texel >> shift) & 0xFF) * Channel(by)) / 255);
+      };
+      const Uint8 a = tint(24, color.a);
+      if (a == 0) return;
+      SDL_SetRenderDrawBlendMode(renderer, a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer, tint(16, color.r), tint(8, color.g), tint(0, color.b), a);
+      SDL_RenderFillRect(renderer, &idst);
+      ++drawCalls;
+      return;
     }
-    if (outside) return;
+  }
+  if (rotation == 0 && flip == 0 && resized && white && color.a >= 1 && Graphics::software()) {
+    // SDL scales every frame anew, slowly when the formats differ, and through
+    // a temporary copy of the whole quad when it reaches past the target: the
+    // piece that shows is scaled once and kept instead. The same pixels come
+    // out whatever rectangle is redrawn.
+    const auto part = PartInsideTarget(renderer, idst);
+    if (!part) return;
+    if (SDL_Texture* piece = texture.Scaled(src.x, src.y, src.w, src.h, idst.w, idst.h, 255, &*part)) {
+      SDL_SetTextureBlendMode(piece, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      const SDL_Rect to{idst.x + part->x, idst.y + part->y, part->w, part->h};
+      SDL_RenderCopy(renderer, piece, nullptr, &to);
+      ++drawCalls;
+      return;
+    }
   }
   SDL_Texture* tex = texture.Get();
   if (!tex) return;

@@ -33,8 +33,14 @@ GraphicsState& State() {
 }
 
 // Scaled copies speed up blending on the software renderer; a few of them at
-// most per texture, as they are whole images of their own.
-constexpr size_t kScaledBudget = 3u << 20;
+// most per texture, as they are whole images of their own. Room for two
+// screen-sized ones, so a picture shown in two sizes (the magnifier) does not
+// scale both anew every frame on a big screen.
+size_t ScaledBudget() {
+  const size_t screen = static_cast<size_t>(std::max(0, Screen::width())) *
+                        static_cast<size_t>(std::max(0, Screen::height())) * 4;
+  return std::max<size_t>(3u << 20, 2 * screen);
+}
 
 bool IsWebp(const uint8_t* data, size_t size) {
   return size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WEBP", 4) == 0;
@@ -198,6 +204,8 @@ Result<std::shared_ptr<Texture>> Texture::FromWebp(std::vector<uint8_t> bytes, c
   auto t = std::shared_ptr<Texture>(new Texture());
   t->width_ = w;
   t->height_ = h;
+  // A file without an alpha channel is opaque: no need to look at every pixel.
+  if (!features.has_alpha) t->opaque_ = 1;
   t->encoded_ = std::move(bytes);
   if (deferred) return t;
   // With the software renderer up the pixels go straight into its texture.
@@ -359,6 +367,30 @@ bool Texture::RegionOpaque(int x, int y, int w, int h) const {
   return true;
 }
 
+std::optional<uint32_t> Texture::RegionColour(int x, int y, int w, int h) {
+  // Larger regions are pictures, not swatches: not worth a look.
+  constexpr int kMaxSwatchPixels = 64 * 64;
+  if (w <= 0 || h <= 0 || w * h > kMaxSwatchPixels || x < 0 || y < 0 || x + w > width_ || y + h > height_)
+    return std::nullopt;
+  const std::array<int, 4> key{x, y, w, h};
+  if (auto it = colours_.find(key); it != colours_.end()) return it->second;
+  if (!EnsurePixels() || (wrapped_ && generation_ != Graphics::generation())) return std::nullopt;
+  std::optional<uint32_t> colour;
+  const auto* first = static_cast<const Uint8*>(surface_->pixels) + static_cast<ptrdiff_t>(y) * surface_->pitch;
+  colour = reinterpret_cast<const Uint32*>(first)[x];
+  for (int row = y; row < y + h && colour; ++row) {
+    const auto* p =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + row * surface_->pitch);
+    for (int col = x; col < x + w; ++col)
+      if (p[col] != *colour) {
+        colour.reset();
+        break;
+      }
+  }
+  colours_[key] = colour;
+  return colour;
+}
+
 // Learnt once the pixels are decoded (at the first draw); until then blended,
 // which shows the same.
 bool Texture::opaque() {
@@ -397,7 +429,8 @@ SDL_Texture* Texture::Scaled(int srcX, int srcY, int srcW, int srcH, int w, int 
   // grow this forever: a screen-sized copy is megabytes. Faded copies go
   // first, as a fade rarely shows the same alpha twice.
   const size_t bytes = bytesOf(key);
-  if (scaled_.size() >= 1024 || scaledBytes_ + bytes > kScaledBudget) {
+  const size_t budget = ScaledBudget();
+  if (scaled_.size() >= 1024 || scaledBytes_ + bytes > budget) {
     const bool owned = scaledGeneration_ == Graphics::generation() && Graphics::renderer();
     for (auto it = scaled_.begin(); it != scaled_.end();) {
       if (it->first[6] < 255) {
@@ -408,7 +441,7 @@ SDL_Texture* Texture::Scaled(int srcX, int srcY, int srcW, int srcH, int w, int 
         ++it;
       }
     }
-    if (scaled_.size() >= 1024 || scaledBytes_ + bytes > kScaledBudget) DropScaled();
+    if (scaled_.size() >= 1024 || scaledBytes_ + bytes > budget) DropScaled();
   }
   // The whole quad is scaled, then the piece kept: the same pixels whatever
   // piece, so a partial redraw matches a whole one.

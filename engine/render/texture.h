@@ -79,6 +79,9 @@ class Texture {
   // Whether every pixel of the region is fully opaque; such quads are drawn
   // without blending, which the software renderer does far faster.
   bool RegionOpaque(int x, int y, int w, int h) const;
+  // The one ARGB colour of every pixel in a small region (a flat swatch
+  // stretched into a panel or a frame), or none; learnt once per region.
+  std::optional<uint32_t> RegionColour(int x, int y, int w, int h);
   bool opaque();
   // For the software renderer: the source region already scaled to w x h with
   // the alpha (0..255) baked in, so a blended draw takes SDL's fast unscaled
@@ -117,6 +120,7 @@ class Texture {
   int width_ = 0, height_ = 0;
   int opaque_ = -1;  // unknown until asked
   std::map<std::array<int, 11>, SDL_Texture*> scaled_;
+  std::map<std::array<int, 4>, std::optional<uint32_t>> colours_;
   unsigned long long scaledGeneration_ = 0;
   size_t scaledBytes_ = 0;
   void DropScaled();

@@ -260,6 +260,31 @@ TEST(PartialRedraw, EqualsAWholeFrameForAMovingSpriteAFadingTextAndADestroyedObj
   std::filesystem::remove_all(dir, ec);
 }
 
+// Over a level: stretched pictures, tinted frames and the panel behind them
+// are drawn from scaled pieces and filled rectangles; a redrawn rectangle
+// must cut them exactly as a whole frame does.
+TEST(PartialRedraw, EqualsAWholeFrameOverALevelsPicturesAndFrames) {
+  const std::string dir = TempDir();
+  engine::Simulation sim;
+  StartLevelMap(sim);
+  ASSERT_TRUE(sim.Start("levelA_1"));
+  sim.RunFor(3);
+  GameObject* star = GameObject::Create("Mover");
+  auto* sprite = star->AddComponent<engine::AtlasSprite>();
+  sprite->SetAtlas("ui");
+  sprite->SetSprite(SmallSprite(*sprite));
+  sprite->sortingOrder = 50;
+  // Across the left picture's right edge, its frame and the panel.
+  star->transform().SetPosition({-0.2f, 1.9f, 0});
+  sim.Step(2);
+  star->transform().SetPosition({-0.45f, 2.1f, 0});
+  ExpectPartialEqualsFull(sim, "over-the-pictures", dir);
+  star->transform().SetPosition({-3.1f, -3.4f, 0});
+  ExpectPartialEqualsFull(sim, "over-the-frame-edge", dir);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
 TEST(PartialRedraw, OnlyTheChangedRectangleIsRedrawn) {
   engine::Simulation sim;
   StartLevelMap(sim);
