@@ -146,6 +146,7 @@ void AudioSystem::Resume() {
     for (auto& w : touched_)
       if (auto clip = w.lock()) clip->native.reset();
     touched_.clear();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open_ = false;
     return;
   }

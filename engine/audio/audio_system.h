@@ -55,6 +55,8 @@ struct VoiceRequest {
 class AudioSystem {
  public:
   static AudioSystem& Get();
+  // The audio thread ends before any voice's samples or stream goes.
+  ~AudioSystem() { mixer_.Close(); }
 
   // Opens the device; headless runs use SDL's dummy driver. Without any device
   // audio runs silent, still logging what it would play.
@@ -148,6 +150,8 @@ class AudioSystem {
   void Suspend();
   void Resume();
 
+  // First, so it goes last: the sounds and streams below are halted on it as they go.
+  Mixer mixer_;
   bool initialised_ = false;
   bool suspended_ = false;
   unsigned long long suspends_ = 0;
@@ -161,7 +165,6 @@ class AudioSystem {
   std::vector<VoiceId> channelOwner_;
   std::vector<std::weak_ptr<AudioClip>> touched_;
   std::vector<Draining> draining_;
-  Mixer mixer_;
   VoiceId nextId_ = 1;
   float busVolume_[2] = {1, 1};
 };
