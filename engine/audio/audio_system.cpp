@@ -1,7 +1,6 @@
 #include "engine/audio/audio_system.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -30,38 +29,34 @@ constexpr double kDrainSeconds = 0.5;
 // Frames in one device buffer: the longest a sound waits for the device.
 constexpr int kDeviceFrames = 1024;
 
-// The decoder writes a streamed voice's samples over what its channel plays.
-void StreamEffect(int, void* samples, int bytes, void* stream) {
-  static_cast<VorbisStream*>(stream)->Fill(static_cast<Uint8*>(samples), bytes);
-}
-
 // Decoded samples in the device's format, plus copies resampled for other
 // pitches; a streamed clip keeps only where its file is, and its samples only
 // while something plays it at another pitch.
 struct AudioSystem::Decoded {
   struct Pitched {
     float pitch;
-    std::vector<Uint8> samples;
-    Mix_Chunk* chunk;
+    std::unique_ptr<MixSound> sound;
   };
-  Mix_Chunk* chunk = nullptr;
+  std::unique_ptr<MixSound> chunk;
   double seconds = 0;
   std::vector<Pitched> pitched;
   bool streamed = false;
   std::string file;
 
   size_t Bytes() const {
-    size_t n = chunk ? chunk->alen : 0;
-    for (const auto& p : pitched) n += p.samples.size();
+    size_t n = chunk ? chunk->bytes.size() : 0;
+    for (const auto& p : pitched) n += p.sound->bytes.size();
     return n;
   }
 
   Decoded() = default;
   Decoded(const Decoded&) = delete;
   Decoded& operator=(const Decoded&) = delete;
+  // No channel may go on reading samples that are gone.
   ~Decoded() {
-    for (auto& p : pitched) Mix_FreeChunk(p.chunk);
-    if (chunk) Mix_FreeChunk(chunk);
+    Mixer& mixer = AudioSystem::Get().mixer_;
+    for (auto& p : pitched) mixer.Forget(p.sound.get());
+    mixer.Forget(chunk.get());
   }
 };
 
@@ -76,12 +71,11 @@ void AudioSystem::Init(bool headless) {
   headless_ = headless;
   // A headless run never reaches for a real device, whatever the environment says.
   if (headless) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-  auto open = []() -> std::optional<std::string> {
+  auto open = [this]() -> std::optional<std::string> {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string(SDL_GetError());
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kDeviceFrames) != 0) {
-      std::string err = Mix_GetError();
+    if (Status opened = mixer_.Open(44100, kDeviceFrames, kMixChannels); !opened.ok()) {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      return err;
+      return opened.error();
     }
     return std::nullopt;
   };
@@ -98,13 +92,10 @@ void AudioSystem::Init(bool headless) {
   open_ = true;
   suspended_ = false;
   lastSound_ = -1;
-  int channels = 0;
-  Mix_QuerySpec(&frequency_, &format_, &channels);
-  channels_ = channels;
-  Mix_AllocateChannels(kMixChannels);
+  frequency_ = mixer_.frequency();
+  format_ = Mixer::kFormat;
+  channels_ = Mixer::kChannels;
   channelOwner_.assign(kMixChannels, 0);
-  silence_.assign(4096, format_ == AUDIO_U8 ? 0x80 : 0);
-  silentChunk_ = Mix_QuickLoad_RAW(silence_.data(), static_cast<Uint32>(silence_.size()));
   const char* driver = SDL_GetCurrentAudioDriver();
   Log::Info("audio: " + std::string(driver ? driver : "?") + " driver, " + std::to_string(frequency_) +
             " Hz, " + std::to_string(channels_) + " channels");
@@ -125,10 +116,7 @@ void AudioSystem::Shutdown() {
   }
   touched_.clear();
   if (open_) {
-    if (!suspended_) Mix_HaltChannel(-1);
-    if (silentChunk_) Mix_FreeChunk(silentChunk_);
-    silentChunk_ = nullptr;
-    if (!suspended_) Mix_CloseAudio();
+    mixer_.Close();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   open_ = false;
@@ -143,8 +131,7 @@ void AudioSystem::Shutdown() {
 // is, in the format the device opens with again.
 void AudioSystem::Suspend() {
   if (!open_ || suspended_) return;
-  Mix_HaltChannel(-1);
-  Mix_CloseAudio();
+  mixer_.Close();
   suspended_ = true;
   ++suspends_;
   Log::Debug("audio: device closed while nothing plays");
@@ -153,22 +140,16 @@ void AudioSystem::Suspend() {
 void AudioSystem::Resume() {
   if (!open_ || !suspended_) return;
   suspended_ = false;
-  int frequency = 0, channels = 0;
-  Uint16 format = 0;
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kDeviceFrames) != 0 ||
-      !Mix_QuerySpec(&frequency, &format, &channels) || frequency != frequency_ || format != format_ ||
-      channels != channels_) {
-    // Decoded sounds are in the old format: without the same device there is none.
-    Log::Error(std::string("audio: the sound device did not open again as before (") + Mix_GetError() +
-               "); sound runs silent");
+  // The mixer opens in one fixed format, so what was decoded for it still fits.
+  if (Status opened = mixer_.Open(frequency_, kDeviceFrames, kMixChannels); !opened.ok()) {
+    Log::Error("audio: the sound device did not open again (" + opened.error() + "); sound runs silent");
     for (auto& w : touched_)
       if (auto clip = w.lock()) clip->native.reset();
     touched_.clear();
-    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open_ = false;
     return;
   }
-  Mix_AllocateChannels(kMixChannels);
   std::fill(channelOwner_.begin(), channelOwner_.end(), 0);
 }
 
@@ -219,12 +200,12 @@ std::shared_ptr<AudioSystem::Decoded> AudioSystem::Decode(const AudioClipRef& re
     touched_.push_back(ref);
     return d;
   }
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(FileAccess::OpenRead(*file), 1);
-  if (!chunk) return fail(Mix_GetError());
+  auto loaded = mixer_.Load(*file);
+  if (!loaded.ok()) return fail(loaded.error());
   auto d = std::make_shared<Decoded>();
-  d->chunk = chunk;
+  d->chunk = std::make_unique<MixSound>(std::move(*loaded));
   const double bytesPerSecond = static_cast<double>(frequency_) * channels_ * BytesPerSample(format_);
-  d->seconds = bytesPerSecond > 0 ? chunk->alen / bytesPerSecond : 0;
+  d->seconds = bytesPerSecond > 0 ? static_cast<double>(d->chunk->bytes.size()) / bytesPerSecond : 0;
   clip.native = d;
   touched_.push_back(ref);
   return d;
@@ -232,8 +213,13 @@ std::shared_ptr<AudioSystem::Decoded> AudioSystem::Decode(const AudioClipRef& re
 
 bool AudioSystem::DecodeWhole(Decoded& d) {
   if (d.chunk) return true;
-  d.chunk = Mix_LoadWAV_RW(FileAccess::OpenRead(d.file), 1);
-  return d.chunk != nullptr;
+  auto loaded = mixer_.Load(d.file);
+  if (!loaded.ok()) {
+    Log::Warning("audio: cannot decode \"" + d.file + "\": " + loaded.error());
+    return false;
+  }
+  d.chunk = std::make_unique<MixSound>(std::move(*loaded));
+  return true;
 }
 
 bool AudioSystem::IsStreamed(const AudioClipRef& clip) {
@@ -263,10 +249,8 @@ size_t AudioSystem::StreamCount() const {
 
 void AudioSystem::Halt(int channel) {
   if (channel < 0 || !open_ || suspended_) return;
-  // Halting takes the device lock and drops the channel's effects with it, so
-  // the decoder is not called again once this returns.
-  Mix_HaltChannel(channel);
-  Mix_UnregisterAllEffects(channel);
+  // Halting takes the device lock, so the decoder is not called again once this returns.
+  mixer_.Halt(channel);
 }
 
 bool AudioSystem::BeginStream(Voice& v, const VoiceLevel& level) {
@@ -276,15 +260,11 @@ bool AudioSystem::BeginStream(Voice& v, const VoiceLevel& level) {
     return false;
   }
   std::shared_ptr<VorbisStream> stream = std::move(*opened);
-  const int ch = Mix_GroupAvailable(-1);
-  if (ch < 0 || ch >= static_cast<int>(channelOwner_.size()) || !silentChunk_) return false;
-  // The decoder is in place before the channel starts, so its first buffer is sound.
-  Mix_Volume(ch, static_cast<int>(std::lround(Gain(level) * MIX_MAX_VOLUME)));
-  if (!Mix_RegisterEffect(ch, StreamEffect, nullptr, stream.get())) return false;
-  if (Mix_PlayChannel(ch, silentChunk_, -1) != ch) {
-    Mix_UnregisterAllEffects(ch);
-    return false;
-  }
+  const int ch = mixer_.FreeChannel();
+  if (ch < 0 || ch >= static_cast<int>(channelOwner_.size())) return false;
+  // The volume is in place before the channel starts, so its first buffer is at it.
+  mixer_.SetVolume(ch, static_cast<int>(std::lround(Gain(level) * Mixer::kMaxVolume)));
+  if (mixer_.PlayStream(ch, stream.get()) != ch) return false;
   channelOwner_[static_cast<size_t>(ch)] = v.id;
   v.channel = ch;
   v.stream = std::move(stream);
@@ -377,21 +357,19 @@ void AudioSystem::Begin(Voice& v, double now) {
     return;
   }
   // Another pitch needs the whole clip to resample.
-  if (v.data->streamed && !DecodeWhole(*v.data)) {
-    Log::Warning("audio: cannot decode \"" + v.request.clip->path + "\": " + Mix_GetError());
-    return;
-  }
-  Mix_Chunk* chunk = v.data->chunk;
+  if (v.data->streamed && !DecodeWhole(*v.data)) return;
+  const MixSound* chunk = v.data->chunk.get();
   if (pitched) {
     auto& list = v.data->pitched;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.pitch == v.request.pitch; });
     if (it == list.end()) {
       // Linear resampling: plain, and plenty for short effects.
-      const auto* src = reinterpret_cast<const Sint16*>(v.data->chunk->abuf);
-      const size_t frames = v.data->chunk->alen / (2 * static_cast<size_t>(channels_));
+      const auto* src = reinterpret_cast<const Sint16*>(v.data->chunk->bytes.data());
+      const size_t frames = v.data->chunk->bytes.size() / (2 * static_cast<size_t>(channels_));
       const auto outFrames = static_cast<size_t>(static_cast<double>(frames) / v.request.pitch);
-      std::vector<Uint8> bytes(outFrames * 2 * static_cast<size_t>(channels_));
-      auto* dst = reinterpret_cast<Sint16*>(bytes.data());
+      auto resampled = std::make_unique<MixSound>();
+      resampled->bytes.resize(outFrames * 2 * static_cast<size_t>(channels_));
+      auto* dst = reinterpret_cast<Sint16*>(resampled->bytes.data());
       for (size_t i = 0; i < outFrames; ++i) {
         const double pos = static_cast<double>(i) * v.request.pitch;
         const auto i0 = std::min(static_cast<size_t>(pos), frames - 1);
@@ -403,23 +381,22 @@ void AudioSystem::Begin(Voice& v, double now) {
           dst[i * channels_ + c] = static_cast<Sint16>(a + (b - a) * f);
         }
       }
-      Mix_Chunk* pitched = Mix_QuickLoad_RAW(bytes.data(), static_cast<Uint32>(bytes.size()));
-      if (pitched) {
-        list.push_back({v.request.pitch, std::move(bytes), pitched});
-        it = list.end() - 1;
-      }
+      list.push_back({v.request.pitch, std::move(resampled)});
+      it = list.end() - 1;
     }
-    if (it != list.end()) chunk = it->chunk;
+    chunk = it->sound.get();
   }
-  if (!chunk || chunk->alen == 0) return;
-  const int ch = Mix_PlayChannel(-1, chunk, v.request.loop ? -1 : 0);
+  if (!chunk || chunk->bytes.empty()) return;
+  const int ch = mixer_.FreeChannel();
   if (ch < 0 || ch >= static_cast<int>(channelOwner_.size())) {
     Log::Debug("audio: no free channel for \"" + v.request.clip->path + "\"; it plays unheard");
     return;
   }
+  // At its volume from the first buffer on, not the channel's last one.
+  mixer_.SetVolume(ch, static_cast<int>(std::lround(Gain(level) * Mixer::kMaxVolume)));
+  if (mixer_.Play(ch, chunk, v.request.loop) != ch) return;
   channelOwner_[static_cast<size_t>(ch)] = v.id;
   v.channel = ch;
-  Mix_Volume(ch, static_cast<int>(std::lround(Gain(level) * MIX_MAX_VOLUME)));
 }
 
 void AudioSystem::End(Voice& v, bool halt) {
@@ -434,7 +411,7 @@ void AudioSystem::End(Voice& v, bool halt) {
         draining_.push_back({v.channel, v.stream, Time::timeAsDouble() + kDrainSeconds});
       }
     } else if (halt) {
-      Mix_HaltChannel(v.channel);
+      mixer_.Halt(v.channel);
     }
   }
   v.stream.reset();
@@ -528,7 +505,7 @@ void AudioSystem::Update(double now) {
       SoundLog::AddLevel({v.request.clip->path, v.request.kind, now, gain, v.request.owner});
     }
     if (v.channel >= 0 && channelOwner_[static_cast<size_t>(v.channel)] == v.id)
-      Mix_Volume(v.channel, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
+      mixer_.SetVolume(v.channel, static_cast<int>(std::lround(gain * Mixer::kMaxVolume)));
   }
   draining_.erase(std::remove_if(draining_.begin(), draining_.end(),
                                  [&](const Draining& d) {
@@ -540,7 +517,7 @@ void AudioSystem::Update(double now) {
   std::vector<AudioClipRef> ended;
   for (const Voice& v : voices_)
     if (v.done && (v.request.kind == SoundKind::Music || v.data->streamed ||
-                   (v.data->chunk && v.data->chunk->alen > kKeepDecodedBytes)))
+                   (v.data->chunk && v.data->chunk->bytes.size() > kKeepDecodedBytes)))
       ended.push_back(v.request.clip);
   voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.done; }),
                 voices_.end());

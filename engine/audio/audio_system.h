@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-struct Mix_Chunk;
-
+#include "engine/audio/mixer.h"
 #include "engine/audio/sound_log.h"
 #include "engine/audio/vorbis_stream.h"
 #include "engine/core/audio_clip.h"
@@ -52,10 +51,12 @@ struct VoiceRequest {
 
 // The sound device and every playing voice. Playback state follows the game
 // clock, not the device, so headless runs at any speed stay deterministic; the
-// device (SDL_mixer) plays along when there is one.
+// device (the engine's mixer) plays along when there is one.
 class AudioSystem {
  public:
   static AudioSystem& Get();
+  // The audio thread ends before any voice's samples or stream goes.
+  ~AudioSystem() { mixer_.Close(); }
 
   // Opens the device; headless runs use SDL's dummy driver. Without any device
   // audio runs silent, still logging what it would play.
@@ -149,6 +150,8 @@ class AudioSystem {
   void Suspend();
   void Resume();
 
+  // First, so it goes last: the sounds and streams below are halted on it as they go.
+  Mixer mixer_;
   bool initialised_ = false;
   bool suspended_ = false;
   unsigned long long suspends_ = 0;
@@ -162,9 +165,6 @@ class AudioSystem {
   std::vector<VoiceId> channelOwner_;
   std::vector<std::weak_ptr<AudioClip>> touched_;
   std::vector<Draining> draining_;
-  // What a streamed voice's channel plays under the decoder, which writes over it.
-  std::vector<Uint8> silence_;
-  Mix_Chunk* silentChunk_ = nullptr;
   VoiceId nextId_ = 1;
   float busVolume_[2] = {1, 1};
 };

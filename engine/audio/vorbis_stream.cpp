@@ -2,6 +2,7 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/platform/file_access.h"
@@ -124,6 +125,30 @@ void VorbisStream::Fill(uint8_t* out, int bytes) {
   }
   if (have < bytes) std::memset(out + have, 0, static_cast<size_t>(bytes - have));
   if (ended_ && SDL_AudioStreamAvailable(convert_) == 0) finished_.store(true, std::memory_order_release);
+}
+
+Result<std::vector<uint8_t>> VorbisStream::ReadToEnd() {
+  if (loop_) return Status::Error("a looping stream has no end");
+  std::vector<uint8_t> out;
+  auto drain = [&] {
+    const int n = SDL_AudioStreamAvailable(convert_);
+    if (n <= 0) return;
+    const size_t at = out.size();
+    out.resize(at + static_cast<size_t>(n));
+    const int got = SDL_AudioStreamGet(convert_, out.data() + at, n);
+    out.resize(at + static_cast<size_t>(std::max(got, 0)));
+  };
+  while (!ended_) {
+    drain();
+    if (!Decode()) {
+      SDL_AudioStreamFlush(convert_);
+      ended_ = true;
+    }
+  }
+  drain();
+  finished_.store(true, std::memory_order_release);
+  if (out.empty()) return Status::Error("no samples");
+  return out;
 }
 
 }  // namespace engine

@@ -41,6 +41,9 @@ class VorbisStream {
   // Exactly `bytes` bytes of sound; a looping stream goes on from the first
   // sample after the last one, the others give silence after their end.
   void Fill(uint8_t* out, int bytes);
+  // Everything still to come of a stream that does not loop, decoded at once;
+  // an error for a looping stream or when the file decodes to nothing.
+  Result<std::vector<uint8_t>> ReadToEnd();
   // Every sample of a stream that does not loop has been handed out.
   bool finished() const { return finished_.load(std::memory_order_acquire); }
   // Times a looping stream went back to its start.

@@ -1,10 +1,12 @@
 #include "engine/bundle/bundle.h"
 
+#include <dlfcn.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <cctype>
 #include <set>
+#include <type_traits>
 
 #include "engine/core/log.h"
 #include "engine/net/net_config.h"
@@ -12,6 +14,68 @@
 
 namespace engine {
 namespace {
+
+// libzip (and the crypto library it links for encrypted archives, which no
+// bundle is) is loaded with the first bundle opened: most runs open none.
+struct ZipApi {
+  decltype(&zip_error_init_with_code) error_init_with_code = nullptr;
+  decltype(&zip_error_strerror) error_strerror = nullptr;
+  decltype(&zip_error_fini) error_fini = nullptr;
+  decltype(&zip_error_init) error_init = nullptr;
+  decltype(&zip_source_buffer_create) source_buffer_create = nullptr;
+  decltype(&zip_open_from_source) open_from_source = nullptr;
+  decltype(&zip_source_free) source_free = nullptr;
+  decltype(&zip_get_num_entries) get_num_entries = nullptr;
+  decltype(&zip_stat_init) stat_init = nullptr;
+  decltype(&zip_stat_index) stat_index = nullptr;
+  decltype(&zip_discard) discard = nullptr;
+  decltype(&zip_fopen_index) fopen_index = nullptr;
+  decltype(&zip_strerror) strerror = nullptr;
+  decltype(&zip_fread) fread = nullptr;
+  decltype(&zip_file_strerror) file_strerror = nullptr;
+  decltype(&zip_fclose) fclose = nullptr;
+};
+
+ZipApi loadedZip;
+
+// Loads libzip once; an error text (the same every time) when it or one of its calls is missing.
+const std::string& LoadZip() {
+  static const std::string error = []() -> std::string {
+    void* lib = dlopen(TS_ZIP_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (lib == nullptr) {
+      const char* why = dlerror();
+      return std::string("cannot load " TS_ZIP_LIBRARY " (") + (why ? why : "?") + ")";
+    }
+    std::string missing;
+    auto bind = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+      if (fn == nullptr && missing.empty()) missing = std::string(TS_ZIP_LIBRARY " has no ") + name;
+    };
+    ZipApi& z = loadedZip;
+    bind(z.error_init_with_code, "zip_error_init_with_code");
+    bind(z.error_strerror, "zip_error_strerror");
+    bind(z.error_fini, "zip_error_fini");
+    bind(z.error_init, "zip_error_init");
+    bind(z.source_buffer_create, "zip_source_buffer_create");
+    bind(z.open_from_source, "zip_open_from_source");
+    bind(z.source_free, "zip_source_free");
+    bind(z.get_num_entries, "zip_get_num_entries");
+    bind(z.stat_init, "zip_stat_init");
+    bind(z.stat_index, "zip_stat_index");
+    bind(z.discard, "zip_discard");
+    bind(z.fopen_index, "zip_fopen_index");
+    bind(z.strerror, "zip_strerror");
+    bind(z.fread, "zip_fread");
+    bind(z.file_strerror, "zip_file_strerror");
+    bind(z.fclose, "zip_fclose");
+    if (!missing.empty()) Log::Error("bundle: " + missing);
+    return missing;
+  }();
+  return error;
+}
+
+// Only reached once LoadZip() succeeded: every archive comes from it.
+const ZipApi& Zip() { return loadedZip; }
 
 zip_t* Archive(void* p) { return static_cast<zip_t*>(p); }
 
@@ -33,9 +97,9 @@ std::string Key(std::string_view name, AssetKind kind) {
 
 std::string ZipErrorText(int code) {
   zip_error_t err;
-  zip_error_init_with_code(&err, code);
-  std::string text = zip_error_strerror(&err);
-  zip_error_fini(&err);
+  Zip().error_init_with_code(&err, code);
+  std::string text = Zip().error_strerror(&err);
+  Zip().error_fini(&err);
   return text;
 }
 
@@ -121,30 +185,31 @@ BundleOpenResult Bundle::OpenMemory(std::vector<uint8_t> data, std::string label
   constexpr size_t kMinArchiveBytes = 22;
   if (data.size() < kMinArchiveBytes)
     return fail("not a readable archive (" + std::to_string(data.size()) + " bytes)");
+  if (const std::string& missing = LoadZip(); !missing.empty()) return fail(missing);
   std::shared_ptr<Bundle> bundle(new Bundle());
   bundle->label_ = label;
   bundle->data_ = std::move(data);
   bundle->maxEntryBytes_ = limits.maxEntryBytes;
 
   zip_error_t err;
-  zip_error_init(&err);
-  zip_source_t* source = zip_source_buffer_create(bundle->data_.data(), bundle->data_.size(), 0, &err);
+  Zip().error_init(&err);
+  zip_source_t* source = Zip().source_buffer_create(bundle->data_.data(), bundle->data_.size(), 0, &err);
   if (source == nullptr) {
-    std::string why = zip_error_strerror(&err);
-    zip_error_fini(&err);
+    std::string why = Zip().error_strerror(&err);
+    Zip().error_fini(&err);
     return fail(why);
   }
-  zip_t* za = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &err);
+  zip_t* za = Zip().open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &err);
   if (za == nullptr) {
-    std::string why = zip_error_strerror(&err);
-    zip_error_fini(&err);
-    zip_source_free(source);
+    std::string why = Zip().error_strerror(&err);
+    Zip().error_fini(&err);
+    Zip().source_free(source);
     return fail("not a readable archive (" + why + ")");
   }
-  zip_error_fini(&err);
+  Zip().error_fini(&err);
   bundle->archive_ = za;
 
-  const zip_int64_t count = zip_get_num_entries(za, 0);
+  const zip_int64_t count = Zip().get_num_entries(za, 0);
   if (count == 0) return fail("holds no entries");
   if (count < 0 || static_cast<uint64_t>(count) > limits.maxEntries) {
     return fail("too many entries (" + std::to_string(count) + ", at most " +
@@ -152,8 +217,8 @@ BundleOpenResult Bundle::OpenMemory(std::vector<uint8_t> data, std::string label
   }
   for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(za, i, 0, &st) != 0 || (st.valid & ZIP_STAT_NAME) == 0) {
+    Zip().stat_init(&st);
+    if (Zip().stat_index(za, i, 0, &st) != 0 || (st.valid & ZIP_STAT_NAME) == 0) {
       return fail("unreadable entry " + std::to_string(i));
     }
     const std::string path = st.name;
@@ -196,7 +261,7 @@ BundleOpenResult Bundle::OpenFile(const std::string& path, BundleOrigin origin) 
 Bundle::~Bundle() { Unload(); }
 
 void Bundle::Unload() {
-  if (archive_ != nullptr) zip_discard(Archive(archive_));
+  if (archive_ != nullptr) Zip().discard(Archive(archive_));
   archive_ = nullptr;
   data_.clear();
   data_.shrink_to_fit();
@@ -216,24 +281,24 @@ const Bundle::Entry* Bundle::Find(std::string_view name, AssetKind kind) const {
 bool Bundle::Has(std::string_view name, AssetKind kind) const { return Find(name, kind) != nullptr; }
 
 Result<std::vector<uint8_t>> Bundle::Read(const Entry& entry) {
-  zip_file_t* file = zip_fopen_index(Archive(archive_), entry.index, 0);
-  if (file == nullptr) return Status::Error(zip_strerror(Archive(archive_)));
+  zip_file_t* file = Zip().fopen_index(Archive(archive_), entry.index, 0);
+  if (file == nullptr) return Status::Error(Zip().strerror(Archive(archive_)));
   std::vector<uint8_t> out;
   out.resize(static_cast<size_t>(entry.size));
   uint64_t got = 0;
   while (got < entry.size) {
-    const zip_int64_t n = zip_fread(file, out.data() + got, entry.size - got);
+    const zip_int64_t n = Zip().fread(file, out.data() + got, entry.size - got);
     if (n < 0) {
-      std::string why = zip_file_strerror(file);
-      zip_fclose(file);
+      std::string why = Zip().file_strerror(file);
+      Zip().fclose(file);
       return Status::Error(why);
     }
     if (n == 0) break;
     got += static_cast<uint64_t>(n);
   }
   uint8_t extra = 0;
-  const zip_int64_t more = got == entry.size ? zip_fread(file, &extra, 1) : 0;
-  const int closed = zip_fclose(file);
+  const zip_int64_t more = got == entry.size ? Zip().fread(file, &extra, 1) : 0;
+  const int closed = Zip().fclose(file);
   if (got != entry.size || more != 0) return Status::Error("size differs from the archive's directory");
   if (closed != 0) return Status::Error(ZipErrorText(closed));
   return out;

@@ -1,14 +1,78 @@
 #include "engine/net/http_client.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <type_traits>
 
+#include "engine/core/log.h"
 #include "engine/net/net_config.h"
 
 namespace engine {
 namespace {
+
+// libcurl and the TLS stack under it (dozens of libraries, some of which set
+// themselves up as they load) are loaded with the first request, so a run that
+// never reaches the network never pays for them.
+struct CurlApi {
+  decltype(&curl_global_init) global_init = nullptr;
+  decltype(&curl_multi_init) multi_init = nullptr;
+  decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+  decltype(&curl_easy_init) easy_init = nullptr;
+  decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+  decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+  decltype(&curl_multi_perform) multi_perform = nullptr;
+  decltype(&curl_multi_info_read) multi_info_read = nullptr;
+  decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&curl_easy_strerror) easy_strerror = nullptr;
+  decltype(&curl_multi_poll) multi_poll = nullptr;
+};
+
+CurlApi loaded;
+
+// Loads libcurl once; false (logged once) when it or one of its calls is missing.
+bool LoadCurl() {
+  static const bool ok = [] {
+    void* lib = dlopen(TS_CURL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (lib == nullptr) {
+      const char* why = dlerror();
+      Log::Error(std::string("net: cannot load " TS_CURL_LIBRARY " (") + (why ? why : "?") +
+                 "); downloads are off for this run");
+      return false;
+    }
+    bool all = true;
+    auto bind = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+      if (fn == nullptr) {
+        Log::Error(std::string("net: " TS_CURL_LIBRARY " has no ") + name + "; downloads are off for this run");
+        all = false;
+      }
+    };
+    bind(loaded.global_init, "curl_global_init");
+    bind(loaded.multi_init, "curl_multi_init");
+    bind(loaded.multi_cleanup, "curl_multi_cleanup");
+    bind(loaded.easy_init, "curl_easy_init");
+    bind(loaded.easy_cleanup, "curl_easy_cleanup");
+    bind(loaded.easy_setopt, "curl_easy_setopt");
+    bind(loaded.multi_add_handle, "curl_multi_add_handle");
+    bind(loaded.multi_remove_handle, "curl_multi_remove_handle");
+    bind(loaded.multi_perform, "curl_multi_perform");
+    bind(loaded.multi_info_read, "curl_multi_info_read");
+    bind(loaded.easy_getinfo, "curl_easy_getinfo");
+    bind(loaded.easy_strerror, "curl_easy_strerror");
+    bind(loaded.multi_poll, "curl_multi_poll");
+    return all;
+  }();
+  return ok;
+}
+
+// Only reached once LoadCurl() succeeded: every handle comes from it.
+const CurlApi& Curl() { return loaded; }
 
 CURL* Easy(void* p) { return static_cast<CURL*>(p); }
 CURLM* Multi(void* p) { return static_cast<CURLM*>(p); }
@@ -48,7 +112,7 @@ HttpRequest::HttpRequest(Private, std::string url, uint64_t maxBytes)
     : url_(std::move(url)), maxBytes_(maxBytes) {}
 
 HttpRequest::~HttpRequest() {
-  if (easy_ != nullptr) curl_easy_cleanup(Easy(easy_));
+  if (easy_ != nullptr) Curl().easy_cleanup(Easy(easy_));
 }
 
 float HttpRequest::Progress() const {
@@ -90,19 +154,28 @@ void HttpRequest::Finish(HttpErrorKind kind, std::string error) {
   if (kind != HttpErrorKind::None) body_.clear();
 }
 
+namespace {
+std::atomic<HttpClient*> started{nullptr};
+}  // namespace
+
 HttpClient& HttpClient::Get() {
   static HttpClient instance;
+  started.store(&instance, std::memory_order_release);
   return instance;
 }
 
+HttpClient* HttpClient::IfStarted() { return started.load(std::memory_order_acquire); }
+
 HttpClient::HttpClient() {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
-  multi_ = curl_multi_init();
+  if (!LoadCurl() || Curl().global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return;
+  multi_ = Curl().multi_init();
+  Log::Debug("net: client started");
 }
 
 HttpClient::~HttpClient() {
+  started.store(nullptr, std::memory_order_release);
   CancelAll();
-  curl_multi_cleanup(Multi(multi_));
+  if (multi_ != nullptr) Curl().multi_cleanup(Multi(multi_));
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url) { return Get(url, HttpOptions{}); }
@@ -115,41 +188,41 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpO
     request->Finish(HttpErrorKind::BadAddress, "unsupported address: " + url);
     return request;
   }
-  CURL* easy = curl_easy_init();
-  if (easy == nullptr || multi_ == nullptr) {
-    if (easy != nullptr) curl_easy_cleanup(easy);
+  CURL* easy = multi_ != nullptr ? Curl().easy_init() : nullptr;
+  if (easy == nullptr) {
+    if (easy != nullptr) Curl().easy_cleanup(easy);
     request->Finish(HttpErrorKind::Transfer, "cannot start a request for " + url);
     return request;
   }
   request->easy_ = easy;
   request->client_ = this;
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, config.maxRedirects);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(config.connectTimeoutSeconds * 1000));
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(config.timeoutSeconds * 1000));
+  Curl().easy_setopt(easy, CURLOPT_URL, url.c_str());
+  Curl().easy_setopt(easy, CURLOPT_PRIVATE, request.get());
+  Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  Curl().easy_setopt(easy, CURLOPT_MAXREDIRS, config.maxRedirects);
+  Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(config.connectTimeoutSeconds * 1000));
+  Curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(config.timeoutSeconds * 1000));
   if (config.lowSpeedBytesPerSecond > 0) {
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, config.lowSpeedBytesPerSecond);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, config.lowSpeedSeconds);
+    Curl().easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, config.lowSpeedBytesPerSecond);
+    Curl().easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, config.lowSpeedSeconds);
   }
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!config.caBundle.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, config.caBundle.c_str());
-  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(cap));
-  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, "twinspot/" TS_VERSION);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpRequest::OnData);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
-  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &HttpRequest::OnProgress);
-  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, request.get());
-  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->curlError_);
-  if (curl_multi_add_handle(Multi(multi_), easy) != CURLM_OK) {
-    curl_easy_cleanup(easy);
+  Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!config.caBundle.empty()) Curl().easy_setopt(easy, CURLOPT_CAINFO, config.caBundle.c_str());
+  Curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(cap));
+  Curl().easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  Curl().easy_setopt(easy, CURLOPT_USERAGENT, "twinspot/" TS_VERSION);
+  Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpRequest::OnData);
+  Curl().easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+  Curl().easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &HttpRequest::OnProgress);
+  Curl().easy_setopt(easy, CURLOPT_XFERINFODATA, request.get());
+  Curl().easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, request->curlError_);
+  if (Curl().multi_add_handle(Multi(multi_), easy) != CURLM_OK) {
+    Curl().easy_cleanup(easy);
     request->easy_ = nullptr;
     request->Finish(HttpErrorKind::Transfer, "cannot start a request for " + url);
     return request;
@@ -160,8 +233,8 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpO
 
 void HttpClient::Remove(HttpRequest& request) {
   if (request.easy_ != nullptr) {
-    curl_multi_remove_handle(Multi(multi_), Easy(request.easy_));
-    curl_easy_cleanup(Easy(request.easy_));
+    Curl().multi_remove_handle(Multi(multi_), Easy(request.easy_));
+    Curl().easy_cleanup(Easy(request.easy_));
     request.easy_ = nullptr;
   }
   request.client_ = nullptr;
@@ -178,19 +251,19 @@ void HttpClient::Poll() {
   for (const auto& r : abandoned) r->Cancel();
 
   int running = 0;
-  curl_multi_perform(Multi(multi_), &running);
+  Curl().multi_perform(Multi(multi_), &running);
   int queued = 0;
-  while (CURLMsg* msg = curl_multi_info_read(Multi(multi_), &queued)) {
+  while (CURLMsg* msg = Curl().multi_info_read(Multi(multi_), &queued)) {
     if (msg->msg != CURLMSG_DONE) continue;
     HttpRequest* raw = nullptr;
-    curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+    Curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
     if (raw == nullptr) continue;
     auto it = std::find_if(active_.begin(), active_.end(), [&](const auto& r) { return r.get() == raw; });
     if (it == active_.end()) continue;
     std::shared_ptr<HttpRequest> request = *it;
     const CURLcode code = msg->data.result;
     long status = 0;
-    curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &status);
     request->status_ = status;
     Remove(*request);
     if (code == CURLE_OK) {
@@ -199,7 +272,7 @@ void HttpClient::Poll() {
       request->Finish(HttpErrorKind::TooLarge, "reply from " + request->url_ + " is larger than " +
                                                    std::to_string(request->maxBytes_) + " bytes");
     } else {
-      std::string detail = request->curlError_[0] != '\0' ? request->curlError_ : curl_easy_strerror(code);
+      std::string detail = request->curlError_[0] != '\0' ? request->curlError_ : Curl().easy_strerror(code);
       request->Finish(KindOf(code), detail + " (" + request->url_ + ")");
     }
   }
@@ -207,7 +280,7 @@ void HttpClient::Poll() {
 
 void HttpClient::Wait(int maxMs) {
   if (active_.empty()) return;
-  curl_multi_poll(Multi(multi_), nullptr, 0, maxMs, nullptr);
+  Curl().multi_poll(Multi(multi_), nullptr, 0, maxMs, nullptr);
 }
 
 void HttpClient::CancelAll() {

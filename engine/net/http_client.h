@@ -73,7 +73,11 @@ class HttpRequest {
 // the frame loop calls Poll() (through NetPoll()) and Poll() never blocks.
 class HttpClient {
  public:
+  // The client, brought up (with libcurl and its TLS library) on first use.
   static HttpClient& Get();
+  // The client when something has used it, else nullptr: a run that never
+  // asks for the network never starts it.
+  static HttpClient* IfStarted();
 
   // Starts a GET of an http:// or https:// address; other addresses end at once with an error.
   std::shared_ptr<HttpRequest> Get(const std::string& url);

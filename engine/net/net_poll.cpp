@@ -8,16 +8,19 @@ namespace engine {
 void NetPoll() {
   BundleCache& cache = BundleCache::Get();
   cache.Poll();
-  HttpClient::Get().Poll();
+  if (HttpClient* client = HttpClient::IfStarted()) client->Poll();
   // Collects transfers that just finished, so a fetch ends in the same frame as its reply.
   cache.Poll();
 }
 
 void NetWait(int maxMs) {
   if (BundleCache::Get().HasPendingLocalWork()) return;
-  HttpClient::Get().Wait(maxMs);
+  if (HttpClient* client = HttpClient::IfStarted()) client->Wait(maxMs);
 }
 
-bool NetBusy() { return HttpClient::Get().ActiveCount() > 0 || BundleCache::Get().HasPendingLocalWork(); }
+bool NetBusy() {
+  const HttpClient* client = HttpClient::IfStarted();
+  return (client != nullptr && client->ActiveCount() > 0) || BundleCache::Get().HasPendingLocalWork();
+}
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 
 #include "engine/app/simulation.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/mixer.h"
 #include "engine/audio/sound_log.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/audio/vorbis_stream.h"
@@ -104,6 +105,62 @@ TEST(VorbisStream, OnceMatchesTheWholeDecodeThenSilence) {
   for (size_t i = 2 * n; i < out.size(); ++i) ASSERT_EQ(out[i], 0) << "frame " << i / 2;
   Mix_FreeChunk(whole);
   Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// A WAV file of 16-bit mono at 22.05 kHz: a ramp, so a dropped or doubled
+// sample shows.
+std::string WriteWav(const std::string& path) {
+  const uint32_t frames = 1500, rate = 22050, data = frames * 2;
+  std::ofstream out(path, std::ios::binary);
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out << "RIFF";
+  u32(36 + data);
+  out << "WAVEfmt ";
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  out << "data";
+  u32(data);
+  for (uint32_t i = 0; i < frames; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(i * 20 - 15000)));
+  return path;
+}
+
+// Effects decode whole in the device's format as SDL_mixer decodes them: an
+// Ogg Vorbis effect, and a WAV file of another rate and channel count.
+TEST(MixerLoad, DecodesLikeSdlMixer) {
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
+  const std::string wav = WriteWav((fs::temp_directory_path() / ("ts-ramp-" + std::to_string(getpid()) + ".wav")).string());
+  const std::vector<std::string> files{kAward, kAssets + "/resources/Sounds/pop.ogg", wav};
+  std::vector<std::vector<uint8_t>> reference;
+  ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+  for (const auto& f : files) {
+    Mix_Chunk* c = Mix_LoadWAV(f.c_str());
+    ASSERT_TRUE(c) << f << ": " << Mix_GetError();
+    reference.emplace_back(c->abuf, c->abuf + c->alen);
+    Mix_FreeChunk(c);
+  }
+  Mix_CloseAudio();
+  engine::Mixer mixer;
+  ASSERT_TRUE(mixer.Open(44100, 1024, 2).ok());
+  for (size_t i = 0; i < files.size(); ++i) {
+    auto ours = mixer.Load(files[i]);
+    ASSERT_TRUE(ours.ok()) << files[i] << ": " << ours.error();
+    ASSERT_EQ(ours->bytes.size(), reference[i].size()) << files[i];
+    const auto* a = reinterpret_cast<const int16_t*>(ours->bytes.data());
+    const auto* b = reinterpret_cast<const int16_t*>(reference[i].data());
+    int worst = 0;
+    for (size_t k = 0; k < reference[i].size() / 2; ++k) worst = std::max(worst, std::abs(a[k] - b[k]));
+    EXPECT_LE(worst, 2) << files[i];
+  }
+  mixer.Close();
+  fs::remove(wav);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

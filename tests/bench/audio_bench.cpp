@@ -1,10 +1,11 @@
-#include <SDL_mixer.h>
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "engine/app/simulation.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/mixer.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/core/audio_clip.h"
 
@@ -20,12 +21,16 @@ void BM_MusicTrackStart(benchmark::State& state) {
   auto& audio = engine::AudioSystem::Get();
   const std::string file = std::string(TS_BUILD_ASSET_DIR) + "/resources/Music/home.ogg";
   size_t held = 0;
+  // The whole decode on a mixer of its own; the dummy driver has one device.
+  engine::Mixer mixer;
+  if (whole) audio.Shutdown();
+  const bool audioUp = whole && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (whole && (!audioUp || !mixer.Open(44100, 1024, 1).ok())) state.SkipWithError(SDL_GetError());
   for (auto _ : state) {
     if (whole) {
       // What every track cost before streaming: its samples decoded at once.
-      Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-      held = chunk ? chunk->alen : 0;
-      Mix_FreeChunk(chunk);
+      auto decoded = mixer.Load(file);
+      held = decoded.ok() ? decoded->bytes.size() : 0;
     } else {
       auto clip = engine::AudioClip::FromResource("Music/home");
       engine::SoundManager::Get().RegisterPlaylist({"Home", {clip}});
@@ -35,6 +40,9 @@ void BM_MusicTrackStart(benchmark::State& state) {
       sim.Step();  // lets the track go
     }
   }
+  mixer.Close();
+  if (audioUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (whole) audio.Init(true);
   state.counters["held_KB"] = static_cast<double>(held) / 1024;
   state.SetLabel(whole ? "decoded whole" : "streamed");
 }

@@ -25,6 +25,7 @@
 #include "engine/app/simulation.h"
 #include "engine/bundle/bundle.h"
 #include "engine/core/resources.h"
+#include "engine/prefs/prefs_store.h"
 #include "engine/scene/game_object.h"
 #include "game/content/load_app_config.h"
 #include "game/core/global_variable.h"
@@ -199,13 +200,28 @@ void BM_BareColdStartToHome(benchmark::State& state) {
 BENCHMARK(BM_BareColdStartToHome)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 // The level map once its animations are over (10 s in), for 3 s: frames
-// presented and wake-ups per second. Nothing moves, so the aim is none.
+// presented and wake-ups per second. Nothing moves, so the aim is none. With
+// the music switched off (stored as the settings screen stores it) nothing
+// sounds either; the switch is read at the splash, so that run comes the way a
+// child does: splash, home, the first group, the map (there from about 3 s).
 void BM_BareIdleLevelMap(benchmark::State& state) {
   const std::string dir = Temp("idle");
   const bool headless = state.range(0) != 0;
+  const bool musicOff = state.range(1) != 0;
+  if (musicOff) {
+    fs::create_directories(dir + "/d");
+    engine::PrefsStore prefs;
+    if (!prefs.Open(dir + "/d/prefs.sqlite").ok()) state.SkipWithError("cannot write the prefs store");
+    prefs.SetInt("canSound", 0);
+    prefs.Close();
+    std::ofstream(dir + "/to_map.txt") << "at 1.5 tap btnPlay\n"
+                                          "at 2.5 tap group1\n"
+                                          "at 3.5 expect-scene Level_Map\n";
+  }
   Run r;
   for (auto _ : state) {
     std::vector<std::string> extra{"--scene", "Level_Map", "--run-for", "14"};
+    if (musicOff) extra = {"--scene", "SplashScreen", "--script", dir + "/to_map.txt", "--run-for", "14"};
     if (headless) extra.push_back("--headless");
     // The probe's clock starts at the first frame, about start-up later than the sampling's.
     r = Spawn({Game(dir, extra), true, 9.8, 12.8, 10, 13});
@@ -214,10 +230,18 @@ void BM_BareIdleLevelMap(benchmark::State& state) {
   state.counters["frames_per_s"] = r.probe["frames"] / 3;
   state.counters["wakeups_per_s"] = static_cast<double>(r.wakeups) / 3;
   state.counters["main_wakeups_per_s"] = static_cast<double>(r.mainWakeups) / 3;
-  state.SetLabel(headless ? "headless" : "window, software renderer");
+  state.SetLabel(std::string(headless ? "headless" : "window, software renderer") +
+                 (musicOff ? ", music off" : ", music on"));
   fs::remove_all(dir);
 }
-BENCHMARK(BM_BareIdleLevelMap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_BareIdleLevelMap)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 // Process CPU per presented frame over the home screen's entry animation (its
 // first 1.5 s), against the bare program drawing its two pictures as fast as it can.

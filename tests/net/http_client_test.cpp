@@ -1,8 +1,12 @@
 #include "engine/net/http_client.h"
 
 #include <gtest/gtest.h>
+#include <link.h>
+
+#include <cstring>
 
 #include "engine/core/settings.h"
+#include "engine/net/net_poll.h"
 #include "tests/net/fault_server.h"
 #include "tests/net/net_test_support.h"
 
@@ -155,6 +159,34 @@ TEST(Https, CertificatesAreVerified) {
   ASSERT_TRUE(nettest::PollUntil([&] { return trusted->IsDone(); }));
   EXPECT_FALSE(trusted->HasError()) << trusted->Error();
   EXPECT_EQ(trusted->Text(), "7");
+}
+
+bool CurlLoaded() {
+  return dl_iterate_phdr(
+             [](dl_phdr_info* info, size_t, void*) {
+               return info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "libcurl") != nullptr ? 1 : 0;
+             },
+             nullptr) != 0;
+}
+
+// The frame loop's calls leave the network down; the first request brings it
+// up. Run in a fresh process, as a run of the program starts.
+TEST(HttpStart, OnlyTheFirstRequestLoadsTheNetwork) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        engine::NetPoll();
+        engine::NetWait(0);
+        const bool busy = engine::NetBusy();
+        if (HttpClient::IfStarted() != nullptr || CurlLoaded() || busy) std::_Exit(1);
+        FaultServer server;
+        server.Add("/ok", {FaultServer::Mode::Reply, 200, "up", ""});
+        auto r = HttpClient::Get().Get(server.Url("/ok"));
+        if (HttpClient::IfStarted() == nullptr || !CurlLoaded() || !engine::NetBusy()) std::_Exit(2);
+        if (!nettest::PollUntil([&] { return r->IsDone(); }) || r->Text() != "up") std::_Exit(3);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

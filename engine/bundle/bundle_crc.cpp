@@ -1,0 +1,22 @@
+#include <zlib.h>
+
+#include <algorithm>
+
+#include "engine/bundle/bundle_packer.h"
+
+namespace engine {
+
+// Apart from the packer, so a program that only checks sums (the game) does
+// not link the packer's archive writer.
+uint32_t BundlePacker::Crc32(std::span<const uint8_t> data) {
+  uLong crc = crc32(0L, Z_NULL, 0);
+  size_t offset = 0;
+  while (offset < data.size()) {
+    const uInt chunk = static_cast<uInt>(std::min<size_t>(data.size() - offset, 1u << 30));
+    crc = crc32(crc, data.data() + offset, chunk);
+    offset += chunk;
+  }
+  return static_cast<uint32_t>(crc);
+}
+
+}  // namespace engine
