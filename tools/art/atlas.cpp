@@ -196,6 +196,20 @@ std::optional<std::string> WriteAllAtlases(const std::string& dir, const std::st
         if (s.page.empty() && ends("-sc")) s.page = "sc";
         if (s.page.empty() && ends("-tc")) s.page = "tc";
       }
+      // A scene names a sprite in one script and shows its twin in the other
+      // when the child switches: the twin goes on a page of that scene's own
+      // for its script, instead of the page every screen's twins share.
+      std::map<std::string, std::string> pageOf;
+      for (const Sprite& s : a.sprites) pageOf[s.name] = s.page;
+      for (Sprite& s : a.sprites) {
+        if (s.name.size() <= 3) continue;
+        const std::string tail = s.name.substr(s.name.size() - 3);
+        if ((tail != "-sc" && tail != "-tc") || s.page != tail.substr(1)) continue;
+        const std::string twin = s.name.substr(0, s.name.size() - 3) + (tail == "-sc" ? "-tc" : "-sc");
+        auto it = pageOf.find(twin);
+        if (it != pageOf.end() && use.count(twin) && use.at(twin).size() == 1 && it->second == *use.at(twin).begin())
+          s.page = it->second + tail;
+      }
     }
   }
   nlohmann::ordered_json index = nlohmann::ordered_json::object();
