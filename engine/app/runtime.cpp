@@ -138,6 +138,9 @@ bool Runtime::Frame(double deltaSeconds) {
   if (shown && world_->sceneGeneration() != decodedAheadFor_) {
     decodedAheadFor_ = world_->sceneGeneration();
     SpriteRenderer::DecodeAhead(*world_);
+    // Sprites both screens draw keep their pages, but not the sizes the last
+    // screen scaled them to.
+    Texture::DropScaledNotDrawnSince(Time::frameCount());
   }
   return shown;
 }

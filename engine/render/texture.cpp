@@ -409,6 +409,22 @@ void Texture::UnloadAllBut(const std::vector<Texture*>& keep) {
     if (!kept.count(t)) t->Unload();
 }
 
+void Texture::DropScaledNotDrawnSince(unsigned long long frame) {
+  std::lock_guard<std::mutex> lock(LiveMutex());
+  for (Texture* t : Live()) {
+    const bool owned = t->scaledGeneration_ == Graphics::generation() && Graphics::renderer();
+    for (auto it = t->scaled_.begin(); it != t->scaled_.end();) {
+      if (it->second.frame >= frame) {
+        ++it;
+        continue;
+      }
+      if (it->second.texture && owned) SDL_DestroyTexture(it->second.texture);
+      t->scaledBytes_ -= static_cast<size_t>(it->first[9]) * static_cast<size_t>(it->first[10]) * 4;
+      it = t->scaled_.erase(it);
+    }
+  }
+}
+
 void Texture::NoteDecodedAgain() {
   if (!releasedForPieces_) return;
   releasedForPieces_ = false;
@@ -636,7 +652,11 @@ SDL_Texture* Texture::Scaled(int srcX, int srcY, int srcW, int srcH, int w, int 
     it->second.frame = Time::frameCount();
     return it->second.texture;
   }
+  const bool wasReleased = releasedForPieces_;
   if (!EnsurePixels()) return nullptr;
+  // Decoded again only for a new size of its piece (another screen's fit, a
+  // pulse): once that is scaled, the pixels may go again.
+  if (wasReleased) keptForPieces_ = false;
   auto bytesOf = [](const std::array<int, 11>& k) {
     return static_cast<size_t>(k[9]) * static_cast<size_t>(k[10]) * 4;
   };
@@ -706,7 +726,7 @@ SDL_Texture* Texture::Scaled(int srcX, int srcY, int srcW, int srcH, int w, int 
   scaledBytes_ += bytes;
   // A piece of (nearly) the whole image, as a background's: the piece is all
   // that is drawn, so the image's own pixels go until something asks again.
-  // Once asked again, they stay: a texture drawn two ways would decode every frame.
+  // Once drawn another way, they stay: such a texture would decode every frame.
   if (tex && part && reDecodable() && !keptForPieces_ &&
       static_cast<int64_t>(srcW) * srcH * 10 >= static_cast<int64_t>(width_) * height_ * 9)
     ReleaseForPieces();

@@ -87,6 +87,9 @@ class Texture {
   // Every texture that can be decoded again and is not in keep gives back
   // its pixels and scaled pieces: what a scene that went had decoded.
   static void UnloadAllBut(const std::vector<Texture*>& keep);
+  // Drops every scaled copy not drawn since that frame: what an earlier
+  // screen scaled for itself goes once the next screen's first frame is out.
+  static void DropScaledNotDrawnSince(unsigned long long frame);
   void Unload();
   // Whether the pixels can be read on the CPU now, without decoding.
   bool hasPixels() const { return surface_ != nullptr; }

@@ -290,7 +290,7 @@ void BM_BareLevelPeakRss(benchmark::State& state) {
 }
 BENCHMARK(BM_BareLevelPeakRss)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// Peak RSS through home, map, two levels, settings and back, headless on the
+// Peak RSS through home, map, a level twice, settings and back, headless on the
 // real program; the bare program's figure is its 4 s level screen.
 void BM_BareJourneyPeakRss(benchmark::State& state) {
   const std::string dir = Temp("journey");

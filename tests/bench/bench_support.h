@@ -22,18 +22,28 @@ inline std::string TempDir(const std::string& tag) {
   return mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
-// A run through home, map, two levels, settings and back, as a script for the program.
-// The journey starts at the splash, as after a parent has agreed to the policies.
+// A run through home, the first group's map, its first level twice (the
+// next one opens only once it is won), settings and back, as a script for
+// the program. It starts at the splash, as after a parent has agreed to the
+// policies; the first level's button stands at the map's first marker.
 inline void WriteJourneyScript(const std::string& path) {
   std::ofstream(path) << "at 1.5 tap btnPlay\n"
                          "at 2.5 tap group1\n"
-                         "at 3.5 tap btnNext\n"
-                         "at 4.0 tap btnSettings\n"
-                         "at 5.0 tap Toggle2\n"
-                         "at 5.2 tap btnBack\n"
-                         "at 6.2 tap btnBack\n"
-                         "at 7.2 expect-scene Level_Select\n"
-                         "at 7.3 quit\n";
+                         "at 3.5 tapworld -2.85 2.25\n"
+                         "at 5.0 expect-scene levelA_1\n"
+                         "at 7.0 tap BtnBack\n"
+                         "at 8.5 expect-scene Level_Map\n"
+                         "at 9.0 tapworld -2.85 2.25\n"
+                         "at 10.5 expect-scene levelA_1\n"
+                         "at 12.5 tap BtnBack\n"
+                         "at 14.0 expect-scene Level_Map\n"
+                         "at 14.5 tap btnNext\n"
+                         "at 15.0 tap btnSettings\n"
+                         "at 16.0 tap Toggle2\n"
+                         "at 16.2 tap btnBack\n"
+                         "at 17.2 tap btnBack\n"
+                         "at 18.2 expect-scene Level_Select\n"
+                         "at 18.3 quit\n";
 }
 
 // The configuration object and globals as the map leaves them before it opens

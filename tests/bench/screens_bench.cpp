@@ -98,7 +98,7 @@ void BM_SceneSwitch(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneSwitch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Peak memory of the program through splash, home, groups, map, settings and back.
+// Peak memory of the program through splash, home, groups, map, a level twice, settings and back.
 void BM_JourneyPeakRss(benchmark::State& state) {
   const std::string dir = TempDir("rss");
   const std::string script = dir + "/journey.txt";
