@@ -1,16 +1,15 @@
 #include "engine/bundle/bundle.h"
 
-#include <dlfcn.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <cctype>
 #include <set>
-#include <type_traits>
 
 #include "engine/core/log.h"
 #include "engine/net/net_config.h"
 #include "engine/platform/file_access.h"
+#include "engine/platform/shared_library.h"
 
 namespace engine {
 namespace {
@@ -40,36 +39,27 @@ ZipApi loadedZip;
 
 // Loads libzip once; an error text (the same every time) when it or one of its calls is missing.
 const std::string& LoadZip() {
-  static const std::string error = []() -> std::string {
-    void* lib = dlopen(TS_ZIP_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (lib == nullptr) {
-      const char* why = dlerror();
-      return std::string("cannot load " TS_ZIP_LIBRARY " (") + (why ? why : "?") + ")";
-    }
-    std::string missing;
-    auto bind = [&](auto& fn, const char* name) {
-      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-      if (fn == nullptr && missing.empty()) missing = std::string(TS_ZIP_LIBRARY " has no ") + name;
-    };
+  static const std::string error = [] {
+    SharedLibrary lib(TS_ZIP_LIBRARY);
     ZipApi& z = loadedZip;
-    bind(z.error_init_with_code, "zip_error_init_with_code");
-    bind(z.error_strerror, "zip_error_strerror");
-    bind(z.error_fini, "zip_error_fini");
-    bind(z.error_init, "zip_error_init");
-    bind(z.source_buffer_create, "zip_source_buffer_create");
-    bind(z.open_from_source, "zip_open_from_source");
-    bind(z.source_free, "zip_source_free");
-    bind(z.get_num_entries, "zip_get_num_entries");
-    bind(z.stat_init, "zip_stat_init");
-    bind(z.stat_index, "zip_stat_index");
-    bind(z.discard, "zip_discard");
-    bind(z.fopen_index, "zip_fopen_index");
-    bind(z.strerror, "zip_strerror");
-    bind(z.fread, "zip_fread");
-    bind(z.file_strerror, "zip_file_strerror");
-    bind(z.fclose, "zip_fclose");
-    if (!missing.empty()) Log::Error("bundle: " + missing);
-    return missing;
+    lib.Bind(z.error_init_with_code, "zip_error_init_with_code");
+    lib.Bind(z.error_strerror, "zip_error_strerror");
+    lib.Bind(z.error_fini, "zip_error_fini");
+    lib.Bind(z.error_init, "zip_error_init");
+    lib.Bind(z.source_buffer_create, "zip_source_buffer_create");
+    lib.Bind(z.open_from_source, "zip_open_from_source");
+    lib.Bind(z.source_free, "zip_source_free");
+    lib.Bind(z.get_num_entries, "zip_get_num_entries");
+    lib.Bind(z.stat_init, "zip_stat_init");
+    lib.Bind(z.stat_index, "zip_stat_index");
+    lib.Bind(z.discard, "zip_discard");
+    lib.Bind(z.fopen_index, "zip_fopen_index");
+    lib.Bind(z.strerror, "zip_strerror");
+    lib.Bind(z.fread, "zip_fread");
+    lib.Bind(z.file_strerror, "zip_file_strerror");
+    lib.Bind(z.fclose, "zip_fclose");
+    if (!lib.ok()) Log::Error("bundle: " + lib.error());
+    return lib.error();
   }();
   return error;
 }

@@ -1,15 +1,14 @@
 #include "engine/net/http_client.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <type_traits>
 
 #include "engine/core/log.h"
 #include "engine/net/net_config.h"
+#include "engine/platform/shared_library.h"
 
 namespace engine {
 namespace {
@@ -38,35 +37,22 @@ CurlApi loaded;
 // Loads libcurl once; false (logged once) when it or one of its calls is missing.
 bool LoadCurl() {
   static const bool ok = [] {
-    void* lib = dlopen(TS_CURL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (lib == nullptr) {
-      const char* why = dlerror();
-      Log::Error(std::string("net: cannot load " TS_CURL_LIBRARY " (") + (why ? why : "?") +
-                 "); downloads are off for this run");
-      return false;
-    }
-    bool all = true;
-    auto bind = [&](auto& fn, const char* name) {
-      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-      if (fn == nullptr) {
-        Log::Error(std::string("net: " TS_CURL_LIBRARY " has no ") + name + "; downloads are off for this run");
-        all = false;
-      }
-    };
-    bind(loaded.global_init, "curl_global_init");
-    bind(loaded.multi_init, "curl_multi_init");
-    bind(loaded.multi_cleanup, "curl_multi_cleanup");
-    bind(loaded.easy_init, "curl_easy_init");
-    bind(loaded.easy_cleanup, "curl_easy_cleanup");
-    bind(loaded.easy_setopt, "curl_easy_setopt");
-    bind(loaded.multi_add_handle, "curl_multi_add_handle");
-    bind(loaded.multi_remove_handle, "curl_multi_remove_handle");
-    bind(loaded.multi_perform, "curl_multi_perform");
-    bind(loaded.multi_info_read, "curl_multi_info_read");
-    bind(loaded.easy_getinfo, "curl_easy_getinfo");
-    bind(loaded.easy_strerror, "curl_easy_strerror");
-    bind(loaded.multi_poll, "curl_multi_poll");
-    return all;
+    SharedLibrary lib(TS_CURL_LIBRARY);
+    lib.Bind(loaded.global_init, "curl_global_init");
+    lib.Bind(loaded.multi_init, "curl_multi_init");
+    lib.Bind(loaded.multi_cleanup, "curl_multi_cleanup");
+    lib.Bind(loaded.easy_init, "curl_easy_init");
+    lib.Bind(loaded.easy_cleanup, "curl_easy_cleanup");
+    lib.Bind(loaded.easy_setopt, "curl_easy_setopt");
+    lib.Bind(loaded.multi_add_handle, "curl_multi_add_handle");
+    lib.Bind(loaded.multi_remove_handle, "curl_multi_remove_handle");
+    lib.Bind(loaded.multi_perform, "curl_multi_perform");
+    lib.Bind(loaded.multi_info_read, "curl_multi_info_read");
+    lib.Bind(loaded.easy_getinfo, "curl_easy_getinfo");
+    lib.Bind(loaded.easy_strerror, "curl_easy_strerror");
+    lib.Bind(loaded.multi_poll, "curl_multi_poll");
+    if (!lib.ok()) Log::Error("net: " + lib.error() + "; downloads are off for this run");
+    return lib.ok();
   }();
   return ok;
 }
