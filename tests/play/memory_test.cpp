@@ -16,6 +16,20 @@
 
 namespace {
 
+// Under AddressSanitizer freed blocks wait in its quarantine (up to 256 MB), so
+// the process's size says nothing about what the game holds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSizeMeansHeld = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSizeMeansHeld = false;
+#else
+constexpr bool kSizeMeansHeld = true;
+#endif
+#else
+constexpr bool kSizeMeansHeld = true;
+#endif
+
 // A field of /proc/self/status in kB ("VmRSS", "VmHWM"); -1 when absent.
 long StatusKb(const std::string& field) {
   std::ifstream in("/proc/self/status");
@@ -74,8 +88,10 @@ TEST(Memory, TenMoreLevelsAfterTheFirstDoNotGrowTheProcess) {
   // The peak itself is a figure of the program, not of this test process:
   // tests/bench measures it against the bare SDL program.
   RecordProperty("journey_peak_above_start_kB", static_cast<int>(peak - before));
-  EXPECT_LE(afterTen - afterFirst, 2 * 1024) << "RSS after the first level " << afterFirst << " kB, after ten more "
-                                             << afterTen << " kB";
+  if (kSizeMeansHeld) {
+    EXPECT_LE(afterTen - afterFirst, 2 * 1024) << "RSS after the first level " << afterFirst << " kB, after ten more "
+                                               << afterTen << " kB";
+  }
 }
 
 // The home screen decodes its own background and nothing of the other screens'.

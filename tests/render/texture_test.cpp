@@ -94,7 +94,12 @@ std::vector<Uint32> DrawOn(engine::TextureRef& texture, const std::function<engi
   SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
   engine::Graphics::SetRenderer(r, target->w, target->h);
   if (make) texture = make();
-  if (!texture) return {};
+  if (!texture) {
+    engine::Graphics::ClearRenderer();
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+    return {};
+  }
   engine::Texture& t = *texture;
   SDL_SetRenderDrawColor(r, 10, 20, 30, 255);
   SDL_RenderClear(r);
