@@ -50,13 +50,13 @@ Result<MixSound> Mixer::Load(const std::string& path) const {
   }
   SDL_RWops* rw = FileAccess::OpenRead(path);
   if (rw == nullptr) return Status::Error("cannot open " + path);
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wav{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV_RW(rw, 1, &spec, &data, &length) == nullptr)
+  if (SDL_LoadWAV_RW(rw, 1, &wav, &data, &length) == nullptr)
     return Status::Error(std::string("not an Ogg Vorbis or WAV file (") + SDL_GetError() + ")");
   SDL_AudioCVT cvt{};
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, kFormat, kChannels, frequency_) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, kFormat, kChannels, frequency_) < 0) {
     SDL_FreeWAV(data);
     return Status::Error(SDL_GetError());
   }
