@@ -395,7 +395,7 @@ void Texture::Unload() {
   if (texture_ && generation_ == Graphics::generation() && Graphics::renderer()) SDL_DestroyTexture(texture_);
   texture_ = nullptr;
   releasedForPieces_ = false;
-  keptForPieces_ = false;
+  keptForPieces_ = resizing_ = false;
 }
 
 void Texture::UnloadAllBut(const std::vector<Texture*>& keep) {
@@ -650,13 +650,19 @@ SDL_Texture* Texture::Scaled(int srcX, int srcY, int srcW, int srcH, int w, int 
   if (auto it = scaled_.find(key); it != scaled_.end()) {
     it->second.used = scaledLookups_;
     it->second.frame = Time::frameCount();
+    // Done changing size: its pieces stand for it again.
+    if (resizing_ && Time::frameCount() >= lastNewPiece_ + kResizingFrames) {
+      resizing_ = keptForPieces_ = false;
+      ReleaseForPieces();
+    }
     return it->second.texture;
   }
   const bool wasReleased = releasedForPieces_;
   if (!EnsurePixels()) return nullptr;
-  // Decoded again only for a new size of its piece (another screen's fit, a
-  // pulse): once that is scaled, the pixels may go again.
-  if (wasReleased) keptForPieces_ = false;
+  // Decoded again only for a new size of its piece: once that is scaled, the
+  // pixels may go again; but not when they went only moments ago, as a
+  // sprite that changes size (a pulse) would decode every few frames.
+  if (wasReleased) resizing_ = keptForPieces_ = Time::frameCount() < releasedAt_ + kResizingFrames;
   auto bytesOf = [](const std::array<int, 11>& k) {
     return static_cast<size_t>(k[9]) * static_cast<size_t>(k[10]) * 4;
   };
@@ -727,6 +733,7 @@ SDL_Texture* Texture::Scaled(int srcX, int srcY, int srcW, int srcH, int w, int 
   // A piece of (nearly) the whole image, as a background's: the piece is all
   // that is drawn, so the image's own pixels go until something asks again.
   // Once drawn another way, they stay: such a texture would decode every frame.
+  if (resizing_) lastNewPiece_ = Time::frameCount();
   if (tex && part && reDecodable() && !keptForPieces_ &&
       static_cast<int64_t>(srcW) * srcH * 10 >= static_cast<int64_t>(width_) * height_ * 9)
     ReleaseForPieces();
@@ -734,6 +741,7 @@ SDL_Texture* Texture::Scaled(int srcX, int srcY, int srcW, int srcH, int w, int 
 }
 
 void Texture::ReleaseForPieces() {
+  releasedAt_ = Time::frameCount();
   DropPixels();
   if (texture_ && generation_ == Graphics::generation() && Graphics::renderer()) SDL_DestroyTexture(texture_);
   texture_ = nullptr;

@@ -148,7 +148,12 @@ class Texture {
   void ReleaseForPieces();
   void NoteDecodedAgain();
   bool releasedForPieces_ = false;  // its pixels went, its scaled pieces stand for it
-  bool keptForPieces_ = false;      // asked for again after that: kept from then on
+  bool keptForPieces_ = false;
+  unsigned long long releasedAt_ = 0;  // the frame its pixels last went
+  bool resizing_ = false;              // kept while its pieces keep changing size
+  unsigned long long lastNewPiece_ = 0;
+  // Decoded again this soon after its pixels went, it is changing size.
+  static constexpr unsigned long long kResizingFrames = 30;      // asked for again after that: kept from then on
   SDL_Texture* texture_ = nullptr;
   unsigned long long generation_ = 0;
   int width_ = 0, height_ = 0;
