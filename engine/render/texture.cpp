@@ -391,11 +391,15 @@ void Texture::Unload() {
   if (!reDecodable()) return;  // nothing to decode it from again
   if (ahead_.valid()) TakeAhead();
   DropScaled();
+  DropDecoded();
+  releasedForPieces_ = false;
+  keptForPieces_ = resizing_ = false;
+}
+
+void Texture::DropDecoded() {
   DropPixels();
   if (texture_ && generation_ == Graphics::generation() && Graphics::renderer()) SDL_DestroyTexture(texture_);
   texture_ = nullptr;
-  releasedForPieces_ = false;
-  keptForPieces_ = resizing_ = false;
 }
 
 void Texture::UnloadAllBut(const std::vector<Texture*>& keep) {
@@ -742,9 +746,7 @@ SDL_Texture* Texture::Scaled(int srcX, int srcY, int srcW, int srcH, int w, int 
 
 void Texture::ReleaseForPieces() {
   releasedAt_ = Time::frameCount();
-  DropPixels();
-  if (texture_ && generation_ == Graphics::generation() && Graphics::renderer()) SDL_DestroyTexture(texture_);
-  texture_ = nullptr;
+  DropDecoded();
   releasedForPieces_ = true;
 }
 

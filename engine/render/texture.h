@@ -145,6 +145,8 @@ class Texture {
   static void NotePeak();
   bool EnsurePixels();
   void DropPixels();
+  // Its pixels and this renderer's texture of them; decoded again when asked.
+  void DropDecoded();
   void ReleaseForPieces();
   void NoteDecodedAgain();
   bool releasedForPieces_ = false;  // its pixels went, its scaled pieces stand for it
