@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <webp/encode.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -73,11 +76,14 @@ TEST(TextureDecode, BrokenWebpIsAnErrorNotACrash) {
 std::vector<uint8_t> PatternPng(int w, int h, bool clearColumn) {
   std::vector<uint8_t> bgra = Pattern(w, h, clearColumn);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(bgra.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
-  const std::string path = testing::TempDir() + "/pattern.png";
+  // A file of this process's own: test programs run side by side.
+  const std::string path = testing::TempDir() + "/pattern-" + std::to_string(getpid()) + ".png";
   IMG_SavePNG(s, path.c_str());
   SDL_FreeSurface(s);
   std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::remove(path.c_str());
+  return bytes;
 }
 
 struct Format {
