@@ -8,16 +8,16 @@
 #include "engine/input/input.h"
 #include "engine/input/text_entry.h"
 #include "engine/render/camera.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/dialog_overlay.h"
 
 namespace engine {
 
 std::optional<Vec3> Harness::ScreenPointOf(const std::string& objectName) {
-  GameObject* obj = GameObject::Find(objectName);
+  SceneObject* obj = SceneObject::FindActive(objectName);
   if (!obj) return std::nullopt;
   Vec3 world = obj->transform().position();
-  for (BoxCollider* c : obj->GetComponents<BoxCollider>()) {
+  for (BoxCollider* c : obj->GetAll<BoxCollider>()) {
     if (!c->enabled()) continue;
     world = c->worldCenter();
     break;

@@ -13,7 +13,7 @@
 #include "engine/ui/ui_harness.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 
 namespace engine {
 namespace {
@@ -90,9 +90,9 @@ bool Simulation::RunUntil(const std::function<bool()>& cond, double timeoutSecon
 std::string Simulation::currentScene() const { return runtime_->world().currentScene(); }
 double Simulation::time() const { return runtime_->world().time(); }
 
-GameObject* Simulation::Find(const std::string& name) const {
+SceneObject* Simulation::Find(const std::string& name) const {
   runtime_->world().MakeCurrent();
-  return GameObject::Find(name);
+  return SceneObject::FindActive(name);
 }
 
 bool Simulation::TapObject(const std::string& name) {

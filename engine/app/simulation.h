@@ -15,7 +15,7 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 // Runs the real engine headless on a fixed step, in folders of its own, for
 // tests and scripts: start at a scene, run for a time or until a condition,
@@ -53,7 +53,7 @@ class Simulation {
   std::string currentScene() const;
   double time() const;
   double step() const { return config_.step; }
-  GameObject* Find(const std::string& name) const;
+  SceneObject* Find(const std::string& name) const;
 
   // Taps go through the same input queue as a finger: the press is handled in
   // the next frame's input phase, the release in the frame after.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 #include "engine/scene/type_registry.h"
 
@@ -16,9 +16,7 @@ AudioSource::AudioSource(const AudioSource& other)
       mute(other.mute),
       loop(other.loop),
       pitch(other.pitch),
-      spatialBlend(other.spatialBlend),
-      spread(other.spread),
-      playOnAwake(other.playOnAwake),
+      playOnActivate(other.playOnActivate),
       music(other.music) {}
 
 void AudioSource::Register(TypeRegistry& registry) {
@@ -28,22 +26,20 @@ void AudioSource::Register(TypeRegistry& registry) {
       .Field("mute", &AudioSource::mute)
       .Field("loop", &AudioSource::loop)
       .Field("pitch", &AudioSource::pitch)
-      .Field("spatialBlend", &AudioSource::spatialBlend)
-      .Field("spread", &AudioSource::spread)
       .Field("music", &AudioSource::music)
-      .Field("playOnAwake", &AudioSource::playOnAwake)
+      .Field("playOnActivate", &AudioSource::playOnActivate)
       .Method("Play", &AudioSource::Play)
-      .Method("PlayDelayed", &AudioSource::PlayDelayed)
+      .Method("PlayAfter", &AudioSource::PlayAfter)
       .Method("Stop", &AudioSource::Stop);
 }
 
 VoiceId AudioSource::StartVoice(const AudioClipRef& c, double delay, float scale, bool looped) {
-  const std::string owner = gameObject() ? gameObject()->name() : std::string();
+  const std::string owner = sceneObject() ? sceneObject()->name() : std::string();
   if (!c) {
     Log::Debug("AudioSource on \"" + owner + "\": nothing to play, no clip");
     return 0;
   }
-  if (!isActiveAndEnabled()) {
+  if (!activeAndEnabled()) {
     AudioSystem::RecordSilent(*c, SoundKind::Source, owner, SoundSilence::Disabled, volume * scale);
     return 0;
   }
@@ -59,7 +55,7 @@ VoiceId AudioSource::StartVoice(const AudioClipRef& c, double delay, float scale
   request.level = [self, scale]() {
     auto c = self.lock();
     auto* s = static_cast<AudioSource*>(c.get());
-    if (!s || !s->isActiveAndEnabled()) return VoiceLevel{0, false, false};
+    if (!s || !s->activeAndEnabled()) return VoiceLevel{0, false, false};
     return VoiceLevel{s->volume * scale, s->mute, true};
   };
   return AudioSystem::Get().Play(std::move(request));
@@ -70,12 +66,12 @@ void AudioSource::Play() {
   main_ = StartVoice(clip, 0, 1, loop);
 }
 
-void AudioSource::PlayDelayed(float seconds) {
+void AudioSource::PlayAfter(float seconds) {
   AudioSystem::Get().Stop(main_);
   main_ = StartVoice(clip, seconds, 1, loop);
 }
 
-void AudioSource::PlayOneShot(const AudioClipRef& shot, float volumeScale) {
+void AudioSource::PlayOnce(const AudioClipRef& shot, float volumeScale) {
   Prune();
   if (VoiceId id = StartVoice(shot, 0, volumeScale, false)) shots_.push_back(id);
 }
@@ -94,7 +90,7 @@ void AudioSource::Prune() {
                shots_.end());
 }
 
-bool AudioSource::isPlaying() const {
+bool AudioSource::playing() const {
   const AudioSystem& audio = AudioSystem::Get();
   if (audio.IsPlaying(main_)) return true;
   return std::any_of(shots_.begin(), shots_.end(), [&](VoiceId id) { return audio.IsPlaying(id); });
@@ -106,12 +102,12 @@ bool AudioSource::isAudible() const {
   return std::any_of(shots_.begin(), shots_.end(), [&](VoiceId id) { return audio.IsAudible(id); });
 }
 
-void AudioSource::OnEnable() {
-  if (playOnAwake && clip) Play();
+void AudioSource::OnActivate() {
+  if (playOnActivate && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDeactivate() { Stop(); }
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnRemove() { Stop(); }
 
 }  // namespace engine

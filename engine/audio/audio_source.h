@@ -21,10 +21,8 @@ class AudioSource : public Component {
   bool loop = false;
   float pitch = 1;
   // Kept as values: the game is 2D and plays every sound in plain stereo.
-  float spatialBlend = 0;
-  float spread = 0;
   // Starts `clip` whenever the source is enabled.
-  bool playOnAwake = false;
+  bool playOnActivate = false;
   // Heard through the music's master volume instead of the effects'.
   bool music = false;
 
@@ -32,21 +30,21 @@ class AudioSource : public Component {
   AudioSource(const AudioSource& other);
 
   void Play();
-  void PlayDelayed(float seconds);
+  void PlayAfter(float seconds);
   // Plays another clip over whatever plays, without touching `clip`.
-  void PlayOneShot(const AudioClipRef& shot, float volumeScale = 1);
+  void PlayOnce(const AudioClipRef& shot, float volumeScale = 1);
   void Stop();
   // The clip or a one-shot is scheduled or sounding.
-  bool isPlaying() const;
+  bool playing() const;
   // Playing and heard: not muted, volume above 0.
   bool isAudible() const;
 
   static void Register(TypeRegistry& registry);
 
  protected:
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
+  void OnRemove() override;
 
  private:
   VoiceId StartVoice(const AudioClipRef& c, double delay, float scale, bool looped);

@@ -20,7 +20,7 @@ bool StartsWithAny(std::string_view path, const std::vector<std::string>& prefix
 
 }  // namespace
 
-bool SoundHandle::isPlaying() const { return AudioSystem::Get().IsPlaying(id_); }
+bool SoundHandle::playing() const { return AudioSystem::Get().IsPlaying(id_); }
 
 void SoundHandle::Stop() const { AudioSystem::Get().Stop(id_); }
 

@@ -16,7 +16,7 @@ class SoundHandle {
   SoundHandle() = default;
   explicit SoundHandle(VoiceId id) : id_(id) {}
   bool valid() const { return id_ != 0; }
-  bool isPlaying() const;
+  bool playing() const;
   void Stop() const;
   VoiceId id() const { return id_; }
 

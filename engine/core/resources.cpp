@@ -15,10 +15,10 @@ std::string& RootSlot() {
 class BuiltInSource : public AssetSource {
  public:
   std::optional<std::string> ReadText(std::string_view name, AssetKind kind) override {
-    return Resources::LoadText(name, kind);
+    return Resources::ReadText(name, kind);
   }
   std::optional<std::vector<uint8_t>> ReadBytes(std::string_view name, AssetKind kind) override {
-    return Resources::LoadBytes(name, kind);
+    return Resources::ReadBytes(name, kind);
   }
   std::string Describe() const override { return "built-in resources"; }
 };
@@ -98,16 +98,16 @@ std::optional<std::string> Resources::FindFile(std::string_view path, AssetKind 
   return std::nullopt;
 }
 
-std::optional<std::string> Resources::LoadText(std::string_view path) { return LoadText(path, AssetKind::Text); }
+std::optional<std::string> Resources::ReadText(std::string_view path) { return ReadText(path, AssetKind::Text); }
 
-std::optional<std::string> Resources::LoadText(std::string_view path, AssetKind kind) {
+std::optional<std::string> Resources::ReadText(std::string_view path, AssetKind kind) {
   auto file = FindFile(path, kind);
   if (!file) return std::nullopt;
   return ReadWholeFile(*file);
 }
 
-std::optional<std::vector<uint8_t>> Resources::LoadBytes(std::string_view path, AssetKind kind) {
-  auto text = LoadText(path, kind);
+std::optional<std::vector<uint8_t>> Resources::ReadBytes(std::string_view path, AssetKind kind) {
+  auto text = ReadText(path, kind);
   if (!text) return std::nullopt;
   return std::vector<uint8_t>(text->begin(), text->end());
 }

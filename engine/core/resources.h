@@ -26,9 +26,9 @@ class Resources {
   // A safe relative path: no "..", no absolute path, no backslash, no NUL.
   static bool IsSafeRelativePath(std::string_view path);
   static std::optional<std::string> FindFile(std::string_view path, AssetKind kind);
-  static std::optional<std::string> LoadText(std::string_view path);
-  static std::optional<std::string> LoadText(std::string_view path, AssetKind kind);
-  static std::optional<std::vector<uint8_t>> LoadBytes(std::string_view path, AssetKind kind);
+  static std::optional<std::string> ReadText(std::string_view path);
+  static std::optional<std::string> ReadText(std::string_view path, AssetKind kind);
+  static std::optional<std::vector<uint8_t>> ReadBytes(std::string_view path, AssetKind kind);
   static std::string ScenePath(std::string_view sceneName);
   static std::string ShippedBundlesPath();
   static std::shared_ptr<AssetSource> BuiltIn();

@@ -9,7 +9,7 @@
 #include "engine/render/clip_area.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderable.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/world.h"
 
@@ -25,7 +25,7 @@ struct InputState {
   float wheel = 0;
   float zoom = 1;
   Vec3 zoomAt{};
-  Ref<GameObject> pressed;
+  Ref<SceneObject> pressed;
   // The tapping pointer: which finger, where and when it landed, how its press is routed.
   long long primary = Input::kMouse;
   Vec3 pressAt{}, lastPosition{};
@@ -47,9 +47,9 @@ Input::ModalFilter& Modal() {
   return filter;
 }
 
-void SendToItems(GameObject* obj, bool click) {
+void SendToItems(SceneObject* obj, bool click) {
   if (!obj) return;
-  for (TapItem* t : obj->GetComponents<TapItem>()) {
+  for (TapItem* t : obj->GetAll<TapItem>()) {
     if (!t->enabled()) continue;
     if (click) {
       t->SendClick();
@@ -110,12 +110,12 @@ BoxCollider* Input::Pick(const Vec3& screen) {
   BoxCollider* best = nullptr;
   float bestZ = 0;
   int bestOrder = 0;
-  w->ForEachActiveObject([&](GameObject& o) {
-    for (BoxCollider* c : o.GetComponents<BoxCollider>()) {
+  w->ForEachActiveObject([&](SceneObject& o) {
+    for (BoxCollider* c : o.GetAll<BoxCollider>()) {
       if (!c->enabled() || !c->ContainsWorldPoint(world) || !ClipArea::Admits(o, screen)) continue;
       const float z = c->worldCenter().z;
-      const Renderable* r = o.GetComponent<Renderable>();
-      const int order = r ? r->sortingOrder : 0;
+      const Renderable* r = o.Get<Renderable>();
+      const int order = r ? r->drawOrder : 0;
       // Later in hierarchy wins ties, hence <= and >=.
       if (!best || z < bestZ || (z == bestZ && order >= bestOrder)) {
         best = c;
@@ -239,7 +239,7 @@ void Input::Dispatch(World& world) {
           break;
         }
         BoxCollider* hit = Pick(s.position);
-        GameObject* obj = hit ? hit->gameObject() : nullptr;
+        SceneObject* obj = hit ? hit->sceneObject() : nullptr;
         s.route = s.gate ? s.gate(s.position, obj) : PressRoute::Deliver;
         if (s.route == PressRoute::Drop) obj = nullptr;
         s.pressed.Reset(obj);
@@ -252,16 +252,16 @@ void Input::Dispatch(World& world) {
         s.position = {e.x, e.y, 0};
         s.up = true;
         s.held = false;
-        GameObject* pressed = s.pressed.get();
+        SceneObject* pressed = s.pressed.get();
         s.pressed.Reset();
         if (!pressed || s.cancelled || s.dragged) break;
         if (s.route == PressRoute::OnTap) {
           if (world.time() - s.pressTime > kTapSeconds) break;
           SendToItems(pressed, false);
-          if (!pressed->activeInHierarchy()) break;
+          if (!pressed->activeInTree()) break;
         }
         BoxCollider* hit = Pick(s.position);
-        if (hit && hit->gameObject() == pressed) SendToItems(pressed, true);
+        if (hit && hit->sceneObject() == pressed) SendToItems(pressed, true);
         break;
       }
     }

@@ -9,7 +9,7 @@
 namespace engine {
 
 class World;
-class GameObject;
+class SceneObject;
 class BoxCollider;
 
 // Pointer and back-key state as components read it, fed by the platform back
@@ -53,7 +53,7 @@ class Input {
   enum class PressRoute { Deliver, OnTap, Drop };
   // Asked before a press reaches the item under it (hit may be null). One gate
   // at a time; an empty function removes it.
-  using PressGate = std::function<PressRoute(const Vec3& screen, GameObject* hit)>;
+  using PressGate = std::function<PressRoute(const Vec3& screen, SceneObject* hit)>;
   static void SetPressGate(PressGate gate);
 
   // A press is a tap while the pointer stays within this many pixels of where
@@ -114,7 +114,7 @@ class Input {
   static void CancelPress();
 
   // The collider a press at this screen point goes to: the one nearest the
-  // camera (smallest z), then the higher sorting order of the object's
+  // camera (smallest z), then the higher draw order of the object's
   // sprite, then the later one in hierarchy order.
   static BoxCollider* Pick(const Vec3& screen);
 

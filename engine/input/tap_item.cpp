@@ -3,7 +3,7 @@
 #include <tuple>
 
 #include "engine/core/log.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 
 namespace engine {
@@ -22,7 +22,7 @@ void TapItem::Intern() {
 // A name the data chose must have a receiver on the target; the default
 // names go to whoever listens, and an object may well ignore a press.
 Status TapItem::CheckLoaded() const {
-  const GameObject* to = target ? target.get() : gameObject();
+  const SceneObject* to = target ? target.get() : sceneObject();
   if (!to) return Status::Ok();
   for (const auto& [field, method, fallback] :
        {std::tuple{"onDown", &onDown, "OnDown"}, std::tuple{"onClick", &onClick, "OnClick"}}) {
@@ -50,12 +50,12 @@ void TapItem::SendClick() {
 
 void TapItem::Send(Name method, const std::string& text) {
   if (method.empty()) return;
-  GameObject* to = target ? target.get() : gameObject();
-  if (!to || !to->activeInHierarchy()) return;
+  SceneObject* to = target ? target.get() : sceneObject();
+  if (!to || !to->activeInTree()) return;
   bool received = false;
   const auto keepAlive = to->components();
-  for (Component* c : to->GetComponents<Component>()) {
-    if (c->gameObject() != to || !c->enabled()) continue;
+  for (Component* c : to->GetAll<Component>()) {
+    if (c->sceneObject() != to || !c->enabled()) continue;
     received = c->CallMethod(method) || received;
   }
   if (!received) Log::Debug("tap: \"" + to->name() + "\" has no " + text);

@@ -4,13 +4,13 @@
 
 #include "engine/core/name.h"
 #include "engine/scene/component.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/type_registry.h"
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 // Makes its object's collider tappable: a press on it calls `onDown` on the
 // components of `target` (its own object when empty), and a release over the
@@ -18,7 +18,7 @@ class GameObject;
 class TapItem : public Component {
   TS_COMPONENT(TapItem)
  public:
-  Ref<GameObject> target;
+  Ref<SceneObject> target;
   std::string onDown = "OnDown";
   std::string onClick = "OnClick";
 
@@ -29,7 +29,7 @@ class TapItem : public Component {
 
  protected:
   void OnLoaded(LoadContext&) override { Intern(); }
-  void Awake() override { Intern(); }
+  void OnCreate() override { Intern(); }
   Status CheckLoaded() const override;
 
  private:

@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/render/render_types.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/load_context.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/type_builder.h"
@@ -28,14 +28,14 @@ void AtlasSprite::OnLoaded(LoadContext& ctx) {
   EnsureLoaded(ctx.source);
 }
 
-void AtlasSprite::Awake() { EnsureLoaded(nullptr); }
+void AtlasSprite::OnCreate() { EnsureLoaded(nullptr); }
 
 void AtlasSprite::EnsureLoaded(const std::shared_ptr<AssetSource>& source, bool withTexture) {
   if (source) source_ = source;
   const bool textureChanged = withTexture && texture != triedTexture_;
   const bool atlasChanged = atlas != triedAtlas_;
   if (!textureChanged && !atlasChanged) return;
-  const std::string who = gameObject() ? "\"" + gameObject()->name() + "\"" : std::string("a sprite");
+  const std::string who = sceneObject() ? "\"" + sceneObject()->name() + "\"" : std::string("a sprite");
   if (textureChanged) {
     triedTexture_ = texture;
     texture_.reset();
@@ -72,7 +72,7 @@ void AtlasSprite::EnsureLoaded(const std::shared_ptr<AssetSource>& source, bool 
       spriteId_ = std::max(id, 0);
     }
   }
-  if (size.x == 0 && size.y == 0) MakePixelPerfect();
+  if (size.x == 0 && size.y == 0) SnapToPixelSize();
 }
 
 void AtlasSprite::SetSprite(const std::string& name) {
@@ -108,7 +108,7 @@ int AtlasSprite::pixelHeight() const {
   return i ? i->h : 0;
 }
 
-void AtlasSprite::MakePixelPerfect() {
+void AtlasSprite::SnapToPixelSize() {
   const float ppu = (!texture_ && atlas_ && atlas_->pixelsPerUnit() > 0) ? atlas_->pixelsPerUnit()
                                                                          : Camera::NativePixelsPerUnit();
   if (pixelWidth() == 0 || ppu <= 0) return;
@@ -201,12 +201,12 @@ void AtlasSprite::Register(TypeRegistry& r) {
       .Field("spriteName", &AtlasSprite::spriteName)
       .Field("texture", &AtlasSprite::texture)
       .Field("color", &AtlasSprite::color)
-      .Field("sortingOrder", &AtlasSprite::sortingOrder)
+      .Field("drawOrder", &AtlasSprite::drawOrder)
       .Field("size", &AtlasSprite::size)
       .Field("flipX", &AtlasSprite::flipX)
       .Field("flipY", &AtlasSprite::flipY)
       .Method("SetSprite", &AtlasSprite::SetSprite)
-      .Method("MakePixelPerfect", &AtlasSprite::MakePixelPerfect)
+      .Method("SnapToPixelSize", &AtlasSprite::SnapToPixelSize)
       .SafeForDownload();
 }
 

@@ -31,7 +31,7 @@ class AtlasSprite : public Renderable {
   void SetSprite(const std::string& name);
   // The size follows the sprite's pixels at the atlas's pixels per unit (the
   // camera's native scale when the atlas gives none).
-  void MakePixelPerfect();
+  void SnapToPixelSize();
   void SetAtlas(const std::string& atlasName);
   void SetTexture(TextureRef tex);
   void SetAlpha(float a) {
@@ -54,7 +54,7 @@ class AtlasSprite : public Renderable {
 
  protected:
   void OnLoaded(LoadContext& ctx) override;
-  void Awake() override;
+  void OnCreate() override;
   // Loads the atlas and texture named in the fields when they name others
   // than last time (from the source the sprite was loaded from).
   void EnsureLoaded(const std::shared_ptr<AssetSource>& source, bool withTexture = true);

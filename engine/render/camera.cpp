@@ -1,7 +1,7 @@
 #include "engine/render/camera.h"
 
 #include "engine/render/texture.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 #include "engine/scene/world.h"
 
@@ -19,13 +19,13 @@ Vec3 View::ScreenToWorld(const Vec3& screen) const {
           screen.z};
 }
 
-Camera* Camera::main() {
+Camera* Camera::Main() {
   World* w = World::Current();
   if (!w) return nullptr;
   Camera* first = nullptr;
   Camera* flagged = nullptr;
-  w->ForEachActiveObject([&](GameObject& o) {
-    for (auto* c : o.GetComponents<Camera>()) {
+  w->ForEachActiveObject([&](SceneObject& o) {
+    for (auto* c : o.GetAll<Camera>()) {
       if (!c->enabled()) continue;
       if (!first) first = c;
       if (c->isMain) {
@@ -39,7 +39,7 @@ Camera* Camera::main() {
 }
 
 View Camera::CurrentView() {
-  if (Camera* c = main()) return c->view();
+  if (Camera* c = Main()) return c->view();
   View v;
   v.screenWidth = Screen::width();
   v.screenHeight = Screen::height();
@@ -47,21 +47,21 @@ View Camera::CurrentView() {
 }
 
 float Camera::NativePixelsPerUnit() {
-  if (Camera* c = main()) return c->pixelsPerUnit();
+  if (Camera* c = Main()) return c->pixelsPerUnit();
   return 640.0f / 10.0f;
 }
 
 View Camera::view() const {
   View v;
-  if (gameObject()) v.center = gameObject()->transform().position();
-  v.halfHeight = orthographicSize > 0 ? orthographicSize : 5;
+  if (sceneObject()) v.center = sceneObject()->transform().position();
+  v.halfHeight = halfHeight > 0 ? halfHeight : 5;
   v.screenWidth = Screen::width();
   v.screenHeight = Screen::height();
   return v;
 }
 
 float Camera::pixelsPerUnit() const {
-  const float half = orthographicSize > 0 ? orthographicSize : 5;
+  const float half = halfHeight > 0 ? halfHeight : 5;
   return nativeHeight > 0 ? static_cast<float>(nativeHeight) / (2 * half) : 64.0f;
 }
 
@@ -75,7 +75,7 @@ void Camera::Register(TypeRegistry& r) {
   r.Type<Camera>()
       .Field("nativeWidth", &Camera::nativeWidth)
       .Field("nativeHeight", &Camera::nativeHeight)
-      .Field("orthographicSize", &Camera::orthographicSize)
+      .Field("halfHeight", &Camera::halfHeight)
       .Field("isMain", &Camera::isMain)
       .Field("backgroundColor", &Camera::backgroundColor);
 }

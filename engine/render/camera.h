@@ -27,12 +27,12 @@ class Camera : public Component {
  public:
   int nativeWidth = 960;
   int nativeHeight = 640;
-  float orthographicSize = 5;
+  float halfHeight = 5;
   bool isMain = false;
   Color backgroundColor{0, 0, 0, 1};
 
   // The camera flagged main, else the first active camera in hierarchy order.
-  static Camera* main();
+  static Camera* Main();
   // The main camera's view, or the default view at the origin when there is none.
   static View CurrentView();
   // Native pixels per world unit (64 at 960 x 640): the pixel-perfect scale.

@@ -3,21 +3,21 @@
 #include <algorithm>
 
 #include "engine/render/camera.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 
 namespace engine {
 
-std::optional<Rect> ClipArea::ClipOf(const GameObject& obj) {
-  for (const GameObject* o = &obj; o; o = o->parent())
+std::optional<Rect> ClipArea::ClipOf(const SceneObject& obj) {
+  for (const SceneObject* o = &obj; o; o = o->parent())
     for (const auto& c : o->components())
       if (auto* clip = dynamic_cast<const ClipArea*>(c.get()); clip && clip->enabled())
         if (auto r = clip->ScreenClipRect()) return r;
   return std::nullopt;
 }
 
-bool ClipArea::Admits(const GameObject& obj, const Vec3& screen) {
-  for (const GameObject* o = &obj; o; o = o->parent())
+bool ClipArea::Admits(const SceneObject& obj, const Vec3& screen) {
+  for (const SceneObject* o = &obj; o; o = o->parent())
     for (const auto& c : o->components())
       if (auto* clip = dynamic_cast<const ClipArea*>(c.get()); clip && clip->enabled())
         if (auto r = clip->ScreenClipRect())

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 // Limits what its object's subtree draws, and where it can be tapped, to a
 // screen rectangle (pixels, y down from the top-left): scrolled lists and
@@ -18,9 +18,9 @@ class ClipArea : public Component {
   virtual std::optional<Rect> ScreenClipRect() const = 0;
 
   // The clip of the nearest clipping ancestor (the object itself included).
-  static std::optional<Rect> ClipOf(const GameObject& obj);
+  static std::optional<Rect> ClipOf(const SceneObject& obj);
   // False when a clipping ancestor hides the screen point.
-  static bool Admits(const GameObject& obj, const Vec3& screen);
+  static bool Admits(const SceneObject& obj, const Vec3& screen);
 };
 
 // A clip to a fixed world rectangle, whatever the object's own transform

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/load_context.h"
 #include "engine/scene/type_builder.h"
 #include "engine/scene/world.h"
@@ -21,7 +21,7 @@ void ParticleBurst::OnLoaded(LoadContext& ctx) {
     Log::Error("particles: " + loaded.error());
 }
 
-void ParticleBurst::Start() {
+void ParticleBurst::OnBegin() {
   if (!atlas_ && !atlas.empty()) {
     auto loaded = Atlas::Load(atlas, nullptr);
     if (loaded.ok())
@@ -63,7 +63,7 @@ void ParticleBurst::Update() {
   }
   if (aliveCount() == 0) {
     finished_ = true;
-    if (destroyWhenDone) GameObject::Destroy(gameObject());
+    if (removeWhenDone) SceneObject::Remove(sceneObject());
   }
 }
 
@@ -102,8 +102,8 @@ void ParticleBurst::Register(TypeRegistry& r) {
       .Field("lifeTime", &ParticleBurst::lifeTime)
       .Field("particleSize", &ParticleBurst::particleSize)
       .Field("fade", &ParticleBurst::fade)
-      .Field("destroyWhenDone", &ParticleBurst::destroyWhenDone)
-      .Field("sortingOrder", &ParticleBurst::sortingOrder)
+      .Field("removeWhenDone", &ParticleBurst::removeWhenDone)
+      .Field("drawOrder", &ParticleBurst::drawOrder)
       .Field("seed", &ParticleBurst::seed);
 }
 

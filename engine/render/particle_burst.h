@@ -27,7 +27,7 @@ class ParticleBurst : public Renderable {
   float lifeTime = 0.8f;      // seconds
   float particleSize = 0.3f;  // world units
   bool fade = true;
-  bool destroyWhenDone = true;
+  bool removeWhenDone = true;
   int seed = 1;
 
   int aliveCount() const;
@@ -37,7 +37,7 @@ class ParticleBurst : public Renderable {
 
  protected:
   void OnLoaded(LoadContext& ctx) override;
-  void Start() override;
+  void OnBegin() override;
   void Update() override;
 
  private:

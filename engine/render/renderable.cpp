@@ -56,8 +56,8 @@ void DrawMeasure::Mix(uint64_t v) {
 void RenderContext::DrawQuad(Texture& texture, float srcX, float srcY, float srcW, float srcH,
                              const Transform& t, float x0, float y0, float x1, float y1, const Color& color,
                              bool flipX, bool flipY, bool opaque) {
-  const Vec3 scale = t.lossyScale();
-  const float rot = t.eulerAngles().z;
+  const Vec3 scale = t.worldScale();
+  const float rot = t.rotation().z;
   const Vec3 pos = t.position();
   const float cx = (x0 + x1) * 0.5f * scale.x;
   const float cy = (y0 + y1) * 0.5f * scale.y;

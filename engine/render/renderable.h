@@ -45,10 +45,10 @@ struct RenderContext {
   void FillScreen(const Color& color);
 };
 
-// Anything the sprite renderer draws. Higher sortingOrder draws on top.
+// Anything the sprite renderer draws. Higher drawOrder draws on top.
 class Renderable : public Component {
  public:
-  int sortingOrder = 0;
+  int drawOrder = 0;
   virtual void Draw(RenderContext& rc) = 0;
   // The textures it draws from, so they can be decoded before it shows.
   virtual void Textures(std::vector<Texture*>& out) const { (void)out; }

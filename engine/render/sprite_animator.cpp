@@ -5,21 +5,21 @@
 
 #include "engine/core/log.h"
 #include "engine/render/atlas_sprite.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 #include "engine/scene/world.h"
 
 namespace engine {
 
-void SpriteAnimator::Start() {
+void SpriteAnimator::OnBegin() {
   if (playOnStart && !clipName.empty() && !playing_) Play(clipName);
 }
 
 void SpriteAnimator::Play(const std::string& clip) {
-  auto* sprite = GetComponent<AtlasSprite>();
+  auto* sprite = Get<AtlasSprite>();
   const AtlasClip* c = sprite && sprite->atlasRef() ? sprite->atlasRef()->FindClip(clip) : nullptr;
   if (!c || c->frames.empty()) {
-    Log::Warning("animator on \"" + (gameObject() ? gameObject()->name() : std::string()) + "\": no clip \"" +
+    Log::Warning("animator on \"" + (sceneObject() ? sceneObject()->name() : std::string()) + "\": no clip \"" +
                  clip + "\"");
     playing_ = false;
     return;
@@ -34,7 +34,7 @@ void SpriteAnimator::Play(const std::string& clip) {
 void SpriteAnimator::Update() {
   if (!playing_) return;
   Redraw::Mark();
-  auto* sprite = GetComponent<AtlasSprite>();
+  auto* sprite = Get<AtlasSprite>();
   const AtlasClip* c = sprite && sprite->atlasRef() ? sprite->atlasRef()->FindClip(clipName) : nullptr;
   if (!c || c->frames.empty()) {
     playing_ = false;
@@ -58,7 +58,7 @@ void SpriteAnimator::Update() {
 }
 
 void SpriteAnimator::ShowFrame() {
-  auto* sprite = GetComponent<AtlasSprite>();
+  auto* sprite = Get<AtlasSprite>();
   if (!sprite || !sprite->atlasRef()) return;
   const AtlasClip* c = sprite->atlasRef()->FindClip(clipName);
   if (!c || frame_ >= static_cast<int>(c->frames.size())) return;

@@ -28,13 +28,13 @@ class SpriteAnimator : public Component {
 
   void Play(const std::string& clip);
   void Stop() { playing_ = false; }
-  bool isPlaying() const { return playing_; }
+  bool playing() const { return playing_; }
   int frameIndex() const { return frame_; }
 
   static void Register(TypeRegistry& r);
 
  protected:
-  void Start() override;
+  void OnBegin() override;
   void Update() override;
 
  private:

@@ -11,7 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/clip_area.h"
 #include "engine/render/renderable.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scene_switcher.h"
 #include "engine/scene/world.h"
 
@@ -33,8 +33,8 @@ struct Collector {
   std::vector<Rect> clips;
   int next = 0;
 
-  void Visit(GameObject& o, int layer, int clip) {
-    if (!o.activeSelf()) return;
+  void Visit(SceneObject& o, int layer, int clip) {
+    if (!o.active()) return;
     for (const auto& c : o.components()) {
       if (!c->enabled()) continue;
       if (auto* t = dynamic_cast<ScreenTransition*>(c.get())) {
@@ -59,7 +59,7 @@ struct Collector {
     for (const auto& c : o.components()) {
       if (!c->enabled()) continue;
       if (auto* r = dynamic_cast<Renderable*>(c.get()))
-        items.push_back({r, layer, r->sortingOrder, o.transform().position().z, next++, clip});
+        items.push_back({r, layer, r->drawOrder, o.transform().position().z, next++, clip});
     }
     for (const auto& ch : o.children()) Visit(*ch, layer, clip);
   }
@@ -119,7 +119,7 @@ std::vector<Area> Merge(std::vector<Area> in) {
 // Every texture a renderable of the world draws from, hidden ones too.
 std::vector<Texture*> WorldTextures(World& world) {
   std::vector<Texture*> textures;
-  std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
+  std::function<void(const SceneObject&)> visit = [&](const SceneObject& o) {
     for (const auto& c : o.components())
       if (auto* r = dynamic_cast<Renderable*>(c.get())) r->Textures(textures);
     for (const auto& ch : o.children()) visit(*ch);
@@ -147,7 +147,7 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
   Stats stats;
   if (!renderer) return stats;
   world.MakeCurrent();
-  Camera* cam = Camera::main();
+  Camera* cam = Camera::Main();
   RenderContext rc;
   rc.renderer = renderer;
   rc.view = Camera::CurrentView();

@@ -74,7 +74,7 @@ void TextMesh::Register(TypeRegistry& r) {
       .Field("color", &TextMesh::color)
       .Field("size", &TextMesh::size)
       .Field("anchor", &TextMesh::anchor)
-      .Field("sortingOrder", &TextMesh::sortingOrder)
+      .Field("drawOrder", &TextMesh::drawOrder)
       .Method("SetText", &TextMesh::SetText)
       .Method("Commit", &TextMesh::Commit)
       .SafeForDownload();

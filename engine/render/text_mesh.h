@@ -61,7 +61,7 @@ class TextMesh : public Renderable {
   static size_t OpenFontCount();
 
  protected:
-  void Awake() override { Commit(); }
+  void OnCreate() override { Commit(); }
 
  private:
   void Build();

@@ -3,7 +3,7 @@
 #include "engine/core/redraw.h"
 
 #include "engine/core/log.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_registry.h"
 #include "engine/scene/world.h"
 
@@ -20,7 +20,7 @@ void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
   Redraw::Mark();
-  if (owner_ && owner_->world() && owner_->activeInHierarchy()) {
+  if (owner_ && owner_->world() && owner_->activeInTree()) {
     if (on) {
       owner_->world()->EnableComponent(*this);
     } else {
@@ -29,29 +29,29 @@ void Component::SetEnabled(bool on) {
   }
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && owner_ && owner_->inWorld() && owner_->activeInHierarchy();
+bool Component::activeAndEnabled() const {
+  return enabled_ && !destroyed_ && owner_ && owner_->inWorld() && owner_->activeInTree();
 }
 
-void Component::Invoke(std::string_view method, float delaySeconds) {
-  if (World* w = owner_ ? owner_->world() : nullptr) w->Invoke(*this, Name(method), delaySeconds, -1);
+void Component::CallLater(std::string_view method, float delaySeconds) {
+  if (World* w = owner_ ? owner_->world() : nullptr) w->CallLater(*this, Name(method), delaySeconds, -1);
 }
 
-void Component::InvokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds) {
-  if (World* w = owner_ ? owner_->world() : nullptr) w->Invoke(*this, Name(method), delaySeconds, repeatSeconds);
+void Component::CallRepeating(std::string_view method, float delaySeconds, float repeatSeconds) {
+  if (World* w = owner_ ? owner_->world() : nullptr) w->CallLater(*this, Name(method), delaySeconds, repeatSeconds);
 }
 
-void Component::CancelInvoke(std::string_view method) {
-  if (World* w = owner_ ? owner_->world() : nullptr) w->CancelInvoke(*this, Name(method));
+void Component::CancelCalls(std::string_view method) {
+  if (World* w = owner_ ? owner_->world() : nullptr) w->CancelCalls(*this, Name(method));
 }
 
-void Component::CancelInvoke() {
-  if (World* w = owner_ ? owner_->world() : nullptr) w->CancelInvoke(*this, std::nullopt);
+void Component::CancelCalls() {
+  if (World* w = owner_ ? owner_->world() : nullptr) w->CancelCalls(*this, std::nullopt);
 }
 
-bool Component::IsInvoking(std::string_view method) const {
+bool Component::HasPendingCall(std::string_view method) const {
   World* w = owner_ ? owner_->world() : nullptr;
-  return w && w->IsInvoking(*this, Name(method));
+  return w && w->HasPendingCall(*this, Name(method));
 }
 
 RoutineId Component::StartRoutine(Routine routine) {

@@ -12,17 +12,17 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 class Transform;
 class TypeInfo;
 struct LoadContext;
 class Routine;
 using RoutineId = unsigned long long;
 
-// Behaviour attached to one object. The engine calls Awake when the object
-// first becomes active in the world, OnEnable/OnDisable as it is switched, Start
+// Behaviour attached to one object. The engine calls OnCreate when the object
+// first becomes active in the world, OnActivate/OnDeactivate as it is switched, OnBegin
 // before the first Update (on the next frame for objects made during a frame),
-// Update every frame, and OnDestroy when the object or component goes.
+// Update every frame, and OnRemove when the object or component goes.
 class Component : public std::enable_shared_from_this<Component> {
  public:
   Component() = default;
@@ -33,24 +33,24 @@ class Component : public std::enable_shared_from_this<Component> {
 
   virtual const TypeInfo& type() const = 0;
 
-  GameObject* gameObject() const { return owner_; }
+  SceneObject* sceneObject() const { return owner_; }
   Transform& transform() const;
   const std::string& name() const;
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
   // Enabled and on an object that is active in the world.
-  bool isActiveAndEnabled() const;
+  bool activeAndEnabled() const;
 
   template <class T>
-  T* GetComponent() const;
+  T* Get() const;
 
   // Delayed calls by method name.
-  void Invoke(std::string_view method, float delaySeconds);
-  void InvokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds);
-  void CancelInvoke(std::string_view method);
-  void CancelInvoke();
-  bool IsInvoking(std::string_view method) const;
+  void CallLater(std::string_view method, float delaySeconds);
+  void CallRepeating(std::string_view method, float delaySeconds, float repeatSeconds);
+  void CancelCalls(std::string_view method);
+  void CancelCalls();
+  bool HasPendingCall(std::string_view method) const;
 
   // Timed routines owned by this component: run at once to their first wait.
   RoutineId StartRoutine(Routine routine);
@@ -61,28 +61,28 @@ class Component : public std::enable_shared_from_this<Component> {
   bool CallMethod(Name method, const Value& arg = {});
 
  protected:
-  virtual void Awake() {}
-  virtual void OnEnable() {}
-  virtual void Start() {}
+  virtual void OnCreate() {}
+  virtual void OnActivate() {}
+  virtual void OnBegin() {}
   virtual void Update() {}
-  virtual void OnDisable() {}
-  virtual void OnDestroy() {}
-  // After scene data has set the fields and references, before Awake.
+  virtual void OnDeactivate() {}
+  virtual void OnRemove() {}
+  // After scene data has set the fields and references, before OnCreate.
   virtual void OnLoaded(LoadContext&) {}
   // Once every object of its load exists: an error text fails the load.
   virtual Status CheckLoaded() const { return Status::Ok(); }
 
  private:
-  friend class GameObject;
+  friend class SceneObject;
   friend class World;
   friend class SceneLoader;
   friend class SceneLoaderAccess;
 
-  GameObject* owner_ = nullptr;
+  SceneObject* owner_ = nullptr;
   bool enabled_ = true;
-  bool awoken_ = false;
+  bool created_ = false;
   bool started_ = false;
-  bool enableCalled_ = false;
+  bool activateCalled_ = false;
   bool destroyed_ = false;
   bool startQueued_ = false;
 };

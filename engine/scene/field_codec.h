@@ -20,7 +20,7 @@
 namespace engine {
 
 class Component;
-class GameObject;
+class SceneObject;
 
 // Reading one field type from scene data, and remapping it into a copy.
 template <class V, class Enable = void>
@@ -155,11 +155,11 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 };
 
 // Resolves "@path" or "@path#Type" to an object or component once all exist.
-Status ResolveReference(const std::string& text, LoadContext& ctx, GameObject*& object,
+Status ResolveReference(const std::string& text, LoadContext& ctx, SceneObject*& object,
                         std::string& typeName);
-Component* FindComponentByTypeName(GameObject* object, std::string_view typeName);
+Component* FindComponentByTypeName(SceneObject* object, std::string_view typeName);
 template <class T>
-T* FirstComponentOf(GameObject* object);
+T* FirstComponentOf(SceneObject* object);
 
 template <class T>
 struct FieldCodec<Ref<T>> {
@@ -176,10 +176,10 @@ struct FieldCodec<Ref<T>> {
     Ref<T>* target = &out;
     LoadContext* c = &ctx;
     ctx.deferred.push_back([target, text, c]() -> Status {
-      GameObject* obj = nullptr;
+      SceneObject* obj = nullptr;
       std::string typeName;
       if (auto err = ResolveReference(text, *c, obj, typeName); !err.ok()) return err;
-      if constexpr (std::is_same_v<T, GameObject>) {
+      if constexpr (std::is_same_v<T, SceneObject>) {
         target->Reset(obj);
       } else {
         T* found = nullptr;
@@ -198,7 +198,7 @@ struct FieldCodec<Ref<T>> {
   static void Remap(Ref<T>& ref, const CloneMap& map) {
     T* cur = ref.get();
     if (!cur) return;
-    if constexpr (std::is_same_v<T, GameObject>) {
+    if constexpr (std::is_same_v<T, SceneObject>) {
       auto it = map.objects.find(cur);
       if (it != map.objects.end()) ref.Reset(it->second);
     } else {

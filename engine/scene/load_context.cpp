@@ -1,11 +1,11 @@
 #include "engine/scene/load_context.h"
 
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scene_loader.h"
 
 namespace engine {
 
-GameObject* LoadContext::ResolvePath(std::string_view path) const {
+SceneObject* LoadContext::ResolvePath(std::string_view path) const {
   if (isTemplate) {
     if (roots.empty()) return nullptr;
     if (path.empty() || path == ".") return roots.front();
@@ -13,10 +13,10 @@ GameObject* LoadContext::ResolvePath(std::string_view path) const {
   }
   const size_t slash = path.find('/');
   const std::string_view first = path.substr(0, slash);
-  for (GameObject* r : roots) {
+  for (SceneObject* r : roots) {
     if (r->name() != first) continue;
     if (slash == std::string_view::npos) return r;
-    if (GameObject* found = r->FindChild(path.substr(slash + 1))) return found;
+    if (SceneObject* found = r->FindChild(path.substr(slash + 1))) return found;
   }
   return nullptr;
 }

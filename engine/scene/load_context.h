@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 class Component;
 class Template;
 
@@ -22,7 +22,7 @@ class Template;
 struct LoadContext {
   std::string file;
   std::string item;  // what is being read, for error lines
-  std::vector<GameObject*> roots;
+  std::vector<SceneObject*> roots;
   bool isTemplate = false;
   std::shared_ptr<AssetSource> source;
   std::vector<std::function<Status()>> deferred;
@@ -31,13 +31,13 @@ struct LoadContext {
   int depth = 0;
 
   // "@Root/Child" in a scene, "@Child/Grand" or "@." in a template.
-  GameObject* ResolvePath(std::string_view path) const;
+  SceneObject* ResolvePath(std::string_view path) const;
   Result<std::shared_ptr<const Template>> LoadTemplate(const std::string& path);
 };
 
 // Where the objects and components of a copy came from, for remapping references.
 struct CloneMap {
-  std::unordered_map<const GameObject*, GameObject*> objects;
+  std::unordered_map<const SceneObject*, SceneObject*> objects;
   std::unordered_map<const Component*, Component*> components;
 };
 

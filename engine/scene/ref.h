@@ -5,7 +5,7 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 class Component;
 
 // A reference to a scene object or a component that becomes empty when its

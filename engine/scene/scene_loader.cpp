@@ -10,7 +10,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
 #include "engine/scene/field_codec.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_registry.h"
 
 namespace engine {
@@ -23,7 +23,7 @@ std::map<std::string, TemplateRef>& TemplateCache() {
 
 std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-size_t CountObjects(const GameObject& root) {
+size_t CountObjects(const SceneObject& root) {
   size_t n = 1;
   for (const auto& c : root.children()) n += CountObjects(*c);
   return n;
@@ -47,9 +47,9 @@ class Builder {
           static_cast<size_t>(std::max(1LL, Settings::Get().GetInt("bundle.maxTemplateObjects", 2048)));
   }
 
-  std::optional<std::string> Build(const Json& j, const std::string& parentPath, std::shared_ptr<GameObject>& out) {
+  std::optional<std::string> Build(const Json& j, const std::string& parentPath, std::shared_ptr<SceneObject>& out) {
     if (!j.is_object()) return "object at " + Quote(parentPath) + ": expected a JSON object";
-    std::string name = "GameObject";
+    std::string name = "SceneObject";
     if (auto it = j.find("name"); it != j.end()) {
       if (!it->is_string()) return "object under " + Quote(parentPath) + ": \"name\" must be a text";
       name = it->get<std::string>();
@@ -68,7 +68,7 @@ class Builder {
       out->SetName(name);
     } else {
       if (++objects_ > maxObjects_) return TooMany(where);
-      out = std::make_shared<GameObject>(name);
+      out = std::make_shared<SceneObject>(name);
     }
 
     for (auto& [key, value] : j.items()) {
@@ -80,7 +80,7 @@ class Builder {
         Vec3 v;
         if (auto err = ReadVec3(value, v)) return where + ": \"" + key + "\": " + *err;
         if (key == "position") out->transform().SetLocalPosition(v);
-        if (key == "rotation") out->transform().SetLocalEulerAngles(v);
+        if (key == "rotation") out->transform().SetLocalRotation(v);
         if (key == "scale") out->transform().SetLocalScale(v);
       } else {
         return where + ": unknown key " + Quote(key);
@@ -96,7 +96,7 @@ class Builder {
     if (auto it = j.find("children"); it != j.end()) {
       if (!it->is_array()) return where + ": \"children\" must be an array";
       for (const auto& ch : *it) {
-        std::shared_ptr<GameObject> child;
+        std::shared_ptr<SceneObject> child;
         if (auto err = Build(ch, path, child)) return err;
         child->SetParent(out.get(), false);
       }
@@ -109,7 +109,7 @@ class Builder {
   const std::vector<std::string>& wheres() const { return wheres_; }
 
  private:
-  std::optional<std::string> BuildComponent(const Json& cj, GameObject& owner, const std::string& where) {
+  std::optional<std::string> BuildComponent(const Json& cj, SceneObject& owner, const std::string& where) {
     if (!cj.is_object()) return where + ": a component must be a JSON object";
     auto t = cj.find("type");
     if (t == cj.end() || !t->is_string()) return where + ": component without a \"type\"";
@@ -188,7 +188,7 @@ Result<SceneLoader::Roots> SceneLoader::ParseScene(std::string_view text, const 
   Builder b(ctx);
   Roots roots;
   for (const auto& oj : *objects) {
-    std::shared_ptr<GameObject> obj;
+    std::shared_ptr<SceneObject> obj;
     if (auto err = b.Build(oj, "", obj)) return Status::Error("scene " + file + ": " + *err);
     ctx.roots.push_back(obj.get());
     roots.push_back(std::move(obj));
@@ -226,7 +226,7 @@ Result<std::shared_ptr<Template>> SceneLoader::ParseTemplate(std::string_view te
   ctx.depth = depth;
   ctx.source = source ? source : Resources::BuiltIn();
   Builder b(ctx);
-  std::shared_ptr<GameObject> root;
+  std::shared_ptr<SceneObject> root;
   if (auto err = b.Build(j, "", root)) return Status::Error("template " + file + ": " + *err);
   ctx.roots.push_back(root.get());
   if (auto err = Finish(ctx, b)) return Status::Error("template " + file + ": " + *err);

@@ -13,14 +13,14 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 // Reads scenes (a list of root objects) and templates (one root object) from
 // JSON. Any fault fails the whole load with one error text naming the file and
 // the item; nothing half-built escapes.
 class SceneLoader {
  public:
-  using Roots = std::vector<std::shared_ptr<GameObject>>;
+  using Roots = std::vector<std::shared_ptr<SceneObject>>;
 
   // What a scene's components load once the scene before it has gone (its
   // pictures), so the two scenes' pixels never share the memory.

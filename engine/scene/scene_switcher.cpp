@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/type_builder.h"
 #include "engine/scene/world.h"
@@ -57,7 +57,7 @@ void ScreenTransition::Update() {
         alpha_ = 0;
         phase_ = Phase::Done;
         if (loaded_) Log::Debug("SceneSwitcher: arrived at " + target_);
-        GameObject::Destroy(gameObject());
+        SceneObject::Remove(sceneObject());
       }
       break;
     case Phase::Done:
@@ -65,7 +65,7 @@ void ScreenTransition::Update() {
   }
 }
 
-void ScreenTransition::OnDestroy() {
+void ScreenTransition::OnRemove() {
   SceneSwitcher& s = SceneSwitcher::Get();
   if (s.running_ == target_) s.running_.clear();
 }
@@ -88,16 +88,16 @@ bool SceneSwitcher::SwitchTo(const std::string& scene) {
     if (loaded.ok()) t = *loaded;
     else error = loaded.error();
   }
-  GameObject* obj = t ? Instantiate(t, {}, {}) : nullptr;
-  ScreenTransition* tr = obj ? obj->GetComponent<ScreenTransition>() : nullptr;
+  SceneObject* obj = t ? Clone(t, {}, {}) : nullptr;
+  ScreenTransition* tr = obj ? obj->Get<ScreenTransition>() : nullptr;
   if (!tr) {
-    if (obj) GameObject::Destroy(obj);
+    if (obj) SceneObject::Remove(obj);
     Log::Error("SceneSwitcher: no usable transition " + transition_ + (error.empty() ? "" : " (" + error + ")") +
                "; loading " + scene + " directly");
     LoadDirect(scene);
     return true;
   }
-  GameObject::DontDestroyOnLoad(obj);
+  SceneObject::KeepAcrossScenes(obj);
   running_ = scene;
   runningIn_ = World::Current();
   tr->Begin(scene);

@@ -31,7 +31,7 @@ class ScreenTransition : public Component {
 
  protected:
   void Update() override;
-  void OnDestroy() override;
+  void OnRemove() override;
 
  private:
   std::string target_;

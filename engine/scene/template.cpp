@@ -1,7 +1,7 @@
 #include "engine/scene/template.h"
 
 #include "engine/core/log.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/load_context.h"
 #include "engine/scene/type_registry.h"
 #include "engine/scene/world.h"
@@ -9,13 +9,13 @@
 namespace engine {
 namespace {
 
-std::shared_ptr<GameObject> CopyNode(const GameObject& src, CloneMap& map,
+std::shared_ptr<SceneObject> CopyNode(const SceneObject& src, CloneMap& map,
                                      std::vector<std::pair<Component*, const TypeInfo*>>& copies) {
-  auto dst = std::make_shared<GameObject>(src.name());
+  auto dst = std::make_shared<SceneObject>(src.name());
   dst->transform().SetLocalPosition(src.transform().localPosition());
-  dst->transform().SetLocalEulerAngles(src.transform().localEulerAngles());
+  dst->transform().SetLocalRotation(src.transform().localRotation());
   dst->transform().SetLocalScale(src.transform().localScale());
-  dst->SetActive(src.activeSelf());
+  dst->SetActive(src.active());
   map.objects[&src] = dst.get();
   for (const auto& c : src.components()) {
     const TypeInfo& t = c->type();
@@ -37,7 +37,7 @@ std::shared_ptr<GameObject> CopyNode(const GameObject& src, CloneMap& map,
 
 }  // namespace
 
-std::shared_ptr<GameObject> CloneTree(const GameObject& original) {
+std::shared_ptr<SceneObject> CloneTree(const SceneObject& original) {
   CloneMap map;
   std::vector<std::pair<Component*, const TypeInfo*>> copies;
   auto root = CopyNode(original, map, copies);
@@ -49,23 +49,23 @@ std::shared_ptr<GameObject> CloneTree(const GameObject& original) {
   return root;
 }
 
-GameObject* Instantiate(GameObject* original, const Vec3& position, const Vec3& eulerAngles, GameObject* parent) {
+SceneObject* Clone(SceneObject* original, const Vec3& position, const Vec3& rotation, SceneObject* parent) {
   if (!original) {
-    Log::Error("Instantiate of nothing");
+    Log::Error("Clone of nothing");
     return nullptr;
   }
   World* w = World::Current();
   if (!w) {
-    Log::Error("Instantiate without a world");
+    Log::Error("Clone without a world");
     return nullptr;
   }
   auto copy = CloneTree(*original);
-  copy->SetName(original->name() + "(Clone)");
+  copy->SetName(original->name() + " copy");
   copy->transform().SetLocalPosition(position);
-  copy->transform().SetLocalEulerAngles(eulerAngles);
-  GameObject* raw = copy.get();
+  copy->transform().SetLocalRotation(rotation);
+  SceneObject* raw = copy.get();
   if (parent && parent->inWorld()) {
-    // Parent first, so Awake already sees the final place in the hierarchy.
+    // Parent first, so OnCreate already sees the final place in the hierarchy.
     raw->SetParent(parent, true);
   } else {
     w->AddRoot(copy);
@@ -73,21 +73,21 @@ GameObject* Instantiate(GameObject* original, const Vec3& position, const Vec3& 
   return raw;
 }
 
-GameObject* Instantiate(GameObject* original) {
-  if (!original) return Instantiate(original, {}, {});
-  return Instantiate(original, original->transform().position(), original->transform().eulerAngles());
+SceneObject* Clone(SceneObject* original) {
+  if (!original) return Clone(original, {}, {});
+  return Clone(original, original->transform().position(), original->transform().rotation());
 }
 
-GameObject* Instantiate(const Template& tmpl, const Vec3& position, const Vec3& eulerAngles, GameObject* parent) {
-  return Instantiate(tmpl.root.get(), position, eulerAngles, parent);
+SceneObject* Clone(const Template& tmpl, const Vec3& position, const Vec3& rotation, SceneObject* parent) {
+  return Clone(tmpl.root.get(), position, rotation, parent);
 }
 
-GameObject* Instantiate(const TemplateRef& tmpl, const Vec3& position, const Vec3& eulerAngles, GameObject* parent) {
+SceneObject* Clone(const TemplateRef& tmpl, const Vec3& position, const Vec3& rotation, SceneObject* parent) {
   if (!tmpl) {
-    Log::Error("Instantiate of a missing template");
+    Log::Error("Clone of a missing template");
     return nullptr;
   }
-  return Instantiate(*tmpl, position, eulerAngles, parent);
+  return Clone(*tmpl, position, rotation, parent);
 }
 
 }  // namespace engine

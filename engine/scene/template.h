@@ -8,31 +8,31 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 // A stored object hierarchy that is cloned into the scene. Its prototype is
 // never awake and belongs to no world.
 class Template {
  public:
-  std::shared_ptr<GameObject> root;
+  std::shared_ptr<SceneObject> root;
   std::string source;
   std::shared_ptr<AssetSource> assets;
 };
 
 using TemplateRef = std::shared_ptr<const Template>;
 
-// Deep copy of a template or an object, root named "<name>(Clone)"; references
+// Deep copy of a template or an object, root named "<name> copy"; references
 // inside the copy point into the copy. Placed at the top of the world, or
 // under parent.
-GameObject* Instantiate(const Template& tmpl, const Vec3& position, const Vec3& eulerAngles,
-                        GameObject* parent = nullptr);
-GameObject* Instantiate(const TemplateRef& tmpl, const Vec3& position, const Vec3& eulerAngles,
-                        GameObject* parent = nullptr);
-GameObject* Instantiate(GameObject* original, const Vec3& position, const Vec3& eulerAngles,
-                        GameObject* parent = nullptr);
-GameObject* Instantiate(GameObject* original);
+SceneObject* Clone(const Template& tmpl, const Vec3& position, const Vec3& rotation,
+                        SceneObject* parent = nullptr);
+SceneObject* Clone(const TemplateRef& tmpl, const Vec3& position, const Vec3& rotation,
+                        SceneObject* parent = nullptr);
+SceneObject* Clone(SceneObject* original, const Vec3& position, const Vec3& rotation,
+                        SceneObject* parent = nullptr);
+SceneObject* Clone(SceneObject* original);
 
-// The copy itself, outside any world; used by Instantiate and the loader.
-std::shared_ptr<GameObject> CloneTree(const GameObject& original);
+// The copy itself, outside any world; used by Clone and the loader.
+std::shared_ptr<SceneObject> CloneTree(const SceneObject& original);
 
 }  // namespace engine

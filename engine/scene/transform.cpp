@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 
 namespace engine {
 namespace {
@@ -19,42 +19,42 @@ float SafeDiv(float a, float b) { return b == 0 ? 0 : a / b; }
 }  // namespace
 
 Transform* Transform::parent() const {
-  GameObject* p = owner_->parent();
+  SceneObject* p = owner_->parent();
   return p ? &p->transform() : nullptr;
 }
 
 Vec3 Transform::position() const {
   const Transform* p = parent();
-  return p ? p->TransformPoint(localPosition_) : localPosition_;
+  return p ? p->LocalToWorld(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(const Vec3& world) {
   const Transform* p = parent();
-  Set(localPosition_, p ? p->InverseTransformPoint(world) : world);
+  Set(localPosition_, p ? p->WorldToLocal(world) : world);
 }
 
-Vec3 Transform::eulerAngles() const {
+Vec3 Transform::rotation() const {
   const Transform* p = parent();
-  return p ? p->eulerAngles() + localEuler_ : localEuler_;
+  return p ? p->rotation() + localRotation_ : localRotation_;
 }
 
-void Transform::SetEulerAngles(const Vec3& world) {
+void Transform::SetRotation(const Vec3& world) {
   const Transform* p = parent();
-  Set(localEuler_, p ? world - p->eulerAngles() : world);
+  Set(localRotation_, p ? world - p->rotation() : world);
 }
 
-Vec3 Transform::lossyScale() const {
+Vec3 Transform::worldScale() const {
   const Transform* p = parent();
-  return p ? p->lossyScale().Scaled(localScale_) : localScale_;
+  return p ? p->worldScale().Scaled(localScale_) : localScale_;
 }
 
-Vec3 Transform::TransformPoint(const Vec3& local) const {
-  return position() + RotateZ(lossyScale().Scaled(local), eulerAngles().z);
+Vec3 Transform::LocalToWorld(const Vec3& local) const {
+  return position() + RotateZ(worldScale().Scaled(local), rotation().z);
 }
 
-Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-  const Vec3 s = lossyScale();
-  const Vec3 d = RotateZ(world - position(), -eulerAngles().z);
+Vec3 Transform::WorldToLocal(const Vec3& world) const {
+  const Vec3 s = worldScale();
+  const Vec3 d = RotateZ(world - position(), -rotation().z);
   return {SafeDiv(d.x, s.x), SafeDiv(d.y, s.y), SafeDiv(d.z, s.z)};
 }
 

@@ -5,32 +5,32 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 // Position, rotation (Euler degrees) and scale of one object. The engine is 2D:
 // only the z rotation turns children; x and y rotations are kept as values.
 class Transform {
  public:
-  explicit Transform(GameObject* owner) : owner_(owner) {}
+  explicit Transform(SceneObject* owner) : owner_(owner) {}
 
-  GameObject* gameObject() const { return owner_; }
+  SceneObject* sceneObject() const { return owner_; }
   Transform* parent() const;
 
   Vec3 localPosition() const { return localPosition_; }
   void SetLocalPosition(const Vec3& p) { Set(localPosition_, p); }
-  Vec3 localEulerAngles() const { return localEuler_; }
-  void SetLocalEulerAngles(const Vec3& e) { Set(localEuler_, e); }
+  Vec3 localRotation() const { return localRotation_; }
+  void SetLocalRotation(const Vec3& e) { Set(localRotation_, e); }
   Vec3 localScale() const { return localScale_; }
   void SetLocalScale(const Vec3& s) { Set(localScale_, s); }
 
   Vec3 position() const;
   void SetPosition(const Vec3& world);
-  Vec3 eulerAngles() const;
-  void SetEulerAngles(const Vec3& world);
-  Vec3 lossyScale() const;
+  Vec3 rotation() const;
+  void SetRotation(const Vec3& world);
+  Vec3 worldScale() const;
 
-  Vec3 TransformPoint(const Vec3& local) const;
-  Vec3 InverseTransformPoint(const Vec3& world) const;
+  Vec3 LocalToWorld(const Vec3& local) const;
+  Vec3 WorldToLocal(const Vec3& world) const;
   void Translate(const Vec3& delta) { SetPosition(position() + delta); }
 
  private:
@@ -40,9 +40,9 @@ class Transform {
     field = v;
     Redraw::Mark();
   }
-  GameObject* owner_;
+  SceneObject* owner_;
   Vec3 localPosition_{};
-  Vec3 localEuler_{};
+  Vec3 localRotation_{};
   Vec3 localScale_ = Vec3::One();
 };
 

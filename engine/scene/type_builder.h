@@ -32,8 +32,8 @@ bool ConvertValue(const Value& v, A& out) {
     if (auto* i = std::get_if<int>(&v)) return out = *i != 0, true;
   } else if constexpr (std::is_same_v<D, std::string>) {
     if (auto* s = std::get_if<std::string>(&v)) return out = *s, true;
-  } else if constexpr (std::is_same_v<D, GameObject*>) {
-    if (auto* g = std::get_if<GameObject*>(&v)) return out = *g, true;
+  } else if constexpr (std::is_same_v<D, SceneObject*>) {
+    if (auto* g = std::get_if<SceneObject*>(&v)) return out = *g, true;
   }
   return false;
 }

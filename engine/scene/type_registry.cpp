@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/field_codec.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 
 namespace engine {
 
@@ -40,7 +40,7 @@ void LogBadArgument(const TypeInfo& type, Name method) {
   Log::Error("call " + type.name + "." + method.str() + ": argument of the wrong type");
 }
 
-Status ResolveReference(const std::string& text, LoadContext& ctx, GameObject*& object,
+Status ResolveReference(const std::string& text, LoadContext& ctx, SceneObject*& object,
                         std::string& typeName) {
   std::string path = text.substr(1);
   const size_t hash = path.find('#');
@@ -53,7 +53,7 @@ Status ResolveReference(const std::string& text, LoadContext& ctx, GameObject*& 
   return Status::Ok();
 }
 
-Component* FindComponentByTypeName(GameObject* object, std::string_view typeName) {
+Component* FindComponentByTypeName(SceneObject* object, std::string_view typeName) {
   if (!object) return nullptr;
   for (const auto& c : object->components()) {
     if (c->type().name == typeName) return c.get();

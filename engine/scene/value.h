@@ -5,9 +5,9 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 // The one argument of a method called by name (messages, delayed calls, taps).
-using Value = std::variant<std::monostate, bool, int, float, std::string, GameObject*>;
+using Value = std::variant<std::monostate, bool, int, float, std::string, SceneObject*>;
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/redraw.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_switcher.h"
 #include "engine/scene/type_registry.h"
@@ -27,11 +27,11 @@ World::World() {
 
 World::~World() {
   UnloadAll();
-  // Objects kept across scene loads end with the world too; their OnDestroy
+  // Objects kept across scene loads end with the world too; their OnRemove
   // runs, so state they hold outside the world (a running scene switch) is let go.
-  for (auto& r : std::vector<std::shared_ptr<GameObject>>(roots_)) DestroyNow(*r);
+  for (auto& r : std::vector<std::shared_ptr<SceneObject>>(roots_)) DestroyNow(*r);
   for (auto& r : roots_) {
-    r->Walk([](GameObject& o) { o.world_ = nullptr; });
+    r->Walk([](SceneObject& o) { o.world_ = nullptr; });
   }
   roots_.clear();
   for (auto& s : routines_) {
@@ -45,26 +45,26 @@ World::~World() {
 World* World::Current() { return gCurrent; }
 void World::MakeCurrent() { gCurrent = this; }
 
-void World::AddRoot(std::shared_ptr<GameObject> obj) {
+void World::AddRoot(std::shared_ptr<SceneObject> obj) {
   if (!obj) return;
   obj->parent_ = nullptr;
-  GameObject& ref = *obj;
+  SceneObject& ref = *obj;
   roots_.push_back(std::move(obj));
   EnterWorld(ref);
 }
 
-void World::RemoveRoot(const std::shared_ptr<GameObject>& obj) {
+void World::RemoveRoot(const std::shared_ptr<SceneObject>& obj) {
   roots_.erase(std::remove(roots_.begin(), roots_.end(), obj), roots_.end());
 }
 
-void World::EnterWorld(GameObject& obj) {
-  obj.Walk([this](GameObject& o) { o.world_ = this; });
-  if (obj.activeInHierarchy()) ActivateSubtree(obj);
+void World::EnterWorld(SceneObject& obj) {
+  obj.Walk([this](SceneObject& o) { o.world_ = this; });
+  if (obj.activeInTree()) ActivateSubtree(obj);
 }
 
-void World::ForEachActiveObject(const std::function<bool(GameObject&)>& fn) const {
-  std::function<bool(GameObject&)> visit = [&](GameObject& o) {
-    if (!o.activeSelf_) return true;
+void World::ForEachActiveObject(const std::function<bool(SceneObject&)>& fn) const {
+  std::function<bool(SceneObject&)> visit = [&](SceneObject& o) {
+    if (!o.active_) return true;
     if (!fn(o)) return false;
     for (size_t i = 0; i < o.children_.size(); ++i) {
       if (!visit(*o.children_[i])) return false;
@@ -78,7 +78,7 @@ void World::ForEachActiveObject(const std::function<bool(GameObject&)>& fn) cons
 
 size_t World::ObjectCount() const {
   size_t n = 0;
-  for (auto& r : roots_) r->Walk([&](GameObject&) { ++n; });
+  for (auto& r : roots_) r->Walk([&](SceneObject&) { ++n; });
   return n;
 }
 
@@ -88,20 +88,20 @@ void World::AddSystem(FramePhase phase, std::function<void(World&)> fn) {
 
 // ---- lifecycle ------------------------------------------------------------
 
-void World::ActivateSubtree(GameObject& obj) {
-  if (!obj.activeSelf_ || obj.world_ != this) return;
+void World::ActivateSubtree(SceneObject& obj) {
+  if (!obj.active_ || obj.world_ != this) return;
   Redraw::Mark();
   auto comps = obj.components_;
   for (auto& c : comps) {
     if (c->destroyed_ || c->owner_ != &obj) continue;
-    if (!c->awoken_) {
-      c->awoken_ = true;
-      c->Awake();
+    if (!c->created_) {
+      c->created_ = true;
+      c->OnCreate();
     }
-    if (!obj.activeInHierarchy()) return;  // Awake switched it off again
-    if (c->enabled_ && !c->enableCalled_ && !c->destroyed_) {
-      c->enableCalled_ = true;
-      c->OnEnable();
+    if (!obj.activeInTree()) return;  // OnCreate switched it off again
+    if (c->enabled_ && !c->activateCalled_ && !c->destroyed_) {
+      c->activateCalled_ = true;
+      c->OnActivate();
       QueueStart(*c);
     }
   }
@@ -111,43 +111,43 @@ void World::ActivateSubtree(GameObject& obj) {
   }
 }
 
-void World::DeactivateSubtree(GameObject& obj) {
+void World::DeactivateSubtree(SceneObject& obj) {
   Redraw::Mark();
   auto comps = obj.components_;
   for (auto& c : comps) {
-    if (c->enableCalled_) {
-      c->enableCalled_ = false;
-      c->OnDisable();
+    if (c->activateCalled_) {
+      c->activateCalled_ = false;
+      c->OnDeactivate();
     }
     StopRoutines(*c);
   }
   auto kids = obj.children_;
   for (auto& k : kids) {
-    if (k->activeSelf_) DeactivateSubtree(*k);
+    if (k->active_) DeactivateSubtree(*k);
   }
 }
 
-void World::Activate(GameObject& obj) { ActivateSubtree(obj); }
-void World::Deactivate(GameObject& obj) { DeactivateSubtree(obj); }
+void World::Activate(SceneObject& obj) { ActivateSubtree(obj); }
+void World::Deactivate(SceneObject& obj) { DeactivateSubtree(obj); }
 
 void World::EnableComponent(Component& c) {
   Redraw::Mark();
-  if (!c.awoken_) {
-    c.awoken_ = true;
-    c.Awake();
+  if (!c.created_) {
+    c.created_ = true;
+    c.OnCreate();
   }
-  if (!c.enableCalled_ && c.enabled_) {
-    c.enableCalled_ = true;
-    c.OnEnable();
+  if (!c.activateCalled_ && c.enabled_) {
+    c.activateCalled_ = true;
+    c.OnActivate();
     QueueStart(c);
   }
 }
 
 void World::DisableComponent(Component& c) {
   Redraw::Mark();
-  if (c.enableCalled_) {
-    c.enableCalled_ = false;
-    c.OnDisable();
+  if (c.activateCalled_) {
+    c.activateCalled_ = false;
+    c.OnDeactivate();
   }
 }
 
@@ -165,19 +165,19 @@ void World::RunStarts() {
     auto c = w.lock();
     if (!c) continue;
     c->startQueued_ = false;
-    if (c->started_ || !c->isActiveAndEnabled()) continue;
+    if (c->started_ || !c->activeAndEnabled()) continue;
     c->started_ = true;
-    c->Start();
+    c->OnBegin();
   }
 }
 
 void World::RunUpdates() {
-  std::function<void(const std::shared_ptr<GameObject>&)> visit = [&](const std::shared_ptr<GameObject>& o) {
-    if (!o->activeSelf_ || o->world_ != this) return;
+  std::function<void(const std::shared_ptr<SceneObject>&)> visit = [&](const std::shared_ptr<SceneObject>& o) {
+    if (!o->active_ || o->world_ != this) return;
     const size_t n = o->components_.size();
     for (size_t i = 0; i < n && i < o->components_.size(); ++i) {
       std::shared_ptr<Component> c = o->components_[i];
-      if (c->started_ && c->enabled_ && !c->destroyed_ && c->owner_ == o.get() && o->activeInHierarchy()) c->Update();
+      if (c->started_ && c->enabled_ && !c->destroyed_ && c->owner_ == o.get() && o->activeInTree()) c->Update();
     }
     auto kids = o->children_;
     for (auto& k : kids) visit(k);
@@ -188,7 +188,7 @@ void World::RunUpdates() {
 
 // ---- destroy --------------------------------------------------------------
 
-void World::ScheduleDestroy(GameObject* obj, double delaySeconds) {
+void World::ScheduleDestroy(SceneObject* obj, double delaySeconds) {
   if (!obj) return;
   destroys_.push_back({obj->weak_from_this(), time_ + std::max(0.0, delaySeconds)});
 }
@@ -200,31 +200,31 @@ void World::ScheduleDestroy(Component* comp) {
 
 void World::DestroyComponentNow(Component& c) {
   if (c.destroyed_) return;
-  if (c.enableCalled_) {
-    c.enableCalled_ = false;
-    c.OnDisable();
+  if (c.activateCalled_) {
+    c.activateCalled_ = false;
+    c.OnDeactivate();
   }
   c.destroyed_ = true;
-  CancelInvoke(c, std::nullopt);
+  CancelCalls(c, std::nullopt);
   StopRoutines(c);
-  if (c.awoken_) c.OnDestroy();
+  if (c.created_) c.OnRemove();
 }
 
-void World::DestroyNow(GameObject& obj) {
+void World::DestroyNow(SceneObject& obj) {
   Redraw::Mark();
-  std::shared_ptr<GameObject> keep = obj.shared_from_this();
-  if (obj.activeInHierarchy()) DeactivateSubtree(obj);
-  obj.Walk([this](GameObject& o) {
-    o.destroyRequested_ = true;
+  std::shared_ptr<SceneObject> keep = obj.shared_from_this();
+  if (obj.activeInTree()) DeactivateSubtree(obj);
+  obj.Walk([this](SceneObject& o) {
+    o.removeRequested_ = true;
     auto comps = o.components_;
     for (auto& c : comps) DestroyComponentNow(*c);
   });
   RemoveFromParent(obj);
-  obj.Walk([](GameObject& o) { o.world_ = nullptr; });
+  obj.Walk([](SceneObject& o) { o.world_ = nullptr; });
 }
 
-void World::RemoveFromParent(GameObject& obj) {
-  std::shared_ptr<GameObject> self = obj.shared_from_this();
+void World::RemoveFromParent(SceneObject& obj) {
+  std::shared_ptr<SceneObject> self = obj.shared_from_this();
   if (obj.parent_) {
     auto& s = obj.parent_->children_;
     s.erase(std::remove(s.begin(), s.end(), self), s.end());
@@ -235,7 +235,7 @@ void World::RemoveFromParent(GameObject& obj) {
 }
 
 void World::RunDestroys() {
-  std::vector<std::shared_ptr<GameObject>> due;
+  std::vector<std::shared_ptr<SceneObject>> due;
   for (auto it = destroys_.begin(); it != destroys_.end();) {
     auto o = it->obj.lock();
     if (!o) {
@@ -255,7 +255,7 @@ void World::RunDestroys() {
   for (auto& w : comps) {
     auto c = w.lock();
     if (!c || !c->owner_) continue;
-    GameObject* owner = c->owner_;
+    SceneObject* owner = c->owner_;
     DestroyComponentNow(*c);
     auto& list = owner->components_;
     list.erase(std::remove(list.begin(), list.end(), c), list.end());
@@ -265,21 +265,21 @@ void World::RunDestroys() {
 
 // ---- delayed calls --------------------------------------------------------
 
-void World::Invoke(Component& c, Name method, double delay, double repeat) {
+void World::CallLater(Component& c, Name method, double delay, double repeat) {
   if (!c.type().FindMethod(method)) {
-    Log::Error("Invoke: " + c.type().name + " has no method " + method.str());
+    Log::Error("CallLater: " + c.type().name + " has no method " + method.str());
     return;
   }
   invokes_.push_back({c.weak_from_this(), &c, method, time_ + std::max(0.0, delay), repeat, nextOrder_++});
 }
 
-void World::CancelInvoke(const Component& c, std::optional<Name> method) {
+void World::CancelCalls(const Component& c, std::optional<Name> method) {
   invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
                                 [&](const Invocation& i) { return i.key == &c && (!method || i.method == *method); }),
                  invokes_.end());
 }
 
-bool World::IsInvoking(const Component& c, Name method) const {
+bool World::HasPendingCall(const Component& c, Name method) const {
   return std::any_of(invokes_.begin(), invokes_.end(),
                      [&](const Invocation& i) { return i.key == &c && i.method == method && !i.target.expired(); });
 }
@@ -474,16 +474,16 @@ bool World::LoadSceneNow(const std::string& name) {
   const size_t first = roots_.size();
   for (auto& r : *loaded) {
     r->parent_ = nullptr;
-    r->Walk([this](GameObject& o) { o.world_ = this; });
+    r->Walk([this](SceneObject& o) { o.world_ = this; });
     roots_.push_back(r);
   }
   // What the old scene decoded and the new one does not draw (a page of an
   // atlas both use) goes before the new scene's pictures come.
   if (sceneReleased_) sceneReleased_(*this);
   for (auto& f : later) f();
-  auto added = std::vector<std::shared_ptr<GameObject>>(roots_.begin() + static_cast<long>(first), roots_.end());
+  auto added = std::vector<std::shared_ptr<SceneObject>>(roots_.begin() + static_cast<long>(first), roots_.end());
   for (auto& r : added) {
-    if (r->world_ == this && r->activeInHierarchy()) ActivateSubtree(*r);
+    if (r->world_ == this && r->activeInTree()) ActivateSubtree(*r);
   }
   Log::Debug("scene loaded: " + name);
   if (sceneLoaded_) sceneLoaded_(name);

@@ -13,12 +13,12 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 class Component;
 
 enum class FramePhase { Input, AfterRoutines, EndOfFrame };
 
-// The engine's scene graph and clock: one frame is input -> Start/Update ->
+// The engine's scene graph and clock: one frame is input -> OnBegin/Update ->
 // routines and delayed calls -> tweens -> deferred destroys -> scene load.
 class World {
  public:
@@ -31,13 +31,13 @@ class World {
   void MakeCurrent();
 
   // Objects
-  void AddRoot(std::shared_ptr<GameObject> obj);
-  const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
+  void AddRoot(std::shared_ptr<SceneObject> obj);
+  const std::vector<std::shared_ptr<SceneObject>>& roots() const { return roots_; }
   // Moves an object already in this world to or from the root list, with no lifecycle calls.
-  void AppendRoot(std::shared_ptr<GameObject> obj) { roots_.push_back(std::move(obj)); }
-  void RemoveRoot(const std::shared_ptr<GameObject>& obj);
+  void AppendRoot(std::shared_ptr<SceneObject> obj) { roots_.push_back(std::move(obj)); }
+  void RemoveRoot(const std::shared_ptr<SceneObject>& obj);
   // Hierarchy order over active objects; the callback returns false to stop.
-  void ForEachActiveObject(const std::function<bool(GameObject&)>& fn) const;
+  void ForEachActiveObject(const std::function<bool(SceneObject&)>& fn) const;
   size_t ObjectCount() const;
 
   // Frame
@@ -74,18 +74,18 @@ class World {
   void SetSceneReleasedCallback(std::function<void(World&)> fn) { sceneReleased_ = std::move(fn); }
   void UnloadAll();
 
-  // Lifecycle plumbing used by GameObject and Component.
-  void Activate(GameObject& obj);
-  void Deactivate(GameObject& obj);
+  // Lifecycle plumbing used by SceneObject and Component.
+  void Activate(SceneObject& obj);
+  void Deactivate(SceneObject& obj);
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
-  void ScheduleDestroy(GameObject* obj, double delaySeconds);
+  void ScheduleDestroy(SceneObject* obj, double delaySeconds);
   void ScheduleDestroy(Component* comp);
 
   // Delayed calls by name
-  void Invoke(Component& c, Name method, double delay, double repeat);
-  void CancelInvoke(const Component& c, std::optional<Name> method);
-  bool IsInvoking(const Component& c, Name method) const;
+  void CallLater(Component& c, Name method, double delay, double repeat);
+  void CancelCalls(const Component& c, std::optional<Name> method);
+  bool HasPendingCall(const Component& c, Name method) const;
 
   // Routines
   unsigned long long StartRoutine(Component& c, Routine routine);
@@ -103,7 +103,7 @@ class World {
     unsigned long long order;
   };
   struct PendingDestroy {
-    std::weak_ptr<GameObject> obj;
+    std::weak_ptr<SceneObject> obj;
     double due;
   };
 
@@ -112,15 +112,15 @@ class World {
   void RunInvokes();
   void RunRoutines();
   void RunDestroys();
-  void DestroyNow(GameObject& obj);
-  void RemoveFromParent(GameObject& obj);
-  void EnterWorld(GameObject& obj);
-  void ActivateSubtree(GameObject& obj);
-  void DeactivateSubtree(GameObject& obj);
+  void DestroyNow(SceneObject& obj);
+  void RemoveFromParent(SceneObject& obj);
+  void EnterWorld(SceneObject& obj);
+  void ActivateSubtree(SceneObject& obj);
+  void DeactivateSubtree(SceneObject& obj);
   void QueueStart(Component& c);
   void DestroyComponentNow(Component& c);
 
-  std::vector<std::shared_ptr<GameObject>> roots_;
+  std::vector<std::shared_ptr<SceneObject>> roots_;
   std::vector<std::weak_ptr<Component>> pendingStart_;
   std::vector<Invocation> invokes_;
   std::vector<std::shared_ptr<RoutineState>> routines_;

@@ -89,7 +89,7 @@ void TweenHandle::Stop() const {
 
 namespace {
 
-bool CheckTarget(const GameObject* obj, const char* what) {
+bool CheckTarget(const SceneObject* obj, const char* what) {
   if (obj) return true;
   Log::Warning(std::string("tween ") + what + " without an object: ignored");
   return false;
@@ -97,11 +97,11 @@ bool CheckTarget(const GameObject* obj, const char* what) {
 
 }  // namespace
 
-TweenHandle TweenManager::AddTransform(GameObject* obj, Property property, Mode mode, const Vec3& value,
+TweenHandle TweenManager::AddTransform(SceneObject* obj, Property property, Mode mode, const Vec3& value,
                                        float duration, const char* label) {
   if (!CheckTarget(obj, label)) return {};
   State s;
-  s.target = Ref<GameObject>(obj);
+  s.target = Ref<SceneObject>(obj);
   s.property = property;
   s.mode = mode;
   s.given = value;
@@ -113,44 +113,44 @@ TweenHandle TweenManager::AddTransform(GameObject* obj, Property property, Mode 
   return h;
 }
 
-TweenHandle Tween::MoveTo(GameObject* obj, const Vec3& target, float duration) {
+TweenHandle Tween::MoveTo(SceneObject* obj, const Vec3& target, float duration) {
   return TweenManager::AddTransform(obj, TweenManager::Property::Position, TweenManager::Mode::To, target,
                                     duration, "MoveTo");
 }
-TweenHandle Tween::MoveBy(GameObject* obj, const Vec3& delta, float duration) {
+TweenHandle Tween::MoveBy(SceneObject* obj, const Vec3& delta, float duration) {
   return TweenManager::AddTransform(obj, TweenManager::Property::Position, TweenManager::Mode::By, delta,
                                     duration, "MoveBy");
 }
-TweenHandle Tween::MoveFrom(GameObject* obj, const Vec3& from, float duration) {
+TweenHandle Tween::MoveFrom(SceneObject* obj, const Vec3& from, float duration) {
   return TweenManager::AddTransform(obj, TweenManager::Property::Position, TweenManager::Mode::From, from,
                                     duration, "MoveFrom");
 }
-TweenHandle Tween::ScaleTo(GameObject* obj, const Vec3& target, float duration) {
+TweenHandle Tween::ScaleTo(SceneObject* obj, const Vec3& target, float duration) {
   return TweenManager::AddTransform(obj, TweenManager::Property::Scale, TweenManager::Mode::To, target,
                                     duration, "ScaleTo");
 }
-TweenHandle Tween::ScaleFrom(GameObject* obj, const Vec3& from, float duration) {
+TweenHandle Tween::ScaleFrom(SceneObject* obj, const Vec3& from, float duration) {
   return TweenManager::AddTransform(obj, TweenManager::Property::Scale, TweenManager::Mode::From, from,
                                     duration, "ScaleFrom");
 }
-TweenHandle Tween::RotateTo(GameObject* obj, const Vec3& target, float duration) {
+TweenHandle Tween::RotateTo(SceneObject* obj, const Vec3& target, float duration) {
   return TweenManager::AddTransform(obj, TweenManager::Property::Rotation, TweenManager::Mode::To, target,
                                     duration, "RotateTo");
 }
-TweenHandle Tween::RotateBy(GameObject* obj, const Vec3& delta, float duration) {
+TweenHandle Tween::RotateBy(SceneObject* obj, const Vec3& delta, float duration) {
   return TweenManager::AddTransform(obj, TweenManager::Property::Rotation, TweenManager::Mode::By, delta,
                                     duration, "RotateBy");
 }
-TweenHandle Tween::RotateFrom(GameObject* obj, const Vec3& from, float duration) {
+TweenHandle Tween::RotateFrom(SceneObject* obj, const Vec3& from, float duration) {
   return TweenManager::AddTransform(obj, TweenManager::Property::Rotation, TweenManager::Mode::From, from,
                                     duration, "RotateFrom");
 }
 
-TweenHandle Tween::Value(GameObject* obj, float from, float to, float duration,
+TweenHandle Tween::Value(SceneObject* obj, float from, float to, float duration,
                          std::function<void(float)> fn) {
   if (!CheckTarget(obj, "Value")) return {};
   TweenManager::State s;
-  s.target = Ref<GameObject>(obj);
+  s.target = Ref<SceneObject>(obj);
   s.property = TweenManager::Property::Value;
   s.start = {from, 0, 0};
   s.end = {to, 0, 0};
@@ -162,8 +162,8 @@ TweenHandle Tween::Value(GameObject* obj, float from, float to, float duration,
 
 TweenHandle Tween::Value(Component* owner, float from, float to, float duration,
                          std::function<void(float)> fn) {
-  if (!CheckTarget(owner ? owner->gameObject() : nullptr, "Value")) return {};
-  TweenHandle h = Value(owner->gameObject(), from, to, duration, std::move(fn));
+  if (!CheckTarget(owner ? owner->sceneObject() : nullptr, "Value")) return {};
+  TweenHandle h = Value(owner->sceneObject(), from, to, duration, std::move(fn));
   if (auto* s = TweenManager::Get().Find(h.id())) {
     s->owner = owner->weak_from_this();
     s->hasOwner = true;
@@ -171,17 +171,17 @@ TweenHandle Tween::Value(Component* owner, float from, float to, float duration,
   return h;
 }
 
-TweenHandle Tween::ValueCall(GameObject* obj, float from, float to, float duration, std::string_view method) {
+TweenHandle Tween::ValueCall(SceneObject* obj, float from, float to, float duration, std::string_view method) {
   TweenHandle h = Value(obj, from, to, duration, nullptr);
   if (auto* s = TweenManager::Get().Find(h.id())) s->method = Name(method);
   return h;
 }
 
-TweenHandle Tween::Alpha(GameObject* obj, std::function<std::optional<float>()> get,
+TweenHandle Tween::Alpha(SceneObject* obj, std::function<std::optional<float>()> get,
                          std::function<bool(float)> set, float target, float duration) {
   if (!CheckTarget(obj, "Alpha") || !get || !set) return {};
   TweenManager::State s;
-  s.target = Ref<GameObject>(obj);
+  s.target = Ref<SceneObject>(obj);
   s.property = TweenManager::Property::Alpha;
   s.given = {target, 0, 0};
   s.duration = std::max(0.0f, duration);
@@ -190,13 +190,13 @@ TweenHandle Tween::Alpha(GameObject* obj, std::function<std::optional<float>()> 
   return TweenManager::Get().Add(std::move(s));
 }
 
-void Tween::Stop(GameObject* obj) {
+void Tween::Stop(SceneObject* obj) {
   for (auto& s : TweenManager::Get().tweens_) {
     if (s.target == obj) s.dead = true;
   }
 }
 
-void Tween::Stop(GameObject* obj, std::string_view name) {
+void Tween::Stop(SceneObject* obj, std::string_view name) {
   const Name n(name);
   for (auto& s : TweenManager::Get().tweens_) {
     if (s.name == n && s.target == obj) s.dead = true;
@@ -210,13 +210,13 @@ void Tween::StopByName(std::string_view name) {
   }
 }
 
-bool Tween::IsTweening(GameObject* obj) {
+bool Tween::IsTweening(SceneObject* obj) {
   if (!obj) return false;
   const auto& all = TweenManager::Get().tweens_;
   return std::any_of(all.begin(), all.end(), [&](const auto& s) { return !s.dead && s.target == obj; });
 }
 
-bool Tween::IsTweening(GameObject* obj, std::string_view name) {
+bool Tween::IsTweening(SceneObject* obj, std::string_view name) {
   if (!obj) return false;
   const Name n(name);
   const auto& all = TweenManager::Get().tweens_;
@@ -275,17 +275,17 @@ void TweenManager::Update(double now) {
 }
 
 bool TweenManager::Alive(const State& s) {
-  GameObject* obj = s.target.get();
+  SceneObject* obj = s.target.get();
   if (!obj || !obj->inWorld()) return false;
   if (s.hasOwner) {
     auto owner = s.owner.lock();
-    if (!owner || !owner->gameObject() || !owner->gameObject()->inWorld()) return false;
+    if (!owner || !owner->sceneObject() || !owner->sceneObject()->inWorld()) return false;
   }
   return true;
 }
 
 std::optional<Vec3> TweenManager::Read(const State& s) {
-  GameObject* obj = s.target.get();
+  SceneObject* obj = s.target.get();
   if (!obj) return std::nullopt;
   const Transform& t = obj->transform();
   switch (s.property) {
@@ -294,7 +294,7 @@ std::optional<Vec3> TweenManager::Read(const State& s) {
     case Property::Scale:
       return t.localScale();
     case Property::Rotation:
-      return s.space == Space::World ? t.eulerAngles() : t.localEulerAngles();
+      return s.space == Space::World ? t.rotation() : t.localRotation();
     case Property::Value:
       return s.start;
     case Property::Alpha:
@@ -305,7 +305,7 @@ std::optional<Vec3> TweenManager::Read(const State& s) {
 }
 
 bool TweenManager::Write(State& s, const Vec3& v) {
-  GameObject* obj = s.target.get();
+  SceneObject* obj = s.target.get();
   if (!obj) return false;
   Transform& t = obj->transform();
   switch (s.property) {
@@ -316,15 +316,15 @@ bool TweenManager::Write(State& s, const Vec3& v) {
       t.SetLocalScale(v);
       return true;
     case Property::Rotation:
-      s.space == Space::World ? t.SetEulerAngles(v) : t.SetLocalEulerAngles(v);
+      s.space == Space::World ? t.SetRotation(v) : t.SetLocalRotation(v);
       return true;
     case Property::Value:
       if (s.onValue) s.onValue(v.x);
-      if (!s.method.empty() && obj->activeInHierarchy()) {
+      if (!s.method.empty() && obj->activeInTree()) {
         const engine::Value arg = v.x;
         auto comps = obj->components();
         for (auto& c : comps) {
-          if (c->gameObject() == obj) c->CallMethod(s.method, arg);
+          if (c->sceneObject() == obj) c->CallMethod(s.method, arg);
         }
       }
       return true;

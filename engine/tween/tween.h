@@ -9,7 +9,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/name.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
 #include "engine/tween/ease.h"
 
@@ -62,42 +62,42 @@ class TweenHandle {
 // at once, wait out the delay and go back to where it was.
 class Tween {
  public:
-  static TweenHandle MoveTo(GameObject* obj, const Vec3& target, float duration);
-  static TweenHandle MoveBy(GameObject* obj, const Vec3& delta, float duration);
-  static TweenHandle MoveFrom(GameObject* obj, const Vec3& from, float duration);
+  static TweenHandle MoveTo(SceneObject* obj, const Vec3& target, float duration);
+  static TweenHandle MoveBy(SceneObject* obj, const Vec3& delta, float duration);
+  static TweenHandle MoveFrom(SceneObject* obj, const Vec3& from, float duration);
 
-  static TweenHandle ScaleTo(GameObject* obj, const Vec3& target, float duration);
-  static TweenHandle ScaleFrom(GameObject* obj, const Vec3& from, float duration);
+  static TweenHandle ScaleTo(SceneObject* obj, const Vec3& target, float duration);
+  static TweenHandle ScaleFrom(SceneObject* obj, const Vec3& from, float duration);
 
   // Euler degrees.
-  static TweenHandle RotateTo(GameObject* obj, const Vec3& target, float duration);
-  static TweenHandle RotateBy(GameObject* obj, const Vec3& delta, float duration);
-  static TweenHandle RotateFrom(GameObject* obj, const Vec3& from, float duration);
+  static TweenHandle RotateTo(SceneObject* obj, const Vec3& target, float duration);
+  static TweenHandle RotateBy(SceneObject* obj, const Vec3& delta, float duration);
+  static TweenHandle RotateFrom(SceneObject* obj, const Vec3& from, float duration);
 
   // A float from `from` to `to`, handed to fn on every step. The tween ends
   // silently with obj; the overload with a component ends with the component.
-  static TweenHandle Value(GameObject* obj, float from, float to, float duration,
+  static TweenHandle Value(SceneObject* obj, float from, float to, float duration,
                            std::function<void(float)> fn);
   static TweenHandle Value(Component* owner, float from, float to, float duration,
                            std::function<void(float)> fn);
   // The same, calling the method by name on every component of obj that has it.
-  static TweenHandle ValueCall(GameObject* obj, float from, float to, float duration,
+  static TweenHandle ValueCall(SceneObject* obj, float from, float to, float duration,
                                std::string_view method);
 
   // An alpha read and written through the given accessors; they return false
   // (or nothing) once what they reach is gone, which ends the tween.
-  static TweenHandle Alpha(GameObject* obj, std::function<std::optional<float>()> get,
+  static TweenHandle Alpha(SceneObject* obj, std::function<std::optional<float>()> get,
                            std::function<bool(float)> set, float target, float duration);
   // Alpha of the first T on obj (any component with a public `Color color`);
   // an inert handle when obj has none.
   template <class T>
-  static TweenHandle FadeTo(GameObject* obj, float alpha, float duration);
+  static TweenHandle FadeTo(SceneObject* obj, float alpha, float duration);
 
-  static void Stop(GameObject* obj);
-  static void Stop(GameObject* obj, std::string_view name);
+  static void Stop(SceneObject* obj);
+  static void Stop(SceneObject* obj, std::string_view name);
   static void StopByName(std::string_view name);
-  static bool IsTweening(GameObject* obj);
-  static bool IsTweening(GameObject* obj, std::string_view name);
+  static bool IsTweening(SceneObject* obj);
+  static bool IsTweening(SceneObject* obj, std::string_view name);
 };
 
 // The one tween manager: the engine steps it after routines, on the game clock.
@@ -118,7 +118,7 @@ class TweenManager {
 
   struct State {
     TweenId id = 0;
-    Ref<GameObject> target;
+    Ref<SceneObject> target;
     std::weak_ptr<Component> owner;
     bool hasOwner = false;
     Property property = Property::Position;
@@ -147,7 +147,7 @@ class TweenManager {
   };
 
   TweenHandle Add(State state);
-  static TweenHandle AddTransform(GameObject* obj, Property property, Mode mode, const Vec3& value,
+  static TweenHandle AddTransform(SceneObject* obj, Property property, Mode mode, const Vec3& value,
                                   float duration, const char* label);
   State* Find(TweenId id);
   void Step(State& s, double now);
@@ -165,8 +165,8 @@ class TweenManager {
 };
 
 template <class T>
-TweenHandle Tween::FadeTo(GameObject* obj, float alpha, float duration) {
-  T* comp = obj ? obj->GetComponent<T>() : nullptr;
+TweenHandle Tween::FadeTo(SceneObject* obj, float alpha, float duration) {
+  T* comp = obj ? obj->Get<T>() : nullptr;
   if (!comp) return {};
   Ref<T> ref(comp);
   return Alpha(

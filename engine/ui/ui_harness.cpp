@@ -1,6 +1,6 @@
 #include "engine/ui/ui_harness.h"
 
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui_node.h"
 #include "engine/ui/ui_widgets.h"
@@ -17,10 +17,10 @@ std::optional<Vec3> UIHarness::LinkPoint(const std::string& text) {
     const Rect& b = boxes.front();
     found = Vec3{b.x + b.width * 0.5f, b.y + b.height * 0.5f, 0};
   };
-  w->ForEachActiveObject([&](GameObject& o) {
-    for (auto* t : o.GetComponents<UIRichText>())
+  w->ForEachActiveObject([&](SceneObject& o) {
+    for (auto* t : o.GetAll<UIRichText>())
       for (const auto& l : t->Links()) take(l.text, l.boxes);
-    for (auto* v : o.GetComponents<WebView>())
+    for (auto* v : o.GetAll<WebView>())
       if (v->visible())
         for (const auto& l : v->Links()) take(l.text, l.boxes);
     return !found;
@@ -29,8 +29,8 @@ std::optional<Vec3> UIHarness::LinkPoint(const std::string& text) {
 }
 
 std::optional<Vec3> UIHarness::ScrollablePoint(const std::string& name) {
-  GameObject* o = GameObject::Find(name);
-  if (!o || !(o->GetComponent<UIList>() || o->GetComponent<WebView>())) return std::nullopt;
+  SceneObject* o = SceneObject::FindActive(name);
+  if (!o || !(o->Get<UIList>() || o->Get<WebView>())) return std::nullopt;
   UINode* n = UINode::Of(o);
   if (!n) return std::nullopt;
   const Rect r = n->ScreenRect();

@@ -9,14 +9,14 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/scene/type_builder.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 
 namespace engine {
 
-UINode* UINode::Of(const GameObject* obj) { return obj ? obj->GetComponent<UINode>() : nullptr; }
+UINode* UINode::Of(const SceneObject* obj) { return obj ? obj->Get<UINode>() : nullptr; }
 
-UINode* UINode::parentNode() const { return gameObject() ? Of(gameObject()->parent()) : nullptr; }
+UINode* UINode::parentNode() const { return sceneObject() ? Of(sceneObject()->parent()) : nullptr; }
 
 void UINode::SetPosition(float nx, float ny) {
   Redraw::Mark();
@@ -30,8 +30,8 @@ void UINode::SetSize(float w, float h) {
   width = std::max(0.0f, w);
   height = std::max(0.0f, h);
   Apply();
-  if (!gameObject()) return;
-  for (const auto& ch : gameObject()->children())
+  if (!sceneObject()) return;
+  for (const auto& ch : sceneObject()->children())
     if (UINode* n = Of(ch.get())) n->Relayout();
 }
 
@@ -47,7 +47,7 @@ Rect UINode::LocalRect() const {
 }
 
 void UINode::Apply() {
-  GameObject* obj = gameObject();
+  SceneObject* obj = sceneObject();
   if (!obj) return;
   // The parent's top-left corner in its own local units.
   float px = 0, py = 0;
@@ -58,7 +58,7 @@ void UINode::Apply() {
   const Vec3 old = obj->transform().localPosition();
   obj->transform().SetLocalPosition({px + x + pivotX * width, py - (y + pivotY * height), old.z});
   const Rect r = LocalRect();
-  for (BoxCollider* c : obj->GetComponents<BoxCollider>()) {
+  for (BoxCollider* c : obj->GetAll<BoxCollider>()) {
     c->center = {r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0};
     c->size = {r.width, r.height, 0};
   }
@@ -68,10 +68,10 @@ void UINode::Apply() {
 
 Rect UINode::ScreenRect() const {
   const Rect r = LocalRect();
-  const Transform& t = gameObject()->transform();
+  const Transform& t = sceneObject()->transform();
   const View v = Camera::CurrentView();
-  const Vec3 a = v.WorldToScreen(t.TransformPoint({r.x, r.y, 0}));
-  const Vec3 b = v.WorldToScreen(t.TransformPoint({r.x + r.width, r.y + r.height, 0}));
+  const Vec3 a = v.WorldToScreen(t.LocalToWorld({r.x, r.y, 0}));
+  const Vec3 b = v.WorldToScreen(t.LocalToWorld({r.x + r.width, r.y + r.height, 0}));
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
 }
 
@@ -91,8 +91,8 @@ Rect UINode::TargetRect(bool toRoot) const {
   return {-ax, -ay, top->width, top->height};
 }
 
-void UINode::AddRelation(const UIRelation& r) {
-  relations_.push_back(r);
+void UINode::AddAnchor(const UIAnchor& r) {
+  anchors_.push_back(r);
   kept_.push_back({r, {x, y, width, height}, TargetRect(r.toRoot)});
 }
 
@@ -155,8 +155,8 @@ void UINode::Relayout() {
     height = std::max(0.0f, nh);
     Apply();
   }
-  if (!gameObject()) return;
-  for (const auto& ch : gameObject()->children())
+  if (!sceneObject()) return;
+  for (const auto& ch : sceneObject()->children())
     if (UINode* n = Of(ch.get())) n->Relayout();
 }
 
@@ -175,17 +175,17 @@ UIRoot* UIRoot::Find() {
   World* w = World::Current();
   if (!w) return nullptr;
   for (const auto& r : w->roots())
-    if (!r->destroyRequested())
-      if (auto* root = r->GetComponent<UIRoot>()) return root;
+    if (!r->removeRequested())
+      if (auto* root = r->Get<UIRoot>()) return root;
   return nullptr;
 }
 
 UIRoot* UIRoot::Get() {
   if (UIRoot* r = Find()) return r;
   if (!World::Current()) return nullptr;
-  GameObject* obj = GameObject::Create("UIRoot");
-  obj->AddComponent<UINode>();
-  auto* root = obj->AddComponent<UIRoot>();
+  SceneObject* obj = SceneObject::Create("UIRoot");
+  obj->Add<UINode>();
+  auto* root = obj->Add<UIRoot>();
   root->Refresh();
   return root;
 }
@@ -209,7 +209,7 @@ void UIRoot::Refresh() {
   const View v = Camera::CurrentView();
   Vec3 corner = v.ScreenToWorld({0, sh, 0});
   corner.z = static_cast<float>(s.GetDouble("ui.z", -50));
-  GameObject* obj = gameObject();
+  SceneObject* obj = sceneObject();
   obj->transform().SetPosition(corner);
   const float unit = scale_ / v.pixelsPerUnit();
   obj->transform().SetLocalScale({unit, unit, 1});

@@ -9,12 +9,12 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 // How a node follows its parent or the UI root when their size changes.
 enum class UIRelationKind { Left, Right, Top, Bottom, Center, Middle, Width, Height };
 
-struct UIRelation {
+struct UIAnchor {
   bool toRoot = false;  // else to the parent node
   UIRelationKind kind = UIRelationKind::Left;
 };
@@ -43,22 +43,22 @@ class UINode : public Component {
   UINode* parentNode() const;
 
   // Relations are kept against the sizes the node and its targets have when they are added.
-  void AddRelation(const UIRelation& r);
-  const std::vector<UIRelation>& relations() const { return relations_; }
-  // Re-applies the relations after the targets changed size.
+  void AddAnchor(const UIAnchor& r);
+  const std::vector<UIAnchor>& anchors() const { return anchors_; }
+  // Re-applies the anchors after the targets changed size.
   void Relayout();
 
-  static UINode* Of(const GameObject* obj);
+  static UINode* Of(const SceneObject* obj);
   static void Register(TypeRegistry& r);
 
  private:
   struct Kept {
-    UIRelation rel;
-    Rect self;    // the node's box when the relation was added
+    UIAnchor rel;
+    Rect self;    // the node's box when the anchor was added
     Rect target;  // the target's box, in the parent's coordinates, then
   };
   Rect TargetRect(bool toRoot) const;
-  std::vector<UIRelation> relations_;
+  std::vector<UIAnchor> anchors_;
   std::vector<Kept> kept_;
 };
 
@@ -80,7 +80,7 @@ class UIRoot : public Component {
   // Follows the camera and the screen; lays the tree out again when the size changed.
   void Refresh();
 
-  static constexpr int kSortingOrder = 1000;
+  static constexpr int kDrawOrder = 1000;
   static void Register(TypeRegistry& r);
 
  protected:

@@ -9,7 +9,7 @@
 #include "engine/input/box_collider.h"
 #include "engine/input/tap_item.h"
 #include "engine/scene/type_builder.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/load_context.h"
 #include "engine/scene/type_registry.h"
 #include "engine/ui/ui_widgets.h"
@@ -54,9 +54,9 @@ struct Reader {
   }
 
   bool Relations(const OJson& j, UINodeDesc& n, const std::string& where) {
-    if (!j.contains("relations")) return true;
-    const auto& r = j["relations"];
-    if (!r.is_array() || r.size() > 16) return Fail(where, "\"relations\" is not a list of up to 16");
+    if (!j.contains("anchors")) return true;
+    const auto& r = j["anchors"];
+    if (!r.is_array() || r.size() > 16) return Fail(where, "\"anchors\" is not a list of up to 16");
     static const std::pair<const char*, UIRelationKind> kinds[] = {
         {"left", UIRelationKind::Left},     {"right", UIRelationKind::Right},   {"top", UIRelationKind::Top},
         {"bottom", UIRelationKind::Bottom}, {"center", UIRelationKind::Center}, {"middle", UIRelationKind::Middle},
@@ -65,15 +65,15 @@ struct Reader {
       const std::string s = e.is_string() ? e.get<std::string>() : "";
       const size_t colon = s.find(':');
       const std::string target = s.substr(0, colon), kind = colon == std::string::npos ? "" : s.substr(colon + 1);
-      if (target != "parent" && target != "root") return Fail(where, "bad relation \"" + s + "\"");
+      if (target != "parent" && target != "root") return Fail(where, "bad anchor \"" + s + "\"");
       bool found = false;
       for (const auto& [name, k] : kinds) {
         if (kind == name) {
-          n.relations.push_back({target == "root", k});
+          n.anchors.push_back({target == "root", k});
           found = true;
         }
       }
-      if (!found) return Fail(where, "bad relation \"" + s + "\"");
+      if (!found) return Fail(where, "bad anchor \"" + s + "\"");
     }
     return true;
   }
@@ -173,14 +173,14 @@ struct Reader {
 
 struct Builder {
   const UIPackage& pkg;
-  std::vector<std::pair<GameObject*, UIItemClass*>> constructed;
+  std::vector<std::pair<SceneObject*, UIItemClass*>> constructed;
   std::string error;
   LoadContext ctx;
 
-  std::shared_ptr<GameObject> Build(const UINodeDesc& d, const std::string& fallbackName, int nesting,
+  std::shared_ptr<SceneObject> Build(const UINodeDesc& d, const std::string& fallbackName, int nesting,
                                     const std::string& itemName) {
-    auto obj = GameObject::CreateDetached(d.name.empty() ? fallbackName : d.name);
-    auto* node = obj->AddComponent<UINode>();
+    auto obj = SceneObject::CreateDetached(d.name.empty() ? fallbackName : d.name);
+    auto* node = obj->Add<UINode>();
     node->x = d.box.x;
     node->y = d.box.y;
     node->width = d.box.width;
@@ -206,13 +206,13 @@ struct Builder {
       ++nesting;
     }
     auto addTap = [&] {
-      obj->AddComponent<BoxCollider>();
-      obj->AddComponent<TapItem>();
+      obj->Add<BoxCollider>();
+      obj->Add<TapItem>();
     };
     switch (d.kind) {
       case UINodeKind::Image:
       case UINodeKind::Loader: {
-        auto* img = obj->AddComponent<UIImage>();
+        auto* img = obj->Add<UIImage>();
         img->color = {1, 1, 1, d.color.a};
         if (d.kind == UINodeKind::Image && !img->SetItem(pkg.name, d.item)) {
           error = "no atlas item \"" + d.item + "\" for \"" + obj->name() + "\"";
@@ -222,7 +222,7 @@ struct Builder {
       }
       case UINodeKind::Text:
       case UINodeKind::RichText: {
-        auto* t = obj->AddComponent<UIRichText>();
+        auto* t = obj->Add<UIRichText>();
         t->fontSize = d.fontSize;
         t->color = d.color;
         t->linkMessage = d.handler;
@@ -236,21 +236,21 @@ struct Builder {
       }
       case UINodeKind::Button: {
         addTap();
-        obj->AddComponent<UIButton>()->clickMessage = d.handler;
+        obj->Add<UIButton>()->clickMessage = d.handler;
         break;
       }
       case UINodeKind::Input: {
         addTap();
-        auto* in = obj->AddComponent<UITextInput>();
+        auto* in = obj->Add<UITextInput>();
         in->placeholder = d.text;
         in->maxLength = d.maxLength;
-        auto* t = obj->AddComponent<UIRichText>();
+        auto* t = obj->Add<UIRichText>();
         t->fontSize = d.fontSize;
         t->color = d.color;
         break;
       }
       case UINodeKind::List: {
-        auto* l = obj->AddComponent<UIList>();
+        auto* l = obj->Add<UIList>();
         l->package = pkg.name;
         l->itemTemplate = d.item;
         l->horizontal = d.horizontal;
@@ -258,7 +258,7 @@ struct Builder {
         break;
       }
       case UINodeKind::Group:
-        obj->AddComponent<UIGroup>()->members = d.members;
+        obj->Add<UIGroup>()->members = d.members;
         break;
       case UINodeKind::Component:
         break;
@@ -279,14 +279,14 @@ struct Builder {
     return obj;
   }
 
-  bool AddComponents(GameObject& obj, const nlohmann::ordered_json& list) {
+  bool AddComponents(SceneObject& obj, const nlohmann::ordered_json& list) {
     for (const auto& e : list) {
       const TypeInfo* info = TypeRegistry::Get().Find(e["type"].get<std::string>());
       if (!info) {
         error = "unknown component type";
         return false;
       }
-      Component* c = obj.AddComponent(*info);
+      Component* c = obj.Add(*info);
       if (!c) {
         error = "component type \"" + info->name + "\" cannot be made";
         return false;
@@ -308,10 +308,10 @@ struct Builder {
   }
 };
 
-void Relate(GameObject& obj, const UINodeDesc& d, const UIPackage& pkg) {
+void Relate(SceneObject& obj, const UINodeDesc& d, const UIPackage& pkg) {
   UINode* n = UINode::Of(&obj);
   if (!n) return;
-  for (const auto& r : d.relations) n->AddRelation(r);
+  for (const auto& r : d.anchors) n->AddAnchor(r);
   const UINodeDesc* body = &d;
   if (d.kind == UINodeKind::Component && !d.item.empty()) {
     auto it = pkg.components.find(d.item);
@@ -412,7 +412,7 @@ Status UIPackages::AddPackageFromResource(const std::string& path) {
   std::optional<std::string> err;
   if (!Resources::IsSafeRelativePath(path)) {
     err = "UI package \"" + path + "\": not a resource path";
-  } else if (auto text = Resources::LoadText(path, AssetKind::UiPackage)) {
+  } else if (auto text = Resources::ReadText(path, AssetKind::UiPackage)) {
     err = Add(name, *text, Resources::BuiltIn(), true);
   } else {
     Log::Error("UI package \"" + path + "\": no such resource");
@@ -431,7 +431,7 @@ const UIPackage* UIPackages::Find(const std::string& name) {
   return it == Packages().end() ? nullptr : &it->second;
 }
 
-GameObject* UIPackages::CreateObject(const std::string& package, const std::string& component, GameObject* parent) {
+SceneObject* UIPackages::CreateObject(const std::string& package, const std::string& component, SceneObject* parent) {
   const UIPackage* pkg = Find(package);
   if (!pkg) {
     Log::Error("UI: no package \"" + package + "\" for \"" + component + "\"");
@@ -448,7 +448,7 @@ GameObject* UIPackages::CreateObject(const std::string& package, const std::stri
       Log::Error("UI: no world for \"" + component + "\"");
       return nullptr;
     }
-    parent = root->gameObject();
+    parent = root->sceneObject();
   }
   Builder b{*pkg, {}, {}, {}};
   b.ctx.file = package;
@@ -464,7 +464,7 @@ GameObject* UIPackages::CreateObject(const std::string& package, const std::stri
   }
   // Relations are measured against the design size, then follow the real one.
   UIRoot* root = UIRoot::Find();
-  UINode* rootNode = root ? UINode::Of(root->gameObject()) : nullptr;
+  UINode* rootNode = root ? UINode::Of(root->sceneObject()) : nullptr;
   const float keepW = rootNode ? rootNode->width : 0, keepH = rootNode ? rootNode->height : 0;
   const Settings& s = Settings::Get();
   obj->SetParent(parent, false);
@@ -484,10 +484,10 @@ GameObject* UIPackages::CreateObject(const std::string& package, const std::stri
   return obj.get();
 }
 
-void UIPackages::Dispose(GameObject* obj) {
+void UIPackages::Dispose(SceneObject* obj) {
   if (!obj) return;
   obj->SetActive(false);
-  GameObject::Destroy(obj);
+  SceneObject::Remove(obj);
 }
 
 }  // namespace engine

@@ -12,13 +12,13 @@
 #include "engine/core/asset_source.h"
 #include "engine/core/math.h"
 #include "engine/render/atlas.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/component.h"
 #include "engine/ui/ui_node.h"
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 // The class an item of a package is made as: every object built from that
 // item gets one, and OnConstruct runs once when the object is complete.
@@ -45,7 +45,7 @@ struct UINodeDesc {
   float gap = 0;
   std::string handler;   // button: click message; rich text: link message
   std::vector<std::string> members;
-  std::vector<UIRelation> relations;
+  std::vector<UIAnchor> anchors;
   nlohmann::ordered_json components = nlohmann::ordered_json::array();  // engine components by type
   std::vector<UINodeDesc> children;
 };
@@ -75,19 +75,19 @@ class UIPackages {
 
   // Builds a component under the current scene's UI root (or under parent);
   // null with one log line when the package or component is unknown.
-  static GameObject* CreateObject(const std::string& package, const std::string& component,
-                                  GameObject* parent = nullptr);
+  static SceneObject* CreateObject(const std::string& package, const std::string& component,
+                                  SceneObject* parent = nullptr);
   // Removes a created object with everything under it.
-  static void Dispose(GameObject* obj);
+  static void Dispose(SceneObject* obj);
 
   // Objects built from package item `item` are made as T, a UIItemClass.
   template <class T>
   static void RegisterItemClass(const std::string& package, const std::string& item) {
-    ItemClasses()[package + "/" + item] = [](GameObject& o) -> UIItemClass* { return o.AddComponent<T>(); };
+    ItemClasses()[package + "/" + item] = [](SceneObject& o) -> UIItemClass* { return o.Add<T>(); };
   }
   static void UnregisterItemClasses() { ItemClasses().clear(); }
 
-  using ItemFactory = std::function<UIItemClass*(GameObject&)>;
+  using ItemFactory = std::function<UIItemClass*(SceneObject&)>;
   static std::map<std::string, ItemFactory>& ItemClasses();
 
   // Bounds on what a description may hold.

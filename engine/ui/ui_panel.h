@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 // A scene's panel of a built-in UI package: the component `component` +
 // `componentSuffix` of the package at resource path `package`, built under the
@@ -21,15 +21,15 @@ class UIPanel : public Component {
   std::string componentSuffix;  // set before the panel is built, e.g. a script suffix
 
   // The built component's root; null (with a log line) when it cannot be built.
-  GameObject* root();
+  SceneObject* root();
   static void Register(TypeRegistry& r);
 
  protected:
-  void Start() override { root(); }
-  void OnDestroy() override;
+  void OnBegin() override { root(); }
+  void OnRemove() override;
 
  private:
-  Ref<GameObject> root_;
+  Ref<SceneObject> root_;
   bool tried_ = false;
 };
 

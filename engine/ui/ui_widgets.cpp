@@ -9,7 +9,7 @@
 #include "engine/input/text_entry.h"
 #include "engine/render/camera.h"
 #include "engine/scene/type_builder.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
 #include "engine/ui/ui_node.h"
 #include "engine/ui/ui_package.h"
@@ -20,15 +20,15 @@ namespace engine {
 namespace {
 
 // The object a package component was created as: the topmost one under the UI root.
-GameObject* ComponentRoot(GameObject* obj) {
-  GameObject* top = obj;
-  for (GameObject* o = obj; o && !o->GetComponent<UIRoot>(); o = o->parent()) top = o;
+SceneObject* ComponentRoot(SceneObject* obj) {
+  SceneObject* top = obj;
+  for (SceneObject* o = obj; o && !o->Get<UIRoot>(); o = o->parent()) top = o;
   return top;
 }
 
-bool InDraggedList(GameObject* obj) {
-  for (GameObject* o = obj; o; o = o->parent())
-    if (auto* l = o->GetComponent<UIList>(); l && l->dragging()) return true;
+bool InDraggedList(SceneObject* obj) {
+  for (SceneObject* o = obj; o; o = o->parent())
+    if (auto* l = o->Get<UIList>(); l && l->dragging()) return true;
   return false;
 }
 
@@ -65,7 +65,7 @@ bool UIImage::SetItem(const std::string& package, const std::string& item) {
 void UIImage::SetPicture(AtlasRef atlas, int sprite) {
   atlas_ = std::move(atlas);
   sprite_ = sprite;
-  sortingOrder = UIRoot::kSortingOrder;
+  drawOrder = UIRoot::kDrawOrder;
 }
 
 void UIImage::Clear() {
@@ -76,7 +76,7 @@ void UIImage::Clear() {
 }
 
 void UIImage::Draw(RenderContext& rc) {
-  UINode* n = UINode::Of(gameObject());
+  UINode* n = UINode::Of(sceneObject());
   if (!atlas_ || !n) return;
   const AtlasSpriteInfo* s = atlas_->sprite(sprite_);
   const TextureRef& page = atlas_->textureOf(sprite_);
@@ -113,13 +113,13 @@ void UIRichText::SetHtml(const std::string& html) {
   html_ = html.size() > UIPackages::kMaxText ? html.substr(0, UIPackages::kMaxText) : html;
   dirty_ = true;
   Redraw::Mark();
-  sortingOrder = UIRoot::kSortingOrder;
+  drawOrder = UIRoot::kDrawOrder;
 }
 
 void UIRichText::SetText(const std::string& text) { SetHtml(Escape(text)); }
 
 void UIRichText::Build() {
-  UINode* n = UINode::Of(gameObject());
+  UINode* n = UINode::Of(sceneObject());
   if (!n) return;
   const float scale = RootScale();
   if (!dirty_ && scale == builtScale_ && n->width == builtWidth_) return;
@@ -135,7 +135,7 @@ void UIRichText::Build() {
   // The fragment is a body of its own, without the page margin.
   if (Status err = layout_->Load("<html><body style=\"margin:0\">" + html_ + "</body></html>", "", style);
       !err.ok()) {
-    Log::Warning("UI: text of \"" + gameObject()->name() + "\": " + err.error());
+    Log::Warning("UI: text of \"" + sceneObject()->name() + "\": " + err.error());
     return;
   }
   const int w = std::max(1, static_cast<int>(std::lround(n->width * scale)));
@@ -150,7 +150,7 @@ void UIRichText::Build() {
 std::vector<UIRichText::ScreenLink> UIRichText::Links() {
   Build();
   std::vector<ScreenLink> out;
-  UINode* n = UINode::Of(gameObject());
+  UINode* n = UINode::Of(sceneObject());
   if (!layout_ || !n) return out;
   const Rect r = n->LocalRect();
   const float top = r.y + r.height, s = builtScale_ > 0 ? builtScale_ : 1;
@@ -158,9 +158,9 @@ std::vector<UIRichText::ScreenLink> UIRichText::Links() {
   for (const HtmlLink& l : layout_->Links()) {
     ScreenLink sl{l.href, l.text, {}};
     for (const Rect& b : l.boxes) {
-      const Vec3 a = v.WorldToScreen(transform().TransformPoint({r.x + b.x / s, top - b.y / s, 0}));
+      const Vec3 a = v.WorldToScreen(transform().LocalToWorld({r.x + b.x / s, top - b.y / s, 0}));
       const Vec3 c = v.WorldToScreen(
-          transform().TransformPoint({r.x + (b.x + b.width) / s, top - (b.y + b.height) / s, 0}));
+          transform().LocalToWorld({r.x + (b.x + b.width) / s, top - (b.y + b.height) / s, 0}));
       sl.boxes.push_back({std::min(a.x, c.x), std::min(a.y, c.y), std::fabs(c.x - a.x), std::fabs(c.y - a.y)});
     }
     out.push_back(std::move(sl));
@@ -170,9 +170,9 @@ std::vector<UIRichText::ScreenLink> UIRichText::Links() {
 
 std::optional<std::string> UIRichText::LinkAtScreen(const Vec3& screen) {
   Build();
-  UINode* n = UINode::Of(gameObject());
+  UINode* n = UINode::Of(sceneObject());
   if (!layout_ || !n) return std::nullopt;
-  const Vec3 local = transform().InverseTransformPoint(Camera::CurrentView().ScreenToWorld(screen));
+  const Vec3 local = transform().WorldToLocal(Camera::CurrentView().ScreenToWorld(screen));
   const Rect r = n->LocalRect();
   const float s = builtScale_ > 0 ? builtScale_ : 1;
   return layout_->LinkAt(static_cast<int>(std::floor((local.x - r.x) * s)),
@@ -180,18 +180,18 @@ std::optional<std::string> UIRichText::LinkAtScreen(const Vec3& screen) {
 }
 
 void UIRichText::OnClick() {
-  if (InDraggedList(gameObject())) return;
+  if (InDraggedList(sceneObject())) return;
   auto href = LinkAtScreen(Input::mousePosition());
   if (!href) return;
-  Log::Info("UI: link \"" + *href + "\" of \"" + gameObject()->name() + "\"");
+  Log::Info("UI: link \"" + *href + "\" of \"" + sceneObject()->name() + "\"");
   const auto handlers = handlers_;
   for (const auto& h : handlers) h(*href);
-  if (!linkMessage.empty()) ComponentRoot(gameObject())->BroadcastMessage(linkMessage, Value(*href));
+  if (!linkMessage.empty()) ComponentRoot(sceneObject())->CallOnTree(linkMessage, Value(*href));
 }
 
 void UIRichText::Draw(RenderContext& rc) {
   Build();
-  UINode* n = UINode::Of(gameObject());
+  UINode* n = UINode::Of(sceneObject());
   if (!texture_ || !n || builtScale_ <= 0) return;
   const Rect r = n->LocalRect();
   const float top = r.y + r.height;
@@ -213,10 +213,10 @@ void UIRichText::Register(TypeRegistry& r) {
 // ---- UIButton
 
 void UIButton::OnClick() {
-  if (InDraggedList(gameObject())) return;
+  if (InDraggedList(sceneObject())) return;
   const auto handlers = handlers_;
   for (const auto& h : handlers) h();
-  if (!clickMessage.empty()) ComponentRoot(gameObject())->BroadcastMessage(clickMessage, Value(gameObject()->name()));
+  if (!clickMessage.empty()) ComponentRoot(sceneObject())->CallOnTree(clickMessage, Value(sceneObject()->name()));
 }
 
 void UIButton::Register(TypeRegistry& r) { r.Type<UIButton>().Method("OnClick", &UIButton::OnClick).SafeForDownload(); }
@@ -225,7 +225,7 @@ void UIButton::Register(TypeRegistry& r) { r.Type<UIButton>().Method("OnClick", 
 
 void UIGroup::SetVisible(bool visible) {
   visible_ = visible;
-  GameObject* parent = gameObject() ? gameObject()->parent() : nullptr;
+  SceneObject* parent = sceneObject() ? sceneObject()->parent() : nullptr;
   if (!parent) return;
   for (const auto& m : members)
     for (const auto& ch : parent->children())
@@ -239,8 +239,8 @@ void UIGroup::Register(TypeRegistry& r) {
 // ---- UITextInput
 
 namespace {
-Ref<GameObject>& FocusedField() {
-  static Ref<GameObject> f;
+Ref<SceneObject>& FocusedField() {
+  static Ref<SceneObject> f;
   return f;
 }
 }  // namespace
@@ -274,7 +274,7 @@ void UITextInput::Backspace() {
   Show();
 }
 
-void UITextInput::Focus() { FocusedField().Reset(gameObject()); }
+void UITextInput::Focus() { FocusedField().Reset(sceneObject()); }
 
 void UITextInput::Blur() {
   if (!focused()) return;
@@ -284,22 +284,22 @@ void UITextInput::Blur() {
 
 void UITextInput::Update() {
   if (!focused()) return;
-  if (const UINode* n = UINode::Of(gameObject())) TextEntry::Focus(n->ScreenRect());
+  if (const UINode* n = UINode::Of(sceneObject())) TextEntry::Focus(n->ScreenRect());
   if (!Input::inputString().empty()) Insert(Input::inputString());
   for (int i = Input::erasedCount(); i > 0; --i) Backspace();
 }
 
-bool UITextInput::focused() const { return FocusedField().get() == gameObject(); }
+bool UITextInput::focused() const { return FocusedField().get() == sceneObject(); }
 
 UITextInput* UITextInput::Focused() {
-  GameObject* o = FocusedField().get();
-  return o && o->activeInHierarchy() ? o->GetComponent<UITextInput>() : nullptr;
+  SceneObject* o = FocusedField().get();
+  return o && o->activeInTree() ? o->Get<UITextInput>() : nullptr;
 }
 
-void UITextInput::OnDestroy() { Blur(); }
+void UITextInput::OnRemove() { Blur(); }
 
 void UITextInput::Show() {
-  auto* t = gameObject() ? gameObject()->GetComponent<UIRichText>() : nullptr;
+  auto* t = sceneObject() ? sceneObject()->Get<UIRichText>() : nullptr;
   if (!t) return;
   t->autoHeight = false;
   if (text_.empty()) {
@@ -319,11 +319,11 @@ void UITextInput::Register(TypeRegistry& r) {
 
 // ---- UIList
 
-UINode* UIList::node() const { return UINode::Of(gameObject()); }
+UINode* UIList::node() const { return UINode::Of(sceneObject()); }
 
 void UIList::Prune() {
-  std::erase_if(shown_, [](const Shown& s) { return !s.obj || s.obj->destroyRequested(); });
-  std::erase_if(pool_, [](const Ref<GameObject>& o) { return !o || o->destroyRequested(); });
+  std::erase_if(shown_, [](const Shown& s) { return !s.obj || s.obj->removeRequested(); });
+  std::erase_if(pool_, [](const Ref<SceneObject>& o) { return !o || o->removeRequested(); });
 }
 
 void UIList::SetItemRenderer(ItemRenderer r) {
@@ -376,15 +376,15 @@ void UIList::SetScrollPosition(float pos) {
   Refill();
 }
 
-GameObject* UIList::ItemAt(int index) const {
+SceneObject* UIList::ItemAt(int index) const {
   for (const auto& s : shown_)
-    if (s.index == index && s.obj && !s.obj->destroyRequested()) return s.obj.get();
+    if (s.index == index && s.obj && !s.obj->removeRequested()) return s.obj.get();
   return nullptr;
 }
 
 void UIList::Refill() {
   UINode* n = node();
-  if (!n || !gameObject() || !gameObject()->inWorld()) return;
+  if (!n || !sceneObject() || !sceneObject()->inWorld()) return;
   const float e = ItemExtent();
   const float view = horizontal ? n->width : n->height;
   int first = static_cast<int>(std::floor(scroll_ / e));
@@ -403,7 +403,7 @@ void UIList::Refill() {
     }
   }
   for (int idx = first; idx <= last; ++idx) {
-    GameObject* obj = ItemAt(idx);
+    SceneObject* obj = ItemAt(idx);
     const bool fresh = obj == nullptr;
     if (fresh) {
       if (!pool_.empty()) {
@@ -411,10 +411,10 @@ void UIList::Refill() {
         pool_.pop_back();
         obj->SetActive(true);
       } else {
-        obj = UIPackages::CreateObject(package, itemTemplate, gameObject());
+        obj = UIPackages::CreateObject(package, itemTemplate, sceneObject());
         if (!obj) return;
       }
-      shown_.push_back({idx, Ref<GameObject>(obj)});
+      shown_.push_back({idx, Ref<SceneObject>(obj)});
     }
     if (UINode* in = UINode::Of(obj)) {
       const float at = idx * e - scroll_;
@@ -455,7 +455,7 @@ void UIList::Update() {
   if (shown_.empty() && count_ > 0) Refill();
 }
 
-void UIList::OnDestroy() {
+void UIList::OnRemove() {
   shown_.clear();
   pool_.clear();
 }

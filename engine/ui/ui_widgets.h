@@ -137,11 +137,11 @@ class UITextInput : public Component {
   static void Register(TypeRegistry& r);
 
  protected:
-  void Awake() override { Show(); }
+  void OnCreate() override { Show(); }
   // The focused field takes what the keyboard, an IME or a phone's keyboard typed this frame.
   void Update() override;
-  void OnDisable() override { Blur(); }
-  void OnDestroy() override;
+  void OnDeactivate() override { Blur(); }
+  void OnRemove() override;
 
  private:
   void Show();
@@ -158,7 +158,7 @@ class UIList : public ClipArea {
   bool horizontal = false;
   float gap = 0;  // design units between items
 
-  using ItemRenderer = std::function<void(int index, GameObject* item)>;
+  using ItemRenderer = std::function<void(int index, SceneObject* item)>;
   void SetItemRenderer(ItemRenderer r);
   void SetItemCount(int count);
   int itemCount() const { return count_; }
@@ -170,7 +170,7 @@ class UIList : public ClipArea {
   // Whether the finger moved far enough since its press to be a drag, not a tap.
   bool dragging() const { return dragMoved_; }
   // The shown item of an index; null when it is out of view.
-  GameObject* ItemAt(int index) const;
+  SceneObject* ItemAt(int index) const;
   int builtCount() const { return static_cast<int>(shown_.size()); }
 
   std::optional<Rect> ScreenClipRect() const override;
@@ -179,7 +179,7 @@ class UIList : public ClipArea {
 
  protected:
   void Update() override;
-  void OnDestroy() override;
+  void OnRemove() override;
 
  private:
   float ItemExtent();
@@ -191,12 +191,12 @@ class UIList : public ClipArea {
   float extent_ = -1;  // one item's height (or width), from the template
   struct Shown {
     int index;
-    Ref<GameObject> obj;
+    Ref<SceneObject> obj;
   };
   // Items the game destroys itself simply drop out.
   void Prune();
   std::vector<Shown> shown_;
-  std::vector<Ref<GameObject>> pool_;
+  std::vector<Ref<SceneObject>> pool_;
   bool pressed_ = false, dragMoved_ = false;
   Vec3 pressAt_{}, lastAt_{};
 };

@@ -15,7 +15,7 @@
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/scene/type_builder.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/ui_node.h"
 #include "engine/ui/ui_widgets.h"
 
@@ -40,20 +40,20 @@ float RootScale() {
 
 }  // namespace
 
-WebView* WebView::Create(const Rect& box, GameObject* parent) {
+WebView* WebView::Create(const Rect& box, SceneObject* parent) {
   if (!parent) {
     UIRoot* root = UIRoot::Get();
     if (!root) return nullptr;
-    parent = root->gameObject();
+    parent = root->sceneObject();
   }
-  auto obj = GameObject::CreateDetached("WebView");
-  auto* node = obj->AddComponent<UINode>();
+  auto obj = SceneObject::CreateDetached("WebView");
+  auto* node = obj->Add<UINode>();
   node->x = box.x;
   node->y = box.y;
   node->width = box.width;
   node->height = box.height;
-  obj->AddComponent<BoxCollider>();
-  auto* view = obj->AddComponent<WebView>();
+  obj->Add<BoxCollider>();
+  auto* view = obj->Add<WebView>();
   obj->SetParent(parent, false);
   node->Apply();
   return view;
@@ -65,7 +65,7 @@ const std::string& WebView::pageTitle() const {
 }
 
 void WebView::LoadURL(const std::string& address) {
-  sortingOrder = UIRoot::kSortingOrder;
+  drawOrder = UIRoot::kDrawOrder;
   if (request_) request_->Cancel();
   request_.reset();
   for (auto& [_, r] : images_)
@@ -126,7 +126,7 @@ void WebView::Finish(int status, const std::string& html, const std::string& rea
 }
 
 void WebView::LayoutPage() {
-  UINode* n = UINode::Of(gameObject());
+  UINode* n = UINode::Of(sceneObject());
   if (!layout_ || !layout_->loaded() || !n) return;
   const float s = RootScale();
   if (!dirty_ && s == builtScale_ && n->width == builtWidth_ && n->height == builtHeight_) return;
@@ -148,7 +148,7 @@ void WebView::LayoutPage() {
 float WebView::pageHeight() const { return builtScale_ > 0 && layout_ ? layout_->height() / builtScale_ : 0; }
 
 float WebView::maxScroll() const {
-  UINode* n = UINode::Of(gameObject());
+  UINode* n = UINode::Of(sceneObject());
   return n ? std::max(0.0f, pageHeight() - n->height) : 0;
 }
 
@@ -200,7 +200,7 @@ void WebView::Update() {
 }
 
 void WebView::HandleInput() {
-  UINode* n = UINode::Of(gameObject());
+  UINode* n = UINode::Of(sceneObject());
   if (!n) return;
   const Vec3 mouse = Input::mousePosition();
   const Rect r = n->ScreenRect();
@@ -208,7 +208,7 @@ void WebView::HandleInput() {
   if (Input::GetMouseButtonDown() && r.Contains(mouse.x, mouse.y)) {
     // Only when nothing is over the page at that point.
     BoxCollider* hit = Input::Pick(mouse);
-    if (!hit || hit->gameObject() == gameObject()) {
+    if (!hit || hit->sceneObject() == sceneObject()) {
       pressed_ = true;
       dragMoved_ = false;
       pressAt_ = lastAt_ = mouse;
@@ -238,7 +238,7 @@ void WebView::TapAt(const Vec3& screen) {
 std::vector<WebView::ScreenLink> WebView::Links() {
   std::vector<ScreenLink> out;
   LayoutPage();
-  UINode* n = UINode::Of(gameObject());
+  UINode* n = UINode::Of(sceneObject());
   if (!layout_ || !n || builtScale_ <= 0) return out;
   const Rect clip = n->ScreenRect();
   const Rect lr = n->LocalRect();
@@ -247,9 +247,9 @@ std::vector<WebView::ScreenLink> WebView::Links() {
   for (const HtmlLink& l : layout_->Links()) {
     ScreenLink sl{l.href, l.text, {}};
     for (const Rect& b : l.boxes) {
-      const Vec3 a = v.WorldToScreen(transform().TransformPoint({lr.x + b.x / s, top - (b.y / s - scroll_), 0}));
+      const Vec3 a = v.WorldToScreen(transform().LocalToWorld({lr.x + b.x / s, top - (b.y / s - scroll_), 0}));
       const Vec3 c = v.WorldToScreen(
-          transform().TransformPoint({lr.x + (b.x + b.width) / s, top - ((b.y + b.height) / s - scroll_), 0}));
+          transform().LocalToWorld({lr.x + (b.x + b.width) / s, top - ((b.y + b.height) / s - scroll_), 0}));
       Rect sr{std::min(a.x, c.x), std::min(a.y, c.y), std::fabs(c.x - a.x), std::fabs(c.y - a.y)};
       // Only the part inside the panel can be tapped.
       const float x0 = std::max(sr.x, clip.x), y0 = std::max(sr.y, clip.y);
@@ -264,7 +264,7 @@ std::vector<WebView::ScreenLink> WebView::Links() {
 void WebView::Draw(RenderContext& rc) {
   if (!visible_) return;
   LayoutPage();
-  UINode* n = UINode::Of(gameObject());
+  UINode* n = UINode::Of(sceneObject());
   if (!texture_ || !n || builtScale_ <= 0) return;
   const Rect r = n->LocalRect();
   const float s = builtScale_;

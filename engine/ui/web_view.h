@@ -13,7 +13,7 @@
 namespace engine {
 
 class HttpRequest;
-class GameObject;
+class SceneObject;
 
 // A web page in a panel of the UI: fetched with the HTTP client (http and
 // https) or read from the built-in resources ("builtin:Pages/privacy" reads
@@ -23,7 +23,7 @@ class WebView : public Renderable {
   TS_COMPONENT(WebView)
  public:
   // A web view of this box (design units, top-left from the parent's) under parent, or under the UI root.
-  static WebView* Create(const Rect& box, GameObject* parent = nullptr);
+  static WebView* Create(const Rect& box, SceneObject* parent = nullptr);
 
   // Starts loading; the end (any outcome) calls the loaded handlers with (address, status):
   // the HTTP status, 200 for a built-in page, 0 when nothing came (the view then shows its own error page).

@@ -44,9 +44,9 @@ std::string EditorReadDataSaveFile::LayoutPath(const std::string& fileName) {
 }
 
 std::string EditorReadDataSaveFile::LayoutText() const {
-  std::vector<engine::GameObject*> quans;
+  std::vector<engine::SceneObject*> quans;
   for (int k = 1; k <= needFindCount; ++k) {
-    if (engine::GameObject* q = engine::GameObject::Find("quan" + std::to_string(k))) quans.push_back(q);
+    if (engine::SceneObject* q = engine::SceneObject::FindActive("quan" + std::to_string(k))) quans.push_back(q);
   }
   std::string s;
   auto line = [&s](const std::string& text) { s += text + "\n"; };
@@ -59,15 +59,15 @@ std::string EditorReadDataSaveFile::LayoutText() const {
   line("\"parts1\":");
   line("{");
   for (size_t i = 0; i < quans.size(); ++i) {
-    engine::GameObject* q = quans[i];
+    engine::SceneObject* q = quans[i];
     const auto& children = q->children();
     line("\"" + q->name() + "\":{");
     // No comma after "Pos" when nothing follows, so the text stays JSON.
     line("\"Pos\": " + Triple(q->transform().position()) + (children.empty() ? "" : ","));
     for (size_t c = 0; c < children.size(); ++c) {
-      engine::GameObject* child = children[c].get();
+      engine::SceneObject* child = children[c].get();
       const bool last = c + 1 == children.size();
-      auto* box = child->GetComponent<engine::BoxCollider>();
+      auto* box = child->Get<engine::BoxCollider>();
       line("\"" + child->name() + "\": " + Triple(child->transform().position()) + (box || !last ? "," : ""));
       if (box) line("\"Box_" + child->name() + "\": " + Triple(box->size) + (last ? "" : ","));
     }

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 
 namespace game {
 
@@ -26,7 +26,7 @@ class EditorReadDataSaveFile : public engine::Component {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Start() override { ReadGameData(); }
+  void OnBegin() override { ReadGameData(); }
 };
 
 }  // namespace game

@@ -36,7 +36,7 @@ void EditorReadOrWrite::Register(engine::TypeRegistry& r) {
       .Method("Action", &EditorReadOrWrite::Action);
 }
 
-void EditorReadOrWrite::Start() {
+void EditorReadOrWrite::OnBegin() {
   if (levelName.empty()) {
     Log::Debug("EditorReadOrWrite: the level name is empty, nothing to read or write");
     return;
@@ -46,14 +46,14 @@ void EditorReadOrWrite::Start() {
                "\" (only letters, digits, \"_\" and \"-\" may name a layout file)");
     return;
   }
-  Invoke("Action", 0.5f);
+  CallLater("Action", 0.5f);
 }
 
 void EditorReadOrWrite::Action() {
   if (needReadOrWrite == NeedReadOrWrite::Write) {
-    if (engine::GameObject* exporter = editorReadData.get()) {
+    if (engine::SceneObject* exporter = editorReadData.get()) {
       // The fields go in before activation, which runs the export's start.
-      if (auto* save = exporter->GetComponent<EditorReadDataSaveFile>()) {
+      if (auto* save = exporter->Get<EditorReadDataSaveFile>()) {
         save->dataFileName = levelName;
         save->needFindCount = needFindCount;
       }
@@ -62,9 +62,9 @@ void EditorReadOrWrite::Action() {
     if (createSceneDataControl) createSceneDataControl->SetActive(false);
   } else {
     if (editorReadData) editorReadData->SetActive(false);
-    if (engine::GameObject* builder = createSceneDataControl.get()) {
+    if (engine::SceneObject* builder = createSceneDataControl.get()) {
       builder->SetActive(true);
-      if (auto* c = builder->GetComponent<CreateSceneDataControl>()) c->levelName = levelName;
+      if (auto* c = builder->Get<CreateSceneDataControl>()) c->levelName = levelName;
     }
   }
 }

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 
 namespace game {
 
@@ -16,8 +16,8 @@ enum class NeedReadOrWrite { Read = 0, Write = 1 };
 class EditorReadOrWrite : public engine::Component {
   TS_COMPONENT(EditorReadOrWrite)
  public:
-  engine::Ref<engine::GameObject> editorReadData;
-  engine::Ref<engine::GameObject> createSceneDataControl;
+  engine::Ref<engine::SceneObject> editorReadData;
+  engine::Ref<engine::SceneObject> createSceneDataControl;
   std::string levelName;
   int needFindCount = 1;
   NeedReadOrWrite needReadOrWrite = NeedReadOrWrite::Read;
@@ -27,7 +27,7 @@ class EditorReadOrWrite : public engine::Component {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Start() override;
+  void OnBegin() override;
 };
 
 // Level and file names become file names: letters, digits, "_" and "-" only.

@@ -10,7 +10,7 @@ void AndroidAppConfig::Register(engine::TypeRegistry& r) {
   r.Type<AndroidAppConfig>().Field("appConfigItemTemplate", &AndroidAppConfig::appConfigItemTemplate);
 }
 
-void AndroidAppConfig::Start() {
+void AndroidAppConfig::OnBegin() {
   if (GlobalVariable_Android::appChannel == GlobalVariable_Android::AppChannel::Huawei)
     GlobalVariable::osLanguage = GlobalVariable::OSLanguage::SimplifiedChinese;
   SpawnOnce("AndroidAppConfigDataItem");

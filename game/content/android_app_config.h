@@ -12,7 +12,7 @@ class AndroidAppConfig : public OncePerRunSpawner<AndroidAppConfig> {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Start() override;
+  void OnBegin() override;
 };
 
 }  // namespace game

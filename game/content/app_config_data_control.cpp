@@ -1,6 +1,6 @@
 #include "game/content/app_config_data_control.h"
 
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 #include "game/content/load_app_config.h"
 
@@ -10,9 +10,9 @@ void AppConfigDataControl::Register(engine::TypeRegistry& r) {
   r.Type<AppConfigDataControl>().Field("appConfigItemTemplate", &AppConfigDataControl::appConfigItemTemplate);
 }
 
-void AppConfigDataControl::Start() {
-  if (engine::GameObject* made = SpawnOnce("AppConfigDataItem")) {
-    if (auto* config = made->GetComponent<LoadAppConfig>()) config->WebDataInit();
+void AppConfigDataControl::OnBegin() {
+  if (engine::SceneObject* made = SpawnOnce("AppConfigDataItem")) {
+    if (auto* config = made->Get<LoadAppConfig>()) config->WebDataInit();
   }
 }
 

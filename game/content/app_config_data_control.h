@@ -11,7 +11,7 @@ class AppConfigDataControl : public OncePerRunSpawner<AppConfigDataControl> {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Start() override;
+  void OnBegin() override;
 };
 
 }  // namespace game

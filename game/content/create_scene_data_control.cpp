@@ -86,7 +86,7 @@ std::optional<std::string> CreateSceneDataControl::InitScene() {
     if (found == parts.end() || !found->second->is_object())
       return fail("no object \"" + d + "\" in \"parts1\"");
     const OrderedJson* entry = found->second;
-    engine::GameObject* quan = nullptr;
+    engine::SceneObject* quan = nullptr;
     for (auto m = entry->begin(); m != entry->end(); ++m) {
       const std::string& key = m.key();
       if (key == "Pos") {
@@ -108,36 +108,36 @@ std::optional<std::string> CreateSceneDataControl::InitScene() {
   return std::nullopt;
 }
 
-engine::GameObject* CreateSceneDataControl::CreateQuanObject(const engine::Vec3& pos, const std::string& obj_name,
-                                                             engine::GameObject* parentObject) {
+engine::SceneObject* CreateSceneDataControl::CreateQuanObject(const engine::Vec3& pos, const std::string& obj_name,
+                                                             engine::SceneObject* parentObject) {
   if (!quan_Template) {
     Log::Error("CreateQuanObject: no quan_Template");
     return nullptr;
   }
-  engine::GameObject* clone = engine::Instantiate(quan_Template, pos, transform().eulerAngles());
+  engine::SceneObject* clone = engine::Clone(quan_Template, pos, transform().rotation());
   if (!clone) return nullptr;
   clone->SetName(obj_name);
   if (parentObject) clone->SetParent(parentObject, true);
   return clone;
 }
 
-void CreateSceneDataControl::CreateQuanChildObject(const std::string& obj_name, engine::GameObject* quanObject,
+void CreateSceneDataControl::CreateQuanChildObject(const std::string& obj_name, engine::SceneObject* quanObject,
                                                    const engine::Vec3& pos, int idx, int groupId,
                                                    const engine::Vec3& colliderBoxSize) {
-  engine::GameObject* mark = quanObject->GetChild(idx);
+  engine::SceneObject* mark = quanObject->GetChild(idx);
   if (!mark) {
     Log::Error("CreateQuanChildObject: \"" + quanObject->name() + "\" has no child " + std::to_string(idx));
     return;
   }
   mark->SetName(obj_name);
   mark->transform().SetPosition(pos);
-  if (auto* button = mark->GetComponent<BicButtonForNet>()) button->group = groupId;
+  if (auto* button = mark->Get<BicButtonForNet>()) button->group = groupId;
   const engine::World* world = engine::World::Current();
   if (world && IsAuthoringScene(world->currentScene())) GameUtility::changeAtlasSpriteAlphaColor(mark, 255);
   // The tap area never goes below a small finger's reach; the ring circles the
   // difference's own box, so a small difference gets a small ring.
-  if (auto* box = mark->GetComponent<engine::BoxCollider>()) box->size = play::TapAreaFor(colliderBoxSize);
-  if (auto* ring = mark->GetComponent<engine::AtlasSprite>()) ring->size = play::RingSizeFor(colliderBoxSize);
+  if (auto* box = mark->Get<engine::BoxCollider>()) box->size = play::TapAreaFor(colliderBoxSize);
+  if (auto* ring = mark->Get<engine::AtlasSprite>()) ring->size = play::RingSizeFor(colliderBoxSize);
 }
 
 }  // namespace game

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "game/content/json_text.h"
 
@@ -17,7 +17,7 @@ class CreateSceneDataControl : public engine::Component {
   TS_COMPONENT(CreateSceneDataControl)
  public:
   engine::TemplateRef quan_Template;
-  engine::Ref<engine::GameObject> middleCenter;
+  engine::Ref<engine::SceneObject> middleCenter;
   std::string levelName;
   std::string configData;
   std::vector<std::string> groupItem;
@@ -27,9 +27,9 @@ class CreateSceneDataControl : public engine::Component {
   // the fault stay in the scene.
   std::optional<std::string> InitSceneFromNetData(const std::string& level_Data);
   std::optional<std::string> InitScene();
-  engine::GameObject* CreateQuanObject(const engine::Vec3& pos, const std::string& obj_name,
-                                       engine::GameObject* parentObject);
-  void CreateQuanChildObject(const std::string& obj_name, engine::GameObject* quanObject, const engine::Vec3& pos,
+  engine::SceneObject* CreateQuanObject(const engine::Vec3& pos, const std::string& obj_name,
+                                       engine::SceneObject* parentObject);
+  void CreateQuanChildObject(const std::string& obj_name, engine::SceneObject* quanObject, const engine::Vec3& pos,
                              int idx, int groupId, const engine::Vec3& colliderBoxSize);
   // The authoring scenes read nothing back.
   void InitSceneFromEditor() {}

@@ -20,7 +20,7 @@ constexpr const char* kLoadingEnd = "... is loading end ...";
 // an integer "Ver"; when it is not, the log says what failed, since nothing
 // else will (the map simply shows no levels).
 std::string CheckedBuiltIn(const std::string& path, const char* what) {
-  std::optional<std::string> text = engine::Resources::LoadText(path);
+  std::optional<std::string> text = engine::Resources::ReadText(path);
   std::string fault;
   if (!text) {
     fault = "is missing";
@@ -76,7 +76,7 @@ engine::Routine LoadAppConfig::LoadAppConfigData() {
     isLoading = false;
     Log::Debug("configData_version == iVersion_net_config (" + std::to_string(configData_version) + ")");
     Log::Debug(kLoadingEnd);
-    levelsInitData = engine::Resources::LoadText("levelsInitData_" + std::to_string(configData_version)).value_or("");
+    levelsInitData = engine::Resources::ReadText("levelsInitData_" + std::to_string(configData_version)).value_or("");
   } else {
     Log::Debug("iVersion_net_config (" + std::to_string(v) + ") > haveDown_levelData_ver (" + std::to_string(s) +
                ") Download Init Level Data...");

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/routine.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/routine.h"
 
 namespace game {
@@ -27,7 +27,7 @@ class LoadAppConfigs : public engine::Component {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Start() override { WebDataInit(); }
+  void OnBegin() override { WebDataInit(); }
 };
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 
 namespace game {
 
@@ -11,21 +11,21 @@ class OncePerRunSpawner : public engine::Component {
  public:
   engine::TemplateRef appConfigItemTemplate;
   static inline bool IsHaveappConfigItem = false;
-  engine::Ref<engine::GameObject> clone;
+  engine::Ref<engine::SceneObject> clone;
 
  protected:
   // The new object, or none when one was made already this run.
-  engine::GameObject* SpawnOnce(const char* name) {
-    engine::GameObject* made = nullptr;
+  engine::SceneObject* SpawnOnce(const char* name) {
+    engine::SceneObject* made = nullptr;
     if (!IsHaveappConfigItem) {
-      clone = engine::Instantiate(appConfigItemTemplate, transform().position(), transform().eulerAngles());
+      clone = engine::Clone(appConfigItemTemplate, transform().position(), transform().rotation());
       if (clone) {
         clone->SetName(name);
         IsHaveappConfigItem = true;
         made = clone.get();
       }
     }
-    if (clone) engine::GameObject::DontDestroyOnLoad(clone.get());
+    if (clone) engine::SceneObject::KeepAcrossScenes(clone.get());
     return made;
   }
 };

@@ -71,7 +71,7 @@ void SceneLoadNetDataControl::Register(engine::TypeRegistry& r) {
       .Method("LoadingProcess", &SceneLoadNetDataControl::LoadingProcess);
 }
 
-void SceneLoadNetDataControl::Start() {
+void SceneLoadNetDataControl::OnBegin() {
   if (netLoadingObjects) netLoadingObjects->SetActive(true);
   levelName = GlobalVariable::current_levelName;
   centerPostion = centerTS ? centerTS->transform().position() : transform().position();
@@ -87,7 +87,7 @@ void SceneLoadNetDataControl::Start() {
 }
 
 void SceneLoadNetDataControl::ReadLevelDetailData() {
-  auto* config = engine::GameObject::FindObjectOfType<LoadAppConfig>();
+  auto* config = engine::SceneObject::FindInScene<LoadAppConfig>();
   if (!config) return;
   const std::string list = config->GetInitLevelData();
   if (list.empty()) return;
@@ -202,7 +202,7 @@ void SceneLoadNetDataControl::ShowNetworkFailed() {
   (void)engine::ShowMessageBox(GameUtility::LocalizedString("NetWorkFailed"), "", {ok}, false,
                          [ok](const std::string& pressed) {
                            if (pressed != ok) return;
-                           if (auto* gameControl = engine::GameObject::FindObjectOfType<LevelNet1_GameControl>()) {
+                           if (auto* gameControl = engine::SceneObject::FindInScene<LevelNet1_GameControl>()) {
                              Log::Debug("gameControl.ClickBackToMap()");
                              gameControl->ClickBackToMap();
                            }
@@ -279,7 +279,7 @@ std::optional<std::string> SceneLoadNetDataControl::CreateScenesObjects(const st
   if (!bundle) Log::Debug("CreateScenesObjects: no bundle");
   // The layout's positions are those of the pair's design pose; the pair takes
   // the screen's fit again once everything is in it.
-  auto* pair = engine::GameObject::FindObjectOfType<PicturePairFit>();
+  auto* pair = engine::SceneObject::FindInScene<PicturePairFit>();
   if (pair) pair->ResetToDesign();
   struct Refit {
     PicturePairFit* pair;
@@ -288,16 +288,16 @@ std::optional<std::string> SceneLoadNetDataControl::CreateScenesObjects(const st
     }
   } refit{pair};
   if (engine::TemplateRef pics = LoadAsset_Template(levelName + "/Net_Pics.template.json", bundle)) {
-    engine::GameObject* clone = engine::Instantiate(pics, centerPostion, transform().eulerAngles());
+    engine::SceneObject* clone = engine::Clone(pics, centerPostion, transform().rotation());
     if (clone) {
       clone->SetName("Net_Pics");
       if (pair) {
-        clone->SetParent(pair->gameObject(), true);
-        FramePictures(*clone, *pair->gameObject());
+        clone->SetParent(pair->sceneObject(), true);
+        FramePictures(*clone, *pair->sceneObject());
       }
       for (int i = 0; i < 2; ++i) {
-        engine::GameObject* picture = clone->GetChild(i);
-        auto* handler = picture ? picture->GetComponent<ErrorControlForNet>() : nullptr;
+        engine::SceneObject* picture = clone->GetChild(i);
+        auto* handler = picture ? picture->Get<ErrorControlForNet>() : nullptr;
         if (handler) handler->camera = camera;
       }
     } else {
@@ -309,13 +309,13 @@ std::optional<std::string> SceneLoadNetDataControl::CreateScenesObjects(const st
 
   const std::string layout = LoadAsset_Text("CreateNetDataConfigs/" + levelName + ".json", bundle);
   Log::Debug(layout);
-  auto* builder = engine::GameObject::FindObjectOfType<CreateSceneDataControl>();
+  auto* builder = engine::SceneObject::FindInScene<CreateSceneDataControl>();
   if (builder) {
     if (auto error = builder->InitSceneFromNetData(layout)) return error;
   } else {
     Log::Debug("Can not Find CreateSceneDataControl");
   }
-  auto* gameControl = engine::GameObject::FindObjectOfType<LevelNet1_GameControl>();
+  auto* gameControl = engine::SceneObject::FindInScene<LevelNet1_GameControl>();
   if (!gameControl) {
     Log::Debug("Can not Find LevelNet1_GameControl");
     return std::nullopt;
@@ -336,16 +336,16 @@ std::optional<std::string> SceneLoadNetDataControl::CreateScenesObjects(const st
     return error;
   }
   // One walk of the scene instead of a search per mark.
-  std::unordered_map<std::string, engine::GameObject*> byName;
+  std::unordered_map<std::string, engine::SceneObject*> byName;
   for (int i = 1; i <= *n; ++i) byName.emplace("quan" + std::to_string(i) + "R", nullptr);
   if (auto* world = engine::World::Current()) {
-    world->ForEachActiveObject([&byName](engine::GameObject& o) {
+    world->ForEachActiveObject([&byName](engine::SceneObject& o) {
       auto it = byName.find(o.name());
       if (it != byName.end() && !it->second) it->second = &o;
       return true;
     });
   }
-  std::vector<engine::Ref<engine::GameObject>> quanRight(static_cast<size_t>(*n));
+  std::vector<engine::Ref<engine::SceneObject>> quanRight(static_cast<size_t>(*n));
   for (int i = 1; i <= *n; ++i)
     quanRight[static_cast<size_t>(i - 1)] = byName["quan" + std::to_string(i) + "R"];
   if (*n != 0) gameControl->quanRight = quanRight;
@@ -355,16 +355,16 @@ std::optional<std::string> SceneLoadNetDataControl::CreateScenesObjects(const st
   return std::nullopt;
 }
 
-void SceneLoadNetDataControl::FramePictures(engine::GameObject& pics, engine::GameObject& pair) {
+void SceneLoadNetDataControl::FramePictures(engine::SceneObject& pics, engine::SceneObject& pair) {
   // The same cream frame as the built-in levels, round whatever size the bundle's pictures have.
   for (int i = 0; i < 2; ++i) {
-    engine::GameObject* picture = pics.GetChild(i);
-    engine::GameObject* frame = pair.FindChild(i == 0 ? "FrameL" : "FrameR");
-    auto* sprite = picture ? picture->GetComponent<engine::AtlasSprite>() : nullptr;
-    auto* frameSprite = frame ? frame->GetComponent<engine::AtlasSprite>() : nullptr;
+    engine::SceneObject* picture = pics.GetChild(i);
+    engine::SceneObject* frame = pair.FindChild(i == 0 ? "FrameL" : "FrameR");
+    auto* sprite = picture ? picture->Get<engine::AtlasSprite>() : nullptr;
+    auto* frameSprite = frame ? frame->Get<engine::AtlasSprite>() : nullptr;
     if (!sprite || !frameSprite) continue;
     const engine::Rect r = sprite->LocalRect();
-    const engine::Vec3 scale = picture->transform().lossyScale();
+    const engine::Vec3 scale = picture->transform().worldScale();
     engine::Vec3 at = picture->transform().position();
     at.x += (r.x + r.width / 2) * scale.x;
     at.y += (r.y + r.height / 2) * scale.y;
@@ -390,7 +390,7 @@ engine::TemplateRef SceneLoadNetDataControl::LoadAsset_Template(const std::strin
     return nullptr;
   }
   engine::TemplateRef t = *loaded;
-  for (const auto* sprite : t->root->GetComponentsInChildren<engine::AtlasSprite>(true)) {
+  for (const auto* sprite : t->root->GetAllInChildren<engine::AtlasSprite>(true)) {
     if (!sprite->texture.empty() && !sprite->textureRef()) {
       Log::Error("template \"" + name + "\" of bundle " + bundle->Label() + ": picture \"" + sprite->texture +
                  "\" cannot be used");

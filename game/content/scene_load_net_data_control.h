@@ -8,7 +8,7 @@
 #include "engine/render/atlas_sprite.h"
 #include "engine/render/camera.h"
 #include "engine/render/text_mesh.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/template.h"
 
@@ -20,12 +20,12 @@ namespace game {
 class SceneLoadNetDataControl : public engine::Component {
   TS_COMPONENT(SceneLoadNetDataControl)
  public:
-  engine::Ref<engine::GameObject> centerTS;
+  engine::Ref<engine::SceneObject> centerTS;
   float currentDownloadProgress = 0;
   std::string levelName;
   std::string downloadDataUrl;
   engine::Ref<engine::Camera> camera;
-  engine::Ref<engine::GameObject> netLoadingObjects;
+  engine::Ref<engine::SceneObject> netLoadingObjects;
   engine::Ref<engine::AtlasClippedSprite> loadingBlock;
   engine::Ref<engine::TextMesh> loadingProgressText;
   engine::Vec3 centerPostion{};
@@ -48,10 +48,10 @@ class SceneLoadNetDataControl : public engine::Component {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Start() override;
+  void OnBegin() override;
 
  private:
-  void FramePictures(engine::GameObject& pics, engine::GameObject& pair);
+  void FramePictures(engine::SceneObject& pics, engine::SceneObject& pair);
   // The three steps of DownloadAndCache1: the copy shipped in the app (loaded:
   // a bundle was there, built or refused), the network probe, the dialog when
   // neither the cache nor the network can help.

@@ -32,7 +32,7 @@ std::string TestNetDownding::TestAddress() {
          s.GetString("store.appId") + "&levelName=levela_7&ver=1";
 }
 
-void TestNetDownding::Start() {
+void TestNetDownding::OnBegin() {
   if (netLoadingObjects) netLoadingObjects->SetActive(true);
   StartRoutine(DownloadAndCache());
 }

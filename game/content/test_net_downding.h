@@ -4,7 +4,7 @@
 
 #include "engine/render/atlas_sprite.h"
 #include "engine/render/text_mesh.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/routine.h"
 
 namespace game {
@@ -15,7 +15,7 @@ class TestNetDownding : public engine::Component {
   TS_COMPONENT(TestNetDownding)
  public:
   float currentDownloadProgress = 0;
-  engine::Ref<engine::GameObject> netLoadingObjects;
+  engine::Ref<engine::SceneObject> netLoadingObjects;
   engine::Ref<engine::AtlasClippedSprite> loadingBlock;
   engine::Ref<engine::TextMesh> loadingProgressText;
 
@@ -26,7 +26,7 @@ class TestNetDownding : public engine::Component {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Start() override;
+  void OnBegin() override;
 };
 
 }  // namespace game

@@ -25,7 +25,7 @@ void GameEnvironment::Reset() { Slot().reset(); }
 GameEnvironment::GameEnvironment() : switcher_(&engine::SceneSwitcher::Get()), configName_("Config") {
   // The switch configuration is a built-in resource; without it the fade
   // transition of GoToSceneName still works from its fixed path.
-  auto text = engine::Resources::LoadText("Config");
+  auto text = engine::Resources::ReadText("Config");
   auto j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
   if (j.is_object()) {
     if (j.contains("name") && j["name"].is_string()) configName_ = j["name"].get<std::string>();

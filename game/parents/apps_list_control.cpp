@@ -13,7 +13,7 @@
 #include "engine/core/settings.h"
 #include "engine/net/http_client.h"
 #include "engine/platform/platform.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 #include "engine/ui/ui_node.h"
 #include "engine/ui/ui_package.h"
@@ -70,7 +70,7 @@ std::string AppsList_Control::StreamingBundleAddress(const std::string& file) {
   return local;
 }
 
-void AppsList_Control::Start() { StartRoutine(LoadNetData()); }
+void AppsList_Control::OnBegin() { StartRoutine(LoadNetData()); }
 
 engine::Routine AppsList_Control::LoadNetData() {
   auto request = engine::HttpClient::Get().Get(DescriptorAddress());
@@ -155,15 +155,15 @@ void AppsList_Control::BundleReady() {
 
 void AppsList_Control::Init_Data() {
   if (!engine::UIPackages::AddPackage(packageName, std::make_shared<engine::BundleAssetSource>(bundle)).ok()) return;
-  engine::GameObject* main = engine::UIPackages::CreateObject(packageName, "Main");
+  engine::SceneObject* main = engine::UIPackages::CreateObject(packageName, "Main");
   if (!main) return;
-  _mainView = engine::Ref<engine::GameObject>(main);
+  _mainView = engine::Ref<engine::SceneObject>(main);
   if (auto* root = engine::UIRoot::Find()) {
     if (auto* n = engine::UINode::Of(main)) {
       n->SetSize(root->size().x, root->size().y);
-      if (n->relations().empty()) {
-        n->AddRelation({true, engine::UIRelationKind::Width});
-        n->AddRelation({true, engine::UIRelationKind::Height});
+      if (n->anchors().empty()) {
+        n->AddAnchor({true, engine::UIRelationKind::Width});
+        n->AddAnchor({true, engine::UIRelationKind::Height});
       }
     }
   }
@@ -187,17 +187,17 @@ void AppsList_Control::Init_Data() {
 }
 
 void AppsList_Control::UI_DataInit() {
-  engine::GameObject* main = _mainView.get();
+  engine::SceneObject* main = _mainView.get();
   if (!main) return;
-  if (engine::GameObject* title = main->FindChild("title")) {
-    GameUtility_UI::Loader_SetLanguage(title->GetComponent<engine::UIImage>(), packageName);
+  if (engine::SceneObject* title = main->FindChild("title")) {
+    GameUtility_UI::Loader_SetLanguage(title->Get<engine::UIImage>(), packageName);
     title->SetActive(false);
   }
-  if (engine::GameObject* l = main->FindChild("apps_list")) {
-    if (auto* list = l->GetComponent<engine::UIList>()) {
+  if (engine::SceneObject* l = main->FindChild("apps_list")) {
+    if (auto* list = l->Get<engine::UIList>()) {
       _list = engine::Ref<engine::UIList>(list);
       engine::Ref<AppsList_Control> self(this);
-      list->SetItemRenderer([self](int index, engine::GameObject* obj) {
+      list->SetItemRenderer([self](int index, engine::SceneObject* obj) {
         if (auto* c = self.get()) c->RenderListItem(index, obj);
       });
       list->SetItemCount(static_cast<int>(appIds.size()));
@@ -209,10 +209,10 @@ void AppsList_Control::UI_DataInit() {
   });
 }
 
-void AppsList_Control::RenderListItem(int index, engine::GameObject* obj) {
+void AppsList_Control::RenderListItem(int index, engine::SceneObject* obj) {
   if (!obj || index < 0 || index >= static_cast<int>(appIds.size())) return;
   if (auto* n = engine::UINode::Of(obj)) n->SetPivot(0.5f, 0.5f);
-  if (auto* item = obj->GetComponent<AppsList_Item>()) item->InitData(appIds[index], packageName, this);
+  if (auto* item = obj->Get<AppsList_Item>()) item->InitData(appIds[index], packageName, this);
 }
 
 void AppsList_Control::AppItem_Click(const std::string& appId, const std::string& hwID) {
@@ -225,7 +225,7 @@ void AppsList_Control::AppItem_Click(const std::string& appId, const std::string
 }
 
 void AppsList_Control::GoToHome() {
-  if (engine::GameObject* main = _mainView.get()) engine::UIPackages::Dispose(main);
+  if (engine::SceneObject* main = _mainView.get()) engine::UIPackages::Dispose(main);
   _mainView = nullptr;
   engine::UIPackages::RemoveAllPackages();
   GameUtility::GoToSceneName_NotAddSuffix("Home");

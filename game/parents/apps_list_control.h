@@ -11,7 +11,7 @@
 
 namespace engine {
 class Bundle;
-class GameObject;
+class SceneObject;
 class UIList;
 }  // namespace engine
 
@@ -24,7 +24,7 @@ class AppsList_Control : public engine::Component {
  public:
   std::string packageName = "AppsList";
   std::string appsList_Data;
-  engine::Ref<engine::GameObject> _mainView;
+  engine::Ref<engine::SceneObject> _mainView;
   std::vector<std::string> appIds;
   engine::Ref<engine::UIList> _list;
   std::string ab_name, crc, web, version;
@@ -35,7 +35,7 @@ class AppsList_Control : public engine::Component {
   void AppItem_Click(const std::string& appId, const std::string& hwID);
   void Init_Data();
   void UI_DataInit();
-  void RenderListItem(int index, engine::GameObject* obj);
+  void RenderListItem(int index, engine::SceneObject* obj);
   void GoToHome();
 
   // The descriptor's address on the more-apps server.
@@ -46,7 +46,7 @@ class AppsList_Control : public engine::Component {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Start() override;
+  void OnBegin() override;
 
  private:
   engine::Routine LoadNetData();

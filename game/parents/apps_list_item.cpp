@@ -2,7 +2,7 @@
 
 #include "engine/core/json_read.h"
 #include "engine/core/log.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 #include "engine/ui/ui_widgets.h"
 #include "game/content/json_text.h"
@@ -16,9 +16,9 @@ namespace game {
 namespace {
 
 template <class T>
-engine::Ref<T> ChildComponent(engine::GameObject* root, const char* name) {
-  engine::GameObject* o = root ? root->FindChild(name) : nullptr;
-  return engine::Ref<T>(o ? o->GetComponent<T>() : nullptr);
+engine::Ref<T> ChildComponent(engine::SceneObject* root, const char* name) {
+  engine::SceneObject* o = root ? root->FindChild(name) : nullptr;
+  return engine::Ref<T>(o ? o->Get<T>() : nullptr);
 }
 
 std::string Member(const OrderedJson& app, const std::string& key) {
@@ -32,9 +32,9 @@ void AppsList_Item::Register(engine::TypeRegistry& r) {
 }
 
 void AppsList_Item::OnConstruct() {
-  _pic = ChildComponent<engine::UIImage>(gameObject(), "appIcon");
-  _appTitle = ChildComponent<engine::UIRichText>(gameObject(), "appTitle");
-  _appDesc = ChildComponent<engine::UIRichText>(gameObject(), "appDesc");
+  _pic = ChildComponent<engine::UIImage>(sceneObject(), "appIcon");
+  _appTitle = ChildComponent<engine::UIRichText>(sceneObject(), "appTitle");
+  _appDesc = ChildComponent<engine::UIRichText>(sceneObject(), "appDesc");
 }
 
 void AppsList_Item::InitData(const std::string& keyId, const std::string& package, AppsList_Control* gameContrl) {
@@ -59,10 +59,10 @@ void AppsList_Item::InitData(const std::string& keyId, const std::string& packag
   if (auto* t = _appTitle.get()) t->SetText(title);
   if (auto* d = _appDesc.get()) d->SetText(desc);
   if (clickAdded_) return;  // a pooled item is filled again for each index it shows
-  auto* button = gameObject()->GetComponent<engine::UIButton>();
+  auto* button = sceneObject()->Get<engine::UIButton>();
   if (!button) {
-    engine::GameObject* hit = gameObject()->FindChild("hit");
-    button = hit ? hit->GetComponent<engine::UIButton>() : nullptr;
+    engine::SceneObject* hit = sceneObject()->FindChild("hit");
+    button = hit ? hit->Get<engine::UIButton>() : nullptr;
   }
   if (!button) return;
   clickAdded_ = true;
@@ -75,7 +75,7 @@ void AppsList_Item::InitData(const std::string& keyId, const std::string& packag
 void AppsList_Item::OnClick() {
   GameUtility_UI::PlayButtonSound("btnClick");
   engine::Ref<AppsList_Item> self(this);
-  PressAnimation(gameObject(), 0.98f, [self] {
+  PressAnimation(sceneObject(), 0.98f, [self] {
     AppsList_Item* i = self.get();
     if (!i) return;
     if (auto* c = i->_gameContrl.get()) c->AppItem_Click(i->_appId, i->hwID);

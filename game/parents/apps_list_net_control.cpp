@@ -6,7 +6,7 @@
 #include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 #include "engine/ui/ui_node.h"
 #include "engine/ui/ui_package.h"
@@ -33,9 +33,9 @@ void AppsList_NetControl::Register(engine::TypeRegistry& r) {
       .Method("GoToHome", &AppsList_NetControl::GoToHome);
 }
 
-void AppsList_NetControl::Start() {
+void AppsList_NetControl::OnBegin() {
   appIds.clear();
-  if (auto text = engine::Resources::LoadText(configDataName)) {
+  if (auto text = engine::Resources::ReadText(configDataName)) {
     const OrderedJson j = engine::ReadJson<OrderedJson>(*text, configDataName);
     if (j.is_object() && j.contains("Apps") && j["Apps"].is_object())
       for (auto it = j["Apps"].begin(); it != j["Apps"].end() && appIds.size() < kMaxApps; ++it)
@@ -56,8 +56,8 @@ engine::Routine AppsList_NetControl::LoadUIPackage() {
     co_return;
   }
   if (engine::UIPackages::AddPackage(packageName, std::make_shared<engine::BundleAssetSource>(bundle)).ok()) {
-    if (engine::GameObject* main = engine::UIPackages::CreateObject(packageName, "Main")) {
-      _mainView = engine::Ref<engine::GameObject>(main);
+    if (engine::SceneObject* main = engine::UIPackages::CreateObject(packageName, "Main")) {
+      _mainView = engine::Ref<engine::SceneObject>(main);
       if (auto* root = engine::UIRoot::Find())
         if (auto* n = engine::UINode::Of(main)) n->SetSize(root->size().x, root->size().y);
       engine::UIPackages::RegisterItemClass<AppsList_Item>(packageName, "AppsList_Item");
@@ -69,22 +69,22 @@ engine::Routine AppsList_NetControl::LoadUIPackage() {
 }
 
 void AppsList_NetControl::UI_DataInit() {
-  engine::GameObject* main = _mainView.get();
+  engine::SceneObject* main = _mainView.get();
   if (!main) return;
-  if (engine::GameObject* title = main->FindChild("title"))
-    GameUtility_UI::Loader_SetLanguage(title->GetComponent<engine::UIImage>(), packageName);
-  if (engine::GameObject* l = main->FindChild("apps_list")) {
-    if (auto* list = l->GetComponent<engine::UIList>()) {
+  if (engine::SceneObject* title = main->FindChild("title"))
+    GameUtility_UI::Loader_SetLanguage(title->Get<engine::UIImage>(), packageName);
+  if (engine::SceneObject* l = main->FindChild("apps_list")) {
+    if (auto* list = l->Get<engine::UIList>()) {
       _list = engine::Ref<engine::UIList>(list);
-      list->SetItemRenderer([](int, engine::GameObject* obj) {
+      list->SetItemRenderer([](int, engine::SceneObject* obj) {
         if (!obj) return;
         if (auto* n = engine::UINode::Of(obj)) n->SetPivot(0.5f, 0.5f);
-        engine::GameObject* hit = obj->FindChild("hit");
-        auto* b = hit ? hit->GetComponent<engine::UIButton>() : nullptr;
+        engine::SceneObject* hit = obj->FindChild("hit");
+        auto* b = hit ? hit->Get<engine::UIButton>() : nullptr;
         if (!b) return;
         // Pooled items come back for other indices: one handler each.
         b->RemoveClickHandlers();
-        engine::Ref<engine::GameObject> target(obj);
+        engine::Ref<engine::SceneObject> target(obj);
         b->AddClickHandler([target] {
           GameUtility_UI::PlayButtonSound("btnClick");
           PressAnimation(target.get(), 0.9f, nullptr);
@@ -100,7 +100,7 @@ void AppsList_NetControl::UI_DataInit() {
 }
 
 void AppsList_NetControl::GoToHome() {
-  if (engine::GameObject* main = _mainView.get()) engine::UIPackages::Dispose(main);
+  if (engine::SceneObject* main = _mainView.get()) engine::UIPackages::Dispose(main);
   _mainView = nullptr;
   engine::UIPackages::RemoveAllPackages();
   GameUtility::GoToSceneName("Home");

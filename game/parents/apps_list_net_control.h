@@ -11,7 +11,7 @@
 
 namespace engine {
 class Bundle;
-class GameObject;
+class SceneObject;
 class UIList;
 }  // namespace engine
 
@@ -24,7 +24,7 @@ class AppsList_NetControl : public engine::Component {
  public:
   std::string packageName = "AppsList";
   std::string configDataName;
-  engine::Ref<engine::GameObject> _mainView;
+  engine::Ref<engine::SceneObject> _mainView;
   std::vector<std::string> appIds;
   engine::Ref<engine::UIList> _list;
   std::shared_ptr<engine::Bundle> bundle;
@@ -36,7 +36,7 @@ class AppsList_NetControl : public engine::Component {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Start() override;
+  void OnBegin() override;
 
  private:
   engine::Routine LoadUIPackage();

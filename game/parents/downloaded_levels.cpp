@@ -7,7 +7,7 @@
 #include "engine/bundle/bundle_cache.h"
 #include "engine/core/json_read.h"
 #include "engine/core/log.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 #include "game/content/json_text.h"
 #include "game/content/load_app_config.h"
@@ -66,7 +66,7 @@ std::array<GroupUsage, 3> DownloadedLevels::Read(const std::string& levelList) {
 }
 
 std::string DownloadedLevels::CurrentLevelList() {
-  if (auto* config = engine::GameObject::FindObjectOfType<LoadAppConfig>()) return config->GetInitLevelData();
+  if (auto* config = engine::SceneObject::FindInScene<LoadAppConfig>()) return config->GetInitLevelData();
   engine::Log::Debug("DownloadedLevels: no configuration object, so no level list");
   return {};
 }

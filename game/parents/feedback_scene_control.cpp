@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/platform/platform.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/type_builder.h"
 #include "engine/ui/ui_panel.h"
@@ -19,10 +19,10 @@ void Feedback_SceneControl::Register(engine::TypeRegistry& r) {
       .Method("GoToHome", &Feedback_SceneControl::GoToHome);
 }
 
-void Feedback_SceneControl::Awake() { PrepareScenePanel(); }
+void Feedback_SceneControl::OnCreate() { PrepareScenePanel(); }
 
-void Feedback_SceneControl::Start() {
-  engine::GameObject* root = ScenePanelRoot();
+void Feedback_SceneControl::OnBegin() {
+  engine::SceneObject* root = ScenePanelRoot();
   if (!root) return;
   const std::string address = engine::Settings::Get().GetString("feedback.contactAddress");
   SetPanelText(root, "address", address);

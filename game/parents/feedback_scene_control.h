@@ -16,8 +16,8 @@ class Feedback_SceneControl : public engine::Component {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Awake() override;
-  void Start() override;
+  void OnCreate() override;
+  void OnBegin() override;
 };
 
 }  // namespace game

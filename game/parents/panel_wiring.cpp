@@ -1,7 +1,7 @@
 #include "game/parents/panel_wiring.h"
 
 #include "engine/core/log.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/type_builder.h"
 #include "engine/ui/ui_panel.h"
@@ -13,12 +13,12 @@
 namespace game {
 
 void PrepareScenePanel() {
-  if (auto* panel = engine::GameObject::FindObjectOfType<engine::UIPanel>())
+  if (auto* panel = engine::SceneObject::FindInScene<engine::UIPanel>())
     panel->componentSuffix = GlobalVariable::GetOSLanguageSuffix();
 }
 
-engine::GameObject* ScenePanelRoot() {
-  auto* panel = engine::GameObject::FindObjectOfType<engine::UIPanel>();
+engine::SceneObject* ScenePanelRoot() {
+  auto* panel = engine::SceneObject::FindInScene<engine::UIPanel>();
   if (!panel) {
     engine::Log::Error("the scene has no UI panel");
     return nullptr;
@@ -26,16 +26,16 @@ engine::GameObject* ScenePanelRoot() {
   return panel->root();
 }
 
-void SetPanelText(engine::GameObject* root, const std::string& child, const std::string& text) {
-  engine::GameObject* o = root ? root->FindChild(child) : nullptr;
-  if (auto* t = o ? o->GetComponent<engine::UIRichText>() : nullptr) t->SetText(text);
+void SetPanelText(engine::SceneObject* root, const std::string& child, const std::string& text) {
+  engine::SceneObject* o = root ? root->FindChild(child) : nullptr;
+  if (auto* t = o ? o->Get<engine::UIRichText>() : nullptr) t->SetText(text);
 }
 
-void OnPanelButton(engine::GameObject* root, const std::string& child, std::function<void()> action) {
-  engine::GameObject* o = root ? root->FindChild(child) : nullptr;
-  auto* b = o ? o->GetComponent<engine::UIButton>() : nullptr;
+void OnPanelButton(engine::SceneObject* root, const std::string& child, std::function<void()> action) {
+  engine::SceneObject* o = root ? root->FindChild(child) : nullptr;
+  auto* b = o ? o->Get<engine::UIButton>() : nullptr;
   if (!b) return;
-  engine::Ref<engine::GameObject> button(o);
+  engine::Ref<engine::SceneObject> button(o);
   b->AddClickHandler([button, action] {
     GameUtility_UI::PlayButtonSound("btnClick");
     PressAnimation(button.get(), 0.9f, action);

@@ -4,7 +4,7 @@
 #include <string>
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 namespace game {
@@ -13,10 +13,10 @@ namespace game {
 // when the scene is created, before the panel builds itself.
 void PrepareScenePanel();
 // The root of the scene's UI panel; null with a log line when the scene has none.
-engine::GameObject* ScenePanelRoot();
+engine::SceneObject* ScenePanelRoot();
 // Sets the plain text of a text node of the panel, when it has one.
-void SetPanelText(engine::GameObject* root, const std::string& child, const std::string& text);
+void SetPanelText(engine::SceneObject* root, const std::string& child, const std::string& text);
 // A tap on a button of the panel: the button sound, the press, then the action.
-void OnPanelButton(engine::GameObject* root, const std::string& child, std::function<void()> action);
+void OnPanelButton(engine::SceneObject* root, const std::string& child, std::function<void()> action);
 
 }  // namespace game

@@ -17,9 +17,9 @@ namespace {
 
 using GV = GlobalVariable;
 
-void SetText(const engine::Ref<engine::GameObject>& obj, const std::string& text) {
-  engine::GameObject* o = obj.get();
-  auto* mesh = o ? o->GetComponent<engine::TextMesh>() : nullptr;
+void SetText(const engine::Ref<engine::SceneObject>& obj, const std::string& text) {
+  engine::SceneObject* o = obj.get();
+  auto* mesh = o ? o->Get<engine::TextMesh>() : nullptr;
   if (!mesh) return;
   mesh->SetText(text);
   mesh->Commit();
@@ -38,7 +38,7 @@ void ParentsZoneControl::Register(engine::TypeRegistry& r) {
       .Method("DeleteDownloadedLevels", &ParentsZoneControl::DeleteDownloadedLevels);
 }
 
-void ParentsZoneControl::Start() {
+void ParentsZoneControl::OnBegin() {
   GV::mapOfButtonHasClick = false;
   GV::CheckUserOSLanguage();
   GV::GetUserSavedLanguage();
@@ -52,7 +52,7 @@ void ParentsZoneControl::Refresh() {
     if (g < progressTexts.size())
       SetText(progressTexts[g], std::to_string(u.begun) + " / " + std::to_string(u.levels));
     if (g < progressBars.size()) {
-      if (engine::GameObject* bar = progressBars[g].get()) {
+      if (engine::SceneObject* bar = progressBars[g].get()) {
         engine::Vec3 s = bar->transform().localScale();
         s.x = u.levels > 0 ? std::clamp(static_cast<float>(u.begun) / static_cast<float>(u.levels), 0.0f, 1.0f) : 0;
         bar->transform().SetLocalScale(s);

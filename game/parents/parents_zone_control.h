@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/type_registry.h"
 
@@ -14,13 +14,13 @@ class ParentsZoneControl : public engine::Component {
   TS_COMPONENT(ParentsZoneControl)
  public:
   // One text per group, Lv1..Lv3: "3 / 24".
-  std::vector<engine::Ref<engine::GameObject>> progressTexts;
+  std::vector<engine::Ref<engine::SceneObject>> progressTexts;
   // One bar per group, scaled along x by the share begun.
-  std::vector<engine::Ref<engine::GameObject>> progressBars;
+  std::vector<engine::Ref<engine::SceneObject>> progressBars;
   // One text per group: "1.2 MB".
-  std::vector<engine::Ref<engine::GameObject>> cacheTexts;
+  std::vector<engine::Ref<engine::SceneObject>> cacheTexts;
   // Everything the bundle cache holds, level lists and other bundles included.
-  engine::Ref<engine::GameObject> cacheTotalText;
+  engine::Ref<engine::SceneObject> cacheTotalText;
 
   void Refresh();
   void BackToHome();
@@ -29,7 +29,7 @@ class ParentsZoneControl : public engine::Component {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Start() override;
+  void OnBegin() override;
 };
 
 }  // namespace game

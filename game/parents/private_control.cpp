@@ -4,7 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/camera.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 #include "engine/ui/ui_node.h"
 #include "engine/ui/ui_panel.h"
@@ -34,37 +34,37 @@ std::string Private_Control::ConsentScriptSuffix() {
   return GlobalVariable::GetDeviceOSLanguage() == "tc" ? "-tc" : "-sc";
 }
 
-void Private_Control::Awake() {
+void Private_Control::OnCreate() {
   if (Agreed()) {
     // Nothing of the dialog is built, not even for the one frame before the load.
-    if (auto* panel = engine::GameObject::FindObjectOfType<engine::UIPanel>())
-      panel->gameObject()->SetActive(false);
+    if (auto* panel = engine::SceneObject::FindInScene<engine::UIPanel>())
+      panel->sceneObject()->SetActive(false);
     LoadDirect("SplashScreen");
     return;
   }
-  if (auto* panel = engine::GameObject::FindObjectOfType<engine::UIPanel>())
+  if (auto* panel = engine::SceneObject::FindInScene<engine::UIPanel>())
     panel->componentSuffix = ConsentScriptSuffix();
 }
 
-void Private_Control::Start() {
+void Private_Control::OnBegin() {
   GA::viewPolicyFromPage = GA::ViewPolicyFromPage::FisrtStart;
   if (Agreed()) return;
 
-  if (auto* cam = engine::GameObject::FindObjectOfType<engine::Camera>()) {
+  if (auto* cam = engine::SceneObject::FindInScene<engine::Camera>()) {
     camera_ = engine::Ref<engine::Camera>(cam);
     cameraBackground_ = cam->backgroundColor;
   }
-  auto* panel = engine::GameObject::FindObjectOfType<engine::UIPanel>();
-  engine::GameObject* root = panel ? panel->root() : nullptr;
+  auto* panel = engine::SceneObject::FindInScene<engine::UIPanel>();
+  engine::SceneObject* root = panel ? panel->root() : nullptr;
   if (!root) {
     engine::Log::Error("Private_Control: the scene has no consent panel");
     return;
   }
-  _mainView = engine::Ref<engine::GameObject>(root);
+  _mainView = engine::Ref<engine::SceneObject>(root);
 
   auto group = [root](const char* name) -> engine::UIGroup* {
-    engine::GameObject* o = root->FindChild(name);
-    return o ? o->GetComponent<engine::UIGroup>() : nullptr;
+    engine::SceneObject* o = root->FindChild(name);
+    return o ? o->Get<engine::UIGroup>() : nullptr;
   };
   engine::UIGroup* g1 = group("WinPanel1");
   engine::UIGroup* g2 = group("WinPanel2");
@@ -72,19 +72,19 @@ void Private_Control::Start() {
     engine::Log::Error("Private_Control: the consent panel lacks WinPanel1 or WinPanel2");
     return;
   }
-  winPanel1_ = engine::Ref<engine::GameObject>(g1->gameObject());
-  winPanel2_ = engine::Ref<engine::GameObject>(g2->gameObject());
+  winPanel1_ = engine::Ref<engine::SceneObject>(g1->sceneObject());
+  winPanel2_ = engine::Ref<engine::SceneObject>(g2->sceneObject());
   g1->SetVisible(true);
   g2->SetVisible(false);
 
   engine::Ref<Private_Control> self(this);
   auto button = [root](const char* name) -> engine::UIButton* {
-    engine::GameObject* o = root->FindChild(name);
-    return o ? o->GetComponent<engine::UIButton>() : nullptr;
+    engine::SceneObject* o = root->FindChild(name);
+    return o ? o->Get<engine::UIButton>() : nullptr;
   };
 
   if (engine::UIButton* close = button("btnClose")) {
-    btnClose_ = engine::Ref<engine::GameObject>(close->gameObject());
+    btnClose_ = engine::Ref<engine::SceneObject>(close->sceneObject());
     close->AddClickHandler([self] {
       Private_Control* c = self.get();
       if (!c) return;
@@ -92,16 +92,16 @@ void Private_Control::Start() {
       PressAnimation(c->btnClose_.get(), 0.9f, [self] {
         Private_Control* p = self.get();
         if (!p) return;
-        if (auto* w1 = p->winPanel1_.get()) w1->GetComponent<engine::UIGroup>()->SetVisible(true);
-        if (auto* w2 = p->winPanel2_.get()) w2->GetComponent<engine::UIGroup>()->SetVisible(false);
+        if (auto* w1 = p->winPanel1_.get()) w1->Get<engine::UIGroup>()->SetVisible(true);
+        if (auto* w2 = p->winPanel2_.get()) w2->Get<engine::UIGroup>()->SetVisible(false);
         if (auto* cam = p->camera_.get()) cam->backgroundColor = p->cameraBackground_;
       });
     });
   }
 
   for (const auto& [name, children] : {std::pair{"T3", false}, std::pair{"T4", true}}) {
-    engine::GameObject* o = root->FindChild(name);
-    auto* text = o ? o->GetComponent<engine::UIRichText>() : nullptr;
+    engine::SceneObject* o = root->FindChild(name);
+    auto* text = o ? o->Get<engine::UIRichText>() : nullptr;
     if (!text) {
       engine::Log::Error(std::string("Private_Control: the consent panel lacks ") + name);
       continue;
@@ -113,8 +113,8 @@ void Private_Control::Start() {
   }
 
   if (engine::UIButton* no = button("btnNo")) {
-    btnNo_ = engine::Ref<engine::GameObject>(no->gameObject());
-    if (auto* n = engine::UINode::Of(no->gameObject())) n->SetPivot(0.5f, 0.5f);
+    btnNo_ = engine::Ref<engine::SceneObject>(no->sceneObject());
+    if (auto* n = engine::UINode::Of(no->sceneObject())) n->SetPivot(0.5f, 0.5f);
     no->AddClickHandler([self] {
       Private_Control* c = self.get();
       if (!c) return;
@@ -128,8 +128,8 @@ void Private_Control::Start() {
   }
 
   if (engine::UIButton* yes = button("btnYes")) {
-    btnYes_ = engine::Ref<engine::GameObject>(yes->gameObject());
-    if (auto* n = engine::UINode::Of(yes->gameObject())) n->SetPivot(0.5f, 0.5f);
+    btnYes_ = engine::Ref<engine::SceneObject>(yes->sceneObject());
+    if (auto* n = engine::UINode::Of(yes->sceneObject())) n->SetPivot(0.5f, 0.5f);
     yes->AddClickHandler([self] {
       Private_Control* c = self.get();
       if (!c) return;

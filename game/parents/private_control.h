@@ -9,7 +9,7 @@
 
 namespace engine {
 class Camera;
-class GameObject;
+class SceneObject;
 }  // namespace engine
 
 namespace game {
@@ -26,15 +26,15 @@ class Private_Control : public engine::Component {
   static std::string ConsentScriptSuffix();
 
  protected:
-  void Awake() override;
-  void Start() override;
+  void OnCreate() override;
+  void OnBegin() override;
 
  private:
   static bool Agreed();
   void OnLink(const std::string& href, bool children);
 
-  engine::Ref<engine::GameObject> _mainView;
-  engine::Ref<engine::GameObject> btnClose_, winPanel1_, winPanel2_, btnNo_, btnYes_;
+  engine::Ref<engine::SceneObject> _mainView;
+  engine::Ref<engine::SceneObject> btnClose_, winPanel1_, winPanel2_, btnNo_, btnYes_;
   engine::Ref<engine::Camera> camera_;
   engine::Color cameraBackground_{0, 0, 0, 1};
 };

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 #include "engine/ui/ui_widgets.h"
 #include "engine/ui/web_view.h"
@@ -31,17 +31,17 @@ std::string PrivatePage_Control::PolicyAddress() {
 }
 
 // Hidden from the first frame on: a web view is drawn as soon as it exists.
-void PrivatePage_Control::Awake() {
-  engine::WebView* view = _webView ? _webView.get() : gameObject()->GetComponent<engine::WebView>();
+void PrivatePage_Control::OnCreate() {
+  engine::WebView* view = _webView ? _webView.get() : sceneObject()->Get<engine::WebView>();
   if (view) view->SetVisible(false);
 }
 
-void PrivatePage_Control::Start() {
+void PrivatePage_Control::OnBegin() {
   // The close button sits beside the page in the same panel.
   engine::Ref<PrivatePage_Control> self(this);
-  for (engine::GameObject* p = gameObject(); p; p = p->parent()) {
-    engine::GameObject* close = p->FindChild("btnClose");
-    auto* b = close ? close->GetComponent<engine::UIButton>() : nullptr;
+  for (engine::SceneObject* p = sceneObject(); p; p = p->parent()) {
+    engine::SceneObject* close = p->FindChild("btnClose");
+    auto* b = close ? close->Get<engine::UIButton>() : nullptr;
     if (!b) continue;
     b->AddClickHandler([self] {
       if (auto* c = self.get()) c->CloseWin();
@@ -49,7 +49,7 @@ void PrivatePage_Control::Start() {
     break;
   }
 
-  if (!_webView) _webView = engine::Ref<engine::WebView>(gameObject()->GetComponent<engine::WebView>());
+  if (!_webView) _webView = engine::Ref<engine::WebView>(sceneObject()->Get<engine::WebView>());
   engine::WebView* view = _webView.get();
   if (!view) {
     engine::Log::Error(

@@ -28,8 +28,8 @@ class PrivatePage_Control : public engine::Component {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Awake() override;
-  void Start() override;
+  void OnCreate() override;
+  void OnBegin() override;
 
  private:
   engine::Routine LoadPage();

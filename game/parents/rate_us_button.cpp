@@ -20,7 +20,7 @@ void RateUsButton::Register(engine::TypeRegistry& r) {
       .Method("Android_Click", &RateUsButton::Android_Click);
 }
 
-void RateUsButton::Start() {
+void RateUsButton::OnBegin() {
   GameManager& gm = GameManager::Instance();
   gm.SaveRateMeCount();
   const int count = gm.GetRateMeCount();
@@ -33,7 +33,7 @@ void RateUsButton::Start() {
 }
 
 void RateUsButton::MoveInScreen() {
-  engine::Tween::MoveFrom(gameObject(), {0, -6, 0}, 0.5f)
+  engine::Tween::MoveFrom(sceneObject(), {0, -6, 0}, 0.5f)
       .SetSpace(engine::Space::Local)
       .SetDelay(1)
       .SetEase(engine::Ease::Linear)

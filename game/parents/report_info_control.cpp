@@ -7,7 +7,7 @@
 #include "engine/core/platform_info.h"
 #include "engine/platform/paths.h"
 #include "engine/render/screen.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/type_builder.h"
 #include "game/parents/panel_wiring.h"
@@ -63,10 +63,10 @@ std::optional<std::string> ReportInfo_Control::WriteReport() {
   return file.string();
 }
 
-void ReportInfo_Control::Awake() { PrepareScenePanel(); }
+void ReportInfo_Control::OnCreate() { PrepareScenePanel(); }
 
-void ReportInfo_Control::Start() {
-  engine::GameObject* root = ScenePanelRoot();
+void ReportInfo_Control::OnBegin() {
+  engine::SceneObject* root = ScenePanelRoot();
   const auto path = WriteReport();
   SetPanelText(root, "path", path ? *path : GameUtility::LocalizedString("ReportFailed"));
   engine::Ref<ReportInfo_Control> self(this);

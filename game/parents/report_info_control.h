@@ -26,8 +26,8 @@ class ReportInfo_Control : public engine::Component {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Awake() override;
-  void Start() override;
+  void OnCreate() override;
+  void OnBegin() override;
 };
 
 }  // namespace game

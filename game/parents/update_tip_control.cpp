@@ -3,7 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/platform/platform.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/type_builder.h"
 #include "game/core/global_variable.h"
@@ -20,12 +20,11 @@ void UpdateTip_Control::Register(engine::TypeRegistry& r) {
       .Method("UpateLink_Click", &UpdateTip_Control::UpateLink_Click);
 }
 
-void UpdateTip_Control::Awake() { PrepareScenePanel(); }
+void UpdateTip_Control::OnCreate() { PrepareScenePanel(); }
 
-void UpdateTip_Control::Start() {
-  if (auto* source = gameObject()->GetComponent<engine::AudioSource>()) source->spatialBlend = 0;
+void UpdateTip_Control::OnBegin() {
   engine::SoundManager::Get().PlaySound("Sounds/NeedToHelp");
-  engine::GameObject* root = ScenePanelRoot();
+  engine::SceneObject* root = ScenePanelRoot();
   engine::Ref<UpdateTip_Control> self(this);
   OnPanelButton(root, "btnClose", [self] {
     if (auto* c = self.get()) c->CloseWin();

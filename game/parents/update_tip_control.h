@@ -22,8 +22,8 @@ class UpdateTip_Control : public engine::Component {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Awake() override;
-  void Start() override;
+  void OnCreate() override;
+  void OnBegin() override;
 };
 
 }  // namespace game

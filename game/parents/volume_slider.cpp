@@ -29,7 +29,7 @@ void VolumeSlider::Register(engine::TypeRegistry& r) {
       .Method("OnDown", &VolumeSlider::OnDown);
 }
 
-void VolumeSlider::Start() {
+void VolumeSlider::OnBegin() {
   if (channel != "music" && channel != "effects")
     engine::Log::Error("VolumeSlider: unknown channel \"" + channel + "\", taken as effects");
   value_ = SoundVolume::Get(BusOf(channel));
@@ -53,11 +53,11 @@ void VolumeSlider::Update() {
 }
 
 void VolumeSlider::FollowPointer() {
-  engine::Camera* cam = engine::Camera::main();
+  engine::Camera* cam = engine::Camera::Main();
   if (!cam || halfWidth <= 0) return;
   const engine::Vec3 world = cam->ScreenToWorld(engine::Input::mousePosition());
   // The track runs along the slider's own x axis, scaled with it.
-  const float scale = transform().lossyScale().x;
+  const float scale = transform().worldScale().x;
   const float local = scale != 0 ? (world.x - transform().position().x) / scale : 0;
   value_ = std::clamp((local + halfWidth) / (2 * halfWidth), 0.0f, 1.0f);
   // Heard at once; stored when the finger lifts.
@@ -66,13 +66,13 @@ void VolumeSlider::FollowPointer() {
 }
 
 void VolumeSlider::Show() {
-  if (engine::GameObject* k = knob.get()) {
+  if (engine::SceneObject* k = knob.get()) {
     engine::Vec3 p = k->transform().localPosition();
     p.x = -halfWidth + 2 * halfWidth * value_;
     k->transform().SetLocalPosition(p);
   }
-  if (engine::GameObject* t = valueText.get()) {
-    if (auto* mesh = t->GetComponent<engine::TextMesh>()) {
+  if (engine::SceneObject* t = valueText.get()) {
+    if (auto* mesh = t->Get<engine::TextMesh>()) {
       mesh->SetText(std::to_string(std::lround(value_ * 100)) + "%");
       mesh->Commit();
     }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/type_registry.h"
 
@@ -15,9 +15,9 @@ class VolumeSlider : public engine::Component {
  public:
   // "music", or "effects" for voices and effects.
   std::string channel = "music";
-  engine::Ref<engine::GameObject> knob;
+  engine::Ref<engine::SceneObject> knob;
   // Optional "70%" beside the track.
-  engine::Ref<engine::GameObject> valueText;
+  engine::Ref<engine::SceneObject> valueText;
   // The knob's travel either side of the slider's centre, in its own units.
   float halfWidth = 1.5f;
 
@@ -27,7 +27,7 @@ class VolumeSlider : public engine::Component {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Start() override;
+  void OnBegin() override;
   void Update() override;
 
  private:

@@ -17,7 +17,7 @@ void ZoomSwitch::Register(engine::TypeRegistry& r) {
       .Method("SwitchLanguageForObjects", &ZoomSwitch::SwitchLanguageForObjects);
 }
 
-void ZoomSwitch::Start() {
+void ZoomSwitch::OnBegin() {
   // The script may not be loaded yet: the scene's other starts run in any order.
   GlobalVariable::CheckUserOSLanguage();
   GlobalVariable::GetUserSavedLanguage();
@@ -37,7 +37,7 @@ void ZoomSwitch::Click() {
 void ZoomSwitch::SwitchLanguageForObjects() { Show(); }
 
 void ZoomSwitch::Show() {
-  engine::GameObject* target = toggle.get() ? toggle.get() : gameObject();
+  engine::SceneObject* target = toggle.get() ? toggle.get() : sceneObject();
   GameUtility::changeAtlasSpriteImage(
       target, spriteStem + (on_ ? "On" : "Off") + GlobalVariable::GetOSLanguageSuffix());
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/type_registry.h"
 
@@ -15,7 +15,7 @@ class ZoomSwitch : public engine::Component {
   TS_COMPONENT(ZoomSwitch)
  public:
   // The sprite that shows the state; this object when left empty.
-  engine::Ref<engine::GameObject> toggle;
+  engine::Ref<engine::SceneObject> toggle;
   // The sprites are stem + "On" or "Off" + the script suffix: the state is
   // written on the switch.
   std::string spriteStem = "pzSwitch";
@@ -28,7 +28,7 @@ class ZoomSwitch : public engine::Component {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Start() override;
+  void OnBegin() override;
 
  private:
   void Show();

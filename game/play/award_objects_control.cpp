@@ -35,11 +35,11 @@ void AwardObjectsControl::Register(engine::TypeRegistry& r) {
       .Method("CatMoveToScreenEnd", &AwardObjectsControl::CatMoveToScreenEnd);
 }
 
-void AwardObjectsControl::OnEnable() {
-  if (engine::GameObject* stars = starObjects.get()) stars->SetActive(false);
+void AwardObjectsControl::OnActivate() {
+  if (engine::SceneObject* stars = starObjects.get()) stars->SetActive(false);
 }
 
-void AwardObjectsControl::Start() {
+void AwardObjectsControl::OnBegin() {
   CatMoveToScreen();
   if (engine::SpriteAnimator* a = anim.get()) a->Play(std::string(engine::EnumName(roleType)));
   if (effectSound) engine::SoundManager::Get().PlaySound(effectSound, 1, 0.3f);
@@ -47,7 +47,7 @@ void AwardObjectsControl::Start() {
 
 void AwardObjectsControl::PrepareRole() {
   engine::SpriteAnimator* a = anim.get();
-  engine::AtlasSprite* sprite = a ? a->GetComponent<engine::AtlasSprite>() : nullptr;
+  engine::AtlasSprite* sprite = a ? a->Get<engine::AtlasSprite>() : nullptr;
   const engine::AtlasRef atlas = sprite ? sprite->atlasRef() : nullptr;
   const engine::AtlasClip* clip = atlas ? atlas->FindClip(engine::EnumName(roleType)) : nullptr;
   if (!clip || clip->frames.empty()) return;
@@ -55,7 +55,7 @@ void AwardObjectsControl::PrepareRole() {
 }
 
 void AwardObjectsControl::CatMoveToScreen() {
-  engine::GameObject* c = cat.get();
+  engine::SceneObject* c = cat.get();
   if (!c) {
     CatMoveToScreenEnd();
     return;
@@ -71,7 +71,7 @@ void AwardObjectsControl::CatMoveToScreen() {
 }
 
 void AwardObjectsControl::CatMoveToScreenEnd() {
-  if (engine::GameObject* stars = starObjects.get()) stars->SetActive(true);
+  if (engine::SceneObject* stars = starObjects.get()) stars->SetActive(true);
   StartRoutine(GoToScene(1.5f));
 }
 

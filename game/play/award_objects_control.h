@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "engine/render/sprite_animator.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/routine.h"
 
 namespace game {
@@ -17,8 +17,8 @@ class AwardObjectsControl : public engine::Component {
  public:
   enum class RoleType { Cat = 0, Bear = 1, Pig = 2 };
 
-  engine::Ref<engine::GameObject> cat;
-  engine::Ref<engine::GameObject> starObjects;
+  engine::Ref<engine::SceneObject> cat;
+  engine::Ref<engine::SceneObject> starObjects;
   engine::Ref<engine::SpriteAnimator> anim;
   engine::AudioClipRef effectSound;
   RoleType roleType = RoleType::Cat;
@@ -33,8 +33,8 @@ class AwardObjectsControl : public engine::Component {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void OnEnable() override;
-  void Start() override;
+  void OnActivate() override;
+  void OnBegin() override;
 };
 
 }  // namespace game

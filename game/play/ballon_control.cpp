@@ -22,8 +22,8 @@ void BallonControl::BallonClick() {
   for (char& ch : popped) {
     if (ch == '1') ch = '2';
   }
-  GameUtility::changeAtlasSpriteImage(gameObject(), popped);
-  engine::GameObject::Destroy(gameObject(), 0.3f);
+  GameUtility::changeAtlasSpriteImage(sceneObject(), popped);
+  engine::SceneObject::Remove(sceneObject(), 0.3f);
 }
 
 }  // namespace game

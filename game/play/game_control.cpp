@@ -15,13 +15,13 @@ void GameControl::Register(engine::TypeRegistry& r) {
   RegisterLevel(r.Type<GameControl>().Field("quan", &GameControl::quan));
 }
 
-void GameControl::Start() {
-  LevelControl::Start();
+void GameControl::OnBegin() {
+  LevelControl::OnBegin();
   static constexpr std::array<std::string_view, 4> kGuidedScenes = {"levelA_1", "levelA_2", "levelA_3",
                                                                     "levelA_4"};
   for (std::string_view scene : kGuidedScenes) {
     if (play::CurrentSceneIs(scene)) {
-      Invoke("PlayGuiderSound", 1.5f);
+      CallLater("PlayGuiderSound", 1.5f);
       break;
     }
   }

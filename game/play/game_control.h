@@ -11,14 +11,14 @@ namespace game {
 class GameControl : public LevelControl<GameControl, BicButton, false> {
   TS_COMPONENT(GameControl)
  public:
-  std::vector<engine::Ref<engine::GameObject>> quan;
+  std::vector<engine::Ref<engine::SceneObject>> quan;
 
-  const std::vector<engine::Ref<engine::GameObject>>& Marks() const { return quan; }
+  const std::vector<engine::Ref<engine::SceneObject>>& Marks() const { return quan; }
 
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Start() override;
+  void OnBegin() override;
   void Update() override;
 };
 

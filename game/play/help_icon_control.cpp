@@ -13,11 +13,11 @@ void HelpIcon_Control::Register(engine::TypeRegistry& r) {
 }
 
 void HelpIcon_Control::OnClick() {
-  if (auto* c = engine::GameObject::FindObjectOfType<GameControl>()) c->ShowHelpTip();
+  if (auto* c = engine::SceneObject::FindInScene<GameControl>()) c->ShowHelpTip();
 }
 
 void HelpIcon_Control::OnClickForNet() {
-  if (auto* c = engine::GameObject::FindObjectOfType<LevelNet1_GameControl>()) c->ShowHelpTip();
+  if (auto* c = engine::SceneObject::FindInScene<LevelNet1_GameControl>()) c->ShowHelpTip();
 }
 
 }  // namespace game

@@ -20,9 +20,9 @@ LevelState StateOf(Control* c) {
   return {c, c->needCount > 0, c->isGameEnd, c->count};
 }
 
-LevelState Lookup(engine::GameObject& obj) {
-  if (auto* c = obj.GetComponent<GameControl>()) return StateOf(c);
-  if (auto* c = obj.GetComponent<LevelNet1_GameControl>()) return StateOf(c);
+LevelState Lookup(engine::SceneObject& obj) {
+  if (auto* c = obj.Get<GameControl>()) return StateOf(c);
+  if (auto* c = obj.Get<LevelNet1_GameControl>()) return StateOf(c);
   return {};
 }
 
@@ -34,22 +34,22 @@ void IdleHintTicker::Register(engine::TypeRegistry& r) {
 
 void IdleHintTicker::Update() {
   if (stopped_) return;
-  const LevelState s = Lookup(*gameObject());
+  const LevelState s = Lookup(*sceneObject());
   if (!s.controller) {
-    engine::Log::Warning("IdleHintTicker: no level controller on \"" + gameObject()->name() + "\"");
+    engine::Log::Warning("IdleHintTicker: no level controller on \"" + sceneObject()->name() + "\"");
     stopped_ = true;
     return;
   }
   if (s.ended) {
     // The built-in controller cancels the ticks itself; the downloaded one does not.
-    s.controller->CancelInvoke("TimeCountAdd");
+    s.controller->CancelCalls("TimeCountAdd");
     stopped_ = true;
     return;
   }
   // Ticks count from the last find, so the hint comes a whole ten periods after it.
   if (s.known && period > 0 && (!started_ || s.count != lastCount_)) {
-    s.controller->CancelInvoke("TimeCountAdd");
-    s.controller->InvokeRepeating("TimeCountAdd", period, period);
+    s.controller->CancelCalls("TimeCountAdd");
+    s.controller->CallRepeating("TimeCountAdd", period, period);
     started_ = true;
     lastCount_ = s.count;
   }

@@ -16,7 +16,7 @@ void LevelBtnControl::Register(engine::TypeRegistry& r) {
       .Method("SetNoClick", &LevelBtnControl::SetNoClick);
 }
 
-void LevelBtnControl::Start() {
+void LevelBtnControl::OnBegin() {
   const auto& names = GlobalVariable::levelNames;
   if (levelIdx < 0 || levelIdx >= static_cast<int>(names.size())) {
     engine::Log::Warning("LevelBtnControl: levelIdx " + std::to_string(levelIdx) + " has no level");
@@ -31,7 +31,7 @@ void LevelBtnControl::GoToLevel() {
 }
 
 void LevelBtnControl::SetNoClick() {
-  if (auto* box = GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
+  if (auto* box = Get<engine::BoxCollider>()) box->SetEnabled(false);
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 
 namespace game {
 
@@ -17,7 +17,7 @@ class LevelBtnControl : public engine::Component {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Start() override;
+  void OnBegin() override;
 };
 
 }  // namespace game

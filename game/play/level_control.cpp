@@ -10,11 +10,11 @@
 namespace game {
 
 template <class Self, class Mark, bool downloaded>
-void LevelControl<Self, Mark, downloaded>::Start() {
-  voice_AudioSource.Reset(play::AddVoiceSource(*gameObject()));
+void LevelControl<Self, Mark, downloaded>::OnBegin() {
+  voice_AudioSource.Reset(play::AddVoiceSource(*sceneObject()));
   // The character is known from the start: its page alone is decoded ahead.
-  if (engine::GameObject* award = awardObject.get())
-    if (auto* control = award->GetComponent<AwardObjectsControl>()) control->PrepareRole();
+  if (engine::SceneObject* award = awardObject.get())
+    if (auto* control = award->Get<AwardObjectsControl>()) control->PrepareRole();
 }
 
 template <class Self, class Mark, bool downloaded>
@@ -24,14 +24,14 @@ bool LevelControl<Self, Mark, downloaded>::CheckGameEnd() {
   if (count != needCount) return false;
   isGameEnd = true;
   // A built-in level's repeating idle tick ends with the last find.
-  if constexpr (!downloaded) CancelInvoke("TimeCountAdd");
-  Invoke("ShowAwardObject", 1.3f);
+  if constexpr (!downloaded) CancelCalls("TimeCountAdd");
+  CallLater("ShowAwardObject", 1.3f);
   return true;
 }
 
 template <class Self, class Mark, bool downloaded>
 void LevelControl<Self, Mark, downloaded>::ShowAwardObject() {
-  if (engine::GameObject* award = awardObject.get()) award->SetActive(true);
+  if (engine::SceneObject* award = awardObject.get()) award->SetActive(true);
   play::OpenNextLevel(downloaded);
   SayGoodSound();
 }
@@ -50,11 +50,11 @@ void LevelControl<Self, Mark, downloaded>::PlayGuiderSound() {
 template <class Self, class Mark, bool downloaded>
 void LevelControl<Self, Mark, downloaded>::ShowHelpTip() {
   for (const auto& ref : static_cast<Self&>(*this).Marks()) {
-    Mark* m = ref ? ref->template GetComponent<Mark>() : nullptr;
+    Mark* m = ref ? ref->template Get<Mark>() : nullptr;
     if (!m || m->isClick) continue;
     // On the mark's picture, so a zoom carries the sparkle with it.
-    if (engine::GameObject* sparkle = m->Sparkle(ref->transform().position(), transform().eulerAngles()))
-      if (engine::GameObject* on = ref->parent()) sparkle->SetParent(on, true);
+    if (engine::SceneObject* sparkle = m->Sparkle(ref->transform().position(), transform().rotation()))
+      if (engine::SceneObject* on = ref->parent()) sparkle->SetParent(on, true);
     play::PlayEffect("Sounds/star");
     return;
   }

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_registry.h"
 
 namespace game {
@@ -20,10 +20,10 @@ class LevelNet1_GameControl;
 template <class Self, class Mark, bool downloaded>
 class LevelControl : public engine::Component {
  public:
-  engine::Ref<engine::GameObject> awardObject;
+  engine::Ref<engine::SceneObject> awardObject;
   int needCount = 0;
   int count = 0;
-  std::vector<engine::Ref<engine::GameObject>> starsPos;
+  std::vector<engine::Ref<engine::SceneObject>> starsPos;
   bool isGameEnd = false;
   int timeCount = 0;
   engine::Ref<engine::AudioSource> voice_AudioSource;
@@ -37,7 +37,7 @@ class LevelControl : public engine::Component {
   void ClickBackToMap();
 
  protected:
-  void Start() override;
+  void OnBegin() override;
 
   template <class Derived>
   static engine::TypeBuilder<Derived> RegisterLevel(engine::TypeBuilder<Derived> t) {

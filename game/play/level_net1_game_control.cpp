@@ -60,14 +60,14 @@ void LevelNet1_GameControl::FitTallyStrip() {
   }
   const float n = static_cast<float>(starsPos.size());
   for (size_t k = 0; k < starsPos.size(); ++k) {
-    engine::GameObject* slot = starsPos[k].get();
+    engine::SceneObject* slot = starsPos[k].get();
     if (!slot) continue;
     engine::Vec3 p = slot->transform().localPosition();
     p.x = (static_cast<float>(k) - (n - 1) / 2) * spacing;
     slot->transform().SetLocalPosition(p);
   }
-  engine::GameObject* bg = bgObject.get();
-  auto* strip = bg ? bg->GetComponent<engine::AtlasTiledSprite>() : nullptr;
+  engine::SceneObject* bg = bgObject.get();
+  auto* strip = bg ? bg->Get<engine::AtlasTiledSprite>() : nullptr;
   if (!strip) return;
   constexpr float kMargin = 1.35f;  // one slot and a little room at both ends
   engine::Vec3 p = bg->transform().localPosition();
@@ -76,9 +76,9 @@ void LevelNet1_GameControl::FitTallyStrip() {
   strip->size.x = (n - 1) * spacing + kMargin;
 }
 
-void LevelNet1_GameControl::ChangeAtlasSpriteImage(engine::GameObject* targetObj,
+void LevelNet1_GameControl::ChangeAtlasSpriteImage(engine::SceneObject* targetObj,
                                                    const std::string& imageName) {
-  auto* s = targetObj ? targetObj->GetComponent<engine::AtlasSprite>() : nullptr;
+  auto* s = targetObj ? targetObj->Get<engine::AtlasSprite>() : nullptr;
   if (!s) {
     engine::Log::Debug("ChangeAtlasSpriteImage: no atlas sprite for " + imageName);
     return;
@@ -87,10 +87,10 @@ void LevelNet1_GameControl::ChangeAtlasSpriteImage(engine::GameObject* targetObj
   // to one tile would leave the tally without its background.
   const float length = s->size.x;
   s->SetSprite(imageName);
-  s->MakePixelPerfect();
+  s->SnapToPixelSize();
   if (length > 0 && dynamic_cast<engine::AtlasTiledSprite*>(s)) s->size.x = length;
 }
 
-void LevelNet1_GameControl::ScheduleGuiderSound() { Invoke("PlayGuiderSound", 1.5f); }
+void LevelNet1_GameControl::ScheduleGuiderSound() { CallLater("PlayGuiderSound", 1.5f); }
 
 }  // namespace game

@@ -12,14 +12,14 @@ namespace game {
 class LevelNet1_GameControl : public LevelControl<LevelNet1_GameControl, BicButtonForNet, true> {
   TS_COMPONENT(LevelNet1_GameControl)
  public:
-  std::vector<engine::Ref<engine::GameObject>> quanRight;
-  engine::Ref<engine::GameObject> bgObject;
-  std::vector<engine::Ref<engine::GameObject>> starInitObjects;
+  std::vector<engine::Ref<engine::SceneObject>> quanRight;
+  engine::Ref<engine::SceneObject> bgObject;
+  std::vector<engine::Ref<engine::SceneObject>> starInitObjects;
 
-  const std::vector<engine::Ref<engine::GameObject>>& Marks() const { return quanRight; }
+  const std::vector<engine::Ref<engine::SceneObject>>& Marks() const { return quanRight; }
 
   void InitData();
-  void ChangeAtlasSpriteImage(engine::GameObject* targetObj, const std::string& imageName);
+  void ChangeAtlasSpriteImage(engine::SceneObject* targetObj, const std::string& imageName);
   // The level loader calls this once the level is built: the start prompt
   // follows 1.5 s later.
   void ScheduleGuiderSound();

@@ -17,10 +17,10 @@
 namespace game::play {
 namespace {
 
-engine::GameObject* FindIn(engine::GameObject& obj, const std::string& name) {
-  if (obj.name() == name && !obj.destroyRequested()) return &obj;
+engine::SceneObject* FindIn(engine::SceneObject& obj, const std::string& name) {
+  if (obj.name() == name && !obj.removeRequested()) return &obj;
   for (const auto& child : obj.children()) {
-    if (engine::GameObject* found = FindIn(*child, name)) return found;
+    if (engine::SceneObject* found = FindIn(*child, name)) return found;
   }
   return nullptr;
 }
@@ -29,12 +29,12 @@ bool VoiceIsCantonese() { return GlobalVariable::readLanguageMode == GlobalVaria
 
 }  // namespace
 
-engine::GameObject* FindSceneObject(const std::string& name) {
+engine::SceneObject* FindSceneObject(const std::string& name) {
   engine::World* w = engine::World::Current();
   if (!w) return nullptr;
   const auto roots = w->roots();
   for (const auto& root : roots) {
-    if (engine::GameObject* found = FindIn(*root, name)) return found;
+    if (engine::SceneObject* found = FindIn(*root, name)) return found;
   }
   return nullptr;
 }
@@ -66,9 +66,8 @@ void PlayEffect(const std::string& path) {
   if (SoundLoads(path)) engine::SoundManager::Get().PlaySound(path);
 }
 
-engine::AudioSource* AddVoiceSource(engine::GameObject& owner) {
-  auto* voice = owner.AddComponent<engine::AudioSource>();
-  voice->spread = 0;
+engine::AudioSource* AddVoiceSource(engine::SceneObject& owner) {
+  auto* voice = owner.Add<engine::AudioSource>();
   // With the voice switch off, prompts and praise go through a silent source;
   // effects use the sound manager and still play.
   if (GlobalVariable::canSpeaker == 0) voice->SetEnabled(false);
@@ -87,7 +86,7 @@ void PlayPraise(engine::AudioSource* voice) {
   if (!voice || !SoundLoads(path)) return;
   voice->clip = engine::AudioClip::FromResource(path);
   voice->volume = 1;
-  voice->PlayDelayed(0.3f);
+  voice->PlayAfter(0.3f);
 }
 
 void PlayGuide(engine::AudioSource* voice) {

@@ -5,7 +5,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/math.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 
 // The steps of level play that need neither family's types: scene look-ups,
 // sounds, the voice prompts and the progress a finished level opens.
@@ -26,17 +26,17 @@ engine::Vec2 RingSizeFor(const engine::Vec3& box);
 engine::Vec3 PointerWorld();
 
 // The first object of the scene with this name, inactive ones included.
-engine::GameObject* FindSceneObject(const std::string& name);
+engine::SceneObject* FindSceneObject(const std::string& name);
 
 // A level's controller: a downloaded level's is found by type, a built-in
 // level's sits on the object "GameControl".
 template <class Control, bool downloaded>
 Control* FindLevelControl() {
   if constexpr (downloaded) {
-    return engine::GameObject::FindObjectOfType<Control>();
+    return engine::SceneObject::FindInScene<Control>();
   } else {
-    engine::GameObject* owner = engine::GameObject::Find("GameControl");
-    return owner ? owner->GetComponent<Control>() : nullptr;
+    engine::SceneObject* owner = engine::SceneObject::FindActive("GameControl");
+    return owner ? owner->Get<Control>() : nullptr;
   }
 }
 bool CurrentSceneIs(std::string_view scene);
@@ -45,7 +45,7 @@ bool SoundLoads(const std::string& path);
 void PlayEffect(const std::string& path);
 
 // Controller start: the voice source, the voice switch and the voice language.
-engine::AudioSource* AddVoiceSource(engine::GameObject& owner);
+engine::AudioSource* AddVoiceSource(engine::SceneObject& owner);
 void PlayPraise(engine::AudioSource* voice);
 void PlayGuide(engine::AudioSource* voice);
 // The next level's begun flag and, for downloaded levels, the map page.

@@ -22,9 +22,9 @@ void MarkButton<Control, downloaded>::FindControl() {
 }
 
 template <class Control, bool downloaded>
-void MarkButton<Control, downloaded>::Start() {
+void MarkButton<Control, downloaded>::OnBegin() {
   FindControl();
-  if (engine::GameObject* star = starObj.get()) star->SetActive(false);
+  if (engine::SceneObject* star = starObj.get()) star->SetActive(false);
 }
 
 template <class Control, bool downloaded>
@@ -39,12 +39,12 @@ void MarkButton<Control, downloaded>::OnDown() {
   if (isClick) return;
   Control* control = gameControl.get();
   if (!control) {
-    engine::Log::Warning("mark \"" + gameObject()->name() + "\" has no level controller");
+    engine::Log::Warning("mark \"" + sceneObject()->name() + "\" has no level controller");
     return;
   }
   SetOtherFalse();
   if (clickSound) engine::SoundManager::Get().PlaySound(clickSound);
-  if (engine::GameObject* star = starObj.get()) star->SetActive(true);
+  if (engine::SceneObject* star = starObj.get()) star->SetActive(true);
   StarTo();
   control->CheckGameEnd();
 }
@@ -53,14 +53,14 @@ template <class Control, bool downloaded>
 MarkButton<Control, downloaded>* MarkButton<Control, downloaded>::NearestAt(const engine::Vec3& p) {
   const auto dist2 = [&p](const engine::Vec3& c) { return (c.x - p.x) * (c.x - p.x) + (c.y - p.y) * (c.y - p.y); };
   MarkButton* best = this;
-  auto* own = GetComponent<engine::BoxCollider>();
+  auto* own = Get<engine::BoxCollider>();
   float bestD = dist2(own ? own->worldCenter() : transform().position());
   engine::World* w = engine::World::Current();
   if (!w) return best;
-  w->ForEachActiveObject([&](engine::GameObject& o) {
-    auto* m = o.GetComponent<MarkButton>();
+  w->ForEachActiveObject([&](engine::SceneObject& o) {
+    auto* m = o.Get<MarkButton>();
     if (!m || m == this) return true;
-    auto* box = o.GetComponent<engine::BoxCollider>();
+    auto* box = o.Get<engine::BoxCollider>();
     if (!box || !box->enabled() || !box->ContainsWorldPoint(p)) return true;
     const float d = dist2(box->worldCenter());
     if (d < bestD) {
@@ -83,12 +83,12 @@ void MarkButton<Control, downloaded>::SetOtherFalse() {
 template <class Control, bool downloaded>
 void MarkButton<Control, downloaded>::RevealGroup(int countBefore) {
   for (const char* side : {"L", "R"}) {
-    engine::GameObject* obj = play::FindSceneObject("quan" + std::to_string(group) + side);
+    engine::SceneObject* obj = play::FindSceneObject("quan" + std::to_string(group) + side);
     if (!obj) continue;
     obj->SetActive(true);
     changeAtlasSpriteAlphaColor(obj, 255);
     GameUtility::SetAtlasSpriteSortingOrder(obj, countBefore + play::kFoundOrderBase);
-    if (auto* m = obj->GetComponent<MarkButton>()) m->isClick = true;
+    if (auto* m = obj->Get<MarkButton>()) m->isClick = true;
   }
   // A mark whose name misses the pattern must still count only once.
   isClick = true;
@@ -98,10 +98,10 @@ template <class Control, bool downloaded>
 void MarkButton<Control, downloaded>::StarTo() {
   Control* control = gameControl.get();
   if (!control) return;
-  engine::GameObject* star = starObj.get();
+  engine::SceneObject* star = starObj.get();
   if (!star) return;
   const int slot = control->count;
-  engine::GameObject* target = slot >= 0 && slot < static_cast<int>(control->starsPos.size())
+  engine::SceneObject* target = slot >= 0 && slot < static_cast<int>(control->starsPos.size())
                                    ? control->starsPos[slot].get()
                                    : nullptr;
   if (!target) {
@@ -122,16 +122,16 @@ void MarkButton<Control, downloaded>::StarTo() {
 
 template <class Control, bool downloaded>
 void MarkButton<Control, downloaded>::CreateParticle() {
-  Sparkle(vt, transform().eulerAngles());
+  Sparkle(vt, transform().rotation());
 }
 
 template <class Control, bool downloaded>
-engine::GameObject* MarkButton<Control, downloaded>::Sparkle(const engine::Vec3& at, const engine::Vec3& euler) {
-  return particlePrefb ? engine::Instantiate(particlePrefb, at, euler) : nullptr;
+engine::SceneObject* MarkButton<Control, downloaded>::Sparkle(const engine::Vec3& at, const engine::Vec3& euler) {
+  return particlePrefb ? engine::Clone(particlePrefb, at, euler) : nullptr;
 }
 
 template <class Control, bool downloaded>
-void MarkButton<Control, downloaded>::changeAtlasSpriteAlphaColor(engine::GameObject* targetObj,
+void MarkButton<Control, downloaded>::changeAtlasSpriteAlphaColor(engine::SceneObject* targetObj,
                                                                   float value) {
   GameUtility::changeAtlasSpriteAlphaColor(targetObj, value);
 }

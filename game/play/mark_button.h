@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_registry.h"
 
 namespace game {
@@ -14,7 +14,7 @@ class LevelNet1_GameControl;
 template <class Control, bool downloaded>
 class MarkButton : public engine::Component {
  public:
-  engine::Ref<engine::GameObject> starObj;
+  engine::Ref<engine::SceneObject> starObj;
   engine::AudioClipRef clickSound;
   engine::TemplateRef particlePrefb;
   int group = 0;
@@ -26,12 +26,12 @@ class MarkButton : public engine::Component {
   void SetOtherFalse();
   void StarTo();
   void CreateParticle();
-  void changeAtlasSpriteAlphaColor(engine::GameObject* targetObj, float value);
+  void changeAtlasSpriteAlphaColor(engine::SceneObject* targetObj, float value);
   // The found-sparkle, also what a hint shows at a mark not yet found.
-  engine::GameObject* Sparkle(const engine::Vec3& at, const engine::Vec3& euler);
+  engine::SceneObject* Sparkle(const engine::Vec3& at, const engine::Vec3& euler);
 
  protected:
-  void Start() override;
+  void OnBegin() override;
 
   template <class Derived>
   static void RegisterMark(engine::TypeBuilder<Derived> t) {

@@ -23,10 +23,10 @@ constexpr float kDoubleTapSeconds = 0.35f;
 // One wheel notch (48 px of scroll) zooms by this much.
 constexpr float kWheelNotchZoom = 1.15f;
 
-void WalkAll(const std::function<void(engine::GameObject&)>& fn) {
+void WalkAll(const std::function<void(engine::SceneObject&)>& fn) {
   engine::World* w = engine::World::Current();
   if (!w) return;
-  std::function<void(engine::GameObject&)> walk = [&](engine::GameObject& o) {
+  std::function<void(engine::SceneObject&)> walk = [&](engine::SceneObject& o) {
     fn(o);
     for (const auto& ch : o.children()) walk(*ch);
   };
@@ -34,11 +34,11 @@ void WalkAll(const std::function<void(engine::GameObject&)>& fn) {
   for (const auto& r : roots) walk(*r);
 }
 
-bool IsPicture(const engine::GameObject& o) {
-  return o.GetComponent<ErrorControl>() || o.GetComponent<ErrorControlForNet>();
+bool IsPicture(const engine::SceneObject& o) {
+  return o.Get<ErrorControl>() || o.Get<ErrorControlForNet>();
 }
 
-bool IsMark(const engine::GameObject& o) { return o.GetComponent<BicButton>() || o.GetComponent<BicButtonForNet>(); }
+bool IsMark(const engine::SceneObject& o) { return o.Get<BicButton>() || o.Get<BicButtonForNet>(); }
 
 bool Near(const engine::Vec3& a, const engine::Vec3& b) {
   return std::fabs(a.x - b.x) < 1e-5f && std::fabs(a.y - b.y) < 1e-5f && std::fabs(a.z - b.z) < 1e-5f;
@@ -51,10 +51,10 @@ float SafeDiv(float a, float b) { return std::fabs(b) > 1e-6f ? a / b : 0; }
 bool PictureZoomControl::Enabled() { return engine::PrefsStore::Get().GetInt(kEnabledKey, 1) != 0; }
 void PictureZoomControl::SetEnabled(bool on) { engine::PrefsStore::Get().SetInt(kEnabledKey, on ? 1 : 0); }
 
-void PictureZoomControl::LiftOut(engine::GameObject* obj) {
+void PictureZoomControl::LiftOut(engine::SceneObject* obj) {
   if (!obj) return;
-  for (engine::GameObject* o = obj->parent(); o; o = o->parent()) {
-    if (!o->GetComponent<engine::ClipRect>()) continue;
+  for (engine::SceneObject* o = obj->parent(); o; o = o->parent()) {
+    if (!o->Get<engine::ClipRect>()) continue;
     obj->SetParent(o->parent(), true);
     return;
   }
@@ -68,9 +68,9 @@ void PictureZoomControl::Register(engine::TypeRegistry& r) {
       .Field("easeSeconds", &PictureZoomControl::easeSeconds);
 }
 
-void PictureZoomControl::OnEnable() {
+void PictureZoomControl::OnActivate() {
   engine::Ref<PictureZoomControl> self(this);
-  engine::Input::SetPressGate([self](const engine::Vec3& screen, engine::GameObject* hit) {
+  engine::Input::SetPressGate([self](const engine::Vec3& screen, engine::SceneObject* hit) {
     PictureZoomControl* z = self.get();
     using Route = engine::Input::PressRoute;
     if (!z || !z->enabled() || !Enabled() || z->pics_.empty() || !z->InPicture(hit)) return Route::Deliver;
@@ -89,9 +89,9 @@ void PictureZoomControl::OnEnable() {
   });
 }
 
-void PictureZoomControl::OnDisable() { engine::Input::SetPressGate({}); }
+void PictureZoomControl::OnDeactivate() { engine::Input::SetPressGate({}); }
 
-bool PictureZoomControl::InPicture(const engine::GameObject* obj) const {
+bool PictureZoomControl::InPicture(const engine::SceneObject* obj) const {
   for (; obj; obj = obj->parent())
     for (const Pic& p : pics_)
       if (p.obj.get() == obj) return true;
@@ -99,16 +99,16 @@ bool PictureZoomControl::InPicture(const engine::GameObject* obj) const {
 }
 
 bool PictureZoomControl::FindPictures() {
-  std::vector<engine::GameObject*> found;
+  std::vector<engine::SceneObject*> found;
   for (const auto& r : pictures)
     if (r) found.push_back(r.get());
   if (found.empty()) {
-    WalkAll([&](engine::GameObject& o) {
-      if (IsPicture(o) && !o.destroyRequested()) found.push_back(&o);
+    WalkAll([&](engine::SceneObject& o) {
+      if (IsPicture(o) && !o.removeRequested()) found.push_back(&o);
     });
   }
   if (found.size() < 2) return false;
-  for (engine::GameObject* o : found) {
+  for (engine::SceneObject* o : found) {
     Pic p;
     p.obj.Reset(o);
     Setup(p);
@@ -120,31 +120,31 @@ bool PictureZoomControl::FindPictures() {
 }
 
 void PictureZoomControl::Setup(Pic& p) {
-  engine::GameObject* o = p.obj.get();
+  engine::SceneObject* o = p.obj.get();
   p.restPos = p.wrotePos = o->transform().localPosition();
   p.restScale = p.wroteScale = o->transform().localScale();
   // The picture's tap area is its size (centred on it in every level).
   p.half = {3.25f, 2.625f, 0};
-  if (auto* c = o->GetComponent<engine::BoxCollider>())
+  if (auto* c = o->Get<engine::BoxCollider>())
     p.half = {std::fabs(c->size.x) * 0.5f, std::fabs(c->size.y) * 0.5f, 0};
-  p.clip = o->GetComponent<engine::ClipRect>();
-  if (!p.clip) p.clip = o->AddComponent<engine::ClipRect>();
+  p.clip = o->Get<engine::ClipRect>();
+  if (!p.clip) p.clip = o->Add<engine::ClipRect>();
   // The frame stays put while its picture zooms.
-  std::vector<engine::GameObject*> frames;
+  std::vector<engine::SceneObject*> frames;
   for (const auto& ch : o->children())
     if (ch->name() == "Frame") frames.push_back(ch.get());
-  for (engine::GameObject* f : frames) f->SetParent(o->parent(), true);
+  for (engine::SceneObject* f : frames) f->SetParent(o->parent(), true);
 }
 
 // A level may build its marks elsewhere (a downloaded level puts them under
 // one object per difference); on the picture they lie on, they zoom with it.
 void PictureZoomControl::AdoptMarks() {
-  std::vector<engine::GameObject*> marks;
-  WalkAll([&](engine::GameObject& o) {
-    if (IsMark(o) && !o.destroyRequested() && !InPicture(&o)) marks.push_back(&o);
+  std::vector<engine::SceneObject*> marks;
+  WalkAll([&](engine::SceneObject& o) {
+    if (IsMark(o) && !o.removeRequested() && !InPicture(&o)) marks.push_back(&o);
   });
   const engine::View v = engine::Camera::CurrentView();
-  for (engine::GameObject* m : marks) {
+  for (engine::SceneObject* m : marks) {
     const engine::Vec3 at = v.WorldToScreen(m->transform().position());
     if (const Pic* p = PicAt(at)) m->SetParent(p->obj.get(), true);
   }
@@ -161,7 +161,7 @@ void PictureZoomControl::FollowLayout(Pic& p) {
 
 void PictureZoomControl::Apply() {
   for (Pic& p : pics_) {
-    engine::GameObject* o = p.obj.get();
+    engine::SceneObject* o = p.obj.get();
     if (!o) continue;
     engine::Vec3 scale = p.restScale * zoom_;
     scale.z = p.restScale.z;
@@ -172,9 +172,9 @@ void PictureZoomControl::Apply() {
     p.wrotePos = o->transform().localPosition();
     p.wroteScale = o->transform().localScale();
     if (p.clip) {
-      const engine::GameObject* parent = o->parent();
-      const engine::Vec3 ps = parent ? parent->transform().lossyScale() : engine::Vec3::One();
-      const engine::Vec3 center = parent ? parent->transform().TransformPoint(p.restPos) : p.restPos;
+      const engine::SceneObject* parent = o->parent();
+      const engine::Vec3 ps = parent ? parent->transform().worldScale() : engine::Vec3::One();
+      const engine::Vec3 center = parent ? parent->transform().LocalToWorld(p.restPos) : p.restPos;
       const engine::Vec3 size{std::fabs(p.half.x * 2 * p.restScale.x * ps.x),
                               std::fabs(p.half.y * 2 * p.restScale.y * ps.y), 0};
       p.clip->Set(center, size);
@@ -184,7 +184,7 @@ void PictureZoomControl::Apply() {
 
 const PictureZoomControl::Pic* PictureZoomControl::PicAt(const engine::Vec3& screen) const {
   for (const Pic& p : pics_) {
-    if (!p.obj || !p.clip || !p.obj->activeInHierarchy()) continue;
+    if (!p.obj || !p.clip || !p.obj->activeInTree()) continue;
     if (auto r = p.clip->ScreenClipRect(); r && r->Contains(screen.x, screen.y)) return &p;
   }
   return nullptr;
@@ -192,8 +192,8 @@ const PictureZoomControl::Pic* PictureZoomControl::PicAt(const engine::Vec3& scr
 
 engine::Vec3 PictureZoomControl::ToParent(const Pic& p, const engine::Vec3& screen) const {
   engine::Vec3 w = engine::Camera::CurrentView().ScreenToWorld(screen);
-  const engine::GameObject* parent = p.obj->parent();
-  return parent ? parent->transform().InverseTransformPoint(w) : w;
+  const engine::SceneObject* parent = p.obj->parent();
+  return parent ? parent->transform().WorldToLocal(w) : w;
 }
 
 engine::Vec3 PictureZoomControl::Clamped(engine::Vec3 f, float zoom) const {

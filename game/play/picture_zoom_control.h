@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/type_registry.h"
 
@@ -23,7 +23,7 @@ class PictureZoomControl : public engine::Component {
   TS_COMPONENT(PictureZoomControl)
  public:
   // The two pictures; found by their tap handlers when left empty.
-  std::vector<engine::Ref<engine::GameObject>> pictures;
+  std::vector<engine::Ref<engine::SceneObject>> pictures;
   float maxZoom = 3;
   float doubleTapZoom = 2;
   float easeSeconds = 0.07f;  // time constant of the smoothing
@@ -35,7 +35,7 @@ class PictureZoomControl : public engine::Component {
 
   // Moves obj (a flying star) out of the zoomed picture it is in, keeping its
   // place on screen, so it is no longer clipped to that picture.
-  static void LiftOut(engine::GameObject* obj);
+  static void LiftOut(engine::SceneObject* obj);
 
   float zoom() const { return zoom_; }
   float targetZoom() const { return targetZoom_; }
@@ -52,13 +52,13 @@ class PictureZoomControl : public engine::Component {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
   void Update() override;
 
  private:
   struct Pic {
-    engine::Ref<engine::GameObject> obj;
+    engine::Ref<engine::SceneObject> obj;
     engine::Vec3 restPos{}, restScale{1, 1, 1};
     engine::Vec3 wrotePos{}, wroteScale{1, 1, 1};
     engine::Vec3 half{};  // half size in the picture's own units
@@ -71,7 +71,7 @@ class PictureZoomControl : public engine::Component {
   void Apply();
   // Which picture a screen point falls on (its resting place), or null.
   const Pic* PicAt(const engine::Vec3& screen) const;
-  bool InPicture(const engine::GameObject* obj) const;
+  bool InPicture(const engine::SceneObject* obj) const;
   // A screen point in the parent space of a picture.
   engine::Vec3 ToParent(const Pic& p, const engine::Vec3& screen) const;
   engine::Vec3 Clamped(engine::Vec3 focus, float zoom) const;

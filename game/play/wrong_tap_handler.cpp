@@ -16,10 +16,10 @@ void WrongTapHandler<Control, downloaded>::FindControl() {
 }
 
 template <class Control, bool downloaded>
-void WrongTapHandler<Control, downloaded>::Start() {
+void WrongTapHandler<Control, downloaded>::OnBegin() {
   FindControl();
   // A downloaded level's scene names its camera in the handler's field.
-  if constexpr (!downloaded) camera.Reset(engine::GameObject::FindObjectOfType<engine::Camera>());
+  if constexpr (!downloaded) camera.Reset(engine::SceneObject::FindInScene<engine::Camera>());
 }
 
 template <class Control, bool downloaded>
@@ -37,13 +37,13 @@ void WrongTapHandler<Control, downloaded>::OnDown() {
   engine::Vec3 p = cam->ScreenToWorld(engine::Input::mousePosition());
   p.z = 0;
   if (!errorIcon) return;
-  engine::GameObject* icon = engine::Instantiate(errorIcon, p, transform().eulerAngles());
+  engine::SceneObject* icon = engine::Clone(errorIcon, p, transform().rotation());
   if (!icon) return;
   // On the picture, so a zoom carries the cross with the point it answers.
-  icon->SetParent(gameObject(), true);
+  icon->SetParent(sceneObject(), true);
   // A small pop so the cross reads as an answer to the tap, not a scolding.
   engine::Tween::ScaleFrom(icon, {0.4f, 0.4f, 1}, 0.15f).SetEase(engine::Ease::OutBack);
-  engine::GameObject::Destroy(icon, 0.5f);
+  engine::SceneObject::Remove(icon, 0.5f);
 }
 
 template class WrongTapHandler<GameControl, false>;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/render/camera.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_registry.h"
 
 namespace game {
@@ -22,7 +22,7 @@ class WrongTapHandler : public engine::Component {
   void OnDown();
 
  protected:
-  void Start() override;
+  void OnBegin() override;
 
   template <class Derived>
   static void RegisterHandler(engine::TypeBuilder<Derived> t) {

@@ -9,10 +9,10 @@ void XiaohuControl::Register(engine::TypeRegistry& r) {
   r.Type<XiaohuControl>().Field("com", &XiaohuControl::com).Method("ComGoon", &XiaohuControl::ComGoon);
 }
 
-void XiaohuControl::Start() { ComGoon(); }
+void XiaohuControl::OnBegin() { ComGoon(); }
 
 void XiaohuControl::ComGoon() {
-  engine::GameObject* c = com.get();
+  engine::SceneObject* c = com.get();
   if (!c) return;
   engine::Tween::ScaleTo(c, {1.5f, 1.5f, 1.5f}, 1)
       .SetEase(engine::Ease::Linear)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 
 namespace game {
 
@@ -8,14 +8,14 @@ namespace game {
 class XiaohuControl : public engine::Component {
   TS_COMPONENT(XiaohuControl)
  public:
-  engine::Ref<engine::GameObject> com;
+  engine::Ref<engine::SceneObject> com;
 
   void ComGoon();
 
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Start() override;
+  void OnBegin() override;
 };
 
 }  // namespace game

@@ -12,8 +12,8 @@ void AtlasCameraMultiPlatformControl::Register(engine::TypeRegistry& r) {
   r.Type<AtlasCameraMultiPlatformControl>();
 }
 
-void AtlasCameraMultiPlatformControl::Awake() {
-  auto* cam = GetComponent<engine::Camera>();
+void AtlasCameraMultiPlatformControl::OnCreate() {
+  auto* cam = Get<engine::Camera>();
   if (!cam) {
     engine::Log::Debug("AtlasCameraMultiPlatformControl: \"" + name() + "\" has no camera");
     return;

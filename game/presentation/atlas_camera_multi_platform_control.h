@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_registry.h"
 
 namespace game {
@@ -12,7 +12,7 @@ class AtlasCameraMultiPlatformControl : public engine::Component {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
 };
 
 }  // namespace game

@@ -5,7 +5,7 @@
 
 #include "engine/render/atlas_sprite.h"
 #include "engine/render/screen.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 #include "game/presentation/screen_fit_rule.h"
 
@@ -16,7 +16,7 @@ void BackgroundFill::Register(engine::TypeRegistry& r) {
 }
 
 void BackgroundFill::Apply() {
-  auto* sprite = GetComponent<engine::AtlasSprite>();
+  auto* sprite = Get<engine::AtlasSprite>();
   if (!sprite) return;
   const engine::Rect rect = sprite->LocalRect();
   if (rect.width <= 0 || rect.height <= 0) return;

@@ -15,8 +15,8 @@ class BackgroundFill : public engine::Component {
 
  protected:
   // In place from the load on, so a tap in the first frame finds it there.
-  void Awake() override { Apply(); }
-  void Start() override { Apply(); }
+  void OnCreate() override { Apply(); }
+  void OnBegin() override { Apply(); }
   void Update() override;
 
  private:

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/render/atlas_sprite.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_registry.h"
 #include "engine/tween/tween.h"
 
@@ -13,11 +13,11 @@ namespace game {
 
 void FadeChangeControl::Register(engine::TypeRegistry& r) { RegisterFamily(r.Type<FadeChangeControl>()); }
 
-void FadeChangeControl::Awake() {
+void FadeChangeControl::OnCreate() {
   FindMain();
   SetAlphaZero();
 }
 
-void FadeChangeControl::Start() { StartUpFade(); }
+void FadeChangeControl::OnBegin() { StartUpFade(); }
 
 }  // namespace game

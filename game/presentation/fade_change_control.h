@@ -14,8 +14,8 @@ class FadeChangeControl : public FadeFamily<engine::AtlasSprite> {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Awake() override;
-  void Start() override;
+  void OnCreate() override;
+  void OnBegin() override;
 };
 
 }  // namespace game

@@ -8,9 +8,9 @@ void FadeChangeTextControl::Register(engine::TypeRegistry& r) {
   RegisterFamily(r.Type<FadeChangeTextControl>());
 }
 
-void FadeChangeTextControl::Awake() { FindMain(); }
+void FadeChangeTextControl::OnCreate() { FindMain(); }
 
-void FadeChangeTextControl::Start() {
+void FadeChangeTextControl::OnBegin() {
   SetAlphaZero();
   StartUpFade();
 }

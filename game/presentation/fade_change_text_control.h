@@ -13,8 +13,8 @@ class FadeChangeTextControl : public FadeFamily<engine::TextMesh> {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Awake() override;
-  void Start() override;
+  void OnCreate() override;
+  void OnBegin() override;
 };
 
 }  // namespace game

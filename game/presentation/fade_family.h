@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_registry.h"
 #include "engine/tween/tween.h"
 
@@ -31,19 +31,19 @@ class FadeFamily : public engine::Component {
 
   // Sets the alpha of g and of every descendant carrying the faded kind,
   // parent before children; objects without one are passed through.
-  static void ChangeAlphaColor(engine::GameObject* g, float value) {
+  static void ChangeAlphaColor(engine::SceneObject* g, float value) {
     if (!g) return;
-    if (Faded* f = g->GetComponent<Faded>()) f->color.a = value;
+    if (Faded* f = g->Get<Faded>()) f->color.a = value;
     // A copy, so children added or removed by others during the walk are safe.
-    const std::vector<std::shared_ptr<engine::GameObject>> children = g->children();
+    const std::vector<std::shared_ptr<engine::SceneObject>> children = g->children();
     for (const auto& child : children) ChangeAlphaColor(child.get(), value);
   }
 
  protected:
   void setAlphaHalf() { SetMainAlpha(0.8f); }
-  void OnUpdateTween(float value) { ChangeAlphaColor(gameObject(), value); }
+  void OnUpdateTween(float value) { ChangeAlphaColor(sceneObject(), value); }
 
-  void FindMain() { main = engine::Ref<Faded>(GetComponent<Faded>()); }
+  void FindMain() { main = engine::Ref<Faded>(Get<Faded>()); }
 
   void StartUpFade() {
     if (BeginChangeFaceIn) {
@@ -79,7 +79,7 @@ class FadeFamily : public engine::Component {
   // The tween changes no colour itself: every step calls OnUpdateTween by name
   // on the components of this object, which walks the subtree.
   void StartFade(float from, float to, float duration, float delay, bool pulse) {
-    auto tween = engine::Tween::ValueCall(gameObject(), from, to, duration, "OnUpdateTween");
+    auto tween = engine::Tween::ValueCall(sceneObject(), from, to, duration, "OnUpdateTween");
     tween.SetEase(engine::Ease::Linear).SetDelay(delay);
     if (pulse) tween.SetLoop(engine::LoopType::PingPong, -1).SetDelayEachLoop();
   }

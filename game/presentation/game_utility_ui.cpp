@@ -3,7 +3,7 @@
 #include "engine/audio/sound_manager.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/ui_node.h"
 #include "engine/ui/ui_widgets.h"
 #include "game/core/global_variable.h"
@@ -21,8 +21,8 @@ void GameUtility_UI::PlayButtonSound_PathVolume(const std::string& soundName, fl
 }
 
 void GameUtility_UI::Loader_SetLanguage(engine::UIImage* loader, const std::string& package) {
-  if (!loader || !loader->gameObject()) return;
-  loader->SetItem(package, loader->gameObject()->name() + GlobalVariable::GetOSLanguageSuffix());
+  if (!loader || !loader->sceneObject()) return;
+  loader->SetItem(package, loader->sceneObject()->name() + GlobalVariable::GetOSLanguageSuffix());
 }
 
 // The engine's screen y already points down; the UI's points up. Without a UI

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/type_registry.h"
 
@@ -10,7 +10,7 @@ namespace game {
 class ObjectOffsetForIphoneX : public engine::Component {
   TS_COMPONENT(ObjectOffsetForIphoneX)
  public:
-  engine::Ref<engine::GameObject> refPonit;
+  engine::Ref<engine::SceneObject> refPonit;
 
   static void Register(engine::TypeRegistry& r);
 };

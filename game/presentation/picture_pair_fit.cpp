@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/screen.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 #include "game/presentation/screen_fit_rule.h"
 
@@ -18,7 +18,7 @@ void PicturePairFit::Register(engine::TypeRegistry& r) {
       .Method("ResetToDesign", &PicturePairFit::ResetToDesign);
 }
 
-void PicturePairFit::Awake() { designPosition_ = transform().position(); }
+void PicturePairFit::OnCreate() { designPosition_ = transform().position(); }
 
 void PicturePairFit::ResetToDesign() {
   transform().SetPosition(designPosition_);

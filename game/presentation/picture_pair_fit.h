@@ -24,7 +24,7 @@ class PicturePairFit : public engine::Component {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
   // The first fit waits for the first frame, so every start sees the design pose.
   void Update() override;
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "engine/render/screen.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 #include "game/presentation/screen_fit_rule.h"
 

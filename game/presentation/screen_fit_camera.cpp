@@ -2,7 +2,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 #include "game/presentation/screen_fit_rule.h"
 
@@ -11,10 +11,10 @@ namespace game {
 void ScreenFitCamera::Register(engine::TypeRegistry& r) { r.Type<ScreenFitCamera>(); }
 
 void ScreenFitCamera::Apply() {
-  auto* cam = GetComponent<engine::Camera>();
+  auto* cam = Get<engine::Camera>();
   if (!cam) return;
   const float half = ScreenFit::HalfHeightFor(engine::Screen::width(), engine::Screen::height());
-  if (cam->orthographicSize != half) cam->orthographicSize = half;
+  if (cam->halfHeight != half) cam->halfHeight = half;
 }
 
 }  // namespace game

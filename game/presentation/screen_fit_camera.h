@@ -13,7 +13,7 @@ class ScreenFitCamera : public engine::Component {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Awake() override { Apply(); }
+  void OnCreate() override { Apply(); }
   void Update() override { Apply(); }
 
  private:

@@ -4,7 +4,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 
 namespace game {
 
@@ -24,8 +24,8 @@ VisibleArea ScreenFit::For(int width, int height, const engine::Vec3& center) {
 
 VisibleArea ScreenFit::Current() {
   engine::Vec3 c{};
-  if (engine::Camera* cam = engine::Camera::main())
-    if (cam->gameObject()) c = cam->gameObject()->transform().position();
+  if (engine::Camera* cam = engine::Camera::Main())
+    if (cam->sceneObject()) c = cam->sceneObject()->transform().position();
   c.z = 0;
   return For(engine::Screen::width(), engine::Screen::height(), c);
 }

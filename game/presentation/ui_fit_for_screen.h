@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/math.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_registry.h"
 #include "game/presentation/screen_fit.h"
 
@@ -21,7 +21,7 @@ class UI_FitForScreen : public engine::Component {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Awake() override { Setting(); }
+  void OnCreate() override { Setting(); }
 };
 
 }  // namespace game

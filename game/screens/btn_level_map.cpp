@@ -36,15 +36,15 @@ std::string Btn_LevelMap::LevelKey() const {
 
 bool Btn_LevelMap::Begun() const { return GameManager::Instance().GetLevelBeign(LevelKey()) == 1; }
 
-void Btn_LevelMap::Start() {
+void Btn_LevelMap::OnBegin() {
   if (Begun()) {
     ChangeColor();
   } else {
-    GameUtility::changeAtlasSpriteImage(gameObject(), "lockBtn");
+    GameUtility::changeAtlasSpriteImage(sceneObject(), "lockBtn");
     ShowNumber(false);
   }
-  gameObject()->SetName("btn" + strNumber);
-  GameUtility::changeAtlasText(gameObject()->GetChild(0), strNumber);
+  sceneObject()->SetName("btn" + strNumber);
+  GameUtility::changeAtlasText(sceneObject()->GetChild(0), strNumber);
   if (strNumber == "1") {
     canEnter = true;
     ChangeColor();
@@ -68,25 +68,25 @@ void Btn_LevelMap::OnClick() {
 
 // The lock says enough on a closed level; its number would be drawn over the lock.
 void Btn_LevelMap::ShowNumber(bool on) {
-  engine::GameObject* number = gameObject()->GetChild(0);
-  if (auto* text = number ? number->GetComponent<engine::TextMesh>() : nullptr) text->color.a = on ? 1.0f : 0.0f;
+  engine::SceneObject* number = sceneObject()->GetChild(0);
+  if (auto* text = number ? number->Get<engine::TextMesh>() : nullptr) text->color.a = on ? 1.0f : 0.0f;
 }
 
 void Btn_LevelMap::ChangeColor() {
   ShowNumber(true);
   static const char* kBegun[] = {"lowbtn01", "midbtn01", "hibtn01"};
-  GameUtility::changeAtlasSpriteImage(gameObject(), kBegun[static_cast<int>(GV::gameLevel)]);
+  GameUtility::changeAtlasSpriteImage(sceneObject(), kBegun[static_cast<int>(GV::gameLevel)]);
 }
 
 void Btn_LevelMap::ChangeColor_DownState() {
   static const char* kDown[] = {"lowbtn02", "midbtn02", "hibtn02"};
-  GameUtility::changeAtlasSpriteImage(gameObject(), kDown[static_cast<int>(GV::gameLevel)]);
+  GameUtility::changeAtlasSpriteImage(sceneObject(), kDown[static_cast<int>(GV::gameLevel)]);
 }
 
 void Btn_LevelMap::CallLevelTip() {
   if (!Begun()) return;
   ChangeColor();
-  if (particle) engine::Instantiate(particle, transform().position(), transform().eulerAngles());
+  if (particle) engine::Clone(particle, transform().position(), transform().rotation());
   if (sound) engine::SoundManager::Get().PlaySound(sound);
 }
 

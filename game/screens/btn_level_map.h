@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/audio_clip.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "engine/scene/type_registry.h"
 
@@ -28,7 +28,7 @@ class Btn_LevelMap : public engine::Component {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Start() override;
+  void OnBegin() override;
 
  private:
   std::string LevelKey() const;

@@ -22,7 +22,7 @@ using GV = GlobalVariable;
 // Moves an object by `d` given in its own axes: turned with its world rotation,
 // not stretched by any parent's scale.
 void TranslateSelf(engine::Transform& t, const engine::Vec3& d) {
-  const float a = t.eulerAngles().z * 3.14159265358979f / 180.0f;
+  const float a = t.rotation().z * 3.14159265358979f / 180.0f;
   const float c = std::cos(a), s = std::sin(a);
   t.SetPosition(t.position() + engine::Vec3{d.x * c - d.y * s, d.x * s + d.y * c, d.z});
 }
@@ -45,12 +45,12 @@ void HomePageContral::Register(engine::TypeRegistry& r) {
       .Method("GoToParentZoneClick", &HomePageContral::GoToParentZoneClick);
 }
 
-void HomePageContral::Start() {
+void HomePageContral::OnBegin() {
   GlobalVariable_Android::viewPolicyFromPage = GlobalVariable_Android::ViewPolicyFromPage::Home;
   CheckGameLevelUpdate();
   GV::mapOfButtonHasClick = false;
-  engine::GameObject* p = person1.get();
-  engine::GameObject* t = title.get();
+  engine::SceneObject* p = person1.get();
+  engine::SceneObject* t = title.get();
   if (!p || !t) {
     engine::Log::Error("HomePageContral: title or character missing");
     return;
@@ -64,7 +64,7 @@ void HomePageContral::Start() {
 }
 
 void HomePageContral::CheckGameLevelUpdate() {
-  if (auto* config = engine::GameObject::FindObjectOfType<LoadAppConfig>()) config->WebDataInit();
+  if (auto* config = engine::SceneObject::FindInScene<LoadAppConfig>()) config->WebDataInit();
 }
 
 void HomePageContral::PersonIn() {
@@ -75,16 +75,16 @@ void HomePageContral::PersonIn() {
 }
 
 void HomePageContral::PersonMove() {
-  engine::GameObject* p = person1.get();
+  engine::SceneObject* p = person1.get();
   if (!p) return;
   engine::Tween::MoveTo(p, p->transform().position() + engine::Vec3{0, -0.2f, 0}, 1)
       .SetEase(engine::Ease::Linear)
       .SetLoop(engine::LoopType::PingPong, -1);
-  Invoke("TitlceIn", 0.1f);
+  CallLater("TitlceIn", 0.1f);
 }
 
 void HomePageContral::TitlceIn() {
-  engine::GameObject* t = title.get();
+  engine::SceneObject* t = title.get();
   if (!t) return;
   engine::Ref<HomePageContral> self(this);
   engine::Tween::MoveTo(t, t->transform().position() + engine::Vec3{0, -5, 0}, 0.5f)
@@ -95,7 +95,7 @@ void HomePageContral::TitlceIn() {
 }
 
 void HomePageContral::StartPlay() {
-  if (engine::GameObject* s = start1.get())
+  if (engine::SceneObject* s = start1.get())
     engine::Tween::ScaleTo(s, {1.1f, 1.1f, 1.1f}, 1)
         .SetEase(engine::Ease::Linear)
         .SetLoop(engine::LoopType::PingPong, -1);

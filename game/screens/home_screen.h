@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/math.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/type_registry.h"
 
@@ -12,9 +12,9 @@ namespace game {
 class HomePageContral : public engine::Component {
   TS_COMPONENT(HomePageContral)
  public:
-  engine::Ref<engine::GameObject> title;
-  engine::Ref<engine::GameObject> person1;
-  engine::Ref<engine::GameObject> start1;
+  engine::Ref<engine::SceneObject> title;
+  engine::Ref<engine::SceneObject> person1;
+  engine::Ref<engine::SceneObject> start1;
   engine::Vec3 per{};
 
   void CheckGameLevelUpdate();
@@ -29,7 +29,7 @@ class HomePageContral : public engine::Component {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Start() override;
+  void OnBegin() override;
 };
 
 }  // namespace game

@@ -42,7 +42,7 @@ void LevelMapControl::Register(engine::TypeRegistry& r) {
       .Method("ClickSettingScene", &LevelMapControl::ClickSettingScene);
 }
 
-void LevelMapControl::Start() {
+void LevelMapControl::OnBegin() {
   GV::mapOfButtonHasClick = false;
   ReadLevelsInitData();
   page_count = levelCount == 0 ? 1 : levelCount / page_size + (levelCount % page_size != 0 ? 1 : 0);
@@ -60,7 +60,7 @@ void LevelMapControl::Start() {
 }
 
 void LevelMapControl::ReadLevelsInitData() {
-  auto* config = engine::GameObject::FindObjectOfType<LoadAppConfig>();
+  auto* config = engine::SceneObject::FindInScene<LoadAppConfig>();
   if (!config) return;
   const std::string text = config->GetInitLevelData();
   Log::Debug("initLevel_data:" + text);
@@ -113,13 +113,13 @@ void LevelMapControl::InitButtons() {
       break;
     }
     const std::string& L = levelNames[static_cast<size_t>(n - 1)];
-    engine::GameObject* btn =
-        engine::Instantiate(btnTemplate, buttonsPos[i]->transform().position(), transform().eulerAngles());
+    engine::SceneObject* btn =
+        engine::Clone(btnTemplate, buttonsPos[i]->transform().position(), transform().rotation());
     if (!btn) {
       Log::Error("LevelMapControl: no button template");
       break;
     }
-    if (auto* b = btn->GetComponent<Btn_LevelMap>()) {
+    if (auto* b = btn->Get<Btn_LevelMap>()) {
       b->strNumber = std::to_string(n);
       b->levelSceneDataUrl = GetUrl_DataItem(L);
       b->levelName = L;
@@ -148,10 +148,10 @@ void LevelMapControl::SearchLevelBegin() {
 engine::Routine LevelMapControl::PlayParticle(std::string btnName) {
   canNextClick = false;
   co_await engine::WaitSeconds{0.1f};
-  if (engine::GameObject* btn = engine::GameObject::Find(btnName)) {
+  if (engine::SceneObject* btn = engine::SceneObject::FindActive(btnName)) {
     Log::Debug("btnName:" + btnName);
-    if (auto* b = btn->GetComponent<Btn_LevelMap>()) b->ChangeColor();
-    if (particle) engine::Instantiate(particle, btn->transform().position(), btn->transform().eulerAngles());
+    if (auto* b = btn->Get<Btn_LevelMap>()) b->ChangeColor();
+    if (particle) engine::Clone(particle, btn->transform().position(), btn->transform().rotation());
     if (sound) engine::SoundManager::Get().PlaySound(sound);
   }
   co_await engine::WaitSeconds{0.2f};
@@ -178,7 +178,7 @@ void LevelMapControl::BtPrev_Click() {
 
 void LevelMapControl::ButtonsMiss() {
   for (auto& b : current_Btns)
-    if (b) engine::GameObject::Destroy(b.get());
+    if (b) engine::SceneObject::Remove(b.get());
   current_Btns.clear();
 }
 

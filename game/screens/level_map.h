@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/audio_clip.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/template.h"
@@ -17,7 +17,7 @@ namespace game {
 class LevelMapControl : public engine::Component {
   TS_COMPONENT(LevelMapControl)
  public:
-  std::vector<engine::Ref<engine::GameObject>> buttonsPos;
+  std::vector<engine::Ref<engine::SceneObject>> buttonsPos;
   engine::TemplateRef particle;
   engine::TemplateRef btnTemplate;
   engine::AudioClipRef sound;
@@ -25,7 +25,7 @@ class LevelMapControl : public engine::Component {
   int page_count = 1;
   int page_size = 16;
   int current_page = 1;
-  std::vector<engine::Ref<engine::GameObject>> current_Btns;
+  std::vector<engine::Ref<engine::SceneObject>> current_Btns;
   std::vector<std::string> levelNames;
   OrderedJson levelNameGroup = OrderedJson::object();
   bool canNextClick = true;
@@ -44,7 +44,7 @@ class LevelMapControl : public engine::Component {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Start() override;
+  void OnBegin() override;
 
  private:
   void Leave(const char* scene);

@@ -16,7 +16,7 @@ void LevelSelectControl::Register(engine::TypeRegistry& r) {
   r.Type<LevelSelectControl>().Method("BackToHome", &LevelSelectControl::BackToHome);
 }
 
-void LevelSelectControl::Start() {
+void LevelSelectControl::OnBegin() {
   GV::mapOfButtonHasClick = false;
   GV::current_levelName.clear();
   GV::levelMap_current_page = 1;

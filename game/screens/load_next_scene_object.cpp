@@ -7,7 +7,7 @@
 namespace game {
 namespace {
 
-void Show(const engine::Ref<engine::GameObject>& obj, bool on) {
+void Show(const engine::Ref<engine::SceneObject>& obj, bool on) {
   if (auto* o = obj.get()) o->SetActive(on);
 }
 
@@ -22,7 +22,7 @@ void LoadNextSceneObject::Register(engine::TypeRegistry& r) {
       .Field("w2", &LoadNextSceneObject::w2);
 }
 
-void LoadNextSceneObject::Start() {
+void LoadNextSceneObject::OnBegin() {
   if (auto* w = w1.get()) w->WheelLeftRotate();
   if (auto* w = w2.get()) w->WheelLeftRotate();
   if (auto* body = carBody.get())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/type_registry.h"
@@ -12,9 +12,9 @@ namespace game {
 class LoadNextSceneObject : public engine::Component {
   TS_COMPONENT(LoadNextSceneObject)
  public:
-  engine::Ref<engine::GameObject> carBody;
-  engine::Ref<engine::GameObject> cloud1;
-  engine::Ref<engine::GameObject> cloud2;
+  engine::Ref<engine::SceneObject> carBody;
+  engine::Ref<engine::SceneObject> cloud1;
+  engine::Ref<engine::SceneObject> cloud2;
   engine::Ref<WheelControl> w1;
   engine::Ref<WheelControl> w2;
 
@@ -23,7 +23,7 @@ class LoadNextSceneObject : public engine::Component {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Start() override;
+  void OnBegin() override;
 };
 
 }  // namespace game

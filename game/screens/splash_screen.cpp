@@ -15,7 +15,7 @@ namespace {
 
 using GV = GlobalVariable;
 
-void Show(const engine::Ref<engine::GameObject>& obj, bool on) {
+void Show(const engine::Ref<engine::SceneObject>& obj, bool on) {
   if (auto* o = obj.get()) o->SetActive(on);
 }
 
@@ -47,7 +47,7 @@ void SplashScreenControl::Register(engine::TypeRegistry& r) {
       .Method("AllObjectsFadeOut", &SplashScreenControl::AllObjectsFadeOut);
 }
 
-void SplashScreenControl::Awake() {
+void SplashScreenControl::OnCreate() {
   GV::CheckUserOSLanguage();
   GV::GetUserSavedLanguage();
   GV::canSound = GameManager::Instance().GetSoundOnOff();
@@ -85,8 +85,8 @@ void SplashScreenControl::MainLogoMoveInEnd() {
   engine::Tween::ScaleTo(flower.get(), {1, 1, 1}, 0.3f).SetEase(engine::Ease::Linear).OnComplete([self] {
     if (auto* s = self.get()) s->FlowerRoration();
   });
-  Invoke("PlaySound", 0.2f);
-  Invoke("FaceVisiable", 0.6f);
+  CallLater("PlaySound", 0.2f);
+  CallLater("FaceVisiable", 0.6f);
 }
 
 void SplashScreenControl::FlowerRoration() {
@@ -107,10 +107,10 @@ void SplashScreenControl::FaceVisiable() {
 
 void SplashScreenControl::OLetterScaleEnd() {
   if (auto* o = oLetter.get()) o->transform().SetLocalScale({1, 1, 1});
-  Invoke("Leaf1Visiable", 0.3f);
-  Invoke("Leaf2Visiable", 0.6f);
-  Invoke("Leaf3Visiable", 0.9f);
-  Invoke("LogoScaleOut", 1.1f);
+  CallLater("Leaf1Visiable", 0.3f);
+  CallLater("Leaf2Visiable", 0.6f);
+  CallLater("Leaf3Visiable", 0.9f);
+  CallLater("LogoScaleOut", 1.1f);
 }
 
 void SplashScreenControl::Leaf1Visiable() { Show(leaf1, true); }
@@ -128,11 +128,11 @@ void SplashScreenControl::LogoScaleOut() {
 
 void SplashScreenControl::AllObjectsFadeOut() {
   for (auto* r : {&mainLogo, &flower, &oLetter, &face, &leaf1, &leaf2, &leaf3}) ObjectFadeOut(r->get(), 1);
-  Invoke("GoToHomeScene", 1);
+  CallLater("GoToHomeScene", 1);
 }
 
-void SplashScreenControl::ObjectFadeOut(engine::GameObject* obj, float duration) {
-  if (!obj || !obj->GetComponent<engine::AtlasSprite>()) {
+void SplashScreenControl::ObjectFadeOut(engine::SceneObject* obj, float duration) {
+  if (!obj || !obj->Get<engine::AtlasSprite>()) {
     engine::Log::Debug("ObjectFadeOut: " + (obj ? "\"" + obj->name() + "\" has no atlas sprite" : std::string("no object")));
     return;
   }

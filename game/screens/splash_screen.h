@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/math.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/type_registry.h"
 #include "game/screens/splash_screen_music_control.h"
@@ -13,14 +13,14 @@ namespace game {
 class SplashScreenControl : public engine::Component {
   TS_COMPONENT(SplashScreenControl)
  public:
-  engine::Ref<engine::GameObject> mainLogo;
-  engine::Ref<engine::GameObject> flower;
-  engine::Ref<engine::GameObject> face;
-  engine::Ref<engine::GameObject> leaf1;
-  engine::Ref<engine::GameObject> leaf2;
-  engine::Ref<engine::GameObject> leaf3;
-  engine::Ref<engine::GameObject> oLetter;
-  engine::Ref<engine::GameObject> web;
+  engine::Ref<engine::SceneObject> mainLogo;
+  engine::Ref<engine::SceneObject> flower;
+  engine::Ref<engine::SceneObject> face;
+  engine::Ref<engine::SceneObject> leaf1;
+  engine::Ref<engine::SceneObject> leaf2;
+  engine::Ref<engine::SceneObject> leaf3;
+  engine::Ref<engine::SceneObject> oLetter;
+  engine::Ref<engine::SceneObject> web;
   engine::Ref<SplashScreenMusicControl> musicControl;
   engine::Vec3 mainLogoOriginPos{};
 
@@ -36,12 +36,12 @@ class SplashScreenControl : public engine::Component {
   void Leaf3Visiable();
   void LogoScaleOut();
   void AllObjectsFadeOut();
-  void ObjectFadeOut(engine::GameObject* obj, float duration);
+  void ObjectFadeOut(engine::SceneObject* obj, float duration);
 
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
 };
 
 }  // namespace game

@@ -21,11 +21,11 @@ void SplashScreenMusicControl::Register(engine::TypeRegistry& r) {
 void SplashScreenMusicControl::InitSoundSetting() {
   GV::canSound = GameManager::Instance().GetSoundOnOff();
   if (GV::canSound != 1) return;
-  if (auto* s = GetComponent<engine::AudioSource>()) s->Play();
+  if (auto* s = Get<engine::AudioSource>()) s->Play();
 }
 
 void SplashScreenMusicControl::Stop() {
-  if (auto* s = GetComponent<engine::AudioSource>()) s->Stop();
+  if (auto* s = Get<engine::AudioSource>()) s->Stop();
 }
 
 }  // namespace game

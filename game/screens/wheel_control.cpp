@@ -15,7 +15,7 @@ void WheelControl::Register(engine::TypeRegistry& r) {
 }
 
 void WheelControl::WheelLeftRotate() {
-  engine::Tween::RotateBy(gameObject(), {0, 0, 360}, rotateRate)
+  engine::Tween::RotateBy(sceneObject(), {0, 0, 360}, rotateRate)
       .SetEase(engine::Ease::Linear)
       .SetSpace(engine::Space::Local)
       .SetLoop(engine::LoopType::Restart, -1)
@@ -23,13 +23,13 @@ void WheelControl::WheelLeftRotate() {
 }
 
 void WheelControl::WheelRightRotate() {
-  engine::Tween::RotateBy(gameObject(), {0, 0, -360}, rotateRate)
+  engine::Tween::RotateBy(sceneObject(), {0, 0, -360}, rotateRate)
       .SetEase(engine::Ease::Linear)
       .SetSpace(engine::Space::Local)
       .SetLoop(engine::LoopType::Restart, -1)
       .SetName("WheelRightRotate" + std::to_string(tagId));
 }
 
-void WheelControl::WheelStopRotate() { engine::Tween::Stop(gameObject()); }
+void WheelControl::WheelStopRotate() { engine::Tween::Stop(sceneObject()); }
 
 }  // namespace game

@@ -6,7 +6,7 @@
 #include "engine/core/resources.h"
 #include "engine/render/atlas_sprite.h"
 #include "engine/render/text_mesh.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "game/core/game_environment.h"
 #include "game/core/global_variable.h"
 
@@ -15,8 +15,8 @@ namespace {
 
 constexpr const char* kFadeTransition = "Transitions/FadeTransition";
 
-engine::AtlasSprite* SpriteOf(engine::GameObject* obj, const char* op) {
-  engine::AtlasSprite* s = obj ? obj->GetComponent<engine::AtlasSprite>() : nullptr;
+engine::AtlasSprite* SpriteOf(engine::SceneObject* obj, const char* op) {
+  engine::AtlasSprite* s = obj ? obj->Get<engine::AtlasSprite>() : nullptr;
   if (!s)
     engine::Log::Debug(std::string(op) + ": " +
                        (obj ? "\"" + obj->name() + "\" has no atlas sprite" : "no object"));
@@ -41,15 +41,15 @@ void GameUtility::GoToSceneName_NotAddSuffix(const std::string& sceneName, bool 
   }
 }
 
-void GameUtility::changeAtlasSpriteImage(engine::GameObject* targetObj, const std::string& imageName) {
+void GameUtility::changeAtlasSpriteImage(engine::SceneObject* targetObj, const std::string& imageName) {
   auto* s = SpriteOf(targetObj, "changeAtlasSpriteImage");
   if (!s) return;
   s->SetSprite(imageName);
-  s->MakePixelPerfect();
+  s->SnapToPixelSize();
 }
 
-void GameUtility::changeAtlasText(engine::GameObject* targetObj, const std::string& text) {
-  auto* t = targetObj ? targetObj->GetComponent<engine::TextMesh>() : nullptr;
+void GameUtility::changeAtlasText(engine::SceneObject* targetObj, const std::string& text) {
+  auto* t = targetObj ? targetObj->Get<engine::TextMesh>() : nullptr;
   if (!t) {
     engine::Log::Debug("changeAtlasText: " + (targetObj ? "\"" + targetObj->name() + "\" has no text mesh"
                                                         : std::string("no object")));
@@ -59,27 +59,27 @@ void GameUtility::changeAtlasText(engine::GameObject* targetObj, const std::stri
   t->Commit();
 }
 
-void GameUtility::changeAtlasSpriteAlphaColor(engine::GameObject* targetObj, float value) {
+void GameUtility::changeAtlasSpriteAlphaColor(engine::SceneObject* targetObj, float value) {
   auto* s = SpriteOf(targetObj, "changeAtlasSpriteAlphaColor");
   if (!s) return;
   s->color.a = value / 255.0f;
 }
 
-void GameUtility::changeAtlasSpriteColor(engine::GameObject* targetObj, const engine::Color& color) {
+void GameUtility::changeAtlasSpriteColor(engine::SceneObject* targetObj, const engine::Color& color) {
   auto* s = SpriteOf(targetObj, "changeAtlasSpriteColor");
   if (!s) return;
   s->color = {color.r, color.g, color.b, s->color.a};
 }
 
-void GameUtility::SetAtlasSpriteSortingOrder(engine::GameObject* targetObj, int wantOrderId) {
-  auto* s = targetObj ? targetObj->GetComponent<engine::AtlasSprite>() : nullptr;
-  if (s) s->sortingOrder = wantOrderId;
+void GameUtility::SetAtlasSpriteSortingOrder(engine::SceneObject* targetObj, int wantOrderId) {
+  auto* s = targetObj ? targetObj->Get<engine::AtlasSprite>() : nullptr;
+  if (s) s->drawOrder = wantOrderId;
 }
 
 engine::Vec3 GameUtility::VT_AddY(const engine::Vec3& vt, float vt_y) { return {vt.x, vt.y + vt_y, vt.z}; }
 
 std::string GameUtility::LocalizedString(const std::string& skey) {
-  auto text = engine::Resources::LoadText("languageText");
+  auto text = engine::Resources::ReadText("languageText");
   if (!text) {
     engine::Log::Error("resource languageText missing");
     return {};
@@ -122,7 +122,7 @@ void GameUtility::SpeakNeedToHelpForParent() {
     engine::Log::Debug("SpeakNeedToHelpForParent: no clip " + std::string(kVoice));
     return;
   }
-  if (ac.valid() && ac.isPlaying()) return;
+  if (ac.valid() && ac.playing()) return;
   ac = engine::SoundManager::Get().PlaySound(kVoice);
 }
 

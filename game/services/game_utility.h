@@ -7,7 +7,7 @@
 #include "engine/core/math.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 namespace game {
@@ -23,11 +23,11 @@ class GameUtility {
   static void GoToSceneName_NotAddSuffix(const std::string& sceneName, bool needFadeIn);
 
   // Sprite and vector operations.
-  static void changeAtlasSpriteImage(engine::GameObject* targetObj, const std::string& imageName);
-  static void changeAtlasText(engine::GameObject* targetObj, const std::string& text);
-  static void changeAtlasSpriteAlphaColor(engine::GameObject* targetObj, float value);
-  static void changeAtlasSpriteColor(engine::GameObject* targetObj, const engine::Color& color);
-  static void SetAtlasSpriteSortingOrder(engine::GameObject* targetObj, int wantOrderId);
+  static void changeAtlasSpriteImage(engine::SceneObject* targetObj, const std::string& imageName);
+  static void changeAtlasText(engine::SceneObject* targetObj, const std::string& text);
+  static void changeAtlasSpriteAlphaColor(engine::SceneObject* targetObj, float value);
+  static void changeAtlasSpriteColor(engine::SceneObject* targetObj, const engine::Color& color);
+  static void SetAtlasSpriteSortingOrder(engine::SceneObject* targetObj, int wantOrderId);
   static engine::Vec3 VT_AddY(const engine::Vec3& vt, float vt_y);
 
   // The localised text of a key for the device's language.

@@ -8,11 +8,11 @@ namespace game {
 
 void A_SettingScene::Register(engine::TypeRegistry& r) { r.Type<A_SettingScene>(); }
 
-void A_SettingScene::Start() {
+void A_SettingScene::OnBegin() {
   if (GlobalVariable_Android::appChannel != GlobalVariable_Android::AppChannel::Huawei) return;
-  engine::GameObject* lines = engine::GameObject::Find("Lines");
+  engine::SceneObject* lines = engine::SceneObject::FindActive("Lines");
   if (!lines) return;
-  if (engine::GameObject* first = lines->GetChild(0)) first->SetActive(false);
+  if (engine::SceneObject* first = lines->GetChild(0)) first->SetActive(false);
   lines->transform().SetPosition(lines->transform().position() + engine::Vec3{0, 50.5f, 0});
 }
 

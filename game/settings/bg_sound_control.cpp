@@ -16,7 +16,7 @@ void BgSoundControl::Register(engine::TypeRegistry& r) {
 
 void BgSoundControl::InitSoundSetting() {
   GlobalVariable::canSound = GameManager::Instance().GetSoundOnOff();
-  auto* source = GetComponent<engine::AudioSource>();
+  auto* source = Get<engine::AudioSource>();
   if (!source) {
     engine::Log::Debug("BgSoundControl: \"" + name() + "\" has no audio source");
     return;
@@ -28,7 +28,7 @@ void BgSoundControl::InitSoundSetting() {
 }
 
 void BgSoundControl::Stop() {
-  if (auto* source = GetComponent<engine::AudioSource>()) source->Stop();
+  if (auto* source = Get<engine::AudioSource>()) source->Stop();
 }
 
 }  // namespace game

@@ -36,12 +36,12 @@ void ButtonSettingsControl::Register(engine::TypeRegistry& r) {
       .Method("Switch_Cantonese", &ButtonSettingsControl::Switch_Cantonese);
 }
 
-void ButtonSettingsControl::Start() {
+void ButtonSettingsControl::OnBegin() {
   GV::CheckUserOSLanguage();
   GV::GetUserSavedLanguage();
   GV::readLanguageMode =
       GameManager::Instance().GetReadLanguage() == "ca" ? GV::ReadLanguageMode::ca : GV::ReadLanguageMode::cn;
-  atlasCamera = engine::Ref<engine::GameObject>(engine::GameObject::Find("AtlasCamera"));
+  atlasCamera = engine::Ref<engine::SceneObject>(engine::SceneObject::FindActive("AtlasCamera"));
   OnStatus();
 }
 
@@ -62,7 +62,7 @@ bool ButtonSettingsControl::IsOn() const {
 void ButtonSettingsControl::OnStatus() {
   SetButtonPropertysAction(IsOn());
   if (auto* t = textObj.get()) GameUtility::changeAtlasSpriteImage(t, btnTextName);
-  GameUtility::changeAtlasSpriteImage(gameObject(), imgButtonBg);
+  GameUtility::changeAtlasSpriteImage(sceneObject(), imgButtonBg);
 }
 
 void ButtonSettingsControl::SetButtonPropertysAction(bool isOn) {
@@ -95,7 +95,7 @@ void ButtonSettingsControl::Click() {
 }
 
 void ButtonSettingsControl::SendToCamera(const char* method) {
-  if (auto* cam = atlasCamera.get()) cam->BroadcastMessage(method);
+  if (auto* cam = atlasCamera.get()) cam->CallOnTree(method);
 }
 
 void ButtonSettingsControl::BroadcastMessage_OnStatus() { SendToCamera("OnStatus"); }
@@ -113,8 +113,8 @@ void ButtonSettingsControl::SwitchLanguageTC() {
 }
 
 void ButtonSettingsControl::ApplyMusicSwitch() {
-  engine::GameObject* music = engine::GameObject::Find("BgMusicObjectForSetting");
-  auto* source = music ? music->GetComponent<engine::AudioSource>() : nullptr;
+  engine::SceneObject* music = engine::SceneObject::FindActive("BgMusicObjectForSetting");
+  auto* source = music ? music->Get<engine::AudioSource>() : nullptr;
   if (!source) {
     engine::Log::Debug("ButtonSettingsControl: no BgMusicObjectForSetting audio source");
     return;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/type_registry.h"
 
@@ -13,8 +13,8 @@ class ButtonSettingsControl : public engine::Component {
   TS_COMPONENT(ButtonSettingsControl)
  public:
   int tagId = 1;
-  engine::Ref<engine::GameObject> textObj;
-  engine::Ref<engine::GameObject> atlasCamera;
+  engine::Ref<engine::SceneObject> textObj;
+  engine::Ref<engine::SceneObject> atlasCamera;
   std::string imgButtonBg = "a";
   std::string btnTextName;
 
@@ -35,7 +35,7 @@ class ButtonSettingsControl : public engine::Component {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Start() override;
+  void OnBegin() override;
 
  private:
   bool IsOn() const;

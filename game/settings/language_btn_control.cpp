@@ -22,7 +22,7 @@ void LanguageBtnControl::Register(engine::TypeRegistry& r) {
       .Method("EN_Click", &LanguageBtnControl::EN_Click);
 }
 
-void LanguageBtnControl::Start() {
+void LanguageBtnControl::OnBegin() {
   GV::readLanguageMode =
       GameManager::Instance().GetReadLanguage() == "cn" ? GV::ReadLanguageMode::cn : GV::ReadLanguageMode::en;
   SettingBtnColor();
@@ -37,7 +37,7 @@ void LanguageBtnControl::SettingBtnColor() {
 void LanguageBtnControl::Choose(int mode) {
   GV::readLanguageMode = static_cast<GV::ReadLanguageMode>(mode);
   GameManager::Instance().SaveReadLanguage();
-  if (auto* panel = rightPanel.get()) panel->BroadcastMessage("ChangeText_ReadLanguage", {}, false);
+  if (auto* panel = rightPanel.get()) panel->CallOnTree("ChangeText_ReadLanguage", {}, false);
   SettingBtnColor();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/type_registry.h"
 
@@ -10,9 +10,9 @@ namespace game {
 class LanguageBtnControl : public engine::Component {
   TS_COMPONENT(LanguageBtnControl)
  public:
-  engine::Ref<engine::GameObject> cnBtn;
-  engine::Ref<engine::GameObject> enBtn;
-  engine::Ref<engine::GameObject> rightPanel;
+  engine::Ref<engine::SceneObject> cnBtn;
+  engine::Ref<engine::SceneObject> enBtn;
+  engine::Ref<engine::SceneObject> rightPanel;
 
   void SettingBtnColor();
   void CN_Click();
@@ -21,7 +21,7 @@ class LanguageBtnControl : public engine::Component {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Start() override;
+  void OnBegin() override;
 
  private:
   void Choose(int mode);

@@ -28,9 +28,9 @@ void LN_Control::Register(engine::TypeRegistry& r) {
       .Method("Click_CA_Btn", &LN_Control::Click_CA_Btn);
 }
 
-void LN_Control::Awake() {
+void LN_Control::OnCreate() {
   if (auto* t = lnMaText.get())
-    if (auto* s = t->GetComponent<engine::AtlasSprite>()) greenColor = s->color;
+    if (auto* s = t->Get<engine::AtlasSprite>()) greenColor = s->color;
 }
 
 void LN_Control::Setting_LnMode() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/math.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/type_registry.h"
 
@@ -11,10 +11,10 @@ namespace game {
 class LN_Control : public engine::Component {
   TS_COMPONENT(LN_Control)
  public:
-  engine::Ref<engine::GameObject> lnMaBtn;
-  engine::Ref<engine::GameObject> lnCaBtn;
-  engine::Ref<engine::GameObject> lnMaText;
-  engine::Ref<engine::GameObject> lnCaText;
+  engine::Ref<engine::SceneObject> lnMaBtn;
+  engine::Ref<engine::SceneObject> lnCaBtn;
+  engine::Ref<engine::SceneObject> lnMaText;
+  engine::Ref<engine::SceneObject> lnCaText;
   engine::Color whiteColor{1, 1, 1, 1};
   engine::Color greenColor{0, 1, 0, 1};
 
@@ -25,8 +25,8 @@ class LN_Control : public engine::Component {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Awake() override;
-  void Start() override { Setting_LnMode(); }
+  void OnCreate() override;
+  void OnBegin() override { Setting_LnMode(); }
 };
 
 }  // namespace game

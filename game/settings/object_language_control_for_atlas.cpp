@@ -11,14 +11,14 @@ void ObjectLanguageControlForAtlas::Register(engine::TypeRegistry& r) {
                                                  &ObjectLanguageControlForAtlas::SwitchLanguageForObjects);
 }
 
-void ObjectLanguageControlForAtlas::Start() {
+void ObjectLanguageControlForAtlas::OnBegin() {
   GlobalVariable::CheckUserOSLanguage();
   GlobalVariable::GetUserSavedLanguage();
   SwitchLanguageForObjects();
 }
 
 void ObjectLanguageControlForAtlas::SwitchLanguageForObjects() {
-  GameUtility::changeAtlasSpriteImage(gameObject(), gameObject()->name() + GlobalVariable::GetOSLanguageSuffix());
+  GameUtility::changeAtlasSpriteImage(sceneObject(), sceneObject()->name() + GlobalVariable::GetOSLanguageSuffix());
 }
 
 }  // namespace game

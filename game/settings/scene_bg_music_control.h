@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/audio_clip.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_registry.h"
 
 namespace game {
@@ -22,7 +22,7 @@ class SceneBgMusicControl : public engine::Component {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Awake() override { InitSoundSetting(); }
+  void OnCreate() override { InitSoundSetting(); }
 };
 
 }  // namespace game

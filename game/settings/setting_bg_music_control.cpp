@@ -17,14 +17,13 @@ void SettingBgMusicControl::Register(engine::TypeRegistry& r) {
 void SettingBgMusicControl::InitSoundSetting() {
   // This screen plays its own source; the previous scene's playlist would play under it.
   engine::SoundManager::Get().StopMusic();
-  auto* source = GetComponent<engine::AudioSource>();
+  auto* source = Get<engine::AudioSource>();
   GlobalVariable::canSound = GameManager::Instance().GetSoundOnOff();
   if (!source) {
     engine::Log::Debug("SettingBgMusicControl: \"" + name() + "\" has no audio source");
     return;
   }
   SoundVolume::Apply();
-  source->spatialBlend = 0;
   source->music = true;
   source->mute = GlobalVariable::canSound != 1;
   source->volume = 0.4f;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_registry.h"
 
 namespace game {
@@ -15,7 +15,7 @@ class SettingBgMusicControl : public engine::Component {
   static void Register(engine::TypeRegistry& r);
 
  protected:
-  void Start() override { InitSoundSetting(); }
+  void OnBegin() override { InitSoundSetting(); }
 };
 
 }  // namespace game

@@ -18,14 +18,14 @@
 #include "engine/audio/sound_log.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/core/resources.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::AudioClip;
 using engine::AudioSource;
-using engine::GameObject;
+using engine::SceneObject;
 using engine::SoundKind;
 using engine::SoundLog;
 using engine::SoundManager;
@@ -117,7 +117,7 @@ TEST_F(AudioTest, DelayedOneShotIsLoggedAtTheFrameItStarts) {
   auto& sim = Sim();
   sim.Step(6);
   auto h = SoundManager::Get().PlaySound("Sounds/star", 0.7f, 0.3f);
-  EXPECT_TRUE(h.isPlaying());
+  EXPECT_TRUE(h.playing());
   EXPECT_TRUE(SoundLog::Entries().empty());
   sim.Step(17);
   EXPECT_TRUE(SoundLog::Entries().empty());
@@ -132,9 +132,9 @@ TEST_F(AudioTest, DelayedOneShotIsLoggedAtTheFrameItStarts) {
   EXPECT_FLOAT_EQ(e.volume, 0.7f);
   // It lasts its own length on the game clock, whatever the wall clock does.
   sim.RunFor(0.25);
-  EXPECT_TRUE(h.isPlaying());
+  EXPECT_TRUE(h.playing());
   sim.RunFor(0.1);
-  EXPECT_FALSE(h.isPlaying());
+  EXPECT_FALSE(h.playing());
 }
 
 TEST_F(AudioTest, MissingClipIsReportedOnceAndLoggedSilent) {
@@ -144,7 +144,7 @@ TEST_F(AudioTest, MissingClipIsReportedOnceAndLoggedSilent) {
   auto second = SoundManager::Get().PlaySound("Sounds/nothing");
   sim.Step(2);
   EXPECT_FALSE(first.valid());
-  EXPECT_FALSE(second.isPlaying());
+  EXPECT_FALSE(second.playing());
   ASSERT_EQ(SoundLog::Entries().size(), 2u);
   for (const auto& e : SoundLog::Entries()) {
     EXPECT_FALSE(e.audible);
@@ -158,7 +158,7 @@ TEST_F(AudioTest, MissingClipIsReportedOnceAndLoggedSilent) {
 
 struct SourceCase {
   const char* name;
-  std::function<void(GameObject*, AudioSource*)> play;
+  std::function<void(SceneObject*, AudioSource*)> play;
   bool audible;
   SoundSilence silence;
   bool playing;
@@ -171,8 +171,8 @@ class SourceLog : public AudioTest, public testing::WithParamInterface<SourceCas
 TEST_P(SourceLog, EntryTellsWhetherItWasHeard) {
   const SourceCase& c = GetParam();
   auto& sim = Sim();
-  GameObject* obj = GameObject::Create("Voice");
-  auto* src = obj->AddComponent<AudioSource>();
+  SceneObject* obj = SceneObject::Create("Voice");
+  auto* src = obj->Add<AudioSource>();
   src->clip = Clip("Sounds/star");
   c.play(obj, src);
   sim.Step(1);
@@ -183,39 +183,39 @@ TEST_P(SourceLog, EntryTellsWhetherItWasHeard) {
   EXPECT_EQ(e.source, "Voice");
   EXPECT_EQ(e.audible, c.audible);
   EXPECT_EQ(e.silence, c.silence);
-  EXPECT_EQ(src->isPlaying(), c.playing);
+  EXPECT_EQ(src->playing(), c.playing);
   EXPECT_EQ(src->isAudible(), c.audible);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, SourceLog,
-                         testing::Values(SourceCase{"Plain", [](GameObject*, AudioSource* s) { s->Play(); },
+                         testing::Values(SourceCase{"Plain", [](SceneObject*, AudioSource* s) { s->Play(); },
                                                     true, SoundSilence::None, true},
                                          SourceCase{"Muted",
-                                                    [](GameObject*, AudioSource* s) {
+                                                    [](SceneObject*, AudioSource* s) {
                                                       s->mute = true;
                                                       s->Play();
                                                     },
                                                     false, SoundSilence::Muted, true},
                                          SourceCase{"ZeroVolume",
-                                                    [](GameObject*, AudioSource* s) {
+                                                    [](SceneObject*, AudioSource* s) {
                                                       s->volume = 0;
                                                       s->Play();
                                                     },
                                                     false, SoundSilence::ZeroVolume, true},
                                          SourceCase{"DisabledSource",
-                                                    [](GameObject*, AudioSource* s) {
+                                                    [](SceneObject*, AudioSource* s) {
                                                       s->SetEnabled(false);
-                                                      s->PlayDelayed(0.3f);
+                                                      s->PlayAfter(0.3f);
                                                     },
                                                     false, SoundSilence::Disabled, false},
                                          SourceCase{"InactiveObject",
-                                                    [](GameObject* o, AudioSource* s) {
+                                                    [](SceneObject* o, AudioSource* s) {
                                                       o->SetActive(false);
-                                                      s->PlayOneShot(s->clip);
+                                                      s->PlayOnce(s->clip);
                                                     },
                                                     false, SoundSilence::Disabled, false},
                                          SourceCase{"MissingClip",
-                                                    [](GameObject*, AudioSource* s) {
+                                                    [](SceneObject*, AudioSource* s) {
                                                       s->clip = AudioClip::FromResource("Sounds/missing");
                                                       s->Play();
                                                     },
@@ -226,20 +226,20 @@ INSTANTIATE_TEST_SUITE_P(Sources, SourceLog,
 
 TEST_F(AudioTest, SourcePlaybackFollowsTheGameClock) {
   auto& sim = Sim(0.125);
-  GameObject* obj = GameObject::Create("Music");
-  auto* src = obj->AddComponent<AudioSource>();
+  SceneObject* obj = SceneObject::Create("Music");
+  auto* src = obj->Add<AudioSource>();
   src->clip = Clip("Sounds/trackA");
   src->Play();
   sim.Step(2);
-  EXPECT_TRUE(src->isPlaying());
+  EXPECT_TRUE(src->playing());
   sim.Step(1);
-  EXPECT_FALSE(src->isPlaying());
+  EXPECT_FALSE(src->playing());
 
   src->loop = true;
   src->mute = true;
   src->Play();
   sim.RunFor(5);
-  EXPECT_TRUE(src->isPlaying());
+  EXPECT_TRUE(src->playing());
   EXPECT_FALSE(src->isAudible());
   // Unmuting is heard at once, without a new start.
   src->mute = false;
@@ -249,12 +249,12 @@ TEST_F(AudioTest, SourcePlaybackFollowsTheGameClock) {
   EXPECT_EQ(SoundLog::Entries().size(), starts);
 
   obj->SetActive(false);
-  EXPECT_FALSE(src->isPlaying());
+  EXPECT_FALSE(src->playing());
   obj->SetActive(true);
-  src->PlayOneShot(Clip("Sounds/trackB"), 0.5f);
+  src->PlayOnce(Clip("Sounds/trackB"), 0.5f);
   EXPECT_EQ(src->clip, Clip("Sounds/trackA"));
   EXPECT_FLOAT_EQ(SoundLog::Entries().back().volume, 0.5f);
-  GameObject::Destroy(obj);
+  SceneObject::Remove(obj);
   sim.Step(1);
   EXPECT_EQ(engine::AudioSystem::Get().VoiceCount(), 0u);
 }
@@ -264,8 +264,8 @@ TEST_F(AudioTest, PitchChangesTheLength) {
   auto fast = SoundManager::Get().PlaySound("Sounds/long", 1, 0, 2);
   auto plain = SoundManager::Get().PlaySound("Sounds/long");
   sim.RunFor(1.125);
-  EXPECT_FALSE(fast.isPlaying());
-  EXPECT_TRUE(plain.isPlaying());
+  EXPECT_FALSE(fast.playing());
+  EXPECT_TRUE(plain.playing());
 }
 
 TEST_F(AudioTest, PlaylistAdvancesAndWraps) {
@@ -377,8 +377,8 @@ TEST_F(AudioTest, EachBusScalesOnlyWhatItCarriesAndAtOnce) {
   sm.RegisterPlaylist({"Home", {Clip("Sounds/award")}});
   sm.SetMusicVolume(0.8f);
   sm.PlayPlaylist("Home");
-  engine::GameObject* o = engine::GameObject::Create("Tune");
-  auto* tune = o->AddComponent<AudioSource>();
+  engine::SceneObject* o = engine::SceneObject::Create("Tune");
+  auto* tune = o->Add<AudioSource>();
   tune->clip = Clip("Sounds/long");
   tune->music = true;
   tune->Play();
@@ -409,8 +409,8 @@ TEST_F(AudioTest, StopAllEndsMusicAndEffects) {
   sim.Step(1);
   sm.StopAll();
   EXPECT_FALSE(sm.IsMusicPlaying());
-  EXPECT_FALSE(effect.isPlaying());
-  EXPECT_FALSE(later.isPlaying());
+  EXPECT_FALSE(effect.playing());
+  EXPECT_FALSE(later.playing());
   const size_t entries = SoundLog::Entries().size();
   sim.RunFor(2);
   EXPECT_EQ(SoundLog::Entries().size(), entries);
@@ -423,7 +423,7 @@ TEST_F(AudioTest, SceneDataSetsTheSourceAndMusicOutlivesTheScene) {
   std::ofstream(root_ / "scenes/First.json") << R"({ "objects": [
     { "name": "Bg", "components": [
       { "type": "AudioSource", "clip": "Sounds/long", "volume": 0.4, "loop": true,
-        "playOnAwake": true, "spatialBlend": 0 } ] } ] })";
+        "playOnActivate": true } ] } ] })";
   std::ofstream(root_ / "scenes/Second.json") << R"({ "objects": [ { "name": "Empty" } ] })";
   auto& sim = Sim(0.125);
   ASSERT_TRUE(sim.Start("First"));
@@ -434,7 +434,7 @@ TEST_F(AudioTest, SceneDataSetsTheSourceAndMusicOutlivesTheScene) {
   const auto& bg = SoundLog::Entries()[0];
   EXPECT_EQ(bg.source, "Bg");
   EXPECT_FLOAT_EQ(bg.volume, 0.4f);
-  auto* src = sim.Find("Bg")->GetComponent<AudioSource>();
+  auto* src = sim.Find("Bg")->Get<AudioSource>();
   EXPECT_TRUE(src->loop);
   ASSERT_TRUE(sim.Start("Second"));
   sim.Step(1);
@@ -469,10 +469,10 @@ class DuckTest : public AudioTest {
     sm.RegisterPlaylist({"Home", {Clip("Sounds/long")}});
     sm.PlayPlaylist("Home");
     sim_->RunFor(0.5);
-    voice_ = GameObject::Create("Voice")->AddComponent<AudioSource>();
+    voice_ = SceneObject::Create("Voice")->Add<AudioSource>();
     voice_->clip = Clip("Sounds/MA/hello");
     if (voice) voice(voice_);
-    voice_->PlayDelayed(0.3f);
+    voice_->PlayAfter(0.3f);
     sm.PlaySound("Sounds/award", 1, 0.3f);
     sm.PlaySound("Sounds/star");
   }
@@ -568,7 +568,7 @@ TEST_F(AudioTest, RegisteringTwiceKeepsOneTableEntry) {
   size_t plays = 0;
   for (const auto& m : t.methods) plays += m.name == engine::Name("Play");
   EXPECT_EQ(plays, 1u);
-  EXPECT_EQ(t.fields.size(), 9u);
+  EXPECT_EQ(t.fields.size(), 7u);
 }
 
 }  // namespace

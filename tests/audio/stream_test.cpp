@@ -241,7 +241,7 @@ TEST_F(StreamedPlayback, PitchedStreamedClipPlays) {
   EXPECT_EQ(audio.StreamCount(), 0u);
   EXPECT_GT(audio.DecodedBytes(), 300u * 1024);
   sim_->RunFor(2);
-  EXPECT_FALSE(h.isPlaying()) << "2.4 s at 1.5 times the speed";
+  EXPECT_FALSE(h.playing()) << "2.4 s at 1.5 times the speed";
 }
 
 }  // namespace

@@ -26,7 +26,7 @@
 #include "engine/bundle/bundle.h"
 #include "engine/core/resources.h"
 #include "engine/prefs/prefs_store.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "game/content/load_app_config.h"
 #include "game/core/global_variable.h"
 #include "game/register_game.h"

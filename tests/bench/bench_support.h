@@ -9,7 +9,7 @@
 
 #include "engine/app/simulation.h"
 #include "engine/core/resources.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "game/content/load_app_config.h"
 #include "game/core/global_variable.h"
 #include "game/play/level_net1_game_control.h"
@@ -49,10 +49,10 @@ inline void WriteJourneyScript(const std::string& path) {
 // The configuration object and globals as the map leaves them before it opens
 // this level of the first group in "level_Net1".
 inline game::LoadAppConfig* PrepareNetLevel(const std::string& level) {
-  auto* item = engine::GameObject::Create("AppConfigDataItem");
-  auto* config = item->AddComponent<game::LoadAppConfig>();
-  config->levelsInitData = *engine::Resources::LoadText("levelsInitData_3");
-  engine::GameObject::DontDestroyOnLoad(item);
+  auto* item = engine::SceneObject::Create("AppConfigDataItem");
+  auto* config = item->Add<game::LoadAppConfig>();
+  config->levelsInitData = *engine::Resources::ReadText("levelsInitData_3");
+  engine::SceneObject::KeepAcrossScenes(item);
   game::GlobalVariable::gameLevel = game::GlobalVariable::GameLevel::Lv1;
   game::GlobalVariable::current_levelName = level;
   return config;
@@ -65,7 +65,7 @@ inline int StepUntilNetLevelPlayable(engine::Simulation& sim) {
   for (;;) {
     sim.Step();
     ++frames;
-    auto* control = engine::GameObject::FindObjectOfType<game::LevelNet1_GameControl>();
+    auto* control = engine::SceneObject::FindInScene<game::LevelNet1_GameControl>();
     if ((control && control->needCount > 0) || frames > 600) return frames;
   }
 }

@@ -4,7 +4,7 @@
 
 #include "engine/app/simulation.h"
 #include "engine/prefs/prefs_store.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 #include "engine/scene/type_registry.h"
 
@@ -18,7 +18,7 @@ class Spinner : public engine::Component {
  protected:
   void Update() override {
     angle += 90.0f * engine::Time::deltaTime();
-    transform().SetLocalEulerAngles({0, 0, angle});
+    transform().SetLocalRotation({0, 0, angle});
   }
 };
 
@@ -28,8 +28,8 @@ void BM_FrameOf1000UpdatingObjects(benchmark::State& state) {
   c.useBackend = false;
   engine::Simulation sim(c);
   for (int i = 0; i < 1000; ++i) {
-    engine::GameObject* o = engine::GameObject::Create("o" + std::to_string(i));
-    o->AddComponent<Spinner>();
+    engine::SceneObject* o = engine::SceneObject::Create("o" + std::to_string(i));
+    o->Add<Spinner>();
   }
   sim.Step();
   for (auto _ : state) sim.Step();

@@ -7,7 +7,7 @@
 #include "engine/scene/type_builder.h"
 #include "engine/bundle/bundle.h"
 #include "engine/bundle/bundle_packer.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "game/content/json_text.h"
 #include "game/content/load_app_config.h"
 #include "game/content/scene_load_net_data_control.h"
@@ -53,7 +53,7 @@ void BM_BuildManyDifferences(benchmark::State& state) {
   for (auto _ : state) {
     sim.Start("level_Net1");
     sim.Step();
-    auto* loader = engine::GameObject::FindObjectOfType<game::SceneLoadNetDataControl>();
+    auto* loader = engine::SceneObject::FindInScene<game::SceneLoadNetDataControl>();
     if (auto error = loader->CreateScenesObjects((*opened))) state.SkipWithError(error->c_str());
     sim.Step();
   }
@@ -72,9 +72,9 @@ void BM_LevelMapOfHugeList(benchmark::State& state) {
   list["Lv1"] = group;
   const std::string text = list.dump();
   engine::Simulation sim;
-  auto* item = engine::GameObject::Create("AppConfigDataItem");
-  item->AddComponent<game::LoadAppConfig>()->levelsInitData = text;
-  engine::GameObject::DontDestroyOnLoad(item);
+  auto* item = engine::SceneObject::Create("AppConfigDataItem");
+  item->Add<game::LoadAppConfig>()->levelsInitData = text;
+  engine::SceneObject::KeepAcrossScenes(item);
   GlobalVariable::gameLevel = GlobalVariable::GameLevel::Lv1;
   GlobalVariable::levelMap_current_page = 1;
   for (auto _ : state) {

@@ -5,7 +5,7 @@
 #include "engine/app/simulation.h"
 #include "engine/scene/type_builder.h"
 #include "engine/bundle/bundle.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "game/content/create_scene_data_control.h"
 #include "game/register_game.h"
 
@@ -23,7 +23,7 @@ void BM_InitSceneSevenDifferences(benchmark::State& state) {
   engine::Simulation sim;
   sim.Start("level_Net1");
   sim.Step();
-  auto* builder = engine::GameObject::FindObjectOfType<game::CreateSceneDataControl>();
+  auto* builder = engine::SceneObject::FindInScene<game::CreateSceneDataControl>();
   if (!builder) {
     state.SkipWithError("level_Net1 has no scene builder");
     return;
@@ -31,7 +31,7 @@ void BM_InitSceneSevenDifferences(benchmark::State& state) {
   for (auto _ : state) {
     if (auto err = builder->InitSceneFromNetData(layout)) state.SkipWithError(err->c_str());
     state.PauseTiming();
-    for (const auto& child : builder->middleCenter->children()) engine::GameObject::Destroy(child.get());
+    for (const auto& child : builder->middleCenter->children()) engine::SceneObject::Remove(child.get());
     sim.Step();
     state.ResumeTiming();
   }

@@ -9,7 +9,7 @@
 #include "engine/bundle/bundle.h"
 #include "engine/bundle/bundle_cache.h"
 #include "engine/core/resources.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "game/content/json_text.h"
 #include "game/content/load_app_config.h"
 #include "game/core/global_variable.h"

@@ -7,7 +7,7 @@
 namespace {
 
 // From the scene file to the end of the first frame (drawn when `render`):
-// parse, build, every Awake and Start, one frame.
+// parse, build, every OnCreate and OnBegin, one frame.
 void LoadLevelA1(benchmark::State& state, bool render) {
   engine::Simulation::Config c;
   c.useBackend = render;

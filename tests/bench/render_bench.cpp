@@ -33,12 +33,12 @@ std::string BenchScene(int mode) {
          std::to_string(y(rng)) + ", 0], \"rotation\": [0, 0, " + std::to_string(turn) +
          R"(], "components": [{"type": "AtlasSprite", "atlas": "test", "spriteName": ")" + sprite +
          R"(", "size": [)" + std::to_string(size) + ", " + std::to_string(size) +
-         R"(], "color": [1, 1, 1, )" + alpha + R"(], "sortingOrder": )" + std::to_string(i % 7) + "}]}";
+         R"(], "color": [1, 1, 1, )" + alpha + R"(], "drawOrder": )" + std::to_string(i % 7) + "}]}";
   }
   for (int i = 0; i < 20; ++i) {
     j += R"(, {"name": "T)" + std::to_string(i) + R"(", "position": [)" + std::to_string(x(rng)) + ", " +
          std::to_string(y(rng)) + R"(, 0], "components": [{"type": "TextMesh", "text": "第)" +
-         std::to_string(i + 1) + R"(关 找不同", "size": 0.5, "sortingOrder": 9}]})";
+         std::to_string(i + 1) + R"(关 找不同", "size": 0.5, "drawOrder": 9}]})";
   }
   return j + "]}";
 }
@@ -52,7 +52,7 @@ void BM_RenderFrame500Sprites20Texts(benchmark::State& state) {
   SDL_Renderer* r = engine::Graphics::renderer();
   std::vector<engine::AtlasSprite*> sprites;
   for (int i = 0; i < 500; ++i)
-    sprites.push_back(sim.Find("S" + std::to_string(i))->GetComponent<engine::AtlasSprite>());
+    sprites.push_back(sim.Find("S" + std::to_string(i))->Get<engine::AtlasSprite>());
   int drawCalls = 0;
   int frame = 0;
   for (auto _ : state) {

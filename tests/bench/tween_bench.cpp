@@ -1,12 +1,12 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/app/simulation.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/tween/tween.h"
 
 namespace {
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::LoopType;
 using engine::Tween;
 
@@ -18,10 +18,10 @@ void BM_TweenFrame(benchmark::State& state) {
   engine::Simulation sim(config);
   const int count = static_cast<int>(state.range(0));
   float sink = 0;
-  GameObject* parent = nullptr;
+  SceneObject* parent = nullptr;
   for (int i = 0; i < count; ++i) {
-    if (i % 100 == 0) parent = GameObject::Create("P");
-    GameObject* o = GameObject::Create("T");
+    if (i % 100 == 0) parent = SceneObject::Create("P");
+    SceneObject* o = SceneObject::Create("T");
     o->SetParent(parent);
     const float d = 0.5f + static_cast<float>(i % 7) * 0.1f;
     switch (i % 4) {

@@ -7,7 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/html_layout.h"
 #include "engine/ui/ui_package.h"
 #include "engine/ui/ui_widgets.h"
@@ -47,10 +47,10 @@ struct ListRun {
     assets.Scene("Empty", R"({"objects": [{"name": "Main Camera", "components": [{"type": "Camera"}]}]})");
     sim = std::make_unique<engine::Simulation>();
     if (!sim->Start("Empty") || !engine::UIPackages::AddPackageFromResource("UI/Demo").ok()) return false;
-    engine::GameObject* m = engine::UIPackages::CreateObject("Demo", "Main");
-    list = m->FindChild("apps_list")->GetComponent<engine::UIList>();
-    list->SetItemRenderer([](int i, engine::GameObject* o) {
-      o->FindChild("label")->GetComponent<engine::UIRichText>()->SetText("第" + std::to_string(i) + "项");
+    engine::SceneObject* m = engine::UIPackages::CreateObject("Demo", "Main");
+    list = m->FindChild("apps_list")->Get<engine::UIList>();
+    list->SetItemRenderer([](int i, engine::SceneObject* o) {
+      o->FindChild("label")->Get<engine::UIRichText>()->SetText("第" + std::to_string(i) + "项");
     });
     list->SetItemCount(100);
     // Every item once, so the timed frames find their text built, as a scrolled list mostly does.

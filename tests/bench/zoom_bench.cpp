@@ -8,7 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/clip_area.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "game/content/load_app_config.h"
 #include "game/core/global_variable.h"
 #include "game/register_game.h"
@@ -28,14 +28,14 @@ game::PictureZoomControl* OpenLv3(engine::Simulation& sim) {
   GlobalVariable::current_levelName = "levelD_1";
   auto list = engine::ReadWholeFile(std::string(TS_BUILD_ASSET_DIR) + "/resources/levelsInitData_3.json");
   if (!list) return nullptr;
-  engine::GameObject* item = engine::GameObject::Create("AppConfigDataItem");
-  item->AddComponent<game::LoadAppConfig>()->levelsInitData = *list;
-  engine::GameObject::DontDestroyOnLoad(item);
+  engine::SceneObject* item = engine::SceneObject::Create("AppConfigDataItem");
+  item->Add<game::LoadAppConfig>()->levelsInitData = *list;
+  engine::SceneObject::KeepAcrossScenes(item);
   if (!sim.Start("level_Net1")) return nullptr;
   game::PictureZoomControl::SetEnabled(true);
   sim.RunFor(0.3);
-  auto* zoom = engine::GameObject::FindObjectOfType<game::PictureZoomControl>();
-  auto* control = engine::GameObject::FindObjectOfType<game::LevelNet1_GameControl>();
+  auto* zoom = engine::SceneObject::FindInScene<game::PictureZoomControl>();
+  auto* control = engine::SceneObject::FindInScene<game::LevelNet1_GameControl>();
   return zoom && zoom->ready() && control && control->needCount > 0 ? zoom : nullptr;
 }
 
@@ -58,9 +58,9 @@ void PinchFrame(benchmark::State& state, bool pinch, bool draw) {
     state.SkipWithError("no shipped levelD_1; build the assets first");
     return;
   }
-  engine::GameObject* right = nullptr;
+  engine::SceneObject* right = nullptr;
   if (auto* pics = sim.Find("Net_Pics")) right = pics->GetChild(1);
-  const engine::Rect clip = *right->GetComponent<engine::ClipRect>()->ScreenClipRect();
+  const engine::Rect clip = *right->Get<engine::ClipRect>()->ScreenClipRect();
   const float cx = clip.x + clip.width / 2, cy = clip.y + clip.height / 2;
   constexpr long long kA = 41, kB = 42;
   if (pinch) {

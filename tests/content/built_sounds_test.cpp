@@ -22,7 +22,7 @@
 #include "engine/audio/sound_log.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/core/resources.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "game/register_game.h"
 #include "tools/sounds/score.h"
 
@@ -165,9 +165,9 @@ TEST(BuiltSounds, PraiseStandsClearAboveTheFanfareAndTheLevelMusic) {
   sm.RegisterPlaylist({"level_Net1", {engine::AudioClip::FromResource("Music/level")}});
   sm.PlayPlaylist("level_Net1");
   sim.RunFor(1.0);
-  auto* voice = engine::GameObject::Create("Voice")->AddComponent<engine::AudioSource>();
+  auto* voice = engine::SceneObject::Create("Voice")->Add<engine::AudioSource>();
   voice->clip = engine::AudioClip::FromResource("Sounds/MA/good4");
-  voice->PlayDelayed(0.3f);
+  voice->PlayAfter(0.3f);
   sm.PlaySound("Sounds/award", 1, 0.3f);
   const double start = sim.time() + 0.3;
   sim.RunFor(0.6);

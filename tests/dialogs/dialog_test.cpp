@@ -52,7 +52,7 @@ class GatePrompter : public engine::Component {
   static void Register(engine::TypeRegistry& r) { r.Type<GatePrompter>(); }
 
  protected:
-  void Start() override {
+  void OnBegin() override {
     (void)Dialogs::ShowPrompt("", "请家长帮忙回答：\n100 X 3 =", {"取消", "提交"}, true,
                         [](const std::string& label, const std::string& text) {
                           engine::Log::Info("answer [" + label + "] [" + text + "]");

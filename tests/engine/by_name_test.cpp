@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/simulation.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/type_builder.h"
 #include "tests/engine/probe.h"
 #include "tests/support/test_assets.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Simulation;
 using enginetest::Probe;
 
@@ -57,21 +57,21 @@ TEST_F(ByNameTest, DelayedCallsRunByNameAndCancelByName) {
                                     {"name":"B","components":[{"type":"Probe","tag":"b"}]}]})");
   Simulation sim(Headless());  // 60 frames a second
   ASSERT_TRUE(sim.Start("S"));
-  auto* p = sim.Find("A")->GetComponent<Probe>();
-  auto* q = sim.Find("B")->GetComponent<Probe>();
-  p->Invoke("Ping", 0.5f);
-  p->Invoke("Ping", 1.0f);
-  q->InvokeRepeating("Ping", 0.1f, 0.1f);
-  EXPECT_TRUE(p->IsInvoking("Ping"));
+  auto* p = sim.Find("A")->Get<Probe>();
+  auto* q = sim.Find("B")->Get<Probe>();
+  p->CallLater("Ping", 0.5f);
+  p->CallLater("Ping", 1.0f);
+  q->CallRepeating("Ping", 0.1f, 0.1f);
+  EXPECT_TRUE(p->HasPendingCall("Ping"));
   sim.RunFor(0.49);
   EXPECT_EQ(std::count(Probe::Events().begin(), Probe::Events().end(), "a:Ping"), 0);
   sim.RunFor(0.02);
   EXPECT_EQ(std::count(Probe::Events().begin(), Probe::Events().end(), "a:Ping"), 1);
-  p->CancelInvoke("Ping");
-  EXPECT_FALSE(p->IsInvoking("Ping"));
+  p->CancelCalls("Ping");
+  EXPECT_FALSE(p->HasPendingCall("Ping"));
   sim.RunFor(1.0);
   EXPECT_EQ(std::count(Probe::Events().begin(), Probe::Events().end(), "a:Ping"), 1);
-  EXPECT_TRUE(q->IsInvoking("Ping"));
+  EXPECT_TRUE(q->HasPendingCall("Ping"));
   EXPECT_EQ(std::count(Probe::Events().begin(), Probe::Events().end(), "b:Ping"), 15);  // 0.1 .. 1.5 s
 }
 
@@ -79,8 +79,8 @@ TEST_F(ByNameTest, DestroyingAComponentDropsItsDelayedCalls) {
   assets.Scene("S", R"({"objects":[{"name":"A","components":[{"type":"Probe","tag":"a"}]}]})");
   Simulation sim(Headless());
   ASSERT_TRUE(sim.Start("S"));
-  sim.Find("A")->GetComponent<Probe>()->Invoke("Ping", 0.2f);
-  GameObject::Destroy(sim.Find("A"));
+  sim.Find("A")->Get<Probe>()->CallLater("Ping", 0.2f);
+  SceneObject::Remove(sim.Find("A"));
   sim.RunFor(0.5);
   EXPECT_EQ(std::count(Probe::Events().begin(), Probe::Events().end(), "a:Ping"), 0);
 }
@@ -89,10 +89,10 @@ TEST_F(ByNameTest, UnknownMethodIsALoggedErrorNotACrash) {
   assets.Scene("S", R"({"objects":[{"name":"A","components":[{"type":"Probe"}]}]})");
   Simulation sim(Headless());
   ASSERT_TRUE(sim.Start("S"));
-  sim.Find("A")->GetComponent<Probe>()->Invoke("NoSuchThing", 0.1f);
-  EXPECT_TRUE(sim.log().Contains("Invoke: Probe has no method NoSuchThing"));
-  sim.Find("A")->SendMessage("NoSuchThing", {}, true);
-  EXPECT_TRUE(sim.log().ContainsSubstring("SendMessage NoSuchThing has no receiver"));
+  sim.Find("A")->Get<Probe>()->CallLater("NoSuchThing", 0.1f);
+  EXPECT_TRUE(sim.log().Contains("CallLater: Probe has no method NoSuchThing"));
+  sim.Find("A")->CallOnObject("NoSuchThing", {}, true);
+  EXPECT_TRUE(sim.log().ContainsSubstring("CallOnObject NoSuchThing has no receiver"));
 }
 
 TEST_F(ByNameTest, BroadcastReachesTheActiveSubtreeInHierarchyOrder) {
@@ -105,10 +105,10 @@ TEST_F(ByNameTest, BroadcastReachesTheActiveSubtreeInHierarchyOrder) {
   Simulation sim(Headless());
   ASSERT_TRUE(sim.Start("S"));
   Probe::Events().clear();
-  sim.Find("Root")->BroadcastMessage("Add", 2);
+  sim.Find("Root")->CallOnTree("Add", 2);
   EXPECT_EQ(Probe::Events(), (std::vector<std::string>{"root:Add2", "a:Add2", "a1:Add2", "a1b:Add2", "b:Add2"}));
   Probe::Events().clear();
-  sim.Find("A")->SendMessage("Ping");
+  sim.Find("A")->CallOnObject("Ping");
   EXPECT_EQ(Probe::Events(), (std::vector<std::string>{"a:Ping"}));
 }
 
@@ -118,7 +118,7 @@ TEST_F(ByNameTest, RoutineWaitsLandOnTheRightFrames) {
   c.step = 0.1;
   Simulation sim(c);
   ASSERT_TRUE(sim.Start("S"));
-  auto* w = sim.Find("W")->GetComponent<Waiter>();
+  auto* w = sim.Find("W")->Get<Waiter>();
   sim.Step();  // frame 1
   w->StartRoutine(w->Run());
   // A started routine runs at once up to its first wait.
@@ -135,10 +135,10 @@ TEST_F(ByNameTest, RoutinesStopWithTheirObject) {
   assets.Scene("S", R"({"objects":[{"name":"W","components":[{"type":"Waiter"}]}]})");
   Simulation sim(Headless());
   ASSERT_TRUE(sim.Start("S"));
-  auto* w = sim.Find("W")->GetComponent<Waiter>();
+  auto* w = sim.Find("W")->Get<Waiter>();
   w->StartRoutine(w->Run());
   EXPECT_EQ(sim.world().RoutineCount(), 1u);
-  GameObject::Destroy(sim.Find("W"));
+  SceneObject::Remove(sim.Find("W"));
   sim.Step(40);
   EXPECT_EQ(sim.world().RoutineCount(), 0u);
 }

@@ -14,7 +14,7 @@
 #include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scene_loader.h"
 #include "tests/engine/probe.h"
 #include "tests/support/test_assets.h"
@@ -155,9 +155,9 @@ TEST_F(HostileData, NumbersBeyondTheirFieldAreRefused) {
     const char* fault;
   };
   for (const Case& c :
-       std::vector<Case>{{R"({"type":"AtlasSprite","sortingOrder":1e30})", "out of range: 1e+30"},
-                         {R"({"type":"AtlasSprite","sortingOrder":-3000000000})", "out of range"},
-                         {R"({"type":"AtlasSprite","sortingOrder":18446744073709551615})", "out of range"},
+       std::vector<Case>{{R"({"type":"AtlasSprite","drawOrder":1e30})", "out of range: 1e+30"},
+                         {R"({"type":"AtlasSprite","drawOrder":-3000000000})", "out of range"},
+                         {R"({"type":"AtlasSprite","drawOrder":18446744073709551615})", "out of range"},
                          {R"({"type":"Probe","speed":1e300})", "out of range"},
                          {R"({"type":"Probe","vec":[0,1e39,0]})", "expected [x, y, z]"},
                          {R"({"type":"Probe","color":[1,1,1,-1e40]})", "expected [r, g, b]"}}) {
@@ -173,7 +173,7 @@ TEST_F(HostileData, NumbersBeyondTheirFieldAreRefused) {
   auto t = engine::SceneLoader::ParseTemplate(
       R"({"name":"X","components":[{"type":"Probe","number":-2147483648}]})", "T", nullptr);
   ASSERT_TRUE(t.ok()) << t.error();
-  EXPECT_EQ((*t)->root->GetComponent<enginetest::Probe>()->number, -2147483647 - 1);
+  EXPECT_EQ((*t)->root->Get<enginetest::Probe>()->number, -2147483647 - 1);
 }
 
 TEST_F(HostileData, ASettingTooLargeForItsFieldFallsBackWithOneLine) {

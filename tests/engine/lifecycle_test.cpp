@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/app/simulation.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/type_builder.h"
 #include "tests/engine/probe.h"
 #include "tests/support/test_assets.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Simulation;
 using enginetest::Probe;
 
@@ -36,11 +36,11 @@ TEST_F(LifecycleTest, EveryAwakeComesBeforeAnyStartAndStartBeforeUpdate) {
     {"name":"B","children":[{"name":"C","components":[{"type":"Probe","tag":"c"}]}]}]})");
   Simulation sim(Headless());
   ASSERT_TRUE(sim.Start("S"));
-  EXPECT_EQ(events(), (std::vector<std::string>{"a:Awake", "a:OnEnable", "c:Awake", "c:OnEnable"}));
+  EXPECT_EQ(events(), (std::vector<std::string>{"a:OnCreate", "a:OnActivate", "c:OnCreate", "c:OnActivate"}));
   sim.Step();
-  EXPECT_LT(IndexOf("c:Awake"), IndexOf("a:Start"));
-  EXPECT_LT(IndexOf("a:Start"), IndexOf("a:Update"));
-  EXPECT_EQ(std::count(events().begin(), events().end(), "a:Start"), 1);
+  EXPECT_LT(IndexOf("c:OnCreate"), IndexOf("a:OnBegin"));
+  EXPECT_LT(IndexOf("a:OnBegin"), IndexOf("a:Update"));
+  EXPECT_EQ(std::count(events().begin(), events().end(), "a:OnBegin"), 1);
 }
 
 class Spawner : public engine::Component {
@@ -53,7 +53,7 @@ class Spawner : public engine::Component {
   void Update() override {
     if (done) return;
     done = true;
-    engine::Instantiate(what, {1, 2, 0}, {});
+    engine::Clone(what, {1, 2, 0}, {});
     Probe::Events().push_back("spawned@" + std::to_string(engine::Time::frameCount()));
   }
 };
@@ -65,11 +65,11 @@ TEST_F(LifecycleTest, CloneMadeDuringAFrameStartsOnTheNextFrame) {
   Simulation sim(Headless());
   ASSERT_TRUE(sim.Start("S"));
   sim.Step();
-  // Awake at once, inside Instantiate; Start waits for the next frame.
-  EXPECT_EQ(events(), (std::vector<std::string>{"kid:Awake", "kid:OnEnable", "spawned@1"}));
+  // OnCreate at once, inside Clone; OnBegin waits for the next frame.
+  EXPECT_EQ(events(), (std::vector<std::string>{"kid:OnCreate", "kid:OnActivate", "spawned@1"}));
   sim.Step();
-  EXPECT_EQ(events().back(), "kid:Start");
-  GameObject* kid = sim.Find("Kid(Clone)");
+  EXPECT_EQ(events().back(), "kid:OnBegin");
+  SceneObject* kid = sim.Find("Kid copy");
   ASSERT_NE(kid, nullptr);
   EXPECT_EQ(kid->transform().position(), (engine::Vec3{1, 2, 0}));
 }
@@ -83,18 +83,18 @@ TEST_F(LifecycleTest, InactiveObjectsGetNothingUntilActivated) {
   EXPECT_TRUE(events().empty());
   EXPECT_EQ(sim.Find("Off"), nullptr);  // finding looks at active objects only
 
-  GameObject* off = sim.world().roots().front().get();
-  off->SendMessage("Ping");
-  off->BroadcastMessage("Ping");
+  SceneObject* off = sim.world().roots().front().get();
+  off->CallOnObject("Ping");
+  off->CallOnTree("Ping");
   EXPECT_TRUE(events().empty());
 
   off->SetActive(true);
-  EXPECT_EQ(events(), (std::vector<std::string>{"off:Awake", "off:OnEnable"}));
+  EXPECT_EQ(events(), (std::vector<std::string>{"off:OnCreate", "off:OnActivate"}));
   sim.Step();
-  EXPECT_EQ(events(), (std::vector<std::string>{"off:Awake", "off:OnEnable", "off:Start", "off:Update"}));
+  EXPECT_EQ(events(), (std::vector<std::string>{"off:OnCreate", "off:OnActivate", "off:OnBegin", "off:Update"}));
   off->SetActive(false);
   sim.Step();
-  EXPECT_EQ(events().back(), "off:OnDisable");
+  EXPECT_EQ(events().back(), "off:OnDeactivate");
 }
 
 TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameOrAfterItsDelay) {
@@ -104,9 +104,9 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameOrAfterItsDelay) {
   Simulation sim(Headless());
   ASSERT_TRUE(sim.Start("S"));
   sim.Step();
-  engine::Ref<GameObject> now = sim.Find("Now");
-  GameObject::Destroy(now.get());
-  GameObject::Destroy(sim.Find("Later"), 0.5f);
+  engine::Ref<SceneObject> now = sim.Find("Now");
+  SceneObject::Remove(now.get());
+  SceneObject::Remove(sim.Find("Later"), 0.5f);
   EXPECT_NE(sim.Find("Now"), nullptr);  // still findable until the frame ends
   sim.Step();
   EXPECT_EQ(sim.Find("Now"), nullptr);
@@ -116,7 +116,7 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameOrAfterItsDelay) {
   EXPECT_NE(sim.Find("Later"), nullptr);
   sim.RunFor(0.1);
   EXPECT_EQ(sim.Find("Later"), nullptr);
-  EXPECT_EQ(std::count(events().begin(), events().end(), "later:OnDestroy"), 1);
+  EXPECT_EQ(std::count(events().begin(), events().end(), "later:OnRemove"), 1);
 }
 
 TEST_F(LifecycleTest, ObjectsKeptAcrossLoadsSurviveAndOthersGo) {
@@ -126,30 +126,30 @@ TEST_F(LifecycleTest, ObjectsKeptAcrossLoadsSurviveAndOthersGo) {
   assets.Scene("Two", R"({"objects":[{"name":"Fresh"}]})");
   Simulation sim(Headless());
   ASSERT_TRUE(sim.Start("One"));
-  GameObject::DontDestroyOnLoad(sim.Find("Keep"));
+  SceneObject::KeepAcrossScenes(sim.Find("Keep"));
   sim.world().RequestSceneLoad("Two");
   sim.Step();
   EXPECT_EQ(sim.currentScene(), "Two");
   EXPECT_NE(sim.Find("Keep"), nullptr);
   EXPECT_EQ(sim.Find("Go"), nullptr);
   EXPECT_NE(sim.Find("Fresh"), nullptr);
-  EXPECT_EQ(std::count(events().begin(), events().end(), "go:OnDestroy"), 1);
-  EXPECT_EQ(std::count(events().begin(), events().end(), "keep:OnDestroy"), 0);
+  EXPECT_EQ(std::count(events().begin(), events().end(), "go:OnRemove"), 1);
+  EXPECT_EQ(std::count(events().begin(), events().end(), "keep:OnRemove"), 0);
 }
 
 TEST_F(LifecycleTest, TransformsComposeThroughTheParentChain) {
   Simulation sim(Headless());
-  GameObject* parent = GameObject::Create("P");
+  SceneObject* parent = SceneObject::Create("P");
   parent->transform().SetLocalPosition({10, 0, 0});
-  parent->transform().SetLocalEulerAngles({0, 0, 90});
+  parent->transform().SetLocalRotation({0, 0, 90});
   parent->transform().SetLocalScale({2, 2, 1});
-  GameObject* child = GameObject::Create("C");
+  SceneObject* child = SceneObject::Create("C");
   child->SetParent(parent, false);
   child->transform().SetLocalPosition({1, 0, 0});
   const engine::Vec3 p = child->transform().position();
   EXPECT_NEAR(p.x, 10, 1e-5);
   EXPECT_NEAR(p.y, 2, 1e-5);
-  EXPECT_EQ(child->transform().lossyScale(), (engine::Vec3{2, 2, 1}));
+  EXPECT_EQ(child->transform().worldScale(), (engine::Vec3{2, 2, 1}));
   child->transform().SetPosition({10, -4, 0});
   EXPECT_NEAR(child->transform().localPosition().x, -2, 1e-5);
   EXPECT_NEAR(child->transform().localPosition().y, 0, 1e-5);

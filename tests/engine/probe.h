@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_registry.h"
 
 namespace enginetest {
@@ -21,11 +21,11 @@ class Probe : public engine::Component {
   engine::Vec3 vec{};
   engine::Color color{};
   Mode mode = Mode::Calm;
-  engine::Ref<engine::GameObject> other;
+  engine::Ref<engine::SceneObject> other;
   engine::Ref<Probe> peer;
   engine::TemplateRef tmpl;
   engine::AudioClipRef sound;
-  std::vector<engine::Ref<engine::GameObject>> list;
+  std::vector<engine::Ref<engine::SceneObject>> list;
   bool updates = false;
 
   static std::vector<std::string>& Events();
@@ -35,14 +35,14 @@ class Probe : public engine::Component {
   void Add(int n) { number += n; Record("Add" + std::to_string(n)); }
 
  protected:
-  void Awake() override { Record("Awake"); }
-  void OnEnable() override { Record("OnEnable"); }
-  void Start() override { Record("Start"); }
+  void OnCreate() override { Record("OnCreate"); }
+  void OnActivate() override { Record("OnActivate"); }
+  void OnBegin() override { Record("OnBegin"); }
   void Update() override {
     if (updates) Record("Update");
   }
-  void OnDisable() override { Record("OnDisable"); }
-  void OnDestroy() override { Record("OnDestroy"); }
+  void OnDeactivate() override { Record("OnDeactivate"); }
+  void OnRemove() override { Record("OnRemove"); }
 
  private:
   void Record(const std::string& what) { Events().push_back(tag + ":" + what); }

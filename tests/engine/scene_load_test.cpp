@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/simulation.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scene_loader.h"
 #include "tests/engine/probe.h"
 #include "tests/support/test_assets.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Simulation;
 using enginetest::Probe;
 
@@ -30,18 +30,18 @@ TEST_F(SceneLoadTest, FieldsOfEveryKindAndReferencesByPathAreApplied) {
     {"name":"Pics","children":[{"name":"Left","components":[{"type":"Probe","tag":"left"}]}]}]})");
   Simulation sim(Headless());
   ASSERT_TRUE(sim.Start("S"));
-  GameObject* main = sim.Find("Main");
+  SceneObject* main = sim.Find("Main");
   ASSERT_NE(main, nullptr);
-  auto* p = main->GetComponent<Probe>();
+  auto* p = main->Get<Probe>();
   EXPECT_EQ(p->number, 7);
   EXPECT_FLOAT_EQ(p->speed, 1.5f);
   EXPECT_TRUE(p->flag);
   EXPECT_EQ(p->vec, (engine::Vec3{1, 2, 3}));
   EXPECT_EQ(p->color, (engine::Color{0.5f, 0.25f, 1, 1}));
   EXPECT_EQ(p->mode, enginetest::Mode::Busy);
-  GameObject* left = sim.Find("Left");
+  SceneObject* left = sim.Find("Left");
   EXPECT_EQ(p->other.get(), left);
-  EXPECT_EQ(p->peer.get(), left->GetComponent<Probe>());
+  EXPECT_EQ(p->peer.get(), left->Get<Probe>());
   ASSERT_TRUE(p->tmpl);
   EXPECT_EQ(p->tmpl->root->name(), "Star");
   EXPECT_EQ(p->sound->path, "Sounds/star");
@@ -50,7 +50,7 @@ TEST_F(SceneLoadTest, FieldsOfEveryKindAndReferencesByPathAreApplied) {
   EXPECT_EQ(p->list[0].get(), sim.Find("Pics"));
   EXPECT_EQ(p->list[1].get(), left);
   EXPECT_FALSE(p->list[2]);
-  EXPECT_EQ(main->transform().localEulerAngles().z, 45);
+  EXPECT_EQ(main->transform().localRotation().z, 45);
 }
 
 TEST_F(SceneLoadTest, ACloneHasItsReferencesRemappedIntoTheCopy) {
@@ -59,16 +59,16 @@ TEST_F(SceneLoadTest, ACloneHasItsReferencesRemappedIntoTheCopy) {
   assets.Scene("S", R"({"objects":[{"name":"Holder","components":[{"type":"Probe","tmpl":"T/pair"}]}]})");
   Simulation sim(Headless());
   ASSERT_TRUE(sim.Start("S"));
-  auto tmpl = sim.Find("Holder")->GetComponent<Probe>()->tmpl;
-  GameObject* a = engine::Instantiate(tmpl, {0, 0, 0}, {});
-  GameObject* b = engine::Instantiate(tmpl, {5, 0, 0}, {});
+  auto tmpl = sim.Find("Holder")->Get<Probe>()->tmpl;
+  SceneObject* a = engine::Clone(tmpl, {0, 0, 0}, {});
+  SceneObject* b = engine::Clone(tmpl, {5, 0, 0}, {});
   ASSERT_NE(a, nullptr);
-  EXPECT_EQ(a->name(), "Pair(Clone)");
-  auto* pa = a->GetComponent<Probe>();
+  EXPECT_EQ(a->name(), "Pair copy");
+  auto* pa = a->Get<Probe>();
   EXPECT_EQ(pa->other.get(), a->GetChild(0));
-  EXPECT_EQ(pa->peer.get(), a->GetChild(0)->GetComponent<Probe>());
-  EXPECT_EQ(a->GetChild(0)->GetComponent<Probe>()->other.get(), a);
-  EXPECT_EQ(b->GetComponent<Probe>()->other.get(), b->GetChild(0));
+  EXPECT_EQ(pa->peer.get(), a->GetChild(0)->Get<Probe>());
+  EXPECT_EQ(a->GetChild(0)->Get<Probe>()->other.get(), a);
+  EXPECT_EQ(b->Get<Probe>()->other.get(), b->GetChild(0));
   EXPECT_EQ(b->GetChild(0)->transform().position().x, 5);
 }
 

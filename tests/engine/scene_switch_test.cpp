@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/simulation.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scene_switcher.h"
 #include "tests/support/test_assets.h"
 
@@ -19,8 +19,8 @@ class SceneSwitchTest : public ::testing::Test {
     engine::SceneSwitcher::Get().SetTransitionTemplate("Fade");
   }
   engine::ScreenTransition* Transition() {
-    engine::GameObject* o = engine::GameObject::Find("Fade(Clone)");
-    return o ? o->GetComponent<engine::ScreenTransition>() : nullptr;
+    engine::SceneObject* o = engine::SceneObject::FindActive("Fade copy");
+    return o ? o->Get<engine::ScreenTransition>() : nullptr;
   }
   testing_support::TempAssets assets;
 };

@@ -10,7 +10,7 @@
 #include "engine/bundle/bundle.h"
 #include "engine/bundle/bundle_packer.h"
 #include "engine/core/log.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/world.h"
 #include "game/content/create_scene_data_control.h"
@@ -46,12 +46,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!quan.ok()) __builtin_trap();
   state->quan = *quan;
   state->builder =
-      engine::GameObject::Create("CreateSceneDataControl")->AddComponent<game::CreateSceneDataControl>();
+      engine::SceneObject::Create("CreateSceneDataControl")->Add<game::CreateSceneDataControl>();
   state->builder->quan_Template = state->quan;
-  state->builder->middleCenter = engine::GameObject::Create("MiddleCenter");
-  engine::GameObject::Create("LevelNet1_GameControl")->AddComponent<game::LevelNet1_GameControl>();
+  state->builder->middleCenter = engine::SceneObject::Create("MiddleCenter");
+  engine::SceneObject::Create("LevelNet1_GameControl")->Add<game::LevelNet1_GameControl>();
   state->loader =
-      engine::GameObject::Create("SceneLoadNetDataControl")->AddComponent<game::SceneLoadNetDataControl>();
+      engine::SceneObject::Create("SceneLoadNetDataControl")->Add<game::SceneLoadNetDataControl>();
   state->loader->levelName = "levelT_1";
   return 0;
 }
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!opened.ok()) __builtin_trap();
   (void)state->loader->CreateScenesObjects(*opened);
   (void)game::SceneLoadNetDataControl::ReadJsonData_quanCount(text, "group1_count");
-  for (const auto& child : state->builder->middleCenter->children()) engine::GameObject::Destroy(child.get());
+  for (const auto& child : state->builder->middleCenter->children()) engine::SceneObject::Remove(child.get());
   state->world.Step(0.02);
   return 0;
 }

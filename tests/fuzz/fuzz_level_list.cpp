@@ -7,7 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs_store.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "game/content/load_app_config.h"
 #include "game/content/scene_load_net_data_control.h"
@@ -35,9 +35,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   readers = new Readers;
   readers->world.MakeCurrent();
   // Never started: the fuzzer calls the readers themselves.
-  readers->config = engine::GameObject::Create("AppConfigDataItem")->AddComponent<game::LoadAppConfig>();
-  readers->map = engine::GameObject::Create("LevelMap")->AddComponent<game::LevelMapControl>();
-  readers->loader = engine::GameObject::Create("Loader")->AddComponent<game::SceneLoadNetDataControl>();
+  readers->config = engine::SceneObject::Create("AppConfigDataItem")->Add<game::LoadAppConfig>();
+  readers->map = engine::SceneObject::Create("LevelMap")->Add<game::LevelMapControl>();
+  readers->loader = engine::SceneObject::Create("Loader")->Add<game::SceneLoadNetDataControl>();
   return 0;
 }
 

@@ -5,7 +5,7 @@
 #include "engine/app/simulation.h"
 #include "engine/bundle/bundle_packer.h"
 #include "engine/prefs/prefs_store.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scene_switcher.h"
 #include "game/content/android_app_config.h"
 #include "game/content/app_config_data_control.h"
@@ -45,8 +45,8 @@ class AppConfigTest : public ::testing::Test {
   }
 
   static LoadAppConfig* Loader() {
-    engine::GameObject* o = engine::GameObject::Find("AppConfigDataItem");
-    return o ? o->GetComponent<LoadAppConfig>() : nullptr;
+    engine::SceneObject* o = engine::SceneObject::FindActive("AppConfigDataItem");
+    return o ? o->Get<LoadAppConfig>() : nullptr;
   }
 
   // A content tree whose level list of version 5 is a real bundle; returns its CRC.
@@ -88,7 +88,7 @@ TEST_F(AppConfigTest, FirstRunTakesTheBuiltInListOfTheBuiltInVersion) {
   sim.world().RequestSceneLoad("Boot");
   sim.Step(2);
   int items = 0;
-  sim.world().ForEachActiveObject([&](engine::GameObject& o) {
+  sim.world().ForEachActiveObject([&](engine::SceneObject& o) {
     items += o.name() == "AppConfigDataItem";
     return true;
   });
@@ -205,7 +205,7 @@ TEST_F(AppConfigTest, TheAnnouncedAppVersionIsStoredAsTheServerSaysOrAsOurOwn) {
     engine::Simulation sim(c);
     engine::PrefsStore::Get().DeleteAll();
     ASSERT_TRUE(sim.Start("Version"));
-    auto* v = sim.Find("V")->GetComponent<game::LoadAppConfigs>();
+    auto* v = sim.Find("V")->Get<game::LoadAppConfigs>();
     EXPECT_EQ(v->appConfigDataUrl, server.Base() + "HW_TS.json");
     sim.Step();
     ASSERT_TRUE(sim.RunUntil([&] { return !v->isLoading; }, 10)) << [&] {
@@ -225,7 +225,7 @@ TEST_F(AppConfigTest, TheAnnouncedAppVersionIsStoredAsTheServerSaysOrAsOurOwn) {
   engine::Simulation sim(c);
   engine::PrefsStore::Get().DeleteAll();
   ASSERT_TRUE(sim.Start("Version"));
-  auto* v = sim.Find("V")->GetComponent<game::LoadAppConfigs>();
+  auto* v = sim.Find("V")->Get<game::LoadAppConfigs>();
   sim.Step();
   ASSERT_TRUE(sim.RunUntil([&] { return !v->isLoading; }, 10));
   EXPECT_EQ(engine::PrefsStore::Get().GetInt("AndroidNewVersion", -1), 1);

@@ -3,7 +3,7 @@
 #include "engine/app/simulation.h"
 #include "engine/core/platform_info.h"
 #include "engine/prefs/prefs_store.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scene_switcher.h"
 #include "game/content/android_app_config.h"
 #include "game/content/app_config_data_control.h"
@@ -217,12 +217,12 @@ TEST_P(SceneSwitchNames, AllThreeOperationsReachTheScene) {
     EXPECT_FALSE(engine::SceneSwitcher::Get().busy());
     sim.Step();
     EXPECT_EQ(sim.currentScene(), "B");  // no transition: loaded at the end of the frame
-    EXPECT_EQ(engine::GameObject::Find("FadeTransition(Clone)"), nullptr);
+    EXPECT_EQ(engine::SceneObject::FindActive("FadeTransition copy"), nullptr);
     return;
   }
   EXPECT_TRUE(engine::SceneSwitcher::Get().busy());
   sim.Step(2);
-  EXPECT_NE(engine::GameObject::Find("FadeTransition(Clone)"), nullptr);
+  EXPECT_NE(engine::SceneObject::FindActive("FadeTransition copy"), nullptr);
   EXPECT_EQ(sim.currentScene(), "A");
   sim.RunFor(1.0);
   EXPECT_EQ(sim.currentScene(), "B");

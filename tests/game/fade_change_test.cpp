@@ -8,7 +8,7 @@
 #include "engine/app/simulation.h"
 #include "engine/render/atlas_sprite.h"
 #include "engine/render/text_mesh.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/tween/tween.h"
 #include "game/presentation/fade_change_control.h"
 #include "game/presentation/fade_change_text_control.h"
@@ -18,7 +18,7 @@
 namespace {
 
 using engine::Color;
-using engine::GameObject;
+using engine::SceneObject;
 
 constexpr Color kRootColor{0.2f, 0.4f, 0.6f, 1};
 constexpr Color kGrandColor{0.9f, 0.5f, 0.1f, 1};
@@ -45,7 +45,7 @@ struct Check {
   float root;   // alpha of the root's faded component
   float grand;  // alpha of the grandchild's
   // Runs after the check.
-  std::function<void(GameObject* root)> then = nullptr;
+  std::function<void(SceneObject* root)> then = nullptr;
 };
 
 struct FadeCase {
@@ -57,14 +57,14 @@ struct FadeCase {
 
 void PrintTo(const FadeCase& c, std::ostream* os) { *os << c.name; }
 
-Color ColorOf(GameObject* o, bool text) {
-  if (text) return o->GetComponent<engine::TextMesh>()->color;
-  return o->GetComponent<engine::AtlasSprite>()->color;
+Color ColorOf(SceneObject* o, bool text) {
+  if (text) return o->Get<engine::TextMesh>()->color;
+  return o->Get<engine::AtlasSprite>()->color;
 }
 
-Color OtherColor(GameObject* o, bool text) {
-  if (text) return o->GetComponent<engine::AtlasSprite>()->color;
-  return o->GetComponent<engine::TextMesh>()->color;
+Color OtherColor(SceneObject* o, bool text) {
+  if (text) return o->Get<engine::AtlasSprite>()->color;
+  return o->Get<engine::TextMesh>()->color;
 }
 
 class FadeControl : public testing::TestWithParam<FadeCase> {};
@@ -79,9 +79,9 @@ TEST_P(FadeControl, AlphaOverTime) {
   engine::Simulation sim(config);
   game::RegisterGameTypes();
   ASSERT_TRUE(sim.Start("Fade"));
-  GameObject* root = sim.Find("Root");
-  GameObject* grand = root->FindChild("Child/Grand");
-  GameObject* other = root->FindChild("Other");
+  SceneObject* root = sim.Find("Root");
+  SceneObject* grand = root->FindChild("Child/Grand");
+  SceneObject* other = root->FindChild("Other");
   ASSERT_TRUE(grand && other);
   for (const Check& k : c.checks) {
     while (sim.time() + 1e-9 < k.time) sim.Step();
@@ -96,7 +96,7 @@ TEST_P(FadeControl, AlphaOverTime) {
   }
 }
 
-void Send(GameObject* root, const char* method) { root->SendMessage(method, {}, true); }
+void Send(SceneObject* root, const char* method) { root->CallOnObject(method, {}, true); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FadeControl,
@@ -109,11 +109,11 @@ INSTANTIATE_TEST_SUITE_P(
         FadeCase{"NeitherFlagStaysHiddenUntilTold",
                  false,
                  "",
-                 {{0, 0, 1}, {2, 0, 1, [](GameObject* r) { Send(r, "SetNotAlphaZero"); }}, {2, 1, 1}}},
+                 {{0, 0, 1}, {2, 0, 1, [](SceneObject* r) { Send(r, "SetNotAlphaZero"); }}, {2, 1, 1}}},
         FadeCase{"FadeOutOnTransparentStartsFromFullAlphaAfterTheDelay",
                  false,
                  R"("delayOutTime": 0.25, "fadeOutTime": 0.5)",
-                 {{0.25, 0, 1, [](GameObject* r) { Send(r, "FadeOut"); }},
+                 {{0.25, 0, 1, [](SceneObject* r) { Send(r, "FadeOut"); }},
                   {0.375, 0, 1},
                   {0.5, 1, 1},
                   {0.75, 0.5f, 0.5f},
@@ -122,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
         FadeCase{"FixedAlphaActsOnTheOwnSpriteOnly",
                  false,
                  "",
-                 {{0.25, 0, 1, [](GameObject* r) { Send(r, "setAlphaHalf"); }},
-                  {0.25, 0.8f, 1, [](GameObject* r) { Send(r, "SetAlphaZero"); }},
+                 {{0.25, 0, 1, [](SceneObject* r) { Send(r, "setAlphaHalf"); }},
+                  {0.25, 0.8f, 1, [](SceneObject* r) { Send(r, "SetAlphaZero"); }},
                   {0.375, 0, 1}}},
         // Each leg, the first included, waits delayInTime.
         FadeCase{"PulseWaitsBeforeEveryLeg",
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  {{0, 1, 1},
                   {0.125, 0, 1},
-                  {2, 0, 1, [](GameObject* r) { Send(r, "setAlphaHalf"); }},
+                  {2, 0, 1, [](SceneObject* r) { Send(r, "setAlphaHalf"); }},
                   {2, 0.8f, 1}}}),
     [](const testing::TestParamInfo<FadeCase>& info) { return std::string(info.param.name); });
 
@@ -165,14 +165,14 @@ TEST(FadeControlWalk, ChildrenAddedDuringAFadeJoinAtTheNextStepAndThePulseEndsWi
   game::RegisterGameTypes();
   ASSERT_TRUE(sim.Start("Fade"));
   sim.Step(2);
-  GameObject* root = sim.Find("Root");
-  GameObject* late = GameObject::Create("Late");
-  auto* sprite = late->AddComponent<engine::AtlasSprite>();
+  SceneObject* root = sim.Find("Root");
+  SceneObject* late = SceneObject::Create("Late");
+  auto* sprite = late->Add<engine::AtlasSprite>();
   late->SetParent(root->FindChild("Child"));
   EXPECT_FLOAT_EQ(sprite->color.a, 1);
   sim.Step(1);
   EXPECT_FLOAT_EQ(sprite->color.a, 0.5f);
-  EXPECT_FLOAT_EQ(root->GetComponent<engine::AtlasSprite>()->color.a, 0.5f);
+  EXPECT_FLOAT_EQ(root->Get<engine::AtlasSprite>()->color.a, 0.5f);
 
   ASSERT_TRUE(sim.Start("Next"));
   sim.Step(1);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/app/simulation.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "game/register_game.h"
 #include "tests/server/serve_process.h"
 

@@ -6,14 +6,14 @@
 #include "engine/app/simulation.h"
 #include "engine/input/box_collider.h"
 #include "engine/render/atlas_sprite.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "game/content/create_scene_data_control.h"
 #include "game/play/bic_button_for_net.h"
 #include "game/register_game.h"
 #include "tests/levels/layout_fixture.h"
 #include "tests/support/test_assets.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vec3;
 using game::CreateSceneDataControl;
 
@@ -41,14 +41,14 @@ class LayoutBuilderTest : public ::testing::Test {
   CreateSceneDataControl* Start(const std::string& scene = "Builder") {
     EXPECT_TRUE(sim.Start(scene));
     sim.Step();
-    GameObject* b = sim.Find("Builder");
-    return b ? b->GetComponent<CreateSceneDataControl>() : nullptr;
+    SceneObject* b = sim.Find("Builder");
+    return b ? b->Get<CreateSceneDataControl>() : nullptr;
   }
 
-  GameObject* Find(const std::string& name) { return sim.Find(name); }
-  Vec3 BoxOf(const std::string& name) { return Find(name)->GetComponent<engine::BoxCollider>()->size; }
-  int GroupOf(const std::string& name) { return Find(name)->GetComponent<game::BicButtonForNet>()->group; }
-  float AlphaOf(const std::string& name) { return Find(name)->GetComponent<engine::AtlasSprite>()->color.a; }
+  SceneObject* Find(const std::string& name) { return sim.Find(name); }
+  Vec3 BoxOf(const std::string& name) { return Find(name)->Get<engine::BoxCollider>()->size; }
+  int GroupOf(const std::string& name) { return Find(name)->Get<game::BicButtonForNet>()->group; }
+  float AlphaOf(const std::string& name) { return Find(name)->Get<engine::AtlasSprite>()->color.a; }
 
   testing_support::TempAssets assets;
   engine::Simulation sim{testing_support::Headless()};
@@ -58,7 +58,7 @@ TEST_F(LayoutBuilderTest, SampleBuildsBothDifferencesUnderMiddleCenter) {
   CreateSceneDataControl* builder = Start();
   ASSERT_NE(builder, nullptr);
   EXPECT_EQ(builder->InitSceneFromNetData(leveltest::kSample), std::nullopt);
-  GameObject* middle = Find("MiddleCenter");
+  SceneObject* middle = Find("MiddleCenter");
   ASSERT_EQ(middle->childCount(), 2);
   EXPECT_EQ(middle->GetChild(0)->name(), "quan1");
   EXPECT_EQ(middle->GetChild(1)->name(), "quan2");
@@ -69,8 +69,8 @@ TEST_F(LayoutBuilderTest, SampleBuildsBothDifferencesUnderMiddleCenter) {
   ExpectNear(Find("quan2R")->transform().position(), {3.25f, -2, 0});
   // A 0.8 unit difference still gets a finger-sized tap area; its ring circles the box.
   ExpectNear(BoxOf("quan2R"), {1.0f, 1.0f, 0.2f});
-  EXPECT_NEAR(Find("quan2R")->GetComponent<engine::AtlasSprite>()->size.x, 1.0f, 1e-5f);
-  EXPECT_NEAR(Find("quan1L")->GetComponent<engine::AtlasSprite>()->size.y, 1.5f, 1e-5f);
+  EXPECT_NEAR(Find("quan2R")->Get<engine::AtlasSprite>()->size.x, 1.0f, 1e-5f);
+  EXPECT_NEAR(Find("quan1L")->Get<engine::AtlasSprite>()->size.y, 1.5f, 1e-5f);
   EXPECT_EQ(Find("quan1L")->parent()->name(), "quan1");
   EXPECT_EQ(GroupOf("quan1L"), 1);
   EXPECT_EQ(GroupOf("quan1R"), 1);
@@ -97,14 +97,14 @@ TEST_F(LayoutBuilderTest, MarkBeforePosChangesNothing) {
     "quan1L":["-4","1.5","0"],"Box_quan1L":["2","2","0.2"],"Pos":["-2.5","1.25","0"],
     "quan1R":["3","1.5","0"],"Box_quan1R":["1.2","1.2","0.2"]}}})";
   ASSERT_EQ(Start()->InitSceneFromNetData(text), std::nullopt);
-  GameObject* quan1 = Find("quan1");
+  SceneObject* quan1 = Find("quan1");
   ASSERT_NE(quan1, nullptr);
-  GameObject* left = quan1->GetChild(0);
+  SceneObject* left = quan1->GetChild(0);
   EXPECT_EQ(left->name(), "left");
-  EXPECT_EQ(left->GetComponent<game::BicButtonForNet>()->group, 7);
+  EXPECT_EQ(left->Get<game::BicButtonForNet>()->group, 7);
   EXPECT_EQ(GroupOf("quan1R"), 1);
   ExpectNear(left->transform().position(), {-3.5f, 1.25f, 0});
-  ExpectNear(left->GetComponent<engine::BoxCollider>()->size, {1, 1, 0});
+  ExpectNear(left->Get<engine::BoxCollider>()->size, {1, 1, 0});
   EXPECT_EQ(quan1->GetChild(1)->name(), "quan1R");
   ExpectNear(quan1->GetChild(1)->transform().position(), {3, 1.5f, 0});
 }
@@ -117,7 +117,7 @@ TEST_F(LayoutBuilderTest, GroupOrderComesFromTheListAndExtraMembersAreIgnored) {
              "quan2R":["1","1","0"],"Box_quan2R":["1","1","0"],"quan2X":["9","9","9"],"Box_quan2X":["9","9","9"]}}})";
   CreateSceneDataControl* builder = Start();
   ASSERT_EQ(builder->InitSceneFromNetData(text), std::nullopt);
-  GameObject* middle = Find("MiddleCenter");
+  SceneObject* middle = Find("MiddleCenter");
   ASSERT_EQ(middle->childCount(), 2);
   EXPECT_EQ(middle->GetChild(0)->name(), "quan2");
   EXPECT_EQ(GroupOf("quan2L"), 1);

@@ -137,7 +137,7 @@ TEST_F(LayoutExportTest, ReadModeWritesNothingAndActivatesTheBuilder) {
   EXPECT_FALSE(Export(scene).has_value());
   EXPECT_FALSE(sim.Find("EditorReadData"));
   ASSERT_TRUE(sim.Find("SceneData"));
-  EXPECT_EQ(sim.Find("SceneData")->GetComponent<game::CreateSceneDataControl>()->levelName, "levelT_1");
+  EXPECT_EQ(sim.Find("SceneData")->Get<game::CreateSceneDataControl>()->levelName, "levelT_1");
 }
 
 TEST_F(LayoutExportTest, UnsafeOrEmptyLevelNamesWriteNothing) {
@@ -190,7 +190,7 @@ TEST(AuthoringScenes, ReadModeSceneLeavesTheBuilderActiveAndWritesNothing) {
   sim.RunFor(1.0);
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(sim.dataDir()) / "GameApp"));
   ASSERT_NE(sim.Find("SceneData"), nullptr);
-  EXPECT_EQ(sim.Find("SceneData")->GetComponent<game::CreateSceneDataControl>()->levelName, "levelD_1");
+  EXPECT_EQ(sim.Find("SceneData")->Get<game::CreateSceneDataControl>()->levelName, "levelD_1");
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 
 namespace {
 
-using engine::GameObject;
+using engine::SceneObject;
 using game::GlobalVariable;
 using game::OrderedJson;
 using leveltest::ListFor;
@@ -90,7 +90,7 @@ class NetLevelFaults : public ::testing::Test {
   }
 
   static game::LevelNet1_GameControl* Control() {
-    return GameObject::FindObjectOfType<game::LevelNet1_GameControl>();
+    return SceneObject::FindInScene<game::LevelNet1_GameControl>();
   }
   size_t CachedFiles() const { return nettest::FilesIn(cache / "bundles").size(); }
 

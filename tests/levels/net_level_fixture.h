@@ -7,7 +7,7 @@
 #include "engine/app/simulation.h"
 #include "engine/core/resources.h"
 #include "engine/platform/dialogs.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scene_loader.h"
 #include "game/content/json_text.h"
 #include "game/content/load_app_config.h"
@@ -76,10 +76,10 @@ inline std::unique_ptr<engine::Simulation> NetLevelSim(const std::string& dataDi
 
 // The configuration object as the home screen leaves it, holding this list.
 inline game::LoadAppConfig* MakeConfig(const std::string& list) {
-  engine::GameObject* item = engine::GameObject::Create("AppConfigDataItem");
-  auto* config = item->AddComponent<game::LoadAppConfig>();
+  engine::SceneObject* item = engine::SceneObject::Create("AppConfigDataItem");
+  auto* config = item->Add<game::LoadAppConfig>();
   config->levelsInitData = list;
-  engine::GameObject::DontDestroyOnLoad(item);
+  engine::SceneObject::KeepAcrossScenes(item);
   return config;
 }
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-using engine::GameObject;
+using engine::SceneObject;
 using game::GlobalVariable;
 using game::OrderedJson;
 using leveltest::ListFor;
@@ -46,10 +46,10 @@ class NetLevelLoad : public ::testing::Test {
   }
 
   static game::LevelNet1_GameControl* Control() {
-    return GameObject::FindObjectOfType<game::LevelNet1_GameControl>();
+    return SceneObject::FindInScene<game::LevelNet1_GameControl>();
   }
   static game::SceneLoadNetDataControl* Loader() {
-    return GameObject::FindObjectOfType<game::SceneLoadNetDataControl>();
+    return SceneObject::FindInScene<game::SceneLoadNetDataControl>();
   }
   size_t CachedFiles() const { return nettest::FilesIn(cache / "bundles").size(); }
 
@@ -66,19 +66,19 @@ TEST_F(NetLevelLoad, ShippedLevelIsBuiltAtOnceWithoutProbeOrTransfer) {
   sim->Step(2);
   EXPECT_TRUE(sim->log().ContainsSubstring("load local bundle1: file://" + assets.Streaming() + "/levelb_1.1"));
   EXPECT_EQ(sim->Find("NetLoading"), nullptr) << "hidden right after building";
-  GameObject* pics = sim->Find("Net_Pics");
+  SceneObject* pics = sim->Find("Net_Pics");
   ASSERT_NE(pics, nullptr);
   EXPECT_NEAR(pics->transform().position().y, sim->Find("CenterPoint")->transform().position().y, 1e-6);
   for (int i = 0; i < 2; ++i)
-    EXPECT_EQ(pics->GetChild(i)->GetComponent<game::ErrorControlForNet>()->camera.get(),
-              sim->Find("Main Camera")->GetComponent<engine::Camera>());
+    EXPECT_EQ(pics->GetChild(i)->Get<game::ErrorControlForNet>()->camera.get(),
+              sim->Find("Main Camera")->Get<engine::Camera>());
   auto* control = Control();
   EXPECT_EQ(control->needCount, 3);
   ASSERT_EQ(control->quanRight.size(), 3u);
   for (int k = 1; k <= 3; ++k) EXPECT_EQ(control->quanRight[k - 1].get(), sim->Find("quan" + std::to_string(k) + "R"));
-  EXPECT_TRUE(control->IsInvoking("PlayGuiderSound"));
+  EXPECT_TRUE(control->HasPendingCall("PlayGuiderSound"));
   // Outside the authoring scenes the marks keep the template's look until found.
-  EXPECT_FLOAT_EQ(sim->Find("quan2L")->GetComponent<engine::AtlasSprite>()->color.a, 0.0f);
+  EXPECT_FLOAT_EQ(sim->Find("quan2L")->Get<engine::AtlasSprite>()->color.a, 0.0f);
   EXPECT_FALSE(sim->log().Contains("no cache"));
   EXPECT_EQ(CachedFiles(), 0u);
 }

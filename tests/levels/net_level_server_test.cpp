@@ -41,8 +41,8 @@ TEST(NetLevelServer, DownloadPlayAndReopenFromTheCacheOffline) {
       const std::string mark = "quan" + std::to_string(k) + (k % 2 ? "L" : "R");
       ASSERT_TRUE(sim.TapObject(mark)) << mark;
       sim.RunFor(0.3);
-      EXPECT_TRUE(sim.Find(mark)->GetComponent<game::BicButtonForNet>()->isClick) << mark;
-      EXPECT_FLOAT_EQ(sim.Find(mark)->GetComponent<engine::AtlasSprite>()->color.a, 1.0f);
+      EXPECT_TRUE(sim.Find(mark)->Get<game::BicButtonForNet>()->isClick) << mark;
+      EXPECT_FLOAT_EQ(sim.Find(mark)->Get<engine::AtlasSprite>()->color.a, 1.0f);
     }
     ASSERT_TRUE(sim.RunUntil([&] { return engine::PrefsStore::Get().GetInt("level_begin_Lv1_14", 0) == 1; }, 3))
         << "the award opens the next level";

@@ -16,13 +16,13 @@
 
 namespace {
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vec3;
 using game::GlobalVariable;
 
-engine::Rect ClipOf(GameObject* pic) { return *pic->GetComponent<engine::ClipRect>()->ScreenClipRect(); }
-Vec3 ScreenOf(GameObject* mark) {
-  return engine::Camera::main()->WorldToScreen(mark->GetComponent<engine::BoxCollider>()->worldCenter());
+engine::Rect ClipOf(SceneObject* pic) { return *pic->Get<engine::ClipRect>()->ScreenClipRect(); }
+Vec3 ScreenOf(SceneObject* mark) {
+  return engine::Camera::Main()->WorldToScreen(mark->Get<engine::BoxCollider>()->worldCenter());
 }
 void Wheel(engine::Simulation& sim, const Vec3& at, float factor) {
   engine::Input::QueueWheel(at.x, at.y, -48.0f * std::log(factor) / std::log(1.15f));
@@ -53,18 +53,18 @@ TEST(NetLevelZoom, ALevelOfTheThirdGroupIsFinishedByTapsWhileZoomed) {
   ASSERT_TRUE(sim.Start("level_Net1"));
   game::PictureZoomControl::SetEnabled(true);
   sim.RunFor(0.3);
-  auto* control = GameObject::FindObjectOfType<game::LevelNet1_GameControl>();
-  auto* zoom = GameObject::FindObjectOfType<game::PictureZoomControl>();
+  auto* control = SceneObject::FindInScene<game::LevelNet1_GameControl>();
+  auto* zoom = SceneObject::FindInScene<game::PictureZoomControl>();
   ASSERT_TRUE(control && zoom);
   ASSERT_TRUE(zoom->ready());
   ASSERT_EQ(control->needCount, 7);
-  GameObject* pics = sim.Find("Net_Pics");
+  SceneObject* pics = sim.Find("Net_Pics");
   ASSERT_NE(pics, nullptr);
-  GameObject *left = pics->GetChild(0), *right = pics->GetChild(1);
+  SceneObject *left = pics->GetChild(0), *right = pics->GetChild(1);
 
   for (int g = 1; g <= control->needCount; ++g) {
-    GameObject* r = sim.Find("quan" + std::to_string(g) + "R");
-    GameObject* l = sim.Find("quan" + std::to_string(g) + "L");
+    SceneObject* r = sim.Find("quan" + std::to_string(g) + "R");
+    SceneObject* l = sim.Find("quan" + std::to_string(g) + "L");
     ASSERT_TRUE(r && l);
     // Zoom in about the difference as seen at 1x: it stays under the pointer
     // unless an edge holds the view, so aim at where it is once zoomed.
@@ -81,7 +81,7 @@ TEST(NetLevelZoom, ALevelOfTheThirdGroupIsFinishedByTapsWhileZoomed) {
     EXPECT_EQ(control->count, g);
     sim.RunFor(0.6);
     // The star has left the picture for its slot in the tally.
-    GameObject* star = r->GetComponent<game::BicButtonForNet>()->starObj.get();
+    SceneObject* star = r->Get<game::BicButtonForNet>()->starObj.get();
     ASSERT_NE(star, nullptr);
     ASSERT_LT(g - 1, static_cast<int>(control->starsPos.size()));
     {

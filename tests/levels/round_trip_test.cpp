@@ -9,7 +9,7 @@
 #include "engine/bundle/bundle.h"
 #include "engine/core/resources.h"
 #include "engine/input/box_collider.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "game/content/create_scene_data_control.h"
 #include "game/content/json_text.h"
 #include "game/register_game.h"
@@ -77,19 +77,19 @@ TEST(LevelRoundTrip, EveryBundleLayoutPutsTheMarksOnTheGeneratedBoxes) {
     ASSERT_TRUE(diffs.has_value());
 
     ASSERT_TRUE(sim.Start("Builder"));
-    auto* builder = sim.Find("Builder")->GetComponent<game::CreateSceneDataControl>();
+    auto* builder = sim.Find("Builder")->Get<game::CreateSceneDataControl>();
     ASSERT_EQ(builder->InitSceneFromNetData(*layout), std::nullopt);
     const auto& boxes = (*diffs)["differences"];
     ASSERT_EQ(sim.Find("MiddleCenter")->childCount(), static_cast<int>(boxes.size()));
     for (size_t k = 0; k < boxes.size(); ++k) {
       const auto& b = boxes[k]["boxWorld"];
       for (const auto& [side, picX] : {std::pair{"L", leftX}, std::pair{"R", rightX}}) {
-        engine::GameObject* mark = sim.Find("quan" + std::to_string(k + 1) + side);
+        engine::SceneObject* mark = sim.Find("quan" + std::to_string(k + 1) + side);
         ASSERT_NE(mark, nullptr);
         const engine::Vec3 p = mark->transform().position();
         EXPECT_NEAR(p.x, centreX + picX + b[0].get<float>(), 1e-5f);
         EXPECT_NEAR(p.y, centreY + b[1].get<float>(), 1e-5f);
-        const engine::Vec3 s = mark->GetComponent<engine::BoxCollider>()->size;
+        const engine::Vec3 s = mark->Get<engine::BoxCollider>()->size;
         // The tap area is the generated box, grown to a finger's size where it is smaller.
         EXPECT_NEAR(s.x, std::max(1.0f, b[2].get<float>()), 1e-5f);
         EXPECT_NEAR(s.y, std::max(1.0f, b[3].get<float>()), 1e-5f);

@@ -18,7 +18,7 @@
 
 namespace {
 
-using engine::GameObject;
+using engine::SceneObject;
 using game::GlobalVariable;
 
 std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
@@ -80,17 +80,17 @@ class TapArea : public ::testing::TestWithParam<TapCase> {
   }
 
   bool Found(int group) const {
-    GameObject* o = sim->Find("quan" + std::to_string(group) + "L");
-    auto* m = o ? o->GetComponent<game::BicButtonForNet>() : nullptr;
+    SceneObject* o = sim->Find("quan" + std::to_string(group) + "L");
+    auto* m = o ? o->Get<game::BicButtonForNet>() : nullptr;
     return m && m->isClick;
   }
 
   // A point at (dx, dy) design units from the mark's centre, as the scaled pair shows it.
   engine::Vec3 Near(const std::string& mark, float dx, float dy) const {
-    GameObject* o = sim->Find(mark);
+    SceneObject* o = sim->Find(mark);
     EXPECT_NE(o, nullptr) << mark;
     if (!o) return {};
-    const engine::Vec3 p = o->transform().position(), s = o->transform().lossyScale();
+    const engine::Vec3 p = o->transform().position(), s = o->transform().worldScale();
     return {p.x + dx * s.x, p.y + dy * s.y, 0};
   }
 
@@ -100,17 +100,17 @@ class TapArea : public ::testing::TestWithParam<TapCase> {
 
 TEST_P(TapArea, TapGoesToTheNearestDifference) {
   const TapCase& c = GetParam();
-  auto* control = GameObject::FindObjectOfType<game::LevelNet1_GameControl>();
+  auto* control = SceneObject::FindInScene<game::LevelNet1_GameControl>();
   ASSERT_NE(control, nullptr);
   ASSERT_EQ(control->needCount, 3);
   // Every mark's tap area reaches a finger's size; the ring follows the box.
   for (const char* name : {"quan1L", "quan2R"}) {
-    auto* box = sim->Find(name)->GetComponent<engine::BoxCollider>();
+    auto* box = sim->Find(name)->Get<engine::BoxCollider>();
     EXPECT_FLOAT_EQ(box->size.x, 1.0f) << name;
     EXPECT_FLOAT_EQ(box->size.y, 1.0f) << name;
-    EXPECT_FLOAT_EQ(sim->Find(name)->GetComponent<engine::AtlasSprite>()->size.x, 1.0f) << name;
+    EXPECT_FLOAT_EQ(sim->Find(name)->Get<engine::AtlasSprite>()->size.x, 1.0f) << name;
   }
-  EXPECT_FLOAT_EQ(sim->Find("quan3L")->GetComponent<engine::AtlasSprite>()->size.x, 1.25f);
+  EXPECT_FLOAT_EQ(sim->Find("quan3L")->Get<engine::AtlasSprite>()->size.x, 1.25f);
 
   if (c.findFirst) {
     ASSERT_TRUE(sim->TapObject("quan" + std::to_string(c.findFirst) + "L"));

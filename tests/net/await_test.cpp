@@ -8,13 +8,13 @@
 #include "engine/bundle/bundle_cache.h"
 #include "engine/core/settings.h"
 #include "engine/net/http_client.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_registry.h"
 #include "tests/net/fault_server.h"
 
 namespace {
 
-using engine::GameObject;
+using engine::SceneObject;
 using nettest::FaultServer;
 
 // What a waiting routine saw, kept outside the component so it can be read
@@ -69,7 +69,7 @@ class Await : public ::testing::Test {
 
   template <class T>
   T* Spawn() {
-    return GameObject::Create("Waiter")->AddComponent<T>();
+    return SceneObject::Create("Waiter")->Add<T>();
   }
 
   FaultServer server_;
@@ -97,7 +97,7 @@ TEST_F(Await, ComponentDestroyedMidWaitDropsTheRoutineAndTheRequest) {
   sim_.Step(2);
   ASSERT_FALSE(seen.request.expired());
   ASSERT_EQ(engine::HttpClient::Get().ActiveCount(), 1u);
-  GameObject::Destroy(w->gameObject());
+  SceneObject::Remove(w->sceneObject());
   sim_.Step(3);
   EXPECT_FALSE(seen.resumed);
   EXPECT_EQ(sim_.world().RoutineCount(), 0u);

@@ -175,11 +175,11 @@ TEST_F(AppsList, EntriesShowTheTextsOfTheScript) {
     GV::osLanguage = c.script;
     auto sim = MakeSim(tree.Base());
     Open(*sim);
-    engine::GameObject* first = ListItem(*sim, 0);
+    engine::SceneObject* first = ListItem(*sim, 0);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(TextOf(first, "appTitle"), c.title);
     EXPECT_EQ(TextOf(first, "appDesc"), c.desc);
-    auto* icon = first->FindChild("appIcon")->GetComponent<engine::UIImage>();
+    auto* icon = first->FindChild("appIcon")->Get<engine::UIImage>();
     EXPECT_EQ(icon->item(), "icon_puzzle");
     EXPECT_TRUE(icon->shown());
     EXPECT_EQ(sim->Find("title"), nullptr) << "the title loader is hidden";
@@ -203,7 +203,7 @@ TEST_F(AppsList, AnEntryOpensItsStorePageForTheChannel) {
     GA::appChannel = c.channel;
     auto sim = MakeSim(tree.Base());
     Open(*sim);
-    engine::GameObject* item = ListItem(*sim, c.index);
+    engine::SceneObject* item = ListItem(*sim, c.index);
     ASSERT_NE(item, nullptr);
     const engine::Rect r = engine::UINode::Of(item)->ScreenRect();
     sim->TapScreen(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
@@ -231,16 +231,16 @@ TEST_F(AppsList, TheSimplerScreenShowsTheShippedListAsItIs) {
   sim->Step();
   // After the home screen, whose configuration picks simplified writing on this channel.
   GV::osLanguage = GV::OSLanguage::TraditionalChinese;
-  engine::GameObject* o = engine::GameObject::Create("NetControl");
-  auto* control = o->AddComponent<game::AppsList_NetControl>();
+  engine::SceneObject* o = engine::SceneObject::Create("NetControl");
+  auto* control = o->Add<game::AppsList_NetControl>();
   control->configDataName = "AppsListConfig";
   ASSERT_TRUE(sim->RunUntil([&] { return ListItem(*sim, 0) != nullptr; }, 5));
   EXPECT_EQ(control->appIds, (std::vector<std::string>{"puzzle", "fish", "balloon"}));
-  EXPECT_EQ(sim->Find("apps_list")->GetComponent<engine::UIList>()->itemCount(), 3);
-  engine::GameObject* title = control->_mainView->FindChild("title");
+  EXPECT_EQ(sim->Find("apps_list")->Get<engine::UIList>()->itemCount(), 3);
+  engine::SceneObject* title = control->_mainView->FindChild("title");
   ASSERT_NE(title, nullptr);
-  EXPECT_TRUE(title->activeInHierarchy()) << "left visible";
-  EXPECT_EQ(title->GetComponent<engine::UIImage>()->item(), "title-tc");
+  EXPECT_TRUE(title->activeInTree()) << "left visible";
+  EXPECT_EQ(title->Get<engine::UIImage>()->item(), "title-tc");
   EXPECT_EQ(TextOf(ListItem(*sim, 0), "appTitle"), "更多好玩的游戏，敬请期待");
   const engine::Rect r = engine::UINode::Of(ListItem(*sim, 0))->ScreenRect();
   sim->TapScreen(r.x + r.width * 0.5f, r.y + r.height * 0.5f);

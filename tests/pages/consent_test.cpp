@@ -17,12 +17,12 @@ using GA = game::GlobalVariable_Android;
 class Consent : public ParentsTest {
  protected:
   static bool DialogShown(engine::Simulation& sim) {
-    engine::GameObject* w = sim.Find("panel");
-    return sim.currentScene() == "PrivateTip" && w && w->activeInHierarchy() && sim.Find("btnYes");
+    engine::SceneObject* w = sim.Find("panel");
+    return sim.currentScene() == "PrivateTip" && w && w->activeInTree() && sim.Find("btnYes");
   }
   static engine::WebView* Page(engine::Simulation& sim) {
-    engine::GameObject* p = sim.Find("page");
-    return p ? p->GetComponent<engine::WebView>() : nullptr;
+    engine::SceneObject* p = sim.Find("page");
+    return p ? p->Get<engine::WebView>() : nullptr;
   }
   static bool PageLoaded(engine::Simulation& sim) {
     engine::WebView* v = Page(sim);
@@ -150,7 +150,7 @@ TEST_F(Consent, AgreeingStoresConsentOnThePressAndLeadsThroughTheSplashHome) {
     auto sim = MakeSim("", data.Path());
     ASSERT_TRUE(sim->Start("PrivateTip"));
     sim->Step();
-    engine::GameObject* yes = sim->Find("btnYes");
+    engine::SceneObject* yes = sim->Find("btnYes");
     ASSERT_TRUE(sim->TapObject("btnYes"));
     sim->Step(2);
     EXPECT_LT(yes->transform().localScale().x, 1.0f);
@@ -173,7 +173,7 @@ TEST_F(Consent, ALinkWithAnotherTargetOpensNothing) {
   auto sim = MakeSim("");
   ASSERT_TRUE(sim->Start("PrivateTip"));
   sim->Step();
-  auto* t4 = sim->Find("T4")->GetComponent<engine::UIRichText>();
+  auto* t4 = sim->Find("T4")->Get<engine::UIRichText>();
   t4->SetHtml("<a href=\"Elsewhere\">别处</a>");
   sim->Step();
   const size_t before = Clicks();
@@ -193,7 +193,7 @@ TEST_F(Consent, TheDialogInBothScripts) {
     ASSERT_TRUE(sim->Start("PrivateTip"));
     sim->RunFor(0.2);
     const bool sc = std::string(script) == "SimplifiedChinese";
-    EXPECT_NE(sim->Find("T3")->GetComponent<engine::UIRichText>()->html().find(sc ? "请阅读" : "請閱讀"),
+    EXPECT_NE(sim->Find("T3")->Get<engine::UIRichText>()->html().find(sc ? "请阅读" : "請閱讀"),
               std::string::npos);
     EXPECT_TRUE(sim->Screenshot(Artifact(std::string("consent") + (sc ? "-sc" : "-tc") + ".png")).ok());
   }

@@ -38,8 +38,8 @@ TEST_F(ParentsTest, AFirstStartFromConsentToTheMoreAppsListAndBack) {
   ASSERT_TRUE(sim->TapLink("《儿童隐私保护政策》"));
   ASSERT_TRUE(Arrived(*sim, "PrivatePage"));
   auto page = [&] {
-    engine::GameObject* p = sim->Find("page");
-    return p ? p->GetComponent<engine::WebView>() : nullptr;
+    engine::SceneObject* p = sim->Find("page");
+    return p ? p->Get<engine::WebView>() : nullptr;
   };
   ASSERT_TRUE(sim->RunUntil([&] { return page() && page()->visible(); }, 5));
   EXPECT_EQ(page()->status(), 200);

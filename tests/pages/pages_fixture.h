@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/app/simulation.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scene_switcher.h"
 #include "engine/ui/ui_package.h"
 #include "engine/ui/ui_widgets.h"
@@ -82,20 +82,20 @@ class ParentsTest : public ::testing::Test {
   }
 
   // The shown item of the more-apps list at an index, once the list is built.
-  static engine::GameObject* ListItem(engine::Simulation& sim, int index) {
-    engine::GameObject* l = sim.Find("apps_list");
-    auto* list = l ? l->GetComponent<engine::UIList>() : nullptr;
+  static engine::SceneObject* ListItem(engine::Simulation& sim, int index) {
+    engine::SceneObject* l = sim.Find("apps_list");
+    auto* list = l ? l->Get<engine::UIList>() : nullptr;
     return list ? list->ItemAt(index) : nullptr;
   }
-  static std::string TextOf(engine::GameObject* root, const std::string& child) {
-    engine::GameObject* o = root ? root->FindChild(child) : nullptr;
-    auto* t = o ? o->GetComponent<engine::UIRichText>() : nullptr;
+  static std::string TextOf(engine::SceneObject* root, const std::string& child) {
+    engine::SceneObject* o = root ? root->FindChild(child) : nullptr;
+    auto* t = o ? o->Get<engine::UIRichText>() : nullptr;
     return t ? t->html() : "<none:" + child + ">";
   }
   static std::vector<std::string> ListTitles(engine::Simulation& sim) {
     std::vector<std::string> titles;
-    engine::GameObject* l = sim.Find("apps_list");
-    auto* list = l ? l->GetComponent<engine::UIList>() : nullptr;
+    engine::SceneObject* l = sim.Find("apps_list");
+    auto* list = l ? l->Get<engine::UIList>() : nullptr;
     if (!list) return titles;
     for (int i = 0; i < list->itemCount(); ++i) {
       list->SetScrollPosition(0);

@@ -24,17 +24,17 @@ using GA = game::GlobalVariable_Android;
 class Pages : public ParentsTest {
  protected:
   static engine::WebView* Page(engine::Simulation& sim) {
-    engine::GameObject* p = sim.Find("page");
-    return p ? p->GetComponent<engine::WebView>() : nullptr;
+    engine::SceneObject* p = sim.Find("page");
+    return p ? p->Get<engine::WebView>() : nullptr;
   }
   // A button of the parents' area, standing on the home screen: a real tap calls `method`.
   static void PlaceParentsButton(const std::string& method) {
-    engine::GameObject* b = engine::GameObject::Create("ParentsButton");
+    engine::SceneObject* b = engine::SceneObject::Create("ParentsButton");
     b->transform().SetPosition({0, -4, -1});
-    b->AddComponent<game::A_PrivacyBtnClick>();
-    b->AddComponent<engine::BoxCollider>()->size = {1, 1, 0};
-    auto* tap = b->AddComponent<engine::TapItem>();
-    tap->target = engine::Ref<engine::GameObject>(b);
+    b->Add<game::A_PrivacyBtnClick>();
+    b->Add<engine::BoxCollider>()->size = {1, 1, 0};
+    auto* tap = b->Add<engine::TapItem>();
+    tap->target = engine::Ref<engine::SceneObject>(b);
     tap->onDown = "";
     tap->onClick = method;
   }
@@ -129,7 +129,7 @@ TEST_F(Pages, AControlWithoutAWebViewLogsAndStillCloses) {
   auto sim = MakeSim("");
   ASSERT_TRUE(sim->Start("PrivateTip"));
   sim->Step();
-  auto* lonely = engine::GameObject::Create("Lonely")->AddComponent<game::PrivatePage_Control>();
+  auto* lonely = engine::SceneObject::Create("Lonely")->Add<game::PrivatePage_Control>();
   sim->RunFor(0.3);
   EXPECT_TRUE(sim->log().ContainsSubstring("_webView is not assigned"));
   EXPECT_FALSE(sim->log().ContainsSubstring("PrivatePage_Control: wait over"));

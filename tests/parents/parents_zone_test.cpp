@@ -22,17 +22,17 @@ namespace {
 using GV = game::GlobalVariable;
 
 std::string TextOf(engine::Simulation& sim, const std::string& name) {
-  engine::GameObject* o = sim.Find(name);
-  auto* t = o ? o->GetComponent<engine::TextMesh>() : nullptr;
+  engine::SceneObject* o = sim.Find(name);
+  auto* t = o ? o->Get<engine::TextMesh>() : nullptr;
   return t ? t->committedText() : "<none:" + name + ">";
 }
 
 // The screen point of a slider's track at value v (0..1).
 engine::Vec3 SliderPoint(engine::Simulation& sim, const std::string& name, float v) {
-  engine::GameObject* o = sim.Find(name);
-  const auto* s = o->GetComponent<game::VolumeSlider>();
+  engine::SceneObject* o = sim.Find(name);
+  const auto* s = o->Get<game::VolumeSlider>();
   const engine::Vec3 p = o->transform().position();
-  const float x = p.x + (-s->halfWidth + 2 * s->halfWidth * v) * o->transform().lossyScale().x;
+  const float x = p.x + (-s->halfWidth + 2 * s->halfWidth * v) * o->transform().worldScale().x;
   return engine::Harness::WorldToScreen({x, p.y, 0});
 }
 
@@ -222,7 +222,7 @@ TEST_F(DownloadsTest, ACachedBundleNotInTheListCountsInTheTotalOnly) {
   // The same level under a list whose version moved on: no longer this group's.
   auto j = game::OrderedJson::parse(list);
   j["Lv1"]["levelB_2"]["Ver"] = 2;
-  if (auto* config = engine::GameObject::FindObjectOfType<game::LoadAppConfig>()) config->levelsInitData = j.dump();
+  if (auto* config = engine::SceneObject::FindInScene<game::LoadAppConfig>()) config->levelsInitData = j.dump();
   OpenParentsZone(*sim);
   EXPECT_EQ(TextOf(*sim, "cacheLv1"), "0 KB");
   EXPECT_NE(TextOf(*sim, "cacheTotal"), "0 KB");

@@ -40,13 +40,13 @@ class ZoomSwitchTest : public ParentsTest, public ::testing::WithParamInterface<
     return sim;
   }
   static std::string Shown(engine::Simulation& sim) {
-    engine::GameObject* o = sim.Find("zoomSwitch");
-    auto* s = o ? o->GetComponent<engine::AtlasSprite>() : nullptr;
+    engine::SceneObject* o = sim.Find("zoomSwitch");
+    auto* s = o ? o->Get<engine::AtlasSprite>() : nullptr;
     return s ? s->spriteName : "<no switch>";
   }
   // A finger on the switch itself, where a parent aims.
   static void TapSwitch(engine::Simulation& sim) {
-    engine::GameObject* o = sim.Find("zoomSwitch");
+    engine::SceneObject* o = sim.Find("zoomSwitch");
     ASSERT_NE(o, nullptr);
     const engine::Vec3 p = engine::Harness::WorldToScreen(o->transform().position());
     sim.TapScreen(p.x, p.y);
@@ -61,15 +61,15 @@ class ZoomSwitchTest : public ParentsTest, public ::testing::WithParamInterface<
   // reached, or -1 when the level never got ready.
   static float PinchInLevel(engine::Simulation& sim) {
     game::GameUtility::GoToSceneName_NotAddSuffix("levelA_1", false);
-    auto zoom = [] { return engine::GameObject::FindObjectOfType<PictureZoomControl>(); };
+    auto zoom = [] { return engine::SceneObject::FindInScene<PictureZoomControl>(); };
     if (!sim.RunUntil([&] { return zoom() && zoom()->ready(); }, 3)) return -1;
-    engine::GameObject* right = sim.Find("Right");
-    const engine::Rect clip = *right->GetComponent<engine::ClipRect>()->ScreenClipRect();
-    const engine::Vec3 rest = right->transform().lossyScale();
+    engine::SceneObject* right = sim.Find("Right");
+    const engine::Rect clip = *right->Get<engine::ClipRect>()->ScreenClipRect();
+    const engine::Vec3 rest = right->transform().worldScale();
     sim.Pinch(clip.x + clip.width / 2, clip.y + clip.height / 2, 2.5f);
     sim.RunFor(0.6);
     if (zoom()->zoom() == 1) {
-      EXPECT_EQ(right->transform().lossyScale(), rest) << "the picture stayed as it was";
+      EXPECT_EQ(right->transform().worldScale(), rest) << "the picture stayed as it was";
     }
     return zoom()->zoom();
   }
@@ -141,7 +141,7 @@ TEST_P(ZoomSwitchTest, TheWholeRowFlipsItAndTheSlidersStayApart) {
   const float volume = engine::PrefsStore::Get().GetFloat("effectsVolume", -1);
   const bool before = PictureZoomControl::Enabled();
   // Just inside the effects slider's lower edge.
-  engine::GameObject* slider = sim->Find("sliderEffects");
+  engine::SceneObject* slider = sim->Find("sliderEffects");
   const engine::Vec3 low =
       engine::Harness::WorldToScreen(slider->transform().position() - engine::Vec3{0, 0.4f, 0});
   sim->TapScreen(low.x, low.y);

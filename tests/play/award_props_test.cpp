@@ -18,37 +18,37 @@
 
 namespace {
 
-using engine::GameObject;
+using engine::SceneObject;
 using game::GlobalVariable;
 using playtest::Level;
 
 game::GameControl* ControlOf(Level& level) {
-  return level.Obj("GameControl")->GetComponent<game::GameControl>();
+  return level.Obj("GameControl")->Get<game::GameControl>();
 }
 
 TEST(Award, StarsStayHiddenUntilTheCharacterHasLanded) {
   Level level;
   ASSERT_TRUE(level.sim.Start("levelA_1"));
   level.sim.Step();
-  GameObject* award = ControlOf(level)->awardObject.get();
+  SceneObject* award = ControlOf(level)->awardObject.get();
   ASSERT_NE(award, nullptr);
-  auto* control = award->GetComponent<game::AwardObjectsControl>();
-  GameObject* cat = control->cat.get();
-  GameObject* stars = control->starObjects.get();
+  auto* control = award->Get<game::AwardObjectsControl>();
+  SceneObject* cat = control->cat.get();
+  SceneObject* stars = control->starObjects.get();
   ASSERT_TRUE(cat && stars);
   const engine::Vec3 home = cat->transform().position();
   award->SetActive(true);
   const double shown = level.sim.time();
-  EXPECT_FALSE(stars->activeSelf());
+  EXPECT_FALSE(stars->active());
   level.sim.Step();
   EXPECT_NEAR(cat->transform().position().y, home.y + 10, 1e-4) << "the character starts above the screen";
-  EXPECT_TRUE(control->anim->isPlaying());
+  EXPECT_TRUE(control->anim->playing());
   EXPECT_EQ(control->anim->clipName, "Cat");
   while (level.sim.time() < shown + 1.15) level.sim.Step();
-  EXPECT_FALSE(stars->activeSelf());
+  EXPECT_FALSE(stars->active());
   EXPECT_GT(cat->transform().position().y, home.y);
   while (level.sim.time() < shown + 1.25) level.sim.Step();
-  EXPECT_TRUE(stars->activeSelf());
+  EXPECT_TRUE(stars->active());
   EXPECT_NEAR(cat->transform().position().y, home.y, 1e-4);
   EXPECT_TRUE(level.sim.log().Contains("GoToScene"));
   auto effect = Level::Sounds("Sounds/award");
@@ -108,10 +108,10 @@ TEST(IdleHint, TickerHintsTenSecondsAfterTheLastFindAndStopsAtTheEnd) {
   EXPECT_NEAR(hints[0].time - found, 10, 0.05);
   EXPECT_NEAR(hints[2].time - hints[0].time, 2, 0.05);
   auto* control = ControlOf(level);
-  EXPECT_TRUE(control->IsInvoking("TimeCountAdd"));
+  EXPECT_TRUE(control->HasPendingCall("TimeCountAdd"));
   ASSERT_TRUE(level.sim.TapObject("quan2L"));
   ASSERT_TRUE(level.sim.TapObject("quan3L"));
-  EXPECT_FALSE(control->IsInvoking("TimeCountAdd"));
+  EXPECT_FALSE(control->HasPendingCall("TimeCountAdd"));
 }
 
 TEST(IdleHint, DownloadedLevelTicksFromItsBuildUntilItsEnd) {
@@ -127,18 +127,18 @@ TEST(IdleHint, DownloadedLevelTicksFromItsBuildUntilItsEnd) {
   EXPECT_NEAR(hints[0].time - built, 10, 0.1);
   for (const char* m : {"quan1L", "quan2L", "quan3L"}) ASSERT_TRUE(level.sim.TapObject(m));
   level.sim.Step();
-  EXPECT_FALSE(control->IsInvoking("TimeCountAdd"));
+  EXPECT_FALSE(control->HasPendingCall("TimeCountAdd"));
 }
 
 TEST(Balloon, TwoQuickTapsPopItOnce) {
   Level level;
   ASSERT_TRUE(level.sim.Start("levelA_1"));
   level.sim.RunFor(0.1);
-  GameObject* balloon = level.Obj("BalloonRed");
+  SceneObject* balloon = level.Obj("BalloonRed");
   ASSERT_TRUE(level.sim.TapObject("BalloonRed"));
   ASSERT_TRUE(level.sim.TapObject("BalloonRed"));
   EXPECT_EQ(Level::Sounds("Sounds/pop").size(), 1u);
-  auto* sprite = balloon->GetComponent<engine::AtlasSprite>();
+  auto* sprite = balloon->Get<engine::AtlasSprite>();
   EXPECT_EQ(sprite->atlasRef()->sprite(sprite->spriteId())->name, "balloonRed2");
   level.sim.RunFor(0.35);
   EXPECT_EQ(level.sim.Find("BalloonRed"), nullptr);
@@ -147,7 +147,7 @@ TEST(Balloon, TwoQuickTapsPopItOnce) {
 TEST(Props, SunPulsesBetweenItsScaleAndOneAndAHalf) {
   Level level;
   ASSERT_TRUE(level.sim.Start("levelA_1"));
-  GameObject* sun = level.Obj("Xiaohu");
+  SceneObject* sun = level.Obj("Xiaohu");
   level.sim.RunFor(1.0);
   EXPECT_NEAR(sun->transform().localScale().x, 1.5, 0.02);
   level.sim.RunFor(1.0);
@@ -167,14 +167,14 @@ TEST(LevelButton, DefaultOpensLevel102AndNoClickStopsIt) {
   Level level;
   ASSERT_TRUE(level.sim.Start("Buttons"));
   level.sim.Step();
-  auto* off = level.Obj("Off")->GetComponent<game::LevelBtnControl>();
+  auto* off = level.Obj("Off")->Get<game::LevelBtnControl>();
   EXPECT_EQ(off->levelName, "level404");
   off->SetNoClick();
-  EXPECT_FALSE(level.Obj("Off")->GetComponent<engine::BoxCollider>()->enabled());
+  EXPECT_FALSE(level.Obj("Off")->Get<engine::BoxCollider>()->enabled());
   level.sim.TapWorld({4, 0, 0});
   EXPECT_FALSE(level.sim.log().ContainsSubstring("switch to level404"));
   ASSERT_TRUE(level.sim.TapObject("Btn"));
-  EXPECT_EQ(level.Obj("Btn")->GetComponent<game::LevelBtnControl>()->levelName, "level102");
+  EXPECT_EQ(level.Obj("Btn")->Get<game::LevelBtnControl>()->levelName, "level102");
   EXPECT_TRUE(level.sim.log().Contains("SceneSwitcher: switch to level102"));
 }
 

@@ -11,21 +11,21 @@
 
 namespace {
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vec3;
 using playtest::Level;
 
 // A point on the left picture that no mark covers.
 std::optional<Vec3> EmptyPointOnLeftPicture(Level& level) {
-  GameObject* left = level.Obj("Left");
+  SceneObject* left = level.Obj("Left");
   const Vec3 c = left->transform().position();
-  auto marks = left->GetComponentsInChildren<engine::BoxCollider>();
+  auto marks = left->GetAllInChildren<engine::BoxCollider>();
   for (float dy = -2.2f; dy <= 2.2f; dy += 0.4f) {
     for (float dx = -2.8f; dx <= 2.8f; dx += 0.4f) {
       const Vec3 p{c.x + dx, c.y + dy, 0};
       bool covered = false;
       for (auto* m : marks)
-        if (m->gameObject() != left && m->ContainsWorldPoint(p)) covered = true;
+        if (m->sceneObject() != left && m->ContainsWorldPoint(p)) covered = true;
       if (!covered) return p;
     }
   }
@@ -36,7 +36,7 @@ TEST(LevelA1, PlayedFromStartToTheLevelMap) {
   Level level;
   ASSERT_TRUE(level.sim.Start("levelA_1"));
   level.sim.RunFor(0.2);
-  auto* control = level.Obj("GameControl")->GetComponent<game::GameControl>();
+  auto* control = level.Obj("GameControl")->Get<game::GameControl>();
   ASSERT_NE(control, nullptr);
   ASSERT_EQ(control->needCount, 3);
 
@@ -44,15 +44,15 @@ TEST(LevelA1, PlayedFromStartToTheLevelMap) {
   auto empty = EmptyPointOnLeftPicture(level);
   ASSERT_TRUE(empty);
   level.sim.TapWorld(*empty);
-  EXPECT_NE(level.sim.Find("errorIcon(Clone)"), nullptr);
+  EXPECT_NE(level.sim.Find("errorIcon copy"), nullptr);
   EXPECT_EQ(Level::Sounds("Sounds/wrong").size(), 1u);
   level.sim.RunFor(0.6);
-  EXPECT_EQ(level.sim.Find("errorIcon(Clone)"), nullptr);
+  EXPECT_EQ(level.sim.Find("errorIcon copy"), nullptr);
   EXPECT_EQ(control->count, 0);
 
   // The hint sparkles the first difference not yet found.
   ASSERT_TRUE(level.sim.TapObject("BtnHint"));
-  GameObject* sparkle = level.sim.Find("sparkle(Clone)");
+  SceneObject* sparkle = level.sim.Find("sparkle copy");
   ASSERT_NE(sparkle, nullptr);
   EXPECT_NEAR(sparkle->transform().position().x, level.Obj("quan1R")->transform().position().x, 1e-4);
   EXPECT_EQ(Level::Sounds("Sounds/star").size(), 1u);
@@ -71,9 +71,9 @@ TEST(LevelA1, PlayedFromStartToTheLevelMap) {
   EXPECT_TRUE(control->isGameEnd);
   EXPECT_EQ(Level::Sounds("Sounds/found").size(), 3u);
 
-  GameObject* award = control->awardObject.get();
+  SceneObject* award = control->awardObject.get();
   ASSERT_NE(award, nullptr);
-  level.sim.RunUntil([&] { return award->activeSelf(); }, 3);
+  level.sim.RunUntil([&] { return award->active(); }, 3);
   const double shown = level.sim.time();
   EXPECT_NEAR(shown - lastFind, 1.3, 0.05);
   EXPECT_EQ(game::GameManager::Instance().GetLevelBeign("Lv1_2"), 1);
@@ -138,22 +138,22 @@ TEST_P(BuiltInScenes, EveryDifferenceHasTwoMarksAndTheLevelEnds) {
   Level level;
   ASSERT_TRUE(level.sim.Start(GetParam()));
   level.sim.RunFor(0.1);
-  auto* control = level.Obj("GameControl")->GetComponent<game::GameControl>();
+  auto* control = level.Obj("GameControl")->Get<game::GameControl>();
   ASSERT_GT(control->needCount, 0);
   ASSERT_EQ(static_cast<int>(control->quan.size()), control->needCount);
   ASSERT_EQ(static_cast<int>(control->starsPos.size()), control->needCount);
   for (int g = 1; g <= control->needCount; ++g) {
-    GameObject* l = level.Obj("quan" + std::to_string(g) + "L");
-    GameObject* r = level.Obj("quan" + std::to_string(g) + "R");
+    SceneObject* l = level.Obj("quan" + std::to_string(g) + "L");
+    SceneObject* r = level.Obj("quan" + std::to_string(g) + "R");
     ASSERT_TRUE(l && r);
     EXPECT_EQ(control->quan[g - 1].get(), r);
     // 6.8 design units apart, as the pair is scaled to fit the screen.
-    const float pairScale = level.Obj("PicturePair")->transform().lossyScale().x;
+    const float pairScale = level.Obj("PicturePair")->transform().worldScale().x;
     EXPECT_NEAR(r->transform().position().x - l->transform().position().x, 6.8 * pairScale, 1e-4);
     EXPECT_NEAR(r->transform().position().y, l->transform().position().y, 1e-4);
-    EXPECT_TRUE(level.Obj("Left")->GetComponent<engine::BoxCollider>()->ContainsWorldPoint(
+    EXPECT_TRUE(level.Obj("Left")->Get<engine::BoxCollider>()->ContainsWorldPoint(
         l->transform().position()));
-    auto* box = l->GetComponent<engine::BoxCollider>();
+    auto* box = l->Get<engine::BoxCollider>();
     EXPECT_GE(box->size.x, 1.0f) << "smaller than a finger's tap area";
     EXPECT_GE(box->size.y, 1.0f);
   }

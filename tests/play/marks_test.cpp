@@ -12,7 +12,7 @@
 
 namespace {
 
-using engine::GameObject;
+using engine::SceneObject;
 using playtest::Level;
 
 // The two level families, each in its own scene.
@@ -34,17 +34,17 @@ struct Played {
     if (f.downloaded) {
       net = playtest::BuildNetLevel(level, playtest::kThreeDifferences);
     } else {
-      builtIn = level.Obj("GameControl")->GetComponent<game::GameControl>();
+      builtIn = level.Obj("GameControl")->Get<game::GameControl>();
     }
     level.sim.RunFor(0.1);
   }
   int count() const { return net ? net->count : builtIn->count; }
   bool ended() const { return net ? net->isGameEnd : builtIn->isGameEnd; }
-  GameObject* slot(int k) const { return (net ? net->starsPos : builtIn->starsPos)[k].get(); }
-  GameObject* star(const std::string& mark) const {
-    GameObject* m = level.Obj(mark);
-    if (net) return m->GetComponent<game::BicButtonForNet>()->starObj.get();
-    return m->GetComponent<game::BicButton>()->starObj.get();
+  SceneObject* slot(int k) const { return (net ? net->starsPos : builtIn->starsPos)[k].get(); }
+  SceneObject* star(const std::string& mark) const {
+    SceneObject* m = level.Obj(mark);
+    if (net) return m->Get<game::BicButtonForNet>()->starObj.get();
+    return m->Get<game::BicButton>()->starObj.get();
   }
 };
 
@@ -75,9 +75,9 @@ TEST_P(BothFamilies, TheKthFindsStarFliesToSlotKWhateverItsGroup) {
   const char* order[] = {"quan3L", "quan1R", "quan2L"};
   for (int k = 0; k < 3; ++k) {
     ASSERT_TRUE(p.level.sim.TapObject(order[k]));
-    GameObject* star = p.star(order[k]);
+    SceneObject* star = p.star(order[k]);
     ASSERT_NE(star, nullptr);
-    EXPECT_TRUE(star->activeSelf());
+    EXPECT_TRUE(star->active());
     p.level.sim.RunFor(0.25);
     const engine::Vec3 mid = star->transform().position();
     p.level.sim.RunFor(0.35);
@@ -129,11 +129,11 @@ TEST(BuiltInLevel, CheckGameEndIsTrueOnTheThirdFindOnly) {
   Played p({"BuiltIn", false});
   EXPECT_FALSE(p.builtIn->CheckGameEnd());
   EXPECT_FALSE(p.builtIn->CheckGameEnd());
-  EXPECT_FALSE(p.builtIn->IsInvoking("ShowAwardObject"));
+  EXPECT_FALSE(p.builtIn->HasPendingCall("ShowAwardObject"));
   EXPECT_TRUE(p.builtIn->CheckGameEnd());
   EXPECT_TRUE(p.builtIn->isGameEnd);
-  EXPECT_TRUE(p.builtIn->IsInvoking("ShowAwardObject"));
-  EXPECT_FALSE(p.builtIn->IsInvoking("TimeCountAdd")) << "the built-in controller stops the idle ticks";
+  EXPECT_TRUE(p.builtIn->HasPendingCall("ShowAwardObject"));
+  EXPECT_FALSE(p.builtIn->HasPendingCall("TimeCountAdd")) << "the built-in controller stops the idle ticks";
 }
 
 }  // namespace
@@ -145,8 +145,8 @@ TEST(TapToCircle, RingsAreOpaqueInTheFrameOfThePress) {
   Level level(true);
   ASSERT_TRUE(level.sim.Start("levelA_1"));
   level.sim.RunFor(0.1);
-  const engine::Vec3 at = level.Obj("quan2R")->GetComponent<engine::BoxCollider>()->worldCenter();
-  const engine::Vec3 screen = engine::Camera::main()->WorldToScreen(at);
+  const engine::Vec3 at = level.Obj("quan2R")->Get<engine::BoxCollider>()->worldCenter();
+  const engine::Vec3 screen = engine::Camera::Main()->WorldToScreen(at);
   level.sim.Press(screen.x, screen.y);
   EXPECT_FLOAT_EQ(level.Alpha("quan2L"), 1);
   EXPECT_FLOAT_EQ(level.Alpha("quan2R"), 1);

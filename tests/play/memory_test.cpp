@@ -56,9 +56,9 @@ struct Journey {
 
 TEST(Memory, TenMoreLevelsAfterTheFirstDoNotGrowTheProcess) {
   Journey j;
-  engine::GameObject* item = engine::GameObject::Create("AppConfigDataItem");
-  item->AddComponent<game::LoadAppConfig>()->levelsInitData = *engine::Resources::LoadText("levelsInitData_3");
-  engine::GameObject::DontDestroyOnLoad(item);
+  engine::SceneObject* item = engine::SceneObject::Create("AppConfigDataItem");
+  item->Add<game::LoadAppConfig>()->levelsInitData = *engine::Resources::ReadText("levelsInitData_3");
+  engine::SceneObject::KeepAcrossScenes(item);
   game::GlobalVariable::gameLevel = game::GlobalVariable::GameLevel::Lv1;
   game::GlobalVariable::levelMap_current_page = 1;
   // The test program holds more than the game (every test's code and data):
@@ -128,8 +128,8 @@ TEST(Memory, ASceneSwitchNeverHoldsBothScenesPictures) {
   level.sim.RunFor(1);
   size_t old = 0;
   for (const char* side : {"Left", "Right"}) {
-    engine::GameObject* o = level.sim.Find(side);
-    auto* s = o ? o->GetComponent<engine::AtlasSprite>() : nullptr;
+    engine::SceneObject* o = level.sim.Find(side);
+    auto* s = o ? o->Get<engine::AtlasSprite>() : nullptr;
     ASSERT_TRUE(s && s->textureRef()) << side;
     old += s->textureRef()->bytesHeld();
   }
@@ -157,11 +157,11 @@ TEST(Memory, TheAwardIsDecodedWhileTheLevelPlays) {
     SCOPED_TRACE(c.clip);
     playtest::Level level(true);
     ASSERT_TRUE(level.sim.Start("levelA_1"));
-    auto* control = engine::GameObject::FindObjectOfType<game::GameControl>();
+    auto* control = engine::SceneObject::FindInScene<game::GameControl>();
     ASSERT_NE(control, nullptr);
-    engine::GameObject* awardObject = control->awardObject.get();
+    engine::SceneObject* awardObject = control->awardObject.get();
     ASSERT_NE(awardObject, nullptr);
-    auto* award = awardObject->GetComponent<game::AwardObjectsControl>();
+    auto* award = awardObject->Get<game::AwardObjectsControl>();
     ASSERT_NE(award, nullptr);
     award->roleType = c.role;
     level.sim.RunFor(3);
@@ -181,7 +181,7 @@ TEST(Memory, TheAwardIsDecodedWhileTheLevelPlays) {
     level.sim.RunFor(0.5);
     ASSERT_TRUE(award->anim.get());
     EXPECT_EQ(award->anim->clipName, c.clip);
-    auto* sprite = award->anim->GetComponent<engine::AtlasSprite>();
+    auto* sprite = award->anim->Get<engine::AtlasSprite>();
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ((*atlas)->textureOf(sprite->spriteId()).get(), shown);
     size_t decodedPages = 0;

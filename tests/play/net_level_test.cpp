@@ -21,19 +21,19 @@ TEST(NetLevel, FiveSlotsThreeDifferencesShowTheLastThree) {
   Level level;
   ASSERT_TRUE(level.sim.Start("level_Net1"));
   level.sim.Step();
-  auto* control = engine::GameObject::FindObjectOfType<game::LevelNet1_GameControl>();
+  auto* control = engine::SceneObject::FindInScene<game::LevelNet1_GameControl>();
   ASSERT_NE(control, nullptr);
   control->starInitObjects.resize(5);
   auto slots = control->starInitObjects;
   ASSERT_NE(playtest::BuildNetLevel(level, playtest::kThreeDifferences), nullptr);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(slots[i]->activeSelf(), i >= 2) << "slot " << i;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(slots[i]->active(), i >= 2) << "slot " << i;
   ASSERT_EQ(control->starsPos.size(), 3u);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(control->starsPos[k].get(), slots[2 + k].get());
   ASSERT_TRUE(level.sim.TapObject("quan2R"));
   level.sim.RunFor(0.6);
-  auto* star = level.Obj("quan2R")->GetComponent<game::BicButtonForNet>()->starObj.get();
+  auto* star = level.Obj("quan2R")->Get<game::BicButtonForNet>()->starObj.get();
   EXPECT_NEAR(star->transform().position().x, slots[2]->transform().position().x, 1e-3);
-  EXPECT_NE(level.sim.Find("sparkle(Clone)"), nullptr) << "the sparkle where the star lands";
+  EXPECT_NE(level.sim.Find("sparkle copy"), nullptr) << "the sparkle where the star lands";
 }
 
 struct StripCase {
@@ -53,13 +53,13 @@ TEST_P(TallyStrip, FollowsGroupAndCount) {
   std::vector<playtest::NetDifference> diffs(playtest::kThreeDifferences.begin(),
                                              playtest::kThreeDifferences.begin() + GetParam().needCount);
   ASSERT_NE(playtest::BuildNetLevel(level, diffs), nullptr);
-  auto* strip = level.Obj("StarBar")->GetComponent<engine::AtlasSprite>();
+  auto* strip = level.Obj("StarBar")->Get<engine::AtlasSprite>();
   EXPECT_EQ(strip->atlasRef()->sprite(strip->spriteId())->name, GetParam().sprite);
   EXPECT_NEAR(strip->size.y, 112.0f / 128, 1e-4) << "one tile high";
-  auto* control = engine::GameObject::FindObjectOfType<game::LevelNet1_GameControl>();
+  auto* control = engine::SceneObject::FindInScene<game::LevelNet1_GameControl>();
   const float first = control->starsPos.front()->transform().position().x;
   const float last = control->starsPos.back()->transform().position().x;
-  const float centre = strip->gameObject()->transform().position().x;
+  const float centre = strip->sceneObject()->transform().position().x;
   EXPECT_NEAR(centre, (first + last) / 2, 1e-4) << "under the shown slots";
   EXPECT_NEAR(strip->size.x, last - first + 1.35f, 1e-4);
 }
@@ -91,18 +91,18 @@ TEST_P(LevelEnd, OpensTheNextLevelAndTurnsThePage) {
   Level level;
   ASSERT_TRUE(level.sim.Start(c.downloaded ? "level_Net1" : "levelA_1"));
   level.sim.Step();
-  engine::GameObject* award = nullptr;
+  engine::SceneObject* award = nullptr;
   if (c.downloaded) {
     auto* control = playtest::BuildNetLevel(level, playtest::kThreeDifferences);
     control->ShowAwardObject();
     award = control->awardObject.get();
   } else {
-    auto* control = level.Obj("GameControl")->GetComponent<game::GameControl>();
+    auto* control = level.Obj("GameControl")->Get<game::GameControl>();
     control->ShowAwardObject();
     award = control->awardObject.get();
   }
   ASSERT_NE(award, nullptr);
-  EXPECT_TRUE(award->activeSelf());
+  EXPECT_TRUE(award->active());
   auto& gm = game::GameManager::Instance();
   const std::string next = GlobalVariable::LevelKey(GlobalVariable::GameLevel::Lv1, c.level + 1);
   EXPECT_EQ(gm.GetLevelBeign(next), c.opened ? 1 : 0);
@@ -146,7 +146,7 @@ TEST(BuiltInLevel, TapsCountInTheEditorScene) {
   ASSERT_TRUE(level.sim.Start("Level_Editor"));
   level.sim.RunFor(0.1);
   ASSERT_TRUE(level.sim.TapObject("quan1L"));
-  EXPECT_EQ(level.Obj("GameControl")->GetComponent<game::GameControl>()->count, 1);
+  EXPECT_EQ(level.Obj("GameControl")->Get<game::GameControl>()->count, 1);
 }
 
 struct PromptCase {
@@ -194,7 +194,7 @@ TEST(NetLevel, HintSkipsAMarkTheLayoutLacked) {
   control->quanRight[0].Reset();
   level.sim.RunFor(0.1);
   ASSERT_TRUE(level.sim.TapObject("BtnHint"));
-  engine::GameObject* sparkle = level.sim.Find("sparkle(Clone)");
+  engine::SceneObject* sparkle = level.sim.Find("sparkle copy");
   ASSERT_NE(sparkle, nullptr);
   EXPECT_NEAR(sparkle->transform().position().x, level.Obj("quan2R")->transform().position().x, 1e-4);
 }
@@ -208,7 +208,7 @@ TEST(NetLevel, WrongTapWithoutCameraStillSoundsButShowsNoCross) {
   level.sim.TapWorld({-3.4f, -2.9f, 0});
   EXPECT_EQ(Level::Sounds("Sounds/wrong").size(), 1u);
   EXPECT_TRUE(level.sim.log().Contains("not find camera"));
-  EXPECT_EQ(level.sim.Find("errorIcon(Clone)"), nullptr);
+  EXPECT_EQ(level.sim.Find("errorIcon copy"), nullptr);
 }
 
 }  // namespace
@@ -222,10 +222,10 @@ TEST(NetLevel, ScreenshotsOfTheLoadingDisplayAndABuiltLevel) {
   const std::filesystem::path dir = TS_ARTIFACT_DIR;
   std::filesystem::create_directories(dir);
   // What the loader does while a bundle downloads: the display, a bar and its percentage.
-  engine::GameObject* loading = playtest::FindAny("NetLoading");
+  engine::SceneObject* loading = playtest::FindAny("NetLoading");
   ASSERT_NE(loading, nullptr);
   loading->SetActive(true);
-  level.Obj("LoadingBlock")->GetComponent<engine::AtlasClippedSprite>()->SetClipRect({0, 0, 0.456f, 1});
+  level.Obj("LoadingBlock")->Get<engine::AtlasClippedSprite>()->SetClipRect({0, 0, 0.456f, 1});
   game::GameUtility::changeAtlasText(level.Obj("LoadingText"), "46%");
   level.sim.Step();
   const std::string shot = (dir / "level_Net1_loading.png").string();

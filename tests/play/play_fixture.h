@@ -12,7 +12,7 @@
 #include "engine/audio/sound_log.h"
 #include "engine/core/resources.h"
 #include "engine/render/atlas_sprite.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scene_loader.h"
 #include "game/register_game.h"
 
@@ -67,20 +67,20 @@ inline engine::Simulation::Config HeadlessConfig(bool backend = false) {
 struct Level {
   explicit Level(bool backend = false) : sim(HeadlessConfig(backend)) { game::RegisterGameTypes(); }
 
-  engine::GameObject* Obj(const std::string& name) const {
-    engine::GameObject* o = sim.Find(name);
+  engine::SceneObject* Obj(const std::string& name) const {
+    engine::SceneObject* o = sim.Find(name);
     EXPECT_NE(o, nullptr) << name;
     return o;
   }
   float Alpha(const std::string& name) const {
     auto* o = Obj(name);
-    auto* s = o ? o->GetComponent<engine::AtlasSprite>() : nullptr;
+    auto* s = o ? o->Get<engine::AtlasSprite>() : nullptr;
     return s ? s->color.a : -1;
   }
   int Order(const std::string& name) const {
     auto* o = Obj(name);
-    auto* s = o ? o->GetComponent<engine::AtlasSprite>() : nullptr;
-    return s ? s->sortingOrder : -1;
+    auto* s = o ? o->Get<engine::AtlasSprite>() : nullptr;
+    return s ? s->drawOrder : -1;
   }
   // Entries of the sound log for this path.
   static std::vector<engine::SoundLogEntry> Sounds(const std::string& path) {
@@ -112,7 +112,7 @@ struct Level {
 namespace playtest {
 
 // Any object of the scene by name, inactive ones too.
-inline engine::GameObject* FindAny(const std::string& name) { return game::play::FindSceneObject(name); }
+inline engine::SceneObject* FindAny(const std::string& name) { return game::play::FindSceneObject(name); }
 
 struct NetDifference {
   engine::Vec3 left, right;
@@ -128,35 +128,35 @@ inline game::LevelNet1_GameControl* BuildNetLevel(Level& level, const std::vecto
   EXPECT_TRUE(iconLoaded.ok() && diffLoaded.ok()) << iconLoaded.error() << diffLoaded.error();
   if (!iconLoaded.ok() || !diffLoaded.ok()) return nullptr;
   engine::TemplateRef icon = *iconLoaded, diffTemplate = *diffLoaded;
-  engine::GameObject* pics = engine::GameObject::Create("Net_Pics");
+  engine::SceneObject* pics = engine::SceneObject::Create("Net_Pics");
   pics->transform().SetPosition({0, -0.7f, 0});
   for (float x : {-3.4f, 3.4f}) {
-    auto* pic = engine::GameObject::Create(x < 0 ? "NetLeft" : "NetRight");
+    auto* pic = engine::SceneObject::Create(x < 0 ? "NetLeft" : "NetRight");
     pic->SetParent(pics, false);
     pic->transform().SetLocalPosition({x, 0, 0.5f});
-    pic->AddComponent<engine::BoxCollider>()->size = {6.5f, 5.25f, 0};
-    pic->AddComponent<engine::TapItem>()->onClick = "";
-    auto* err = pic->AddComponent<game::ErrorControlForNet>();
+    pic->Add<engine::BoxCollider>()->size = {6.5f, 5.25f, 0};
+    pic->Add<engine::TapItem>()->onClick = "";
+    auto* err = pic->Add<game::ErrorControlForNet>();
     err->errorIcon = icon;
-    if (withCamera) err->camera.Reset(engine::Camera::main());
+    if (withCamera) err->camera.Reset(engine::Camera::Main());
   }
-  engine::GameObject* middle = level.Obj("MiddleCenter");
-  std::vector<engine::Ref<engine::GameObject>> right;
+  engine::SceneObject* middle = level.Obj("MiddleCenter");
+  std::vector<engine::Ref<engine::SceneObject>> right;
   for (size_t i = 0; i < diffs.size(); ++i) {
     const std::string stem = "quan" + std::to_string(i + 1);
-    engine::GameObject* d = engine::Instantiate(diffTemplate, diffs[i].left, {}, middle);
+    engine::SceneObject* d = engine::Clone(diffTemplate, diffs[i].left, {}, middle);
     d->SetName(stem);
     const engine::Vec3 at[2] = {diffs[i].left, diffs[i].right};
     for (int side = 0; side < 2; ++side) {
-      engine::GameObject* mark = d->GetChild(side);
+      engine::SceneObject* mark = d->GetChild(side);
       mark->SetName(stem + (side == 0 ? "L" : "R"));
       mark->transform().SetPosition(at[side]);
-      mark->GetComponent<game::BicButtonForNet>()->group = static_cast<int>(i + 1);
-      mark->GetComponent<engine::BoxCollider>()->size = {1.2f, 1.2f, 0.2f};
+      mark->Get<game::BicButtonForNet>()->group = static_cast<int>(i + 1);
+      mark->Get<engine::BoxCollider>()->size = {1.2f, 1.2f, 0.2f};
       if (side == 1) right.emplace_back(mark);
     }
   }
-  auto* control = engine::GameObject::FindObjectOfType<game::LevelNet1_GameControl>();
+  auto* control = engine::SceneObject::FindInScene<game::LevelNet1_GameControl>();
   EXPECT_NE(control, nullptr);
   if (!control) return nullptr;
   control->quanRight = right;

@@ -35,14 +35,14 @@ struct ZoomLevel : Level {
     sim.RunFor(0.2);
     return Zoom() && Zoom()->ready();
   }
-  PictureZoomControl* Zoom() const { return engine::GameObject::FindObjectOfType<PictureZoomControl>(); }
-  game::GameControl* Control() const { return engine::GameObject::FindObjectOfType<game::GameControl>(); }
-  static Vec3 Screen(const Vec3& world) { return engine::Camera::main()->WorldToScreen(world); }
+  PictureZoomControl* Zoom() const { return engine::SceneObject::FindInScene<PictureZoomControl>(); }
+  game::GameControl* Control() const { return engine::SceneObject::FindInScene<game::GameControl>(); }
+  static Vec3 Screen(const Vec3& world) { return engine::Camera::Main()->WorldToScreen(world); }
   Vec3 ScreenOf(const std::string& obj) const {
-    return Screen(Obj(obj)->GetComponent<engine::BoxCollider>()->worldCenter());
+    return Screen(Obj(obj)->Get<engine::BoxCollider>()->worldCenter());
   }
   engine::Rect Clip(const std::string& picture) const {
-    return *Obj(picture)->GetComponent<engine::ClipRect>()->ScreenClipRect();
+    return *Obj(picture)->Get<engine::ClipRect>()->ScreenClipRect();
   }
   // Turns the wheel over a screen point and lets the ease settle.
   void WheelZoom(const Vec3& at, float factor) {
@@ -83,7 +83,7 @@ TEST_F(Zoom, ATapAtTheZoomedPlaceOfADifferenceFindsItAndAt1xMisses) {
   const Vec3 m = level.ScreenOf(mark);
   const engine::Rect clip = level.Clip("Right");
   // Zooming 2x about p moves the mark from m to m + (m - p): 1.5 units over.
-  const float unit = engine::Camera::main()->pixelsPerUnit();
+  const float unit = engine::Camera::Main()->pixelsPerUnit();
   const float side = m.x > clip.x + clip.width / 2 ? -1.0f : 1.0f;
   const Vec3 p{m.x - side * 1.5f * unit, m.y, 0};
   const Vec3 zoomed{m.x + side * 1.5f * unit, m.y, 0};
@@ -167,11 +167,11 @@ TEST_F(Zoom, PanStopsAtThePictureEdgesAndZoomStaysWithinOneToThree) {
     level.sim.RunFor(0.6);
     // The picture's own edge on that side sits on its clip's edge.
     for (const char* name : {"Left", "Right"}) {
-      engine::GameObject* pic = level.Obj(name);
+      engine::SceneObject* pic = level.Obj(name);
       const engine::Rect c = level.Clip(name);
-      const Vec3 half = pic->GetComponent<engine::BoxCollider>()->size * 0.5f;
-      const Vec3 lo = ZoomLevel::Screen(pic->transform().TransformPoint({-half.x, half.y, 0}));
-      const Vec3 hi = ZoomLevel::Screen(pic->transform().TransformPoint({half.x, -half.y, 0}));
+      const Vec3 half = pic->Get<engine::BoxCollider>()->size * 0.5f;
+      const Vec3 lo = ZoomLevel::Screen(pic->transform().LocalToWorld({-half.x, half.y, 0}));
+      const Vec3 hi = ZoomLevel::Screen(pic->transform().LocalToWorld({half.x, -half.y, 0}));
       EXPECT_LE(lo.x, c.x + 0.5f) << name;
       EXPECT_LE(lo.y, c.y + 0.5f) << name;
       EXPECT_GE(hi.x, c.x + c.width - 0.5f) << name;
@@ -215,9 +215,9 @@ TEST_F(Zoom, ADoubleTapTogglesTwoTimesAtThePointAndEasesThere) {
   EXPECT_NEAR(level.Zoom()->zoom(), level.Zoom()->targetZoom(), 1e-6);
   // The tapped picture point stayed under the finger: the pictures' top-left
   // corner moved away from it to twice the distance.
-  const Vec3 corner = ZoomLevel::Screen(level.Obj("Left")->transform().TransformPoint(
-      {-level.Obj("Left")->GetComponent<engine::BoxCollider>()->size.x / 2,
-       level.Obj("Left")->GetComponent<engine::BoxCollider>()->size.y / 2, 0}));
+  const Vec3 corner = ZoomLevel::Screen(level.Obj("Left")->transform().LocalToWorld(
+      {-level.Obj("Left")->Get<engine::BoxCollider>()->size.x / 2,
+       level.Obj("Left")->Get<engine::BoxCollider>()->size.y / 2, 0}));
   EXPECT_NEAR(corner.x, at.x - 2 * (at.x - clip.x), 1);
   EXPECT_NEAR(corner.y, at.y - 2 * (at.y - clip.y), 1);
   level.sim.RunFor(0.5);
@@ -231,7 +231,7 @@ TEST_F(Zoom, ADoubleTapTogglesTwoTimesAtThePointAndEasesThere) {
 TEST_F(Zoom, TheCrossAndTheSparkleStayOnTheirPicturePoints) {
   ZoomLevel level;
   ASSERT_TRUE(level.Open());
-  engine::GameObject* right = level.Obj("Right");
+  engine::SceneObject* right = level.Obj("Right");
   const engine::Rect clip = level.Clip("Right");
   level.WheelZoom({clip.x + clip.width / 2, clip.y + clip.height / 2, 0}, 1.5f);
   // A bare spot: a press there goes to the picture itself.
@@ -241,18 +241,18 @@ TEST_F(Zoom, TheCrossAndTheSparkleStayOnTheirPicturePoints) {
     for (float fy = 0.1f; fy < 0.95f && !found; fy += 0.1f) {
       spot = {clip.x + clip.width * fx, clip.y + clip.height * fy, 0};
       auto* hit = engine::Input::Pick(spot);
-      found = hit && hit->gameObject() == right;
+      found = hit && hit->sceneObject() == right;
     }
   ASSERT_TRUE(found);
   level.sim.TapScreen(spot.x, spot.y);
   ASSERT_EQ(level.Sounds("Sounds/wrong").size(), 1u);
-  engine::GameObject* cross = nullptr;
+  engine::SceneObject* cross = nullptr;
   for (const auto& ch : right->children())
-    if (ch->name() == "errorIcon(Clone)") cross = ch.get();
+    if (ch->name() == "errorIcon copy") cross = ch.get();
   ASSERT_NE(cross, nullptr) << "the cross is on the picture";
   const Vec3 local = cross->transform().localPosition();
   // The cross lives half a second: zoom within its life and hold it by handle.
-  const engine::Ref<engine::GameObject> held(cross);
+  const engine::Ref<engine::SceneObject> held(cross);
   engine::Input::QueueWheel(spot.x, spot.y, WheelFor(1.6f));
   level.sim.Step();
   level.sim.RunFor(0.3);
@@ -266,9 +266,9 @@ TEST_F(Zoom, TheCrossAndTheSparkleStayOnTheirPicturePoints) {
   std::string hinted;
   for (int g = 1; g <= level.Control()->needCount && hinted.empty(); ++g) {
     for (const char* side : {"L", "R"}) {
-      engine::GameObject* pic = level.Obj(side[0] == 'L' ? "Left" : "Right");
+      engine::SceneObject* pic = level.Obj(side[0] == 'L' ? "Left" : "Right");
       for (const auto& ch : pic->children())
-        if (ch->name() == "sparkle(Clone)")
+        if (ch->name() == "sparkle copy")
           hinted = ch->name();
     }
   }
@@ -336,7 +336,7 @@ TEST_F(Zoom, SwitchedOffPinchWheelAndDoubleTapDoNothing) {
   const engine::Rect clip = level.Clip("Right");
   const Vec3 mid{clip.x + clip.width / 2, clip.y + 10, 0};
   const Vec3 restPos = level.Obj("Right")->transform().position();
-  const Vec3 restScale = level.Obj("Right")->transform().lossyScale();
+  const Vec3 restScale = level.Obj("Right")->transform().worldScale();
   level.sim.Pinch(mid.x, mid.y, 2.5f);
   level.WheelZoom(mid, 2);
   level.sim.TapScreen(mid.x, mid.y);
@@ -344,7 +344,7 @@ TEST_F(Zoom, SwitchedOffPinchWheelAndDoubleTapDoNothing) {
   level.sim.RunFor(0.6);
   EXPECT_EQ(level.Zoom()->zoom(), 1);
   EXPECT_EQ(level.Obj("Right")->transform().position(), restPos);
-  EXPECT_EQ(level.Obj("Right")->transform().lossyScale(), restScale);
+  EXPECT_EQ(level.Obj("Right")->transform().worldScale(), restScale);
 
   PictureZoomControl::SetEnabled(true);
   level.WheelZoom(mid, 2);

@@ -52,7 +52,7 @@ TEST(Bundle, TemplateDrawsTheBundlesOwnTexturesAndAtlas) {
   bundle->files[{"Net_Pics", K::Template}] = R"({"name": "Net_Pics", "children": [
       {"name": "Left", "position": [-3, 0, 0], "components": [{"type": "AtlasSprite", "texture": "picL"}]},
       {"name": "quan1L", "position": [3, 0, -1], "components": [
-        {"type": "AtlasSprite", "atlas": "marks", "spriteName": "ring", "sortingOrder": 2},
+        {"type": "AtlasSprite", "atlas": "marks", "spriteName": "ring", "drawOrder": 2},
         {"type": "BoxCollider"}, {"type": "TapItem"}]}]})";
   bundle->files[{"Sparkle", K::Template}] =
       R"({"name": "Sparkle", "components": [{"type": "ParticleBurst", "atlas": "marks"}]})";
@@ -61,10 +61,10 @@ TEST(Bundle, TemplateDrawsTheBundlesOwnTexturesAndAtlas) {
   ASSERT_TRUE(sim.Start("Level"));
   auto t = engine::SceneLoader::LoadTemplate("Net_Pics", bundle);
   ASSERT_TRUE(t.ok()) << t.error();
-  engine::GameObject* pics = engine::Instantiate(*t, {0, 0, 0}, {0, 0, 0});
+  engine::SceneObject* pics = engine::Clone(*t, {0, 0, 0}, {0, 0, 0});
   ASSERT_NE(pics, nullptr);
   sim.Step();
-  auto* left = pics->FindChild("Left")->GetComponent<engine::AtlasSprite>();
+  auto* left = pics->FindChild("Left")->Get<engine::AtlasSprite>();
   EXPECT_EQ(left->pixelWidth(), 128);
   EXPECT_FLOAT_EQ(left->size.x, 2.0f);
   ASSERT_TRUE(sim.Screenshot(assets.Path("level.png")).ok());
@@ -96,7 +96,7 @@ TEST(Bundle, BrokenAtlasAndMissingTextureAreLoggedNotFatal) {
   sim.Step();
   EXPECT_TRUE(sim.log().ContainsSubstring("sprite \"A\""));
   EXPECT_TRUE(sim.log().ContainsSubstring("sprite \"B\": texture \"Pictures/none\""));
-  EXPECT_EQ(sim.Find("C")->GetComponent<engine::AtlasSprite>()->spriteId(), 0);
+  EXPECT_EQ(sim.Find("C")->Get<engine::AtlasSprite>()->spriteId(), 0);
   EXPECT_TRUE(sim.Screenshot(assets.Path("bad.png")).ok());
 }
 

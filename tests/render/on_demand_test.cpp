@@ -20,7 +20,7 @@
 #include "engine/render/atlas_sprite.h"
 #include "engine/render/sprite_animator.h"
 #include "engine/render/text_mesh.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_registry.h"
 #include "engine/tween/tween.h"
 #include "game/content/load_app_config.h"
@@ -31,7 +31,7 @@
 namespace {
 
 using engine::FrameLoop;
-using engine::GameObject;
+using engine::SceneObject;
 
 // Logs when its delayed call runs, with the game time it ran at.
 class DueProbe : public engine::Component {
@@ -54,9 +54,9 @@ void StartLevelMap(engine::Simulation& sim) {
     DueProbe::Register(engine::TypeRegistry::Get());
   }
   registered = true;
-  GameObject* item = GameObject::Create("AppConfigDataItem");
-  item->AddComponent<game::LoadAppConfig>()->levelsInitData = *engine::Resources::LoadText("levelsInitData_3");
-  GameObject::DontDestroyOnLoad(item);
+  SceneObject* item = SceneObject::Create("AppConfigDataItem");
+  item->Add<game::LoadAppConfig>()->levelsInitData = *engine::Resources::ReadText("levelsInitData_3");
+  SceneObject::KeepAcrossScenes(item);
   game::GlobalVariable::gameLevel = game::GlobalVariable::GameLevel::Lv1;
   game::GlobalVariable::levelMap_current_page = 1;
   ASSERT_TRUE(sim.Start("Level_Map"));
@@ -127,11 +127,11 @@ TEST(OnDemand, ADelayedCallRunsOnTimeWhileTheLoopSleeps) {
   StartLevelMap(sim);
   FrameLoop loop(sim.runtime(), {});
   ASSERT_TRUE(RunUntilStill(loop, sim, 15));
-  auto* probe = GameObject::Create("DueProbe")->AddComponent<DueProbe>();
+  auto* probe = SceneObject::Create("DueProbe")->Add<DueProbe>();
   DueProbe::loop = &loop;
   DueProbe::ranAt = -1;
   const double due = sim.time() + 2;
-  probe->Invoke("Ring", 2);
+  probe->CallLater("Ring", 2);
   const auto turns = loop.wakeups();
   // The first turn draws the new object; then the loop sleeps until the call is due.
   for (int i = 0; i < 10 && DueProbe::ranAt < 0; ++i) loop.Turn();
@@ -146,15 +146,15 @@ TEST(OnDemand, ADelayedCallRunsOnTimeWhileTheLoopSleeps) {
 TEST(OnDemand, WhatMovesKeepsFramesComingUntilItIsDone) {
   struct Case {
     const char* what;
-    void (*start)(GameObject*);
+    void (*start)(SceneObject*);
     unsigned long long frames;  // at least, over its first second
   };
   const Case cases[] = {
-      {"tween", [](GameObject* o) { engine::Tween::MoveTo(o, {2, 0, 0}, 1); }, 30},
+      {"tween", [](SceneObject* o) { engine::Tween::MoveTo(o, {2, 0, 0}, 1); }, 30},
       {"sprite animation",
-       [](GameObject* o) {
-         o->GetComponent<engine::AtlasSprite>()->SetAtlas("award");
-         o->AddComponent<engine::SpriteAnimator>()->Play("Cat");
+       [](SceneObject* o) {
+         o->Get<engine::AtlasSprite>()->SetAtlas("award");
+         o->Add<engine::SpriteAnimator>()->Play("Cat");
        },
        9},  // a new picture ten times a second
   };
@@ -164,8 +164,8 @@ TEST(OnDemand, WhatMovesKeepsFramesComingUntilItIsDone) {
     StartLevelMap(sim);
     FrameLoop loop(sim.runtime(), {});
     ASSERT_TRUE(RunUntilStill(loop, sim, 15));
-    GameObject* mover = GameObject::Create("Mover");
-    mover->AddComponent<engine::AtlasSprite>()->SetAtlas("ui");
+    SceneObject* mover = SceneObject::Create("Mover");
+    mover->Add<engine::AtlasSprite>()->SetAtlas("ui");
     c.start(mover);
     const auto frames = sim.runtime().framesPresented();
     const double from = sim.time();
@@ -228,24 +228,24 @@ TEST(PartialRedraw, EqualsAWholeFrameForAMovingSpriteAFadingTextAndADestroyedObj
   StartLevelMap(sim);
   sim.RunFor(6);
 
-  GameObject* star = GameObject::Create("Mover");
-  auto* sprite = star->AddComponent<engine::AtlasSprite>();
+  SceneObject* star = SceneObject::Create("Mover");
+  auto* sprite = star->Add<engine::AtlasSprite>();
   sprite->SetAtlas("ui");
   sprite->SetSprite(SmallSprite(*sprite));
-  sprite->sortingOrder = 50;
+  sprite->drawOrder = 50;
   star->transform().SetPosition({-2.3f, 0.7f, 0});
   star->transform().SetLocalScale({0.8f, 0.8f, 1});
-  GameObject* label = GameObject::Create("Caption");
-  auto* text = label->AddComponent<engine::TextMesh>();
+  SceneObject* label = SceneObject::Create("Caption");
+  auto* text = label->Add<engine::TextMesh>();
   text->SetText("找不同");
   text->Commit();
-  text->sortingOrder = 60;
+  text->drawOrder = 60;
   label->transform().SetPosition({1.5f, -1.2f, 0});
-  GameObject* doomed = GameObject::Create("Doomed");
-  auto* block = doomed->AddComponent<engine::AtlasSprite>();
+  SceneObject* doomed = SceneObject::Create("Doomed");
+  auto* block = doomed->Add<engine::AtlasSprite>();
   block->SetAtlas("ui");
   block->SetSprite(sprite->spriteName);
-  block->sortingOrder = 40;
+  block->drawOrder = 40;
   doomed->transform().SetPosition({3.1f, 1.9f, 0});
   sim.Step(2);
 
@@ -254,7 +254,7 @@ TEST(PartialRedraw, EqualsAWholeFrameForAMovingSpriteAFadingTextAndADestroyedObj
   text->color.a = 0.45f;
   engine::Redraw::Mark();
   ExpectPartialEqualsFull(sim, "fading-text", dir);
-  GameObject::Destroy(doomed);
+  SceneObject::Remove(doomed);
   ExpectPartialEqualsFull(sim, "destroyed-object", dir);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
@@ -269,11 +269,11 @@ TEST(PartialRedraw, EqualsAWholeFrameOverALevelsPicturesAndFrames) {
   StartLevelMap(sim);
   ASSERT_TRUE(sim.Start("levelA_1"));
   sim.RunFor(3);
-  GameObject* star = GameObject::Create("Mover");
-  auto* sprite = star->AddComponent<engine::AtlasSprite>();
+  SceneObject* star = SceneObject::Create("Mover");
+  auto* sprite = star->Add<engine::AtlasSprite>();
   sprite->SetAtlas("ui");
   sprite->SetSprite(SmallSprite(*sprite));
-  sprite->sortingOrder = 50;
+  sprite->drawOrder = 50;
   // Across the left picture's right edge, its frame and the panel.
   star->transform().SetPosition({-0.2f, 1.9f, 0});
   sim.Step(2);
@@ -291,12 +291,12 @@ TEST(PartialRedraw, OnlyTheChangedRectangleIsRedrawn) {
   sim.RunFor(6);
   auto* backend = dynamic_cast<engine::SdlBackend*>(sim.runtime().backend());
   ASSERT_TRUE(backend);
-  GameObject* dot = GameObject::Create("Dot");
-  auto* sprite = dot->AddComponent<engine::AtlasSprite>();
+  SceneObject* dot = SceneObject::Create("Dot");
+  auto* sprite = dot->Add<engine::AtlasSprite>();
   sprite->SetAtlas("ui");
   sprite->SetSprite(SmallSprite(*sprite));
   sprite->size = {0.5f, 0.5f};
-  sprite->sortingOrder = 50;
+  sprite->drawOrder = 50;
   sim.Step(2);
   const auto shown = sim.runtime().framesPresented();
   sim.Step(3);

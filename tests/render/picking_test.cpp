@@ -19,7 +19,7 @@ struct SceneFlags {
 };
 
 // A mark in front (z -1) of a big picture. The picture is later in hierarchy
-// and has the higher sorting order, so only the depth speaks for the mark.
+// and has the higher draw order, so only the depth speaks for the mark.
 std::string PickScene(const SceneFlags& f) {
   return R"({"objects": [
     {"name": "Main Camera", "components": [{"type": "Camera"}]},
@@ -32,7 +32,7 @@ std::string PickScene(const SceneFlags& f) {
          f.tapExtra + R"(},
       {"type": "TapRecorder"}]},
     {"name": "Picture", "components": [
-      {"type": "AtlasSprite", "atlas": "test", "spriteName": "white", "size": [8, 6], "sortingOrder": 3},
+      {"type": "AtlasSprite", "atlas": "test", "spriteName": "white", "size": [8, 6], "drawOrder": 3},
       {"type": "BoxCollider", "size": [8, 6, 0]},
       {"type": "TapItem"},
       {"type": "TapRecorder"}]}
@@ -100,7 +100,7 @@ TEST(Picking, EqualDepthGoesToHigherSortingOrderThenLaterObject) {
   rendertest::TempAssets assets;
   auto obj = [](const char* name, int order) {
     return std::string(R"({"name": ")") + name + R"(", "components": [
-      {"type": "AtlasSprite", "atlas": "test", "spriteName": "red", "sortingOrder": )" +
+      {"type": "AtlasSprite", "atlas": "test", "spriteName": "red", "drawOrder": )" +
            std::to_string(order) + R"(},
       {"type": "BoxCollider", "size": [2, 2, 0]}, {"type": "TapItem"}, {"type": "TapRecorder"}]})";
   };

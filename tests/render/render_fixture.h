@@ -11,7 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/scene/component.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/type_builder.h"
 #include "engine/scene/type_registry.h"
@@ -22,8 +22,8 @@ namespace rendertest {
 class TapRecorder : public engine::Component {
   TS_COMPONENT(TapRecorder)
  public:
-  void OnDown() { engine::Log::Info("down " + gameObject()->name()); }
-  void OnClick() { engine::Log::Info("click " + gameObject()->name()); }
+  void OnDown() { engine::Log::Info("down " + sceneObject()->name()); }
+  void OnClick() { engine::Log::Info("click " + sceneObject()->name()); }
   static void Register(engine::TypeRegistry& r) {
     r.Type<TapRecorder>().Method("OnDown", &TapRecorder::OnDown).Method("OnClick", &TapRecorder::OnClick);
   }

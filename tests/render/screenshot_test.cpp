@@ -24,9 +24,9 @@ std::string Describe(const Rgb& p) {
 const char* kDrawScene = R"({"objects": [
   {"name": "Main Camera", "components": [{"type": "Camera"}]},
   {"name": "Red", "position": [-3, 0, 0], "components": [
-    {"type": "AtlasSprite", "atlas": "test", "spriteName": "red", "size": [2, 2], "sortingOrder": 2}]},
+    {"type": "AtlasSprite", "atlas": "test", "spriteName": "red", "size": [2, 2], "drawOrder": 2}]},
   {"name": "Green", "position": [-2, 0, 0], "components": [
-    {"type": "AtlasSprite", "atlas": "test", "spriteName": "green", "size": [2, 2], "sortingOrder": 1}]},
+    {"type": "AtlasSprite", "atlas": "test", "spriteName": "green", "size": [2, 2], "drawOrder": 1}]},
   {"name": "BlueFront", "position": [2, 0, -1], "components": [
     {"type": "AtlasSprite", "atlas": "test", "spriteName": "blue", "size": [2, 2]}]},
   {"name": "WhiteBack", "position": [2, 0, 0], "components": [
@@ -58,7 +58,7 @@ TEST(Screenshot, SpritesInOrderClippedBarAndChineseText) {
   };
   const Probe probes[] = {
       {240, 320, 255, 0, 0, "red alone"},
-      {320, 320, 255, 0, 0, "higher sorting order on top of a later object"},
+      {320, 320, 255, 0, 0, "higher draw order on top of a later object"},
       {400, 320, 0, 255, 0, "green alone"},
       {640, 300, 0, 0, 255, "smaller z in front (blue pivot at its bottom-left)"},
       {700, 250, 0, 0, 255, "blue alone"},
@@ -115,7 +115,7 @@ TEST(Screenshot, TiledTurnedTiesAndParticles) {
     {"name": "DotBack", "position": [-6, -2, 1], "components": [
       {"type": "AtlasSprite", "atlas": "test", "spriteName": "white", "size": [2, 2]}]},
     {"name": "Dot", "position": [-6, -2, 0], "components": [
-      {"type": "AtlasSprite", "atlas": "test", "spriteName": "dot", "size": [2, 2], "sortingOrder": 1}]},
+      {"type": "AtlasSprite", "atlas": "test", "spriteName": "dot", "size": [2, 2], "drawOrder": 1}]},
     {"name": "Burst", "position": [-3, -3, 0], "components": [
       {"type": "ParticleBurst", "atlas": "test", "spriteName": "red", "count": 5, "speedMin": 0, "speedMax": 0,
        "gravity": 0, "lifeTime": 0.5, "particleSize": 1, "fade": false}]}
@@ -155,12 +155,12 @@ TEST(Screenshot, TiledTurnedTiesAndParticles) {
 TEST(Screenshot, TransitionFadeDarkensTheScreenButNotItsOwnChildren) {
   rendertest::TempAssets assets;
   assets.Scene("A", R"({"objects": [{"name": "W", "components": [
-    {"type": "AtlasSprite", "atlas": "test", "spriteName": "white", "size": [20, 12], "sortingOrder": 50}]}]})");
+    {"type": "AtlasSprite", "atlas": "test", "spriteName": "white", "size": [20, 12], "drawOrder": 50}]}]})");
   assets.Scene("B", R"({"objects": []})");
   assets.Resource("Transitions/Fade.template.json", R"({"name": "Fade", "components": [
     {"type": "ScreenTransition", "fadeOutTime": 1, "fadeInTime": 1, "color": [0, 0, 0, 1]}],
     "children": [{"name": "Car", "position": [0, 0, 0], "components": [
-      {"type": "AtlasSprite", "atlas": "test", "spriteName": "green", "size": [1, 1], "sortingOrder": -5}]}]})");
+      {"type": "AtlasSprite", "atlas": "test", "spriteName": "green", "size": [1, 1], "drawOrder": -5}]}]})");
   engine::Simulation sim;
   ASSERT_TRUE(sim.Start("A"));
   sim.Step();

@@ -22,12 +22,12 @@ class SpriteOps : public ::testing::Test {
   void SetUp() override {
     assets_.Scene("Ops", R"({"objects": [
       {"name": "S", "components": [{"type": "AtlasSprite", "atlas": "test", "spriteName": "green",
-                                    "color": [0.2, 0.4, 0.6, 0.5], "sortingOrder": 4}]},
+                                    "color": [0.2, 0.4, 0.6, 0.5], "drawOrder": 4}]},
       {"name": "T", "components": [{"type": "TextMesh", "text": "old"}]},
       {"name": "Plain"}]})");
     ASSERT_TRUE(sim_.Start("Ops"));
     sim_.Step();
-    sprite_ = sim_.Find("S")->GetComponent<AtlasSprite>();
+    sprite_ = sim_.Find("S")->Get<AtlasSprite>();
     ASSERT_NE(sprite_, nullptr);
   }
   rendertest::TempAssets assets_;
@@ -37,7 +37,7 @@ class SpriteOps : public ::testing::Test {
 
 struct ColourCase {
   const char* label;
-  std::function<void(engine::GameObject*)> op;
+  std::function<void(engine::SceneObject*)> op;
   Color expected;
 };
 
@@ -78,8 +78,8 @@ TEST_F(SpriteOps, ImageByNameAndPixelPerfect) {
 }
 
 TEST_F(SpriteOps, SpriteMadeInCodeLoadsItsAtlasWhenNamed) {
-  engine::GameObject* obj = engine::GameObject::Create("Made");
-  auto* s = obj->AddComponent<AtlasSprite>();
+  engine::SceneObject* obj = engine::SceneObject::Create("Made");
+  auto* s = obj->Add<AtlasSprite>();
   EXPECT_EQ(s->atlasRef(), nullptr);
   s->atlas = "test";
   s->SetSprite("blue");
@@ -94,13 +94,13 @@ TEST_F(SpriteOps, SpriteMadeInCodeLoadsItsAtlasWhenNamed) {
 
 TEST_F(SpriteOps, SortingOrderAndText) {
   GameUtility::SetAtlasSpriteSortingOrder(sim_.Find("S"), 17);
-  EXPECT_EQ(sprite_->sortingOrder, 17);
+  EXPECT_EQ(sprite_->drawOrder, 17);
   // No sprite, or no object: nothing happens, and no other sprite is touched.
   GameUtility::SetAtlasSpriteSortingOrder(sim_.Find("Plain"), 3);
   GameUtility::SetAtlasSpriteSortingOrder(nullptr, 3);
-  EXPECT_EQ(sprite_->sortingOrder, 17);
+  EXPECT_EQ(sprite_->drawOrder, 17);
 
-  auto* text = sim_.Find("T")->GetComponent<engine::TextMesh>();
+  auto* text = sim_.Find("T")->Get<engine::TextMesh>();
   GameUtility::changeAtlasText(sim_.Find("T"), "第3关");
   EXPECT_EQ(text->text, "第3关");
   EXPECT_EQ(text->committedText(), "第3关");
@@ -121,7 +121,7 @@ TEST(Camera, WorldAndScreenRoundTrip) {
   cfg.height = 640;
   engine::Simulation sim(cfg);
   ASSERT_TRUE(sim.Start("Cam"));
-  engine::Camera* cam = engine::Camera::main();
+  engine::Camera* cam = engine::Camera::Main();
   ASSERT_NE(cam, nullptr);
   EXPECT_FLOAT_EQ(cam->view().worldWidth(), 20.0f);
   EXPECT_FLOAT_EQ(cam->pixelsPerUnit(), 64.0f);
@@ -142,14 +142,14 @@ TEST(SpriteAnimator, PlaysClipFramesInGameTime) {
       {"type": "SpriteAnimator", "clipName": "Blink", "wrap": "Once"}]}]})");
   engine::Simulation sim;
   ASSERT_TRUE(sim.Start("Anim"));
-  auto* s = sim.Find("A")->GetComponent<AtlasSprite>();
+  auto* s = sim.Find("A")->Get<AtlasSprite>();
   sim.Step();
   EXPECT_EQ(s->spriteName, "red");
   sim.RunFor(0.15);
   EXPECT_EQ(s->spriteName, "green");
   sim.RunFor(0.5);  // played once: stays on the last frame
   EXPECT_EQ(s->spriteName, "green");
-  EXPECT_FALSE(sim.Find("A")->GetComponent<engine::SpriteAnimator>()->isPlaying());
+  EXPECT_FALSE(sim.Find("A")->Get<engine::SpriteAnimator>()->playing());
 }
 
 }  // namespace

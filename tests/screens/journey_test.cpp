@@ -74,8 +74,8 @@ TEST_F(JourneyTest, SplashHomeGroupMapLevelSettingsAndTheNextLevel) {
   }
   EXPECT_TRUE(cantonese);
   for (const auto& root : engine::World::Current()->roots())
-    for (auto* s : root->GetComponentsInChildren<engine::AtlasSprite>(true))
-      EXPECT_FALSE(EndsWith(s->spriteName, "-sc")) << s->gameObject()->name();
+    for (auto* s : root->GetAllInChildren<engine::AtlasSprite>(true))
+      EXPECT_FALSE(EndsWith(s->spriteName, "-sc")) << s->sceneObject()->name();
 }
 
 }  // namespace

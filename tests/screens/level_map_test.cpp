@@ -29,8 +29,8 @@ namespace {
 using GV = game::GlobalVariable;
 
 game::LevelMapControl* Map(engine::Simulation& sim) {
-  engine::GameObject* o = sim.Find("LevelMap");
-  return o ? o->GetComponent<game::LevelMapControl>() : nullptr;
+  engine::SceneObject* o = sim.Find("LevelMap");
+  return o ? o->Get<game::LevelMapControl>() : nullptr;
 }
 
 void Begin(const std::string& group, int from, int to) {
@@ -69,7 +69,7 @@ TEST_P(LevelMapPaging, SixteenToAPageAndTheRestOnTheLast) {
     EXPECT_TRUE(sim->log().Contains("aaa"));
   }
   if (c.pages == 2) {
-    engine::GameObject* b17 = sim->Find("btn17");
+    engine::SceneObject* b17 = sim->Find("btn17");
     ASSERT_NE(b17, nullptr);
     const engine::Vec3 marker = sim->Find("Markers")->GetChild(0)->transform().position();
     EXPECT_FLOAT_EQ(b17->transform().position().x, marker.x);
@@ -96,7 +96,7 @@ TEST_F(LevelMapTest, FirstVisitMarksLevelOne) {
   bool sparkle = false;
   for (const auto& e : engine::SoundLog::Entries()) sparkle = sparkle || e.path == "Sounds/sparkle";
   EXPECT_TRUE(sparkle);
-  auto* number = sim->Find("btn3")->GetChild(0)->GetComponent<engine::TextMesh>();
+  auto* number = sim->Find("btn3")->GetChild(0)->Get<engine::TextMesh>();
   ASSERT_NE(number, nullptr);
   EXPECT_EQ(number->text, "3");
 }
@@ -166,7 +166,7 @@ TEST_F(LevelMapTest, MarkerOnAnotherPageShowsNothingButStillBlocksPaging) {
   sim->RunFor(0.35);
   EXPECT_TRUE(map->canNextClick);
   EXPECT_FALSE(sim->log().ContainsSubstring("btnName:"));
-  EXPECT_EQ(sim->Find("BegunParticle(Clone)"), nullptr);
+  EXPECT_EQ(sim->Find("BegunParticle copy"), nullptr);
 
   // Paging rebuilds at once and blocks the page buttons for 0.3 s.
   ASSERT_TRUE(sim->TapObject("btnNext"));
@@ -176,7 +176,7 @@ TEST_F(LevelMapTest, MarkerOnAnotherPageShowsNothingButStillBlocksPaging) {
   EXPECT_EQ(map->current_page, 2);
   sim->RunFor(0.35);
   EXPECT_TRUE(sim->log().Contains("btnName:btn18"));
-  EXPECT_NE(sim->Find("BegunParticle(Clone)"), nullptr);
+  EXPECT_NE(sim->Find("BegunParticle copy"), nullptr);
 
   // Next on the last page rebuilds the same page and replays the marker.
   ASSERT_TRUE(sim->TapObject("btnNext"));

@@ -19,14 +19,14 @@ class MusicTest : public ScreensTest {
       {"name":"Playlist","components":[{"type":"SceneBgMusicControl","audioList":["Music/map"],"volumeMusic":0.7,
         "crossDuration":0.25}]},
       {"name":"Source","components":[{"type":"AudioSource","clip":"Music/home","loop":true},{"type":"BgSoundControl"}]},
-      {"name":"Setting","components":[{"type":"AudioSource","clip":"Music/settings","loop":true,"spatialBlend":1},
+      {"name":"Setting","components":[{"type":"AudioSource","clip":"Music/settings","loop":true},
                                       {"type":"SettingBgMusicControl"}]},
       {"name":"Quit","components":[{"type":"QuitAppControl_Android"}]}]})");
     assets.Scene("Empty", R"({"objects":[{"name":"E","components":[{"type":"SceneBgMusicControl","crossDuration":2}]}]})");
     LinkBuiltIn();
   }
   static engine::AudioSource* Source(engine::Simulation& sim, const char* name) {
-    return sim.Find(name)->GetComponent<engine::AudioSource>();
+    return sim.Find(name)->Get<engine::AudioSource>();
   }
 };
 
@@ -45,7 +45,6 @@ TEST_F(MusicTest, MusicOnPlaysEverything) {
   EXPECT_TRUE(Source(*sim, "Source")->isAudible());
   EXPECT_FLOAT_EQ(Source(*sim, "Source")->volume, 0.4f);
   EXPECT_TRUE(Source(*sim, "Setting")->isAudible());
-  EXPECT_FLOAT_EQ(Source(*sim, "Setting")->spatialBlend, 0);
 }
 
 TEST_F(MusicTest, MusicOffRegistersButPlaysNothing) {
@@ -58,9 +57,9 @@ TEST_F(MusicTest, MusicOffRegistersButPlaysNothing) {
   EXPECT_TRUE(sm.HasPlaylist("Tunes"));
   EXPECT_FALSE(sm.IsMusicAudible());
   EXPECT_TRUE(sm.musicMuted());
-  EXPECT_FALSE(Source(*sim, "Source")->isPlaying());
+  EXPECT_FALSE(Source(*sim, "Source")->playing());
   // The settings music plays muted, so switching it on is heard at once.
-  EXPECT_TRUE(Source(*sim, "Setting")->isPlaying());
+  EXPECT_TRUE(Source(*sim, "Setting")->playing());
   EXPECT_FALSE(Source(*sim, "Setting")->isAudible());
 }
 

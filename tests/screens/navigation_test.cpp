@@ -75,9 +75,9 @@ TEST_F(NavigationTest, HomeEntryAnimation) {
   auto sim = MakeSim();
   ASSERT_TRUE(sim->Start("Home"));
   sim->Step(1);
-  auto* home = sim->Find("HomeControl")->GetComponent<game::HomePageContral>();
-  engine::GameObject* hero = sim->Find("homeHero");
-  engine::GameObject* title = sim->Find("title");
+  auto* home = sim->Find("HomeControl")->Get<game::HomePageContral>();
+  engine::SceneObject* hero = sim->Find("homeHero");
+  engine::SceneObject* title = sim->Find("title");
   const engine::Vec3 per = home->per;
   const float titleEndY = title->transform().position().y - 5;
   EXPECT_NEAR(hero->transform().position().x, per.x + 7, 0.2);
@@ -121,11 +121,11 @@ TEST_P(HomeEntryOffset, AlongTheObjectsOwnAxes) {
     {"name": "btnPlay"}]})");
   auto sim = MakeSim();
   ASSERT_TRUE(sim->Start("Home"));
-  engine::GameObject* hero = sim->Find("homeHero");
-  engine::GameObject* title = sim->Find("title");
+  engine::SceneObject* hero = sim->Find("homeHero");
+  engine::SceneObject* title = sim->Find("title");
   ASSERT_NE(hero, nullptr);
   sim->Step(1);
-  const engine::Vec3 per = sim->Find("HomeControl")->GetComponent<game::HomePageContral>()->per;
+  const engine::Vec3 per = sim->Find("HomeControl")->Get<game::HomePageContral>()->per;
   // One frame of the slide-in has run: the character is on its way back
   // along the same line; the title has not moved yet.
   const engine::Vec3 h = hero->transform().position() - per, t = title->transform().position();
@@ -229,11 +229,11 @@ TEST_F(NavigationTest, TheCarDrivesDuringASwitch) {
   BootToHome(*sim);
   ASSERT_TRUE(sim->TapObject("btnPlay"));
   sim->Step(2);
-  engine::GameObject* wheel = sim->Find("wheelBack");
+  engine::SceneObject* wheel = sim->Find("wheelBack");
   ASSERT_NE(wheel, nullptr);
   EXPECT_TRUE(engine::Tween::IsTweening(wheel, "WheelLeftRotate1"));
   EXPECT_TRUE(engine::Tween::IsTweening(sim->Find("wheelFront"), "WheelLeftRotate2"));
-  EXPECT_FALSE(sim->Find("cloud1") && sim->Find("cloud1")->activeSelf() && sim->Find("cloud2")->activeSelf());
+  EXPECT_FALSE(sim->Find("cloud1") && sim->Find("cloud1")->active() && sim->Find("cloud2")->active());
 }
 
 TEST_F(NavigationTest, WheelTurnsOncePerRotateRate) {
@@ -241,11 +241,11 @@ TEST_F(NavigationTest, WheelTurnsOncePerRotateRate) {
       {"type":"WheelControl","rotateRate":2,"tagId":7}]}]})");
   auto sim = MakeSim();
   ASSERT_TRUE(sim->Start("Wheel"));
-  auto* w = sim->Find("W")->GetComponent<game::WheelControl>();
+  auto* w = sim->Find("W")->Get<game::WheelControl>();
   w->WheelLeftRotate();
   sim->RunFor(1.0);
   EXPECT_TRUE(engine::Tween::IsTweening(sim->Find("W"), "WheelLeftRotate7"));
-  EXPECT_NEAR(sim->Find("W")->transform().localEulerAngles().z, 180, 3);
+  EXPECT_NEAR(sim->Find("W")->transform().localRotation().z, 180, 3);
   w->WheelStopRotate();
   EXPECT_FALSE(engine::Tween::IsTweening(sim->Find("W")));
   w->WheelRightRotate();

@@ -48,7 +48,7 @@ PxRect OnScreen(const engine::Vec3& worldCenter, float w, float h) {
 }
 
 PxRect ColliderOnScreen(const engine::BoxCollider& c) {
-  const engine::Vec3 s = c.transform().lossyScale();
+  const engine::Vec3 s = c.transform().worldScale();
   return OnScreen(c.worldCenter(), std::abs(c.size.x * s.x), std::abs(c.size.y * s.y));
 }
 
@@ -60,14 +60,14 @@ struct WorldRect {
 };
 
 WorldRect ColliderInWorld(const engine::BoxCollider& c) {
-  const engine::Vec3 p = c.worldCenter(), s = c.transform().lossyScale();
+  const engine::Vec3 p = c.worldCenter(), s = c.transform().worldScale();
   const float hw = std::abs(c.size.x * s.x) / 2, hh = std::abs(c.size.y * s.y) / 2;
   return {p.x - hw, p.y - hh, p.x + hw, p.y + hh};
 }
 
 WorldRect SpriteInWorld(engine::AtlasSprite& sprite) {
   const engine::Rect r = sprite.LocalRect();
-  const engine::Vec3 p = sprite.transform().position(), s = sprite.transform().lossyScale();
+  const engine::Vec3 p = sprite.transform().position(), s = sprite.transform().worldScale();
   return {p.x + r.x * s.x, p.y + r.y * s.y, p.x + (r.x + r.width) * s.x, p.y + (r.y + r.height) * s.y};
 }
 
@@ -126,8 +126,8 @@ class ScreenFitTable : public ScreensTest, public ::testing::WithParamInterface<
   void CollidersOnScreen(const std::string& scene, const std::vector<std::string>& needed) {
     const float w = static_cast<float>(GetParam().width), h = static_cast<float>(GetParam().height);
     std::vector<std::string> found;
-    engine::World::Current()->ForEachActiveObject([&](engine::GameObject& o) {
-      for (auto* c : o.GetComponents<engine::BoxCollider>()) {
+    engine::World::Current()->ForEachActiveObject([&](engine::SceneObject& o) {
+      for (auto* c : o.GetAll<engine::BoxCollider>()) {
         if (!c->enabled()) continue;
         const PxRect r = ColliderOnScreen(*c);
         const bool inside = r.x0 >= -0.5f && r.y0 >= -0.5f && r.x1 <= w + 0.5f && r.y1 <= h + 0.5f;
@@ -145,12 +145,12 @@ class ScreenFitTable : public ScreensTest, public ::testing::WithParamInterface<
 
   // The tally over the pair's centre, the pair using the room, each ring round its mark's box.
   template <class Mark>
-  void LevelLooksRight(const std::string& scene, engine::GameObject* leftPic, engine::GameObject* rightPic,
-                       const std::vector<engine::Ref<engine::GameObject>>& slots) {
+  void LevelLooksRight(const std::string& scene, engine::SceneObject* leftPic, engine::SceneObject* rightPic,
+                       const std::vector<engine::Ref<engine::SceneObject>>& slots) {
     ASSERT_NE(leftPic, nullptr) << scene;
     ASSERT_NE(rightPic, nullptr) << scene;
-    auto* lc = leftPic->GetComponent<engine::BoxCollider>();
-    auto* rc = rightPic->GetComponent<engine::BoxCollider>();
+    auto* lc = leftPic->Get<engine::BoxCollider>();
+    auto* rc = rightPic->Get<engine::BoxCollider>();
     ASSERT_TRUE(lc && rc) << scene;
     const WorldRect l = ColliderInWorld(*lc), r = ColliderInWorld(*rc);
     const float pairW = r.x1 - l.x0, pairCentre = (l.x0 + r.x1) / 2;
@@ -158,7 +158,7 @@ class ScreenFitTable : public ScreensTest, public ::testing::WithParamInterface<
     float sum = 0;
     for (const auto& slot : slots) {
       ASSERT_TRUE(slot) << scene;
-      EXPECT_TRUE(slot->activeInHierarchy()) << scene;
+      EXPECT_TRUE(slot->activeInTree()) << scene;
       sum += slot->transform().position().x;
     }
     const float tally = sum / static_cast<float>(slots.size());
@@ -172,14 +172,14 @@ class ScreenFitTable : public ScreensTest, public ::testing::WithParamInterface<
                                                 << " of the width and " << shareH << " of the height";
 
     int rings = 0;
-    engine::World::Current()->ForEachActiveObject([&](engine::GameObject& o) {
-      if (!o.GetComponent<Mark>()) return true;
-      auto* box = o.GetComponent<engine::BoxCollider>();
-      auto* ring = o.GetComponent<engine::AtlasSprite>();
+    engine::World::Current()->ForEachActiveObject([&](engine::SceneObject& o) {
+      if (!o.Get<Mark>()) return true;
+      auto* box = o.Get<engine::BoxCollider>();
+      auto* ring = o.Get<engine::AtlasSprite>();
       if (!box || !ring) return true;
       ++rings;
       const WorldRect area = ColliderInWorld(*box);
-      const float scale = o.transform().lossyScale().x;
+      const float scale = o.transform().worldScale().x;
       EXPECT_GE((area.x1 - area.x0) / scale, 1.0f - 1e-4f) << o.name() << ": tap area below a finger's reach";
       EXPECT_GE((area.y1 - area.y0) / scale, 1.0f - 1e-4f) << o.name();
       // The tap area holds the difference's box, so a ring round it is round the box.
@@ -234,7 +234,7 @@ TEST_P(ScreenFitTable, EveryScreenIsFilledAndKeepsWhatMatters) {
   if (fs::exists(builtIn + "/scenes/levelA_1.json")) {
     SCOPED_TRACE("levelA_1");
     visit("levelA_1");
-    auto* control = engine::GameObject::FindObjectOfType<game::GameControl>();
+    auto* control = engine::SceneObject::FindInScene<game::GameControl>();
     ASSERT_NE(control, nullptr);
     FindAllButOne<game::BicButton>(*sim, control->needCount);
     CollidersOnScreen("levelA_1", {"BtnBack", "BtnHint", "Left", "Right"});
@@ -254,21 +254,21 @@ TEST_P(ScreenFitTable, EveryScreenIsFilledAndKeepsWhatMatters) {
     game::GameUtility::GoToSceneName("level_Net1");
     ASSERT_TRUE(Arrived(*sim, "level_Net1", 5));
     ASSERT_TRUE(sim->RunUntil([&] { return sim->Find("NetLoading") == nullptr; }, 3)) << "the level did not load";
-    auto* control = engine::GameObject::FindObjectOfType<game::LevelNet1_GameControl>();
+    auto* control = engine::SceneObject::FindInScene<game::LevelNet1_GameControl>();
     ASSERT_NE(control, nullptr);
     ASSERT_GT(control->needCount, 0);
     FindAllButOne<game::BicButtonForNet>(*sim, control->needCount);
-    engine::GameObject* pics = sim->Find("Net_Pics");
+    engine::SceneObject* pics = sim->Find("Net_Pics");
     ASSERT_NE(pics, nullptr);
     const std::string label = std::string("level_Net1_") + d.name;
     CollidersOnScreen(label, {"BtnBack", "BtnHint", pics->GetChild(0)->name(), pics->GetChild(1)->name()});
     LevelLooksRight<game::BicButtonForNet>(label, pics->GetChild(0), pics->GetChild(1), control->starsPos);
     // The downloaded pictures wear the same frame as the built-in ones.
     for (const char* frame : {"FrameL", "FrameR"}) {
-      engine::GameObject* f = sim->Find(frame);
+      engine::SceneObject* f = sim->Find(frame);
       ASSERT_NE(f, nullptr);
-      auto* fs = f->GetComponent<engine::AtlasSprite>();
-      auto* pic = pics->GetChild(frame[5] == 'L' ? 0 : 1)->GetComponent<engine::BoxCollider>();
+      auto* fs = f->Get<engine::AtlasSprite>();
+      auto* pic = pics->GetChild(frame[5] == 'L' ? 0 : 1)->Get<engine::BoxCollider>();
       EXPECT_TRUE(SpriteInWorld(*fs).Holds(ColliderInWorld(*pic))) << frame;
     }
     ShotFilled(*sim, label);
@@ -295,7 +295,7 @@ TEST_P(TallyCentre, ShownSlotsAreCentredOverThePair) {
   GV::current_levelName.clear();
   ASSERT_TRUE(sim->Start("level_Net1"));
   sim->Step(2);
-  auto* control = engine::GameObject::FindObjectOfType<game::LevelNet1_GameControl>();
+  auto* control = engine::SceneObject::FindInScene<game::LevelNet1_GameControl>();
   ASSERT_NE(control, nullptr);
   control->needCount = GetParam();
   control->InitData();
@@ -303,14 +303,14 @@ TEST_P(TallyCentre, ShownSlotsAreCentredOverThePair) {
   const float pairX = sim->Find("PicturePair")->transform().position().x;
   float lo = 1e9f, hi = -1e9f, sum = 0;
   for (const auto& slot : control->starsPos) {
-    ASSERT_TRUE(slot && slot->activeInHierarchy());
+    ASSERT_TRUE(slot && slot->activeInTree());
     const float x = slot->transform().position().x;
     lo = std::min(lo, x);
     hi = std::max(hi, x);
     sum += x;
   }
   EXPECT_NEAR(sum / static_cast<float>(GetParam()), pairX, 1e-4f);
-  auto* strip = sim->Find("StarBar")->GetComponent<engine::AtlasSprite>();
+  auto* strip = sim->Find("StarBar")->Get<engine::AtlasSprite>();
   const WorldRect bar = SpriteInWorld(*strip);
   EXPECT_NEAR((bar.x0 + bar.x1) / 2, pairX, 1e-3f);
   EXPECT_LT(bar.x0, lo);
@@ -335,9 +335,9 @@ TEST_P(ResizedWindow, BackAndHintStayReachable) {
   sim->Step(1);
   const float w = static_cast<float>(GetParam().width), h = static_cast<float>(GetParam().height);
   const auto centreOnScreen = [&](const char* name) {
-    engine::GameObject* o = sim->Find(name);
+    engine::SceneObject* o = sim->Find(name);
     EXPECT_NE(o, nullptr) << name;
-    auto* c = o ? o->GetComponent<engine::BoxCollider>() : nullptr;
+    auto* c = o ? o->Get<engine::BoxCollider>() : nullptr;
     EXPECT_NE(c, nullptr) << name;
     if (!c) return engine::Vec3{-1, -1, 0};
     const PxRect r = ColliderOnScreen(*c);

@@ -10,7 +10,7 @@
 #include "engine/audio/sound_log.h"
 #include "engine/core/resources.h"
 #include "engine/render/atlas_sprite.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_switcher.h"
 #include "game/core/global_variable.h"
@@ -93,8 +93,8 @@ class ScreensTest : public ::testing::Test {
   }
 
   static std::string SpriteOf(engine::Simulation& sim, const std::string& name) {
-    engine::GameObject* o = sim.Find(name);
-    auto* s = o ? o->GetComponent<engine::AtlasSprite>() : nullptr;
+    engine::SceneObject* o = sim.Find(name);
+    auto* s = o ? o->Get<engine::AtlasSprite>() : nullptr;
     return s ? s->spriteName : "<none:" + name + ">";
   }
 

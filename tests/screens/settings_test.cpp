@@ -27,7 +27,7 @@ class SettingsTest : public ScreensTest {
     ASSERT_TRUE(Arrived(sim, "Setting"));
   }
   static engine::AudioSource* Music(engine::Simulation& sim) {
-    return sim.Find("BgMusicObjectForSetting")->GetComponent<engine::AudioSource>();
+    return sim.Find("BgMusicObjectForSetting")->Get<engine::AudioSource>();
   }
 };
 
@@ -84,7 +84,7 @@ TEST_F(SettingsTest, MusicSwitchMutesTheScreenAndTheNextScene) {
   UseBuiltInLevelList();
   auto sim = MakeSim();
   OpenSettings(*sim);
-  ASSERT_TRUE(Music(*sim)->isPlaying());
+  ASSERT_TRUE(Music(*sim)->playing());
   EXPECT_TRUE(Music(*sim)->isAudible());
   EXPECT_FALSE(engine::SoundManager::Get().IsMusicPlaying());
   ASSERT_TRUE(sim->TapObject("Toggle4"));
@@ -121,9 +121,9 @@ TEST_F(SettingsTest, HuaweiLiftsTheStoreLinesAway) {
   UseBuiltInLevelList();
   auto sim = MakeSim();
   OpenSettings(*sim);
-  engine::GameObject* lines = sim->Find("Lines");
+  engine::SceneObject* lines = sim->Find("Lines");
   ASSERT_NE(lines, nullptr);
-  EXPECT_FALSE(lines->GetChild(0)->activeSelf());
+  EXPECT_FALSE(lines->GetChild(0)->active());
   EXPECT_FLOAT_EQ(lines->transform().position().y, -3.7f + 50.5f);
 }
 
@@ -145,7 +145,7 @@ class SelectorTest : public ScreensTest {
     LinkBuiltIn();
   }
   static engine::Color ColorOf(engine::Simulation& sim, const std::string& name) {
-    return sim.Find(name)->GetComponent<engine::AtlasSprite>()->color;
+    return sim.Find(name)->Get<engine::AtlasSprite>()->color;
   }
 };
 
@@ -158,7 +158,7 @@ TEST_F(SelectorTest, MandarinCantoneseSelector) {
   EXPECT_FLOAT_EQ(ColorOf(*sim, "ma").a, 0);
   EXPECT_FLOAT_EQ(ColorOf(*sim, "caText").g, 0.8f);  // the scene's green
   EXPECT_FLOAT_EQ(ColorOf(*sim, "maText").r, 1);
-  sim->Find("LN")->GetComponent<game::LN_Control>()->Click_MA_Btn();
+  sim->Find("LN")->Get<game::LN_Control>()->Click_MA_Btn();
   EXPECT_EQ(engine::PrefsStore::Get().GetString("ReadLanguageMode"), "cn");
   EXPECT_FLOAT_EQ(ColorOf(*sim, "ma").a, 1);
   EXPECT_FLOAT_EQ(ColorOf(*sim, "ca").a, 0);
@@ -175,7 +175,7 @@ TEST_F(SelectorTest, OtherStoredValueLeavesTheSceneLook) {
   // The Chinese / English selector reads "en" as English.
   EXPECT_EQ(SpriteOf(*sim, "cn"), "CN-b");
   EXPECT_EQ(SpriteOf(*sim, "en"), "UN");
-  sim->Find("LB")->GetComponent<game::LanguageBtnControl>()->CN_Click();
+  sim->Find("LB")->Get<game::LanguageBtnControl>()->CN_Click();
   EXPECT_EQ(SpriteOf(*sim, "cn"), "CN");
   EXPECT_EQ(SpriteOf(*sim, "en"), "UN-b");
   EXPECT_EQ(engine::PrefsStore::Get().GetString("ReadLanguageMode"), "cn");
@@ -232,7 +232,7 @@ TEST_F(FitTest, AdjustsOnlyOnItsClass) {
     EXPECT_FLOAT_EQ(sim->Find("Five")->transform().position().y, 2.0f);
     EXPECT_FLOAT_EQ(sim->Find("Plain")->transform().position().x, 1.0f);
     EXPECT_FLOAT_EQ(sim->Find("Plain")->transform().localScale().x, 1.0f);
-    auto* cam = sim->Find("Cam")->GetComponent<engine::Camera>();
+    auto* cam = sim->Find("Cam")->Get<engine::Camera>();
     EXPECT_EQ(cam->nativeWidth, 960);
     EXPECT_EQ(cam->nativeHeight, 640);
   }

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "engine/app/simulation.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 #include "engine/scene/type_registry.h"
 
 namespace {
 
 using engine::Ease;
-using engine::GameObject;
+using engine::SceneObject;
 using engine::LoopType;
 using engine::Space;
 using engine::Tween;
@@ -53,7 +53,7 @@ class EaseCurve : public testing::TestWithParam<CurveCase> {};
 TEST_P(EaseCurve, ValueTweenFollowsTheCurve) {
   const CurveCase& c = GetParam();
   engine::Simulation sim(Exact());
-  GameObject* obj = GameObject::Create("T");
+  SceneObject* obj = SceneObject::Create("T");
   std::vector<float> seen;
   int completed = 0;
   // The delay of one step puts the first step exactly at the start of the curve.
@@ -107,19 +107,19 @@ struct Sample {
 struct TimelineCase {
   const char* name;
   // Starts the tween at time 0 on obj; returns the object whose value is read.
-  std::function<GameObject*(GameObject* obj)> start;
-  std::function<float(GameObject* obj)> read;
+  std::function<SceneObject*(SceneObject* obj)> start;
+  std::function<float(SceneObject* obj)> read;
   std::vector<Sample> samples;
 };
 
-float WorldY(GameObject* o) { return o->transform().position().y; }
-float LocalY(GameObject* o) { return o->transform().localPosition().y; }
-float LocalZRot(GameObject* o) { return o->transform().localEulerAngles().z; }
-float ScaleX(GameObject* o) { return o->transform().localScale().x; }
+float WorldY(SceneObject* o) { return o->transform().position().y; }
+float LocalY(SceneObject* o) { return o->transform().localPosition().y; }
+float LocalZRot(SceneObject* o) { return o->transform().localRotation().z; }
+float ScaleX(SceneObject* o) { return o->transform().localScale().x; }
 
 // Value tweens report through the object's name, so one reader serves them all.
-float Reported(GameObject* o) { return std::stof(o->name()); }
-std::function<void(float)> Report(GameObject* o) {
+float Reported(SceneObject* o) { return std::stof(o->name()); }
+std::function<void(float)> Report(SceneObject* o) {
   return [o](float v) { o->SetName(std::to_string(v)); };
 }
 
@@ -130,8 +130,8 @@ class Timeline : public testing::TestWithParam<TimelineCase> {};
 TEST_P(Timeline, ValuesAtTimes) {
   const TimelineCase& c = GetParam();
   engine::Simulation sim(Exact());
-  GameObject* obj = GameObject::Create("-1");
-  GameObject* read = c.start(obj);
+  SceneObject* obj = SceneObject::Create("-1");
+  SceneObject* read = c.start(obj);
   for (const Sample& s : c.samples) {
     RunTo(sim, s.time);
     EXPECT_NEAR(c.read(read), s.value, 1e-4) << "at t=" << s.time;
@@ -142,35 +142,35 @@ INSTANTIATE_TEST_SUITE_P(
     Tweens, Timeline,
     testing::Values(
         TimelineCase{"DelayHoldsTheStart",
-                     [](GameObject* o) {
+                     [](SceneObject* o) {
                        Tween::MoveTo(o, {0, 1, 0}, 1).SetEase(Ease::Linear).SetDelay(0.5f);
                        return o;
                      },
                      WorldY,
                      {{0.25, 0}, {0.5, 0}, {1.0, 0.5f}, {1.5, 1}, {2.0, 1}}},
         TimelineCase{"DefaultEaseIsQuadraticOut",
-                     [](GameObject* o) {
+                     [](SceneObject* o) {
                        Tween::MoveTo(o, {0, 1, 0}, 1);
                        return o;
                      },
                      WorldY,
                      {{0.5, 0.75f}, {1.0, 1}}},
         TimelineCase{"PingPongEndless",
-                     [](GameObject* o) {
+                     [](SceneObject* o) {
                        Tween::MoveTo(o, {0, 1, 0}, 1).SetEase(Ease::Linear).SetLoop(LoopType::PingPong);
                        return o;
                      },
                      WorldY,
                      {{0.5, 0.5f}, {1.0, 1}, {1.5, 0.5f}, {2.0, 0}, {2.5, 0.5f}, {7.25, 0.75f}}},
         TimelineCase{"PingPongCountEndsOnTheLastLeg",
-                     [](GameObject* o) {
+                     [](SceneObject* o) {
                        Tween::MoveTo(o, {0, 1, 0}, 1).SetEase(Ease::Linear).SetLoop(LoopType::PingPong, 3);
                        return o;
                      },
                      WorldY,
                      {{1.5, 0.5f}, {2.5, 0.5f}, {3.0, 1}, {4.0, 1}}},
         TimelineCase{"PingPongWithDelayBeforeEveryLeg",
-                     [](GameObject* o) {
+                     [](SceneObject* o) {
                        Tween::Value(o, 0, 1, 1, Report(o))
                            .SetEase(Ease::Linear)
                            .SetDelay(0.5f)
@@ -191,14 +191,14 @@ INSTANTIATE_TEST_SUITE_P(
                       {3.5, 0},
                       {4.0, 0.5f}}},
         TimelineCase{"RestartJumpsBackAndEnds",
-                     [](GameObject* o) {
+                     [](SceneObject* o) {
                        Tween::MoveTo(o, {0, 1, 0}, 1).SetEase(Ease::Linear).SetLoop(LoopType::Restart, 2);
                        return o;
                      },
                      WorldY,
                      {{0.5, 0.5f}, {1.0, 0}, {1.5, 0.5f}, {2.0, 1}, {3.0, 1}}},
         TimelineCase{"FromJumpsAtOnceWaitsThenComesBack",
-                     [](GameObject* o) {
+                     [](SceneObject* o) {
                        o->transform().SetPosition({0, 2, 0});
                        Tween::MoveFrom(o, {0, 12, 0}, 0.5f).SetEase(Ease::Linear).SetDelay(0.75f);
                        return o;
@@ -207,8 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {{0, 12}, {0.125, 12}, {0.75, 12}, {1.0, 7}, {1.25, 2}, {2.0, 2}}},
         TimelineCase{
             "FromInLocalSpaceJumpsAtOnce",
-            [](GameObject* o) {
-              GameObject* parent = GameObject::Create("P");
+            [](SceneObject* o) {
+              SceneObject* parent = SceneObject::Create("P");
               parent->transform().SetPosition({0, 5, 0});
               o->SetParent(parent, false);
               Tween::MoveFrom(o, {0, -6, 0}, 0.5f).SetDelay(1).SetSpace(Space::Local).SetEase(Ease::Linear);
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
             LocalY,
             {{0, -6}, {1.0, -6}, {1.25, -3}, {1.5, 0}}},
         TimelineCase{"ByIsRelativeToTheStartAfterTheDelay",
-                     [](GameObject* o) {
+                     [](SceneObject* o) {
                        o->transform().SetPosition({0, 1, 0});
                        Tween::MoveBy(o, {0, 2, 0}, 1).SetEase(Ease::Linear).SetDelay(0.5f);
                        Tween::MoveTo(o, {0, 3, 0}, 0.25f).SetEase(Ease::Linear);
@@ -226,8 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
                      WorldY,
                      {{0.5, 3}, {1.0, 4}, {1.5, 5}}},
         TimelineCase{"LocalSpaceUnderAMovedParent",
-                     [](GameObject* o) {
-                       GameObject* parent = GameObject::Create("P");
+                     [](SceneObject* o) {
+                       SceneObject* parent = SceneObject::Create("P");
                        parent->transform().SetPosition({0, 5, 0});
                        o->SetParent(parent, false);
                        Tween::MoveTo(o, {0, 1, 0}, 1).SetEase(Ease::Linear).SetSpace(Space::Local);
@@ -236,8 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
                      LocalY,
                      {{0.5, 0.5f}, {1.0, 1}}},
         TimelineCase{"WorldSpaceUnderAMovedParent",
-                     [](GameObject* o) {
-                       GameObject* parent = GameObject::Create("P");
+                     [](SceneObject* o) {
+                       SceneObject* parent = SceneObject::Create("P");
                        parent->transform().SetPosition({0, 5, 0});
                        o->SetParent(parent, false);
                        Tween::MoveTo(o, {0, 1, 0}, 1).SetEase(Ease::Linear);
@@ -246,23 +246,23 @@ INSTANTIATE_TEST_SUITE_P(
                      LocalY,
                      {{0.5, -2}, {1.0, -4}}},
         TimelineCase{"RotateShortestWayCrossesZero",
-                     [](GameObject* o) {
-                       o->transform().SetLocalEulerAngles({0, 0, 350});
+                     [](SceneObject* o) {
+                       o->transform().SetLocalRotation({0, 0, 350});
                        Tween::RotateTo(o, {0, 0, 10}, 1).SetEase(Ease::Linear).SetShortestWay();
                        return o;
                      },
                      LocalZRot,
                      {{0.5, 360}, {1.0, 370}}},
         TimelineCase{"RotateWithoutShortestWayTurnsBack",
-                     [](GameObject* o) {
-                       o->transform().SetLocalEulerAngles({0, 0, 350});
+                     [](SceneObject* o) {
+                       o->transform().SetLocalRotation({0, 0, 350});
                        Tween::RotateTo(o, {0, 0, 10}, 1).SetEase(Ease::Linear);
                        return o;
                      },
                      LocalZRot,
                      {{0.5, 180}, {1.0, 10}}},
         TimelineCase{"RotateByFullTurnsRestartEndless",
-                     [](GameObject* o) {
+                     [](SceneObject* o) {
                        Tween::RotateBy(o, {0, 0, -360}, 2).SetEase(Ease::Linear).SetLoop(LoopType::Restart);
                        return o;
                      },
@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {{0.5, -90}, {1.0, -180}, {2.5, -90}, {10.5, -90}}},
         TimelineCase{
             "ScalePulseBetweenOwnScaleAndTarget",
-            [](GameObject* o) {
+            [](SceneObject* o) {
               Tween::ScaleTo(o, {1.5f, 1.5f, 1.5f}, 1).SetEase(Ease::Linear).SetLoop(LoopType::PingPong);
               return o;
             },
@@ -291,9 +291,9 @@ class Tinted : public engine::Component {
 
 TEST(TweenLifetime, CompletionRunsOnceAndNeverForEndlessOrStopped) {
   engine::Simulation sim(Exact());
-  GameObject* a = GameObject::Create("A");
-  GameObject* b = GameObject::Create("B");
-  GameObject* c = GameObject::Create("C");
+  SceneObject* a = SceneObject::Create("A");
+  SceneObject* b = SceneObject::Create("B");
+  SceneObject* c = SceneObject::Create("C");
   int doneA = 0, doneB = 0, doneC = 0;
   Tween::MoveTo(a, {1, 0, 0}, 0.5f).SetLoop(LoopType::Restart, 3).OnComplete([&] { ++doneA; });
   Tween::MoveTo(b, {1, 0, 0}, 0.5f).SetLoop(LoopType::PingPong).OnComplete([&] { ++doneB; });
@@ -311,7 +311,7 @@ TEST(TweenLifetime, CompletionRunsOnceAndNeverForEndlessOrStopped) {
 
 TEST(TweenLifetime, CompletionCanChainTheNextTweenInTheSameFrame) {
   engine::Simulation sim(Exact());
-  GameObject* o = GameObject::Create("O");
+  SceneObject* o = SceneObject::Create("O");
   Tween::MoveTo(o, {0, 1, 0}, 0.5f).SetEase(Ease::Linear).OnComplete([o] {
     Tween::MoveTo(o, {0, 0.5f, 0}, 1).SetEase(Ease::Linear).SetLoop(LoopType::PingPong);
   });
@@ -325,8 +325,8 @@ TEST(TweenLifetime, CompletionCanChainTheNextTweenInTheSameFrame) {
 
 TEST(TweenLifetime, StopByNameOnAnObjectAndEverywhere) {
   engine::Simulation sim(Exact());
-  GameObject* w1 = GameObject::Create("W1");
-  GameObject* w2 = GameObject::Create("W2");
+  SceneObject* w1 = SceneObject::Create("W1");
+  SceneObject* w2 = SceneObject::Create("W2");
   Tween::RotateBy(w1, {0, 0, 360}, 1).SetLoop(LoopType::Restart).SetName("WheelLeftRotate1");
   Tween::MoveBy(w1, {1, 0, 0}, 1).SetLoop(LoopType::PingPong).SetName("Bob");
   Tween::RotateBy(w2, {0, 0, 360}, 1).SetLoop(LoopType::Restart).SetName("WheelLeftRotate1");
@@ -337,9 +337,9 @@ TEST(TweenLifetime, StopByNameOnAnObjectAndEverywhere) {
   EXPECT_FALSE(Tween::IsTweening(w1, "WheelLeftRotate1"));
   EXPECT_TRUE(Tween::IsTweening(w1, "Bob"));
   EXPECT_TRUE(Tween::IsTweening(w2, "WheelLeftRotate1"));
-  const float z1 = w1->transform().localEulerAngles().z;
+  const float z1 = w1->transform().localRotation().z;
   sim.Step(2);
-  EXPECT_EQ(w1->transform().localEulerAngles().z, z1);
+  EXPECT_EQ(w1->transform().localRotation().z, z1);
 
   Tween::StopByName("WheelLeftRotate1");
   EXPECT_FALSE(Tween::IsTweening(w2, "WheelLeftRotate1"));
@@ -357,11 +357,11 @@ TEST(TweenLifetime, StopByNameOnAnObjectAndEverywhere) {
 TEST(TweenLifetime, DestroyedTargetsEndSilently) {
   engine::Simulation sim(Exact());
   Tinted::Register();
-  GameObject* moved = GameObject::Create("Moved");
-  GameObject* faded = GameObject::Create("Faded");
-  GameObject* owned = GameObject::Create("Owned");
-  auto* tint = faded->AddComponent<Tinted>();
-  auto* owner = owned->AddComponent<Tinted>();
+  SceneObject* moved = SceneObject::Create("Moved");
+  SceneObject* faded = SceneObject::Create("Faded");
+  SceneObject* owned = SceneObject::Create("Owned");
+  auto* tint = faded->Add<Tinted>();
+  auto* owner = owned->Add<Tinted>();
   int completed = 0;
   int ownerSteps = 0;
   Tween::MoveTo(moved, {5, 0, 0}, 1).OnComplete([&] { ++completed; });
@@ -369,9 +369,9 @@ TEST(TweenLifetime, DestroyedTargetsEndSilently) {
   Tween::Value(owner, 0, 1, 1, [&ownerSteps](float) { ++ownerSteps; }).OnComplete([&] { ++completed; });
   sim.Step(2);
   EXPECT_LT(tint->color.a, 1.0f);
-  GameObject::Destroy(moved);
-  GameObject::Destroy(faded);
-  GameObject::Destroy(owner);
+  SceneObject::Remove(moved);
+  SceneObject::Remove(faded);
+  SceneObject::Remove(owner);
   sim.Step(1);
   const int stepsAtDestroy = ownerSteps;
   sim.RunFor(2);
@@ -383,22 +383,22 @@ TEST(TweenLifetime, DestroyedTargetsEndSilently) {
 TEST(TweenLifetime, FadeChangesOnlyAlpha) {
   engine::Simulation sim(Exact());
   Tinted::Register();
-  GameObject* o = GameObject::Create("O");
-  auto* tint = o->AddComponent<Tinted>();
+  SceneObject* o = SceneObject::Create("O");
+  auto* tint = o->Add<Tinted>();
   Tween::FadeTo<Tinted>(o, 0, 1).SetEase(Ease::Linear);
   RunTo(sim, 0.5);
   EXPECT_FLOAT_EQ(tint->color.a, 0.5f);
   RunTo(sim, 1.0);
   EXPECT_EQ(tint->color, (engine::Color{0.2f, 0.4f, 0.6f, 0.0f}));
-  EXPECT_FALSE(Tween::FadeTo<Tinted>(GameObject::Create("Bare"), 0, 1).isActive());
+  EXPECT_FALSE(Tween::FadeTo<Tinted>(SceneObject::Create("Bare"), 0, 1).isActive());
 }
 
 TEST(TweenLifetime, ValueCallReachesEveryComponentWithTheMethod) {
   engine::Simulation sim(Exact());
   Tinted::Register();
-  GameObject* o = GameObject::Create("O");
-  auto* first = o->AddComponent<Tinted>();
-  auto* second = o->AddComponent<Tinted>();
+  SceneObject* o = SceneObject::Create("O");
+  auto* first = o->Add<Tinted>();
+  auto* second = o->Add<Tinted>();
   Tween::ValueCall(o, 1, 0, 0.5f, "OnStep").SetEase(Ease::Linear);
   sim.Step(5);
   EXPECT_EQ(first->steps, (std::vector<float>{0.75f, 0.5f, 0.25f, 0.0f}));

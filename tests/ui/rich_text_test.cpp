@@ -3,22 +3,22 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/ui_widgets.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace {
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::UIPackages;
 
 class RichTextTest : public uitest::UiTest {
  protected:
   engine::UIRichText* T3() {
     EXPECT_TRUE(UIPackages::AddPackageFromResource("UI/Demo").ok());
-    GameObject* m = UIPackages::CreateObject("Demo", "Main");
+    SceneObject* m = UIPackages::CreateObject("Demo", "Main");
     sim_->Step();
-    return m->FindChild("T3")->GetComponent<engine::UIRichText>();
+    return m->FindChild("T3")->Get<engine::UIRichText>();
   }
 };
 
@@ -45,7 +45,7 @@ TEST_F(RichTextTest, ATapOnTheLinkReportsItsTargetAndATapBesideItNothing) {
 
 TEST_F(RichTextTest, ChineseTextWrapsInsideItsWidth) {
   auto* t = T3();
-  auto* n = engine::UINode::Of(t->gameObject());
+  auto* n = engine::UINode::Of(t->sceneObject());
   const float oneLine = n->height;
   n->SetSize(200, n->height);
   t->SetText("小朋友们在公园里找不同的地方，找到一个就会有一颗星星飞过来。");
@@ -66,7 +66,7 @@ TEST_F(RichTextTest, BoldAndColouredTextLaysOutWithoutLinks) {
   t->SetHtml("<b>粗体</b> <font color=\"#ff0000\">红色</font><br>第二行");
   sim_->Step();
   EXPECT_TRUE(t->Links().empty());
-  EXPECT_GT(engine::UINode::Of(t->gameObject())->height, 50);
+  EXPECT_GT(engine::UINode::Of(t->sceneObject())->height, 50);
 }
 
 }  // namespace

@@ -32,11 +32,11 @@ namespace uitest {
 inline const char* kDemoPackage = R"({
   "atlas": "test",
   "components": {
-    "Main": { "width": 960, "height": 640, "relations": ["root:width", "root:height"], "children": [
+    "Main": { "width": 960, "height": 640, "anchors": ["root:width", "root:height"], "children": [
       { "kind": "image", "name": "bg", "item": "white", "width": 960, "height": 640, "color": [1, 1, 1, 1],
-        "relations": ["parent:width", "parent:height"] },
+        "anchors": ["parent:width", "parent:height"] },
       { "kind": "button", "name": "btnClose", "x": 860, "y": 20, "width": 80, "height": 80, "onClick": "OnClose",
-        "relations": ["root:right"], "children": [
+        "anchors": ["root:right"], "children": [
         { "kind": "image", "name": "icon", "item": "red", "width": 80, "height": 80 } ] },
       { "kind": "group", "name": "marks", "members": ["markA", "markB"] },
       { "kind": "image", "name": "markA", "item": "green", "x": 20, "y": 20, "width": 40, "height": 40 },

@@ -5,7 +5,7 @@
 
 #include "engine/app/script.h"
 #include "engine/render/camera.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/ui_widgets.h"
 #include "game/core/global_variable.h"
 #include "game/presentation/game_utility_ui.h"
@@ -13,28 +13,28 @@
 
 namespace {
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::UIPackages;
 
 class UiHarnessTest : public uitest::UiTest {
  protected:
-  GameObject* Main() {
+  SceneObject* Main() {
     EXPECT_TRUE(UIPackages::AddPackageFromResource("UI/Demo").ok());
-    GameObject* m = UIPackages::CreateObject("Demo", "Main");
+    SceneObject* m = UIPackages::CreateObject("Demo", "Main");
     sim_->Step();
     return m;
   }
 };
 
 TEST_F(UiHarnessTest, ALinkIsTappedByItsVisibleTextAndAListScrolledByName) {
-  GameObject* m = Main();
+  SceneObject* m = Main();
   std::vector<std::string> got;
-  m->FindChild("T3")->GetComponent<engine::UIRichText>()->AddLinkHandler([&](const std::string& h) { got.push_back(h); });
+  m->FindChild("T3")->Get<engine::UIRichText>()->AddLinkHandler([&](const std::string& h) { got.push_back(h); });
   EXPECT_FALSE(sim_->TapLink("没有这个"));
   ASSERT_TRUE(sim_->TapLink("隐私政策"));
   sim_->Step(2);
   EXPECT_EQ(got, std::vector<std::string>{"OnClick"});
-  auto* list = m->FindChild("apps_list")->GetComponent<engine::UIList>();
+  auto* list = m->FindChild("apps_list")->Get<engine::UIList>();
   list->SetItemCount(100);
   ASSERT_TRUE(sim_->Scroll("apps_list", 90));
   EXPECT_NEAR(list->scrollPosition(), 90, 0.5f);
@@ -75,8 +75,8 @@ TEST_F(UiHarnessTest, LoaderSetLanguagePicksTheItemOfTheScript) {
   assets_.Resource("UI/Langs.uipkg.json", R"({"atlas": "langs", "components": {"Main": {"width": 100, "height": 100,
       "children": [{"kind": "loader", "name": "title", "width": 50, "height": 50}]}}})");
   ASSERT_TRUE(UIPackages::AddPackageFromResource("UI/Langs").ok());
-  GameObject* m = UIPackages::CreateObject("Langs", "Main");
-  auto* loader = m->FindChild("title")->GetComponent<engine::UIImage>();
+  SceneObject* m = UIPackages::CreateObject("Langs", "Main");
+  auto* loader = m->FindChild("title")->Get<engine::UIImage>();
   game::GameUtility_UI::Loader_SetLanguage(loader, "Langs");
   EXPECT_EQ(loader->item(), "title" + game::GlobalVariable::GetOSLanguageSuffix());
   EXPECT_TRUE(loader->shown());

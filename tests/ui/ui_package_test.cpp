@@ -9,23 +9,23 @@
 #include "engine/bundle/bundle_packer.h"
 #include "engine/input/input.h"
 #include "engine/input/text_entry.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/ui_widgets.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace {
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::UIPackages;
 using uitest::UiTest;
 
 class UiPackageTest : public UiTest {
  protected:
-  GameObject* Main() {
+  SceneObject* Main() {
     if (!UIPackages::Find("Demo")) {
       EXPECT_TRUE(UIPackages::AddPackageFromResource("UI/Demo").ok());
     }
-    GameObject* m = UIPackages::CreateObject("Demo", "Main");
+    SceneObject* m = UIPackages::CreateObject("Demo", "Main");
     EXPECT_NE(m, nullptr);
     sim_->Step();
     return m;
@@ -42,11 +42,11 @@ class RowItem : public engine::UIItemClass {
 };
 
 TEST_F(UiPackageTest, MainHasItsChildrenByNameAndAButtonTakesARealTap) {
-  GameObject* m = Main();
+  SceneObject* m = Main();
   ASSERT_NE(m->FindChild("btnClose/icon"), nullptr);
   ASSERT_NE(m->FindChild("T3"), nullptr);
   int clicks = 0;
-  m->FindChild("btnClose")->GetComponent<engine::UIButton>()->AddClickHandler([&] { ++clicks; });
+  m->FindChild("btnClose")->Get<engine::UIButton>()->AddClickHandler([&] { ++clicks; });
   ASSERT_TRUE(sim_->TapObject("btnClose"));
   sim_->Step(2);
   EXPECT_EQ(clicks, 1);
@@ -57,19 +57,19 @@ TEST_F(UiPackageTest, MainHasItsChildrenByNameAndAButtonTakesARealTap) {
 }
 
 TEST_F(UiPackageTest, AGroupHidesAndShowsItsMembers) {
-  GameObject* m = Main();
-  auto* g = m->FindChild("marks")->GetComponent<engine::UIGroup>();
+  SceneObject* m = Main();
+  auto* g = m->FindChild("marks")->Get<engine::UIGroup>();
   g->SetVisible(false);
-  EXPECT_FALSE(m->FindChild("markA")->activeSelf());
-  EXPECT_FALSE(m->FindChild("markB")->activeSelf());
-  EXPECT_TRUE(m->FindChild("title")->activeSelf());
+  EXPECT_FALSE(m->FindChild("markA")->active());
+  EXPECT_FALSE(m->FindChild("markB")->active());
+  EXPECT_TRUE(m->FindChild("title")->active());
   g->SetVisible(true);
-  EXPECT_TRUE(m->FindChild("markA")->activeSelf());
+  EXPECT_TRUE(m->FindChild("markA")->active());
 }
 
 TEST_F(UiPackageTest, ALoaderShowsAPackageItemAndRefusesAnUnknownOne) {
-  GameObject* m = Main();
-  auto* img = m->FindChild("title")->GetComponent<engine::UIImage>();
+  SceneObject* m = Main();
+  auto* img = m->FindChild("title")->Get<engine::UIImage>();
   EXPECT_FALSE(img->shown());
   EXPECT_TRUE(img->SetItem("Demo", "blue"));
   EXPECT_TRUE(img->shown());
@@ -81,7 +81,7 @@ TEST_F(UiPackageTest, ALoaderShowsAPackageItemAndRefusesAnUnknownOne) {
 TEST_F(UiPackageTest, ARelationKeepsTheCloseButtonOnTheRightEdgeOfAWiderScreen) {
   engine::Graphics::SetScreenSize(1280, 640);
   sim_->Step();
-  GameObject* m = Main();
+  SceneObject* m = Main();
   auto* n = engine::UINode::Of(m->FindChild("btnClose"));
   EXPECT_NEAR(n->x, 1280 - 100, 0.5f);
   EXPECT_NEAR(engine::UINode::Of(m->FindChild("bg"))->width, 1280, 0.5f);
@@ -91,12 +91,12 @@ TEST_F(UiPackageTest, ARelationKeepsTheCloseButtonOnTheRightEdgeOfAWiderScreen) 
 }
 
 TEST_F(UiPackageTest, AListBuildsOnlyTheVisibleItemsAndADragScrollsIt) {
-  GameObject* m = Main();
-  auto* list = m->FindChild("apps_list")->GetComponent<engine::UIList>();
+  SceneObject* m = Main();
+  auto* list = m->FindChild("apps_list")->Get<engine::UIList>();
   std::map<int, int> rendered;
-  list->SetItemRenderer([&](int index, GameObject* item) {
+  list->SetItemRenderer([&](int index, SceneObject* item) {
     ++rendered[index];
-    item->FindChild("label")->GetComponent<engine::UIRichText>()->SetText("第" + std::to_string(index) + "项");
+    item->FindChild("label")->Get<engine::UIRichText>()->SetText("第" + std::to_string(index) + "项");
   });
   list->SetItemCount(100);
   EXPECT_EQ(list->builtCount(), 8);  // 480 tall, 60 each
@@ -120,8 +120,8 @@ TEST_F(UiPackageTest, AListBuildsOnlyTheVisibleItemsAndADragScrollsIt) {
 }
 
 TEST_F(UiPackageTest, TheWheelScrollsAListAndStopsAtTheEnd) {
-  GameObject* m = Main();
-  auto* list = m->FindChild("apps_list")->GetComponent<engine::UIList>();
+  SceneObject* m = Main();
+  auto* list = m->FindChild("apps_list")->Get<engine::UIList>();
   list->SetItemCount(10);  // 600 of content in 480
   engine::Input::QueueWheel(700, 300, 48);
   sim_->Step();
@@ -131,7 +131,7 @@ TEST_F(UiPackageTest, TheWheelScrollsAListAndStopsAtTheEnd) {
   EXPECT_NEAR(list->scrollPosition(), 120, 0.5f);
   EXPECT_EQ(list->ItemAt(9) != nullptr, true);
   // An item the game destroys itself is made again when it is needed.
-  GameObject::Destroy(list->ItemAt(9));
+  SceneObject::Remove(list->ItemAt(9));
   sim_->Step();
   EXPECT_EQ(list->ItemAt(9), nullptr);
   list->SetItemCount(10);
@@ -143,10 +143,10 @@ TEST_F(UiPackageTest, ARegisteredItemClassIsConstructedOncePerItem) {
   RowItem::Register(engine::TypeRegistry::Get());
   UIPackages::RegisterItemClass<RowItem>("Demo", "Row");
   RowItem::constructed = 0;
-  GameObject* m = Main();
-  auto* list = m->FindChild("apps_list")->GetComponent<engine::UIList>();
+  SceneObject* m = Main();
+  auto* list = m->FindChild("apps_list")->Get<engine::UIList>();
   std::vector<RowItem*> seen;
-  list->SetItemRenderer([&](int, GameObject* item) { seen.push_back(item->GetComponent<RowItem>()); });
+  list->SetItemRenderer([&](int, SceneObject* item) { seen.push_back(item->Get<RowItem>()); });
   list->SetItemCount(100);
   EXPECT_EQ(RowItem::constructed, 8);
   for (auto* r : seen) EXPECT_NE(r, nullptr);
@@ -172,7 +172,7 @@ TEST_F(UiPackageTest, EachSceneHasItsOwnRootAndARemovedPackageBuildsNothing) {
 }
 
 TEST_F(UiPackageTest, DisposeRemovesTheComponent) {
-  GameObject* m = Main();
+  SceneObject* m = Main();
   UIPackages::Dispose(m);
   sim_->Step();
   EXPECT_EQ(sim_->Find("btnClose"), nullptr);
@@ -210,9 +210,9 @@ TEST_F(UiPackageTest, ADownloadedPackageMayNotNameAnUnsafeComponentType) {
                     "components": [{"type": "TapItem", "onDown": ""}],
                     "children": [{"kind": "image", "name": "netPic", "item": "red", "width": 50, "height": 50}]}]}}})";
   EXPECT_TRUE(UIPackages::AddPackage("Net", DownloadedBundle(safe, atlases)).ok());
-  GameObject* m = UIPackages::CreateObject("Net", "Main");
+  SceneObject* m = UIPackages::CreateObject("Net", "Main");
   ASSERT_NE(m, nullptr);
-  EXPECT_TRUE(m->FindChild("netButton/netPic")->GetComponent<engine::UIImage>()->shown());
+  EXPECT_TRUE(m->FindChild("netButton/netPic")->Get<engine::UIImage>()->shown());
 }
 
 struct Malformed {
@@ -234,7 +234,7 @@ TEST_F(UiPackageTest, MalformedDescriptionsAreRefusedWholeWithOneLine) {
       {"bad number", R"({"components":{"Main":{"width":"wide"}}})", "not a number"},
       {"huge size", R"({"components":{"Main":{"width":1e12}}})", "out of range"},
       {"negative size", R"({"components":{"Main":{"height":-5}}})", "out of range"},
-      {"bad relation", R"({"components":{"Main":{"relations":["screen:left"]}}})", "bad relation"},
+      {"bad anchor", R"({"components":{"Main":{"anchors":["screen:left"]}}})", "bad anchor"},
       {"image without item", R"({"components":{"Main":{"children":[{"kind":"image"}]}}})", "needs an \"item\""},
       {"missing atlas item", R"({"atlas":"test","components":{"Main":{"children":[{"kind":"image","item":"x"}]}}})",
        "no atlas item"},
@@ -278,8 +278,8 @@ struct InputCase {
 };
 
 TEST_F(UiPackageTest, ATextFieldTakesTypedTextUpToItsLength) {
-  GameObject* m = Main();
-  auto* field = m->FindChild("field")->GetComponent<engine::UITextInput>();
+  SceneObject* m = Main();
+  auto* field = m->FindChild("field")->Get<engine::UITextInput>();
   EXPECT_FALSE(field->focused());
   ASSERT_TRUE(sim_->TapObject("field"));
   sim_->Step(2);
@@ -310,8 +310,8 @@ TEST_F(UiPackageTest, ATextFieldTakesTypedTextUpToItsLength) {
 }
 
 TEST_F(UiPackageTest, AFocusedFieldTakesKeyboardTextThroughTheInputQueue) {
-  GameObject* m = Main();
-  auto* field = m->FindChild("field")->GetComponent<engine::UITextInput>();
+  SceneObject* m = Main();
+  auto* field = m->FindChild("field")->Get<engine::UITextInput>();
   EXPECT_FALSE(sim_->Type("1")) << "nothing has the focus yet";
   ASSERT_TRUE(sim_->TapObject("field"));
   sim_->Step(2);
@@ -327,7 +327,7 @@ TEST_F(UiPackageTest, AFocusedFieldTakesKeyboardTextThroughTheInputQueue) {
 }
 
 TEST_F(UiPackageTest, AChangedPivotKeepsTheBoxInPlace) {
-  GameObject* m = Main();
+  SceneObject* m = Main();
   auto* n = engine::UINode::Of(m->FindChild("btnClose"));
   const engine::Rect before = n->ScreenRect();
   n->SetPivot(0.5f, 0.5f);
@@ -335,7 +335,7 @@ TEST_F(UiPackageTest, AChangedPivotKeepsTheBoxInPlace) {
   EXPECT_NEAR(after.x, before.x, 0.01f);
   EXPECT_NEAR(after.y, before.y, 0.01f);
   // Scaling now turns about the centre.
-  n->gameObject()->transform().SetLocalScale({0.5f, 0.5f, 1});
+  n->sceneObject()->transform().SetLocalScale({0.5f, 0.5f, 1});
   const engine::Rect half = n->ScreenRect();
   EXPECT_NEAR(half.x + half.width / 2, before.x + before.width / 2, 0.01f);
   EXPECT_NEAR(half.width, before.width / 2, 0.01f);

@@ -5,13 +5,13 @@
 #include "engine/app/script.h"
 #include "engine/scene/type_builder.h"
 #include "engine/core/log.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/ui_widgets.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace {
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::UIPackages;
 
 // The class the demo's main component is made as: it answers the package's
@@ -20,8 +20,8 @@ class DemoMain : public engine::UIItemClass {
   TS_COMPONENT(DemoMain)
  public:
   void OnConstruct() override {
-    auto* list = gameObject()->FindChild("apps_list")->GetComponent<engine::UIList>();
-    list->SetItemRenderer([](int i, GameObject*) { engine::Log::Info("row " + std::to_string(i)); });
+    auto* list = sceneObject()->FindChild("apps_list")->Get<engine::UIList>();
+    list->SetItemRenderer([](int i, SceneObject*) { engine::Log::Info("row " + std::to_string(i)); });
     list->SetItemCount(100);
   }
   void OnClose(const std::string& from) { engine::Log::Info("closed by " + from); }
@@ -35,7 +35,7 @@ class DemoMain : public engine::UIItemClass {
 class DemoScreen : public engine::Component {
   TS_COMPONENT(DemoScreen)
  protected:
-  void Start() override {
+  void OnBegin() override {
     // A failure is logged, and the test then finds no Demo objects.
     if (!UIPackages::Find("Demo")) (void)UIPackages::AddPackageFromResource("UI/Demo");
     UIPackages::CreateObject("Demo", "Main");

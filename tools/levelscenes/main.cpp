@@ -45,7 +45,7 @@ std::optional<Json> ReadJson(const fs::path& p) {
 Json Vec(float x, float y, float z) { return Json::array({x, y, z}); }
 
 Json Sprite(const char* atlas, const char* name, int order) {
-  return {{"type", "AtlasSprite"}, {"atlas", atlas}, {"spriteName", name}, {"sortingOrder", order}};
+  return {{"type", "AtlasSprite"}, {"atlas", atlas}, {"spriteName", name}, {"drawOrder", order}};
 }
 
 Json* ComponentOf(Json& obj, const std::string& type) {
@@ -85,7 +85,7 @@ Json Picture(const std::string& name, float x, const std::string& texture) {
       {"components", Json::array({{{"type", "AtlasSprite"},
                                    {"texture", texture},
                                    {"size", Json::array({kPictureW, kPictureH})},
-                                   {"sortingOrder", 1}},
+                                   {"drawOrder", 1}},
                                   {{"type", "BoxCollider"}, {"size", Vec(kPictureW, kPictureH, 0)}},
                                   {{"type", "TapItem"}, {"onDown", "OnDown"}, {"onClick", ""}},
                                   {{"type", "ErrorControl"}, {"errorIcon", "Templates/errorIcon"}}})},
@@ -97,7 +97,7 @@ Json Picture(const std::string& name, float x, const std::string& texture) {
                                                   {"spriteName", "white"},
                                                   {"color", Json::array({1, 0.97, 0.88, 1})},
                                                   {"size", Json::array({kPictureW + 0.2f, kPictureH + 0.2f})},
-                                                  {"sortingOrder", 0}}})}}})}};
+                                                  {"drawOrder", 0}}})}}})}};
 }
 
 Json Anchor(const char* side, float x, float y) {

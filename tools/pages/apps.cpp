@@ -46,19 +46,19 @@ J Node(const char* kind, const char* name, double x, double y, double w, double 
 J AppsListPackage(const std::string& placeholder) {
   J bg = Node("image", "bg", 0, 0, 960, 640);
   bg["item"] = "sky";
-  bg["relations"] = {"parent:width", "parent:height"};
+  bg["anchors"] = {"parent:width", "parent:height"};
   J title = Node("loader", "title", 290, 14, 380, 85);
-  title["relations"] = {"root:center"};
+  title["anchors"] = {"root:center"};
   J list = Node("list", "apps_list", 100, 110, 760, 515);
   list["item"] = "AppsList_Item";
   list["gap"] = 12;
-  list["relations"] = {"root:center", "root:height"};
+  list["anchors"] = {"root:center", "root:height"};
   J close = Node("button", "btnClose", 868, 14, 76, 76);
-  close["relations"] = {"root:right"};
+  close["anchors"] = {"root:right"};
   J icon = Node("image", "icon", 0, 0, 76, 76);
   icon["item"] = "btnClose";
   close["children"] = J::array({icon});
-  J main = {{"width", 960}, {"height", 640}, {"relations", {"root:width", "root:height"}},
+  J main = {{"width", 960}, {"height", 640}, {"anchors", {"root:width", "root:height"}},
             {"children", J::array({bg, title, list, close})}};
 
   J hit = Node("button", "hit", 0, 0, 760, 124);

@@ -16,51 +16,51 @@ class TypeInfo;
 
 // A scene object: name, transform, parent, ordered children, components and
 // an active flag. Objects are owned by their parent or by the world's root list.
-class GameObject : public std::enable_shared_from_this<GameObject> {
+class SceneObject : public std::enable_shared_from_this<SceneObject> {
  public:
-  explicit GameObject(std::string name = "GameObject");
-  ~GameObject();
-  GameObject(const GameObject&) = delete;
-  GameObject& operator=(const GameObject&) = delete;
+  explicit SceneObject(std::string name = "SceneObject");
+  ~SceneObject();
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
 
   // A new object at the top of the current world (not yet in any world when
   // there is none, e.g. while building a template).
-  static GameObject* Create(std::string name);
-  static std::shared_ptr<GameObject> CreateDetached(std::string name);
+  static SceneObject* Create(std::string name);
+  static std::shared_ptr<SceneObject> CreateDetached(std::string name);
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
 
-  GameObject* parent() const { return parent_; }
+  SceneObject* parent() const { return parent_; }
   // Keeps the world position by default, as moving an object under another does.
-  void SetParent(GameObject* newParent, bool worldPositionStays = true);
-  const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
+  void SetParent(SceneObject* newParent, bool keepWorldPosition = true);
+  const std::vector<std::shared_ptr<SceneObject>>& children() const { return children_; }
   int childCount() const { return static_cast<int>(children_.size()); }
-  GameObject* GetChild(int index) const;
+  SceneObject* GetChild(int index) const;
   // A descendant by a "/"-separated path of names ("Pics/quan1").
-  GameObject* FindChild(std::string_view path) const;
+  SceneObject* FindChild(std::string_view path) const;
 
-  bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool active() const { return active_; }
+  bool activeInTree() const;
   void SetActive(bool active);
   bool inWorld() const { return world_ != nullptr; }
   World* world() const { return world_; }
   bool keptAcrossLoads() const;
 
-  Component* AddComponent(const TypeInfo& type);
+  Component* Add(const TypeInfo& type);
   template <class T>
-  T* AddComponent();
+  T* Add();
   template <class T>
-  T* GetComponent() const;
+  T* Get() const;
   template <class T>
-  std::vector<T*> GetComponents() const;
+  std::vector<T*> GetAll() const;
   template <class T>
-  T* GetComponentInChildren(bool includeInactive = false) const;
+  T* GetInChildren(bool includeInactive = false) const;
   template <class T>
-  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-  Component* GetComponentByType(const TypeInfo& type) const;
+  std::vector<T*> GetAllInChildren(bool includeInactive = false) const;
+  Component* GetByType(const TypeInfo& type) const;
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
   // For loaders and copies: adds without any lifecycle call; the object must
   // not be in the world yet.
@@ -68,38 +68,38 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
   // Messages by method name: to this object's components, or to the whole
   // subtree in hierarchy order. Inactive objects get none.
-  void SendMessage(std::string_view method, const Value& arg = {}, bool requireReceiver = false);
-  void BroadcastMessage(std::string_view method, const Value& arg = {}, bool requireReceiver = false);
+  void CallOnObject(std::string_view method, const Value& arg = {}, bool requireReceiver = false);
+  void CallOnTree(std::string_view method, const Value& arg = {}, bool requireReceiver = false);
 
   // The first active object of the world with this name.
-  static GameObject* Find(std::string_view name);
+  static SceneObject* FindActive(std::string_view name);
   template <class T>
-  static T* FindObjectOfType();
+  static T* FindInScene();
 
-  static void Destroy(GameObject* obj, float delaySeconds = 0);
-  static void Destroy(Component* comp);
-  static void DontDestroyOnLoad(GameObject* obj);
-  bool destroyRequested() const { return destroyRequested_; }
+  static void Remove(SceneObject* obj, float delaySeconds = 0);
+  static void Remove(Component* comp);
+  static void KeepAcrossScenes(SceneObject* obj);
+  bool removeRequested() const { return removeRequested_; }
 
  private:
   friend class World;
   friend class Component;
   friend class SceneLoader;
 
-  void Walk(const std::function<void(GameObject&)>& fn);
+  void Walk(const std::function<void(SceneObject&)>& fn);
   static bool IsA(const Component& c, const TypeInfo& type);
 
   std::string name_;
   Transform transform_;
-  GameObject* parent_ = nullptr;
+  SceneObject* parent_ = nullptr;
   World* world_ = nullptr;
-  std::vector<std::shared_ptr<GameObject>> children_;
+  std::vector<std::shared_ptr<SceneObject>> children_;
   std::vector<std::shared_ptr<Component>> components_;
-  bool activeSelf_ = true;
+  bool active_ = true;
   bool keepAcrossLoads_ = false;
-  bool destroyRequested_ = false;
+  bool removeRequested_ = false;
 };
 
 }  // namespace engine
 
-#include "engine/scene/game_object_inl.h"
+#include "engine/scene/scene_object_inl.h"
