@@ -149,6 +149,7 @@ class AudioSystem {
 
   void Suspend();
   void Resume();
+  void OpenFirst();
 
   // First, so it goes last: the sounds and streams below are halted on it as they go.
   Mixer mixer_;
@@ -158,6 +159,7 @@ class AudioSystem {
   double lastSound_ = -1;
   bool headless_ = true;
   bool open_ = false;
+  bool started_ = false;  // the device has been opened once
   int frequency_ = 0;
   int channels_ = 0;
   uint16_t format_ = 0;
