@@ -13,7 +13,7 @@
 #include "engine/core/settings.h"
 #include "engine/input/input.h"
 #include "engine/net/http_client.h"
-#include "engine/platform/platform.h"
+#include "engine/os/platform.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 #include "engine/scene/world.h"

@@ -13,7 +13,7 @@
 #include "game/core/global_variable.h"
 #include "game/core/global_variable_android.h"
 #include "engine/core/settings.h"
-#include "engine/platform/dialogs.h"
+#include "engine/backend/dialogs.h"
 #include "engine/scene/scene_object.h"
 #include "game/parents/apps_list_control.h"
 #include "game/parents/apps_list_net_control.h"

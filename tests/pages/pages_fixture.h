@@ -12,7 +12,7 @@
 
 #include "engine/app/simulation.h"
 #include "engine/scene/scene_object.h"
-#include "engine/ui/dialog_overlay.h"
+#include "engine/backend/dialog_overlay.h"
 #include "engine/scene/scene_switcher.h"
 #include "engine/ui/ui_package.h"
 #include "engine/ui/ui_widgets.h"
