@@ -1,5 +1,7 @@
 #include "game/core/game_manager.h"
 
+#include <charconv>
+
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/prefs/prefs_store.h"
@@ -39,6 +41,18 @@ std::string GameManager::GetReadLanguage() { return Store().GetString("ReadLangu
 
 void GameManager::SaveLevelBeign(const std::string& tag, int flag) { Store().SetInt("level_begin_" + tag, flag); }
 int GameManager::GetLevelBeign(const std::string& tag) { return Store().GetInt("level_begin_" + tag, 0); }
+std::set<int> GameManager::GetBegunLevels(const std::string& group) {
+  const std::string prefix = "level_begin_" + group + "_";
+  std::set<int> out;
+  for (const auto& [key, flag] : Store().IntsWithPrefix(prefix)) {
+    if (flag != 1) continue;
+    const std::string_view digits = std::string_view(key).substr(prefix.size());
+    int n = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (ec == std::errc() && end == digits.data() + digits.size() && n > 0 && digits.front() != '0') out.insert(n);
+  }
+  return out;
+}
 void GameManager::SaveLevelOnOff1(const std::string& tag, int flag) { Store().SetInt("level_" + tag, flag); }
 int GameManager::GetLevelOnOff1(const std::string& tag) { return Store().GetInt("level_" + tag, 0); }
 void GameManager::SaveAllLevelEnd() { Store().SetInt("all_level_open", 1); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 
 namespace game {
@@ -21,6 +22,8 @@ class GameManager {
   std::string GetReadLanguage();
   void SaveLevelBeign(const std::string& tag, int flag);
   int GetLevelBeign(const std::string& tag);
+  // The numbers of the group's levels whose begun flag is 1, read in one go.
+  std::set<int> GetBegunLevels(const std::string& group);
   void SaveLevelOnOff1(const std::string& tag, int flag);
   int GetLevelOnOff1(const std::string& tag);
   void SaveAllLevelEnd();
