@@ -86,16 +86,18 @@ void LevelMapControl::ReadLevelsInitData() {
   auto* config = engine::SceneObject::FindInScene<LoadAppConfig>();
   if (!config) return;
   const std::string& text = config->InitLevelData();
-  list_ = LevelListIndex::For(text);
+  std::shared_ptr<const LevelListIndex> index = LevelListIndex::For(text);
   const bool fresh = LevelListIndex::LastWasRead();
   // The whole list goes to the log when it is read; later visits reuse that reading.
   Log::Debug(fresh ? "initLevel_data:" + text : "initLevel_data: read before, " + std::to_string(text.size()) + " bytes");
   if (text.empty()) return;
-  const LevelListIndex::Group& group = list_->groups[static_cast<size_t>(GV::gameLevel)];
+  const LevelListIndex::Group& group = index->groups[static_cast<size_t>(GV::gameLevel)];
   if (!group.ok) {
     Log::Debug("levelsInitData has error");
     return;
   }
+  // The group lives in the index, so both are kept together.
+  list_ = std::move(index);
   group_ = &group;
   levelCount = static_cast<int>(group.levels.size());
   Log::Debug("== levelCount :" + std::to_string(levelCount));
