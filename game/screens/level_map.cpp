@@ -135,13 +135,19 @@ void LevelMapControl::InitButtons() {
   }
   const auto& levels = Levels();
   last = std::min(last, static_cast<int>(levels.size()));
-  // One read of the group's flags: done is a begun level whose next one is begun too.
-  begun_ = GameManager::Instance().GetBegunLevels(GV::GroupName(GV::gameLevel));
+  // One read of the group's flags: a level is done when it was played to its
+  // end or its next one is begun; the next level is the first begun one not done.
+  GameManager& gm = GameManager::Instance();
+  const std::string groupName = GV::GroupName(GV::gameLevel);
+  begun_ = gm.GetBegunLevels(groupName);
   begun_.insert(1);
+  done_ = gm.GetDoneLevels(groupName);
+  for (int n : begun_)
+    if (n > 1) done_.insert(n - 1);
   nextLevel_ = 0;
   for (int n : begun_) {
     if (n > levelCount) break;
-    if (!begun_.count(n + 1) || n == levelCount) {
+    if (!done_.count(n)) {
       nextLevel_ = n;
       break;
     }
@@ -164,7 +170,7 @@ void LevelMapControl::InitButtons() {
       b->strNumber = std::to_string(n);
       b->levelSceneDataUrl = L.url;
       b->levelName = L.name;
-      b->done = begun_.count(n + 1) > 0;
+      b->done = done_.count(n) > 0;
       b->next = n == nextLevel_;
       b->needsNetwork = NeedsNetwork(L);
       anyNeedsNetwork = anyNeedsNetwork || b->needsNetwork;

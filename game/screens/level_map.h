@@ -84,6 +84,7 @@ class LevelMapControl : public engine::Component {
   std::shared_ptr<const LevelListIndex> list_;
   const LevelListIndex::Group* group_ = nullptr;
   std::set<int> begun_;
+  std::set<int> done_;
   int nextLevel_ = 0;
   Network network_ = Network::Unknown;
   bool probing_ = false;
