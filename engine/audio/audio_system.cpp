@@ -35,9 +35,9 @@ constexpr int kDeviceFrames = 1024;
 struct AudioSystem::Decoded {
   struct Pitched {
     float pitch;
-    std::unique_ptr<MixSound> sound;
+    std::shared_ptr<MixSound> sound;
   };
-  std::unique_ptr<MixSound> chunk;
+  std::shared_ptr<MixSound> chunk;
   double seconds = 0;
   std::vector<Pitched> pitched;
   bool streamed = false;
@@ -203,7 +203,7 @@ std::shared_ptr<AudioSystem::Decoded> AudioSystem::Decode(const AudioClipRef& re
   auto loaded = mixer_.Load(*file);
   if (!loaded.ok()) return fail(loaded.error());
   auto d = std::make_shared<Decoded>();
-  d->chunk = std::make_unique<MixSound>(std::move(*loaded));
+  d->chunk = std::make_shared<MixSound>(std::move(*loaded));
   const double bytesPerSecond = static_cast<double>(frequency_) * channels_ * BytesPerSample(format_);
   d->seconds = bytesPerSecond > 0 ? static_cast<double>(d->chunk->bytes.size()) / bytesPerSecond : 0;
   clip.native = d;
@@ -218,7 +218,7 @@ bool AudioSystem::DecodeWhole(Decoded& d) {
     Log::Warning("audio: cannot decode \"" + d.file + "\": " + loaded.error());
     return false;
   }
-  d.chunk = std::make_unique<MixSound>(std::move(*loaded));
+  d.chunk = std::make_shared<MixSound>(std::move(*loaded));
   return true;
 }
 
@@ -262,9 +262,8 @@ bool AudioSystem::BeginStream(Voice& v, const VoiceLevel& level) {
   std::shared_ptr<VorbisStream> stream = std::move(*opened);
   const int ch = mixer_.FreeChannel();
   if (ch < 0 || ch >= static_cast<int>(channelOwner_.size())) return false;
-  // The volume is in place before the channel starts, so its first buffer is at it.
-  mixer_.SetVolume(ch, static_cast<int>(std::lround(Gain(level) * Mixer::kMaxVolume)));
-  if (mixer_.PlayStream(ch, stream.get()) != ch) return false;
+  // The gain is in place as the channel starts, so its first buffer is at it.
+  if (mixer_.PlayStream(ch, stream, Gain(level)) != ch) return false;
   channelOwner_[static_cast<size_t>(ch)] = v.id;
   v.channel = ch;
   v.stream = std::move(stream);
@@ -358,7 +357,7 @@ void AudioSystem::Begin(Voice& v, double now) {
   }
   // Another pitch needs the whole clip to resample.
   if (v.data->streamed && !DecodeWhole(*v.data)) return;
-  const MixSound* chunk = v.data->chunk.get();
+  std::shared_ptr<const MixSound> chunk = v.data->chunk;
   if (pitched) {
     auto& list = v.data->pitched;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.pitch == v.request.pitch; });
@@ -367,7 +366,7 @@ void AudioSystem::Begin(Voice& v, double now) {
       const auto* src = reinterpret_cast<const Sint16*>(v.data->chunk->bytes.data());
       const size_t frames = v.data->chunk->bytes.size() / (2 * static_cast<size_t>(channels_));
       const auto outFrames = static_cast<size_t>(static_cast<double>(frames) / v.request.pitch);
-      auto resampled = std::make_unique<MixSound>();
+      auto resampled = std::make_shared<MixSound>();
       resampled->bytes.resize(outFrames * 2 * static_cast<size_t>(channels_));
       auto* dst = reinterpret_cast<Sint16*>(resampled->bytes.data());
       for (size_t i = 0; i < outFrames; ++i) {
@@ -384,7 +383,7 @@ void AudioSystem::Begin(Voice& v, double now) {
       list.push_back({v.request.pitch, std::move(resampled)});
       it = list.end() - 1;
     }
-    chunk = it->sound.get();
+    chunk = it->sound;
   }
   if (!chunk || chunk->bytes.empty()) return;
   const int ch = mixer_.FreeChannel();
@@ -393,8 +392,7 @@ void AudioSystem::Begin(Voice& v, double now) {
     return;
   }
   // At its volume from the first buffer on, not the channel's last one.
-  mixer_.SetVolume(ch, static_cast<int>(std::lround(Gain(level) * Mixer::kMaxVolume)));
-  if (mixer_.Play(ch, chunk, v.request.loop) != ch) return;
+  if (mixer_.Play(ch, std::move(chunk), v.request.loop, Gain(level)) != ch) return;
   channelOwner_[static_cast<size_t>(ch)] = v.id;
   v.channel = ch;
 }
@@ -505,7 +503,7 @@ void AudioSystem::Update(double now) {
       SoundLog::AddLevel({v.request.clip->path, v.request.kind, now, gain, v.request.owner});
     }
     if (v.channel >= 0 && channelOwner_[static_cast<size_t>(v.channel)] == v.id)
-      mixer_.SetVolume(v.channel, static_cast<int>(std::lround(gain * Mixer::kMaxVolume)));
+      mixer_.SetVolume(v.channel, gain);
   }
   draining_.erase(std::remove_if(draining_.begin(), draining_.end(),
                                  [&](const Draining& d) {
