@@ -57,7 +57,7 @@ class MixerOnDisk : public testing::Test {
   void TearDown() override {
     mixer_.Close();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    if (!getenv("TS_KEEP")) std::filesystem::remove(file_);
+    std::filesystem::remove(file_);
   }
   // The left side of everything written.
   std::vector<int16_t> Left() {

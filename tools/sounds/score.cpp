@@ -17,7 +17,7 @@ namespace gm {
 constexpr int kPiano = 0, kCelesta = 8, kGlockenspiel = 9, kVibraphone = 11, kMarimba = 12,
               kXylophone = 13, kNylonGuitar = 24, kSteelGuitar = 25, kAcousticBass = 32,
               kFingerBass = 33, kFretless = 35, kPizzicato = 45, kHarp = 46, kTimpani = 47,
-              kStrings = 48, kTrumpet = 56, kBrass = 61, kClarinet = 71, kFlute = 73, kOcarina = 79,
+              kStrings = 48, kTrumpet = 56, kTuba = 58, kBrass = 61, kClarinet = 71, kFlute = 73, kOcarina = 79,
               kWarmPad = 89;
 constexpr int kKick = 36, kSideStick = 37, kClap = 39, kClosedHat = 42, kTambourine = 54, kCabasa = 69,
               kShaker = 70, kClaves = 75, kHiWood = 76, kLowWood = 77, kTriangle = 81;
@@ -412,18 +412,21 @@ Score Sparkle() {
 }
 
 Score Award() {
-  // A short fanfare: a pickup of three, then the tonic chord with a timpani roll under it.
+  // A fanfare for under the praise, kept out of the voice's band: a pickup and
+  // chord on low brass and tuba with a timpani roll, and a bell run high above.
   return Effect("award",
-                {{0, gm::kTrumpet, 100, 56, 50},
-                 {1, gm::kBrass, 90, 72, 50},
-                 {2, gm::kTimpani, 96, 64, 40},
-                 {3, gm::kGlockenspiel, 80, 64, 60}},
+                {{0, gm::kBrass, 104, 56, 40},
+                 {1, gm::kTuba, 110, 72, 40},
+                 {2, gm::kTimpani, 110, 64, 40},
+                 {3, gm::kGlockenspiel, 110, 64, 60}},
                 [](Writer& w) {
-                  for (int i = 0; i < 3; ++i) w.Add(i * 0.26, 0.2, 0, 67, 96);
-                  w.Add(0.8, 1.8, 0, 72, 108);
-                  for (int k : {60, 64, 67}) w.Add(0.8, 1.8, 1, k, 96);
-                  for (int i = 0; i < 6; ++i) w.Add(0.8 + i * 0.12, 0.12, 2, 48, 70 + 4 * i);
-                  w.Add(0.8, 1.0, 3, 96, 90);
+                  for (int i = 0; i < 3; ++i) w.Add(i * 0.26, 0.2, 0, 43, 100);
+                  for (int k : {36, 43, 48}) w.Add(0.8, 1.8, 0, k, 110);
+                  w.Add(0.8, 1.8, 1, 36, 112);
+                  for (int i = 0; i < 8; ++i) w.Add(0.8 + i * 0.1, 0.1, 2, 43, 80 + 4 * i);
+                  const int bells[] = {103, 105, 107, 108};
+                  for (int i = 0; i < 4; ++i) w.Add(0.8 + i * 0.14, 0.6, 3, bells[i], 100 + 5 * i);
+                  w.Add(1.5, 1.0, 3, 108, 120);
                 });
 }
 
