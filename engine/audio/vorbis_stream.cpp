@@ -7,7 +7,7 @@
 #include <cstring>
 #include <thread>
 
-#include "engine/platform/file_access.h"
+#include "engine/os/file_access.h"
 
 namespace engine {
 namespace {
