@@ -145,8 +145,10 @@ void Mixer::Collect() {
     decoding_.erase(std::remove(decoding_.begin(), decoding_.end(), g), decoding_.end());
 }
 
-int Mixer::Play(int channel, std::shared_ptr<const MixSound> sound, bool loop, float gain) {
+int Mixer::Play(int channel, std::shared_ptr<const MixSound> sound, bool loop, float gain, size_t startByte) {
   if (device_ == 0 || sound == nullptr || sound->bytes.empty()) return -1;
+  startByte = loop ? startByte % sound->bytes.size() : startByte;
+  if (startByte >= sound->bytes.size()) return -1;
   std::lock_guard<std::mutex> hold(lock_);
   Collect();
   if (channel < 0) {
@@ -157,6 +159,7 @@ int Mixer::Play(int channel, std::shared_ptr<const MixSound> sound, bool loop, f
   Channel& c = channels_[static_cast<size_t>(channel)];
   Retire(c);
   c.sound = std::move(sound);
+  c.start = startByte / (sizeof(int16_t) * kChannels) * kChannels;  // whole frames, in samples
   c.loop = loop;
   c.gain = std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 0.0f;
   c.serial = nextSerial_++;
@@ -176,6 +179,7 @@ int Mixer::PlayStream(int channel, std::shared_ptr<VorbisStream> stream, float g
   Channel& c = channels_[static_cast<size_t>(channel)];
   Retire(c);
   c.stream = std::move(stream);
+  c.start = 0;
   c.loop = false;
   c.gain = std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 0.0f;
   c.serial = nextSerial_++;
@@ -226,7 +230,7 @@ void Mixer::Mix(Uint8* out, int bytes) {
     if (snapshot_.size() != channels_.size()) snapshot_.resize(channels_.size());
     for (size_t i = 0; i < channels_.size(); ++i) {
       const Channel& c = channels_[i];
-      snapshot_[i] = {c.sound.get(), c.stream.get(), c.loop, c.gain, c.halting, c.serial};
+      snapshot_[i] = {c.sound.get(), c.stream.get(), c.loop, c.gain, c.halting, c.serial, c.start};
     }
   }
   if (voices_.size() != snapshot_.size()) voices_.resize(snapshot_.size());
@@ -242,7 +246,7 @@ void Mixer::Mix(Uint8* out, int bytes) {
     }
     if (v.serial != s.serial) {
       // A new sound starts at its gain: it has no earlier level to ramp from.
-      v = Voice{s.serial, 0, s.gain, s.gain, 0, false};
+      v = Voice{s.serial, s.start, s.gain, s.gain, 0, false};
     }
     if (v.ended) continue;
     // The samples of this buffer, from the sound, the ring, or silence.

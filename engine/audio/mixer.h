@@ -63,9 +63,9 @@ class Mixer {
 
   // A channel playing nothing (and not fading out); -1 when every one is busy.
   int FreeChannel() const;
-  // Plays the sound on the channel (-1: the first free one) at `gain`; the
-  // channel, or -1 when none is free.
-  int Play(int channel, std::shared_ptr<const MixSound> sound, bool loop, float gain = 1);
+  // Plays the sound on the channel (-1: the first free one) at `gain` from
+  // `startByte` on (a loop wraps it); the channel, or -1 when none is free.
+  int Play(int channel, std::shared_ptr<const MixSound> sound, bool loop, float gain = 1, size_t startByte = 0);
   // Plays what the stream decodes, until halted. Its ring is filled before the
   // channel starts; from then on the decoder thread keeps it filled.
   int PlayStream(int channel, std::shared_ptr<VorbisStream> stream, float gain = 1);
@@ -91,6 +91,7 @@ class Mixer {
     bool loop = false;
     float gain = 1;
     bool halting = false;
+    size_t start = 0;
     uint64_t serial = 0;
     bool Busy() const { return sound != nullptr || stream != nullptr; }
   };
@@ -138,6 +139,7 @@ class Mixer {
     float gain = 1;
     bool halting = false;
     uint64_t serial = 0;
+    size_t start = 0;
   };
   std::vector<Snapshot> snapshot_;
   std::vector<Voice> voices_;

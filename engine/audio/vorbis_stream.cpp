@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -127,6 +128,16 @@ void VorbisStream::Fill(uint8_t* out, int bytes) {
   }
   if (have < bytes) std::memset(out + have, 0, static_cast<size_t>(bytes - have));
   if (ended_ && SDL_AudioStreamAvailable(convert_) == 0) finished_.store(true, std::memory_order_release);
+}
+
+bool VorbisStream::Seek(double seconds) {
+  const vorbis_info* vi = ov_info(&file_->vf, -1);
+  const ogg_int64_t total = ov_pcm_total(&file_->vf, -1);
+  if (!vi || total <= 0 || !std::isfinite(seconds) || seconds < 0) return false;
+  auto frame = static_cast<ogg_int64_t>(seconds * static_cast<double>(vi->rate));
+  if (loop_) frame %= total;
+  if (frame >= total) frame = total - 1;
+  return ov_pcm_seek(&file_->vf, frame) == 0;
 }
 
 size_t VorbisStream::Pump() {

@@ -45,6 +45,9 @@ class VorbisStream {
   // Everything still to come of a stream that does not loop, decoded at once;
   // an error for a looping stream or when the file decodes to nothing.
   Result<std::vector<uint8_t>> ReadToEnd();
+  // Goes to `seconds` into the file (wrapped for a looping stream) before it
+  // plays; false when the file cannot seek.
+  bool Seek(double seconds);
   // Decodes until the ring is full or the file has ended; the bytes added.
   // One thread at a time.
   size_t Pump();
