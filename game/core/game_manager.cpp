@@ -38,6 +38,8 @@ void GameManager::SaveReadLanguage() {
 std::string GameManager::GetReadLanguage() { return Store().GetString("ReadLanguageMode", "cn"); }
 
 void GameManager::SaveLevelBeign(const std::string& tag, int flag) { Store().SetInt("level_begin_" + tag, flag); }
+void GameManager::SaveLevelDone(const std::string& tag) { Store().SetInt("level_done_" + tag, 1); }
+int GameManager::GetLevelDone(const std::string& tag) { return Store().GetInt("level_done_" + tag, 0); }
 int GameManager::GetLevelBeign(const std::string& tag) { return Store().GetInt("level_begin_" + tag, 0); }
 void GameManager::SaveLevelOnOff1(const std::string& tag, int flag) { Store().SetInt("level_" + tag, flag); }
 int GameManager::GetLevelOnOff1(const std::string& tag) { return Store().GetInt("level_" + tag, 0); }

@@ -21,6 +21,9 @@ class GameManager {
   std::string GetReadLanguage();
   void SaveLevelBeign(const std::string& tag, int flag);
   int GetLevelBeign(const std::string& tag);
+  // "level_done_" + level key: 1 once the level was played to its end.
+  void SaveLevelDone(const std::string& tag);
+  int GetLevelDone(const std::string& tag);
   void SaveLevelOnOff1(const std::string& tag, int flag);
   int GetLevelOnOff1(const std::string& tag);
   void SaveAllLevelEnd();
