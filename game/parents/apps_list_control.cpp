@@ -148,6 +148,7 @@ engine::Routine AppsList_Control::LoadUIPackage() {
   }
   engine::BundleCache& cache = engine::BundleCache::Get();
   co_await cache.WhenReady();
+  cache.Protect("more apps", address, v);
   auto fetch = cache.Fetch(address, v, c);
   co_await fetch;
   if (auto st = fetch->status(); !st.ok()) {
