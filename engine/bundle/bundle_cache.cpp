@@ -40,18 +40,18 @@ std::string CrcText(uint32_t crc) { return std::to_string(crc); }
 
 }  // namespace
 
-void BundleFetch::Finish(std::shared_ptr<Bundle> bundle, std::optional<std::string> error) {
+void BundleFetch::Finish(std::shared_ptr<Bundle> bundle, Status status) {
   stage_ = Stage::Done;
   done_ = true;
   request_.reset();
   bundle_ = std::move(bundle);
-  error_ = std::move(error);
-  if (!error_) progress_ = 1.0f;
+  status_ = std::move(status);
+  if (status_.ok()) progress_ = 1.0f;
 }
 
 void BundleFetch::Release() {
   if (request_) request_->Cancel();
-  if (!done_) Finish(nullptr, "fetch released before it finished: " + address_);
+  if (!done_) Finish(nullptr, Status::Error("fetch released before it finished: " + address_));
   bundle_.reset();
 }
 
@@ -206,7 +206,7 @@ void BundleCache::RunLocalRequest(LocalBundleRequest& request) {
   request.done_ = true;
   auto path = LocalPath(request.address_);
   if (!path.ok()) {
-    request.error_ = path.error();
+    request.status_ = path.status();
     return;
   }
   BundleOpenResult opened = Bundle::OpenFile(*path);
@@ -215,7 +215,7 @@ void BundleCache::RunLocalRequest(LocalBundleRequest& request) {
     return;
   }
   if (!opened.ok()) {
-    request.error_ = opened.error();
+    request.status_ = opened.status();
     return;
   }
   request.bundle_ = std::move(*opened);
@@ -236,7 +236,7 @@ void BundleCache::Step(BundleFetch& fetch) {
 
 void BundleCache::Start(BundleFetch& fetch) {
   if (!ready_) {
-    fetch.Finish(nullptr, "bundle cache has no folder yet: " + fetch.address_);
+    fetch.Finish(nullptr, Status::Error("bundle cache has no folder yet: " + fetch.address_));
     return;
   }
   if (TryCached(fetch)) return;
@@ -245,7 +245,7 @@ void BundleCache::Start(BundleFetch& fetch) {
     return;
   }
   if (!IsHttpAddress(fetch.address_)) {
-    fetch.Finish(nullptr, "unsupported bundle address: " + fetch.address_);
+    fetch.Finish(nullptr, Status::Error("unsupported bundle address: " + fetch.address_));
     return;
   }
   HttpOptions options;
@@ -268,7 +268,7 @@ bool BundleCache::TryCached(BundleFetch& fetch) {
     BundleOpenResult opened = Bundle::OpenMemory(std::move(*file), fetch.address_);
     if (opened.ok()) {
       fetch.fromCache_ = true;
-      fetch.Finish(std::move(*opened), std::nullopt);
+      fetch.Finish(std::move(*opened), Status::Ok());
       return true;
     }
     why = opened.error();
@@ -282,12 +282,12 @@ bool BundleCache::TryCached(BundleFetch& fetch) {
 void BundleCache::FetchLocal(BundleFetch& fetch) {
   auto path = LocalPath(fetch.address_);
   if (!path.ok()) {
-    fetch.Finish(nullptr, path.error());
+    fetch.Finish(nullptr, Status::Error(path.error()));
     return;
   }
   FileBytes file = FileAccess::ReadAll(*path, NetConfig::FromSettings().maxBundleBytes);
   if (!file.ok()) {
-    fetch.Finish(nullptr, file.missing() ? "no bundle at " + *path : file.error());
+    fetch.Finish(nullptr, Status::Error(file.missing() ? "no bundle at " + *path : file.error()));
     return;
   }
   // Without a CRC there is nothing to vouch for the copy, so it is opened but not kept.
@@ -302,12 +302,12 @@ void BundleCache::Complete(BundleFetch& fetch) {
     fetch.progress_ = std::max(fetch.progress_, std::min(request.Progress(), 0.999f));
     return;
   }
-  if (request.HasError()) {
-    fetch.Finish(nullptr, request.Error());
+  if (!request.status().ok()) {
+    fetch.Finish(nullptr, request.status());
     return;
   }
   if (request.StatusCode() != 200) {
-    fetch.Finish(nullptr, "HTTP status " + std::to_string(request.StatusCode()) + " from " + fetch.address_);
+    fetch.Finish(nullptr, Status::Error("HTTP status " + std::to_string(request.StatusCode()) + " from " + fetch.address_));
     return;
   }
   std::string body = request.TakeText();
@@ -318,14 +318,14 @@ void BundleCache::Store(BundleFetch& fetch, std::vector<uint8_t>&& bytes, bool k
   if (fetch.crc_ != 0) {
     const uint32_t crc = BundlePacker::Crc32(bytes);
     if (crc != fetch.crc_) {
-      fetch.Finish(nullptr, "CRC mismatch for " + fetch.address_ + ": got " + CrcText(crc) + ", expected " +
-                                CrcText(fetch.crc_));
+      fetch.Finish(nullptr, Status::Error("CRC mismatch for " + fetch.address_ + ": got " + CrcText(crc) + ", expected " +
+                                CrcText(fetch.crc_)));
       return;
     }
   }
   BundleOpenResult opened = Bundle::OpenMemory(std::move(bytes), fetch.address_);
   if (!opened.ok()) {
-    fetch.Finish(nullptr, opened.error());
+    fetch.Finish(nullptr, Status::Error(opened.error()));
     return;
   }
   if (keepCopy) {
@@ -336,7 +336,7 @@ void BundleCache::Store(BundleFetch& fetch, std::vector<uint8_t>&& bytes, bool k
       Log::Warning("bundle cache: cannot keep " + fetch.address_ + ": " + err.error());
     }
   }
-  fetch.Finish(std::move(*opened), std::nullopt);
+  fetch.Finish(std::move(*opened), Status::Ok());
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/status.h"
 #include "engine/render/renderable.h"
 #include "engine/scene/type_registry.h"
 #include "engine/ui/html_layout.h"
@@ -37,7 +38,8 @@ class WebView : public Renderable {
   const std::string& address() const { return address_; }
   int status() const { return status_; }
   const std::string& pageTitle() const;
-  const std::string& error() const { return error_; }
+  // Ok, or why the last page did not come (its error page is shown instead).
+  Status loadStatus() const { return error_.empty() ? Status::Ok() : Status::Error(error_); }
 
   float scrollPosition() const { return scroll_; }  // design units from the page top
   void ScrollBy(float delta);

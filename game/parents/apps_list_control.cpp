@@ -75,8 +75,8 @@ void AppsList_Control::OnBegin() { StartRoutine(LoadNetData()); }
 engine::Routine AppsList_Control::LoadNetData() {
   auto request = engine::HttpClient::Get().Get(DescriptorAddress());
   co_await request;
-  if (request->HasError() || request->StatusCode() >= 400) {
-    Log::Error(request->HasError() ? request->Error()
+  if (!request->status().ok() || request->StatusCode() >= 400) {
+    Log::Error(!request->status().ok() ? request->status().error()
                                    : "HTTP " + std::to_string(request->StatusCode()) + " (" + request->Url() + ")");
     co_await FailProcess();
     co_return;
@@ -130,8 +130,8 @@ engine::Routine AppsList_Control::LoadUIPackage() {
 engine::Routine AppsList_Control::FailProcess() {
   auto request = engine::RequestLocalBundle(StreamingBundleAddress(localAB));
   co_await request;
-  if (request->HasError()) {
-    Log::Error(request->Error());
+  if (!request->status().ok()) {
+    Log::Error(request->status().error());
     co_return;
   }
   bundle = request->OpenBundle();
