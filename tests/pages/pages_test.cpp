@@ -13,6 +13,7 @@
 #include "game/parents/a_privacy_btn_click.h"
 #include "game/parents/private_page_control.h"
 #include "game/parents/report_info_control.h"
+#include "game/services/game_utility.h"
 #include "tests/pages/pages_fixture.h"
 
 namespace {
@@ -195,6 +196,9 @@ TEST_F(Pages, TheUpdateNoticeSpeaksOffersTheMarketAndGoesOn) {
   ASSERT_TRUE(sim->TapObject("btnUpdate"));
   sim->RunFor(0.3);
   EXPECT_TRUE(GA::skipUpdateVersion);
+  EXPECT_TRUE(sim->openedUrls().empty()) << "the grown-ups' question comes first";
+  ASSERT_TRUE(sim->AnswerNextDialog(game::GameUtility::LocalizedString("Submit"), GateAnswer()));
+  sim->Step(2);
   ASSERT_FALSE(sim->openedUrls().empty());
   EXPECT_EQ(sim->openedUrls().back(), "market://details?id=org.twinspot.game");
   EXPECT_EQ(sim->currentScene(), "UpdateTip");
