@@ -38,6 +38,8 @@ class WebView : public Renderable {
   const std::string& address() const { return address_; }
   int status() const { return status_; }
   const std::string& pageTitle() const;
+  // The shown page's text, tags left out; empty before a page came.
+  std::string pageText() const;
   // Ok, or why the last page did not come (its error page is shown instead).
   Status loadStatus() const { return error_.empty() ? Status::Ok() : Status::Error(error_); }
 
