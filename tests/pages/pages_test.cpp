@@ -196,7 +196,7 @@ TEST_F(Pages, TheUpdateNoticeSpeaksOffersTheMarketAndGoesOn) {
   sim->RunFor(0.3);
   EXPECT_TRUE(GA::skipUpdateVersion);
   ASSERT_FALSE(sim->openedUrls().empty());
-  EXPECT_EQ(sim->openedUrls().back(), "market://details?id=org.twinspot.game");
+  EXPECT_EQ(sim->openedUrls().back(), "market://details?id=org.twinspot.twinspot");
   EXPECT_EQ(sim->currentScene(), "UpdateTip");
   GA::skipUpdateVersion = false;
   ASSERT_TRUE(sim->TapObject("btnClose"));
