@@ -28,7 +28,7 @@ ASSETS="$PREFIX/share/twinspot/assets"
 APP_ID="org.twinspot.twinspot"
 DESKTOP="$PREFIX/share/applications/$APP_ID.desktop"
 METAINFO="$PREFIX/share/metainfo/$APP_ID.metainfo.xml"
-for f in "$PROGRAM" "$DESKTOP" "$METAINFO" "$PREFIX/share/doc/twinspot/LICENSE" \
+for f in "$PROGRAM" "$DESKTOP" "$METAINFO" "$PREFIX/share/doc/twinspot/LICENSE" "$PREFIX/share/man/man6/twinspot.6" \
          "$ASSETS/scenes/SplashScreen.json" "$ASSETS/scenes/level_Net1.json"; do
   [ -f "$f" ] || fail "missing ${f#"$PREFIX"/}"
 done
