@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -15,6 +16,12 @@ struct SDL_Surface;
 namespace engine {
 
 class HtmlPainter;
+
+// How deep the elements of an HTML text nest, never less than the parser
+// would build; read without building anything.
+int HtmlNestingDepth(std::string_view html);
+// The deepest page or fragment taken in: setting "html.maxDepth", 256 by default.
+int HtmlMaxDepth();
 
 // One link of a laid-out page: its target, visible text and boxes in page pixels.
 struct HtmlLink {

@@ -3,12 +3,15 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <webp/decode.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/core/settings.h"
 #include "engine/input/box_collider.h"
 #include "engine/input/input.h"
 #include "engine/net/http_client.h"
@@ -36,6 +39,59 @@ bool IsHttp(const std::string& a) { return a.rfind("http://", 0) == 0 || a.rfind
 float RootScale() {
   UIRoot* r = UIRoot::Find();
   return r ? r->scale() : 1.0f;
+}
+
+uint32_t Be32(const unsigned char* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+// The picture size a file's header declares, read before anything is
+// decoded (a small file can declare gigabytes); false for a file whose size
+// cannot be read or a kind the page does not show.
+bool DeclaredSize(const std::string& bytes, long long& w, long long& h) {
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  if (n >= 24 && std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0 && std::memcmp(b + 12, "IHDR", 4) == 0) {
+    w = Be32(b + 16);
+    h = Be32(b + 20);
+    return true;
+  }
+  if (n >= 10 && (std::memcmp(b, "GIF87a", 6) == 0 || std::memcmp(b, "GIF89a", 6) == 0)) {
+    // The screen size; a frame larger than it is not drawn beyond it.
+    w = b[6] | (b[7] << 8);
+    h = b[8] | (b[9] << 8);
+    return true;
+  }
+  if (n >= 12 && std::memcmp(b, "RIFF", 4) == 0 && std::memcmp(b + 8, "WEBP", 4) == 0) {
+    int iw = 0, ih = 0;
+    if (!WebPGetInfo(b, n, &iw, &ih)) return false;
+    w = iw;
+    h = ih;
+    return true;
+  }
+  if (n >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
+    // JPEG: walk the segments to the frame header.
+    size_t i = 2;
+    while (i + 9 < n) {
+      if (b[i] != 0xFF) return false;
+      const unsigned char marker = b[i + 1];
+      if (marker == 0xFF) {
+        ++i;
+        continue;
+      }
+      const size_t len = (size_t{b[i + 2]} << 8) | b[i + 3];
+      const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+      if (frame) {
+        h = (b[i + 5] << 8) | b[i + 6];
+        w = (b[i + 7] << 8) | b[i + 8];
+        return true;
+      }
+      if (len < 2) return false;
+      i += 2 + len;
+    }
+    return false;
+  }
+  return false;
 }
 
 }  // namespace
@@ -72,6 +128,7 @@ void WebView::LoadURL(const std::string& address) {
     if (r) r->Cancel();
   images_.clear();
   imagesAsked_ = 0;
+  imageBytes_ = 0;
   address_ = address;
   status_ = 0;
   error_.clear();
@@ -185,8 +242,28 @@ void WebView::Update() {
       SDL_Surface* pic = nullptr;
       if (!it->second->HasError() && it->second->StatusCode() == 200) {
         const std::string& bytes = it->second->Text();
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        pic = rw ? IMG_Load_RW(rw, 1) : nullptr;
+        long long w = 0, h = 0;
+        const long long maxSide = std::clamp(Settings::Get().GetInt("image.maxSide", 4096), 1LL, 16384LL);
+        const long long budget =
+            std::clamp(Settings::Get().GetInt("web.maxImageBytes", 64LL << 20), 0LL, 1LL << 31);
+        if (!DeclaredSize(bytes, w, h)) {
+          Log::Warning("web view: picture " + it->first + " is of no kind a page shows, or its size cannot be read");
+        } else if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
+          Log::Warning("web view: picture " + it->first + " declares " + std::to_string(w) + " x " +
+                       std::to_string(h) + " pixels, more than " + std::to_string(maxSide) + " a side");
+        } else if (imageBytes_ + w * h * 4 > budget) {
+          Log::Warning("web view: picture " + it->first + " would take the page's pictures past " +
+                       std::to_string(budget) + " decoded bytes");
+        } else {
+          SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+          pic = rw ? IMG_Load_RW(rw, 1) : nullptr;
+          // What was decoded counts, whatever the header said.
+          if (pic && (pic->w > maxSide || pic->h > maxSide)) {
+            SDL_FreeSurface(pic);
+            pic = nullptr;
+          }
+          if (pic) imageBytes_ += static_cast<long long>(pic->w) * pic->h * 4;
+        }
       }
       if (!pic) Log::Warning("web view: no picture from " + it->first);
       layout_->SetImage(it->first, pic);

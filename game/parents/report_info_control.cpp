@@ -1,10 +1,12 @@
 #include "game/parents/report_info_control.h"
 
 #include <filesystem>
-#include <fstream>
+#include <span>
+#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/core/platform_info.h"
+#include "engine/platform/file_access.h"
 #include "engine/platform/paths.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_object.h"
@@ -34,33 +36,27 @@ void ReportInfo_Control::KeepRecentLog() {
 }
 
 std::optional<std::string> ReportInfo_Control::WriteReport() {
-  namespace fs = std::filesystem;
-  const fs::path file = fs::path(engine::Paths::DataDir()) / kFileName;
-  // Written beside and renamed, so a crash never leaves half a report behind.
-  const fs::path temp = file.string() + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << "twinspot " << TS_VERSION << "\n";
-    out << "platform: " << (engine::PlatformInfo::IsAndroid() ? "Android" : "Linux desktop") << "\n";
-    out << "screen: " << engine::Screen::width() << " x " << engine::Screen::height() << "\n";
-    out << "last log lines:\n";
-    if (RecentLog())
-      for (const auto& line : RecentLog()->Lines())
-        out << engine::Log::LevelName(line.level) << ": " << line.text << "\n";
-    out.flush();
-    if (!out) {
-      engine::Log::Error("ReportInfo: cannot write " + temp.string());
-      return std::nullopt;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, file, ec);
-  if (ec) {
-    engine::Log::Error("ReportInfo: cannot write " + file.string() + ": " + ec.message());
+  const std::string file = (std::filesystem::path(engine::Paths::DataDir()) / kFileName).string();
+  std::ostringstream out;
+  out << "twinspot " << TS_VERSION << "\n";
+  out << "platform: " << (engine::PlatformInfo::IsAndroid() ? "Android" : "Linux desktop") << "\n";
+  out << "screen: " << engine::Screen::width() << " x " << engine::Screen::height() << "\n";
+  out << "last log lines:\n";
+  if (RecentLog())
+    for (const auto& line : RecentLog()->Lines())
+      out << engine::Log::LevelName(line.level) << ": " << line.text << "\n";
+  const std::string text = out.str();
+  // A fresh temporary file renamed into place: a crash never leaves half a
+  // report, a link at either name never leads the write out of the data
+  // folder, and a failed write leaves nothing behind.
+  const engine::Status written = engine::FileAccess::WriteAtomically(
+      file, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  if (!written.ok()) {
+    engine::Log::Error("ReportInfo: cannot write the report: " + written.error());
     return std::nullopt;
   }
-  engine::Log::Info("ReportInfo: report written to " + file.string());
-  return file.string();
+  engine::Log::Info("ReportInfo: report written to " + file);
+  return file;
 }
 
 void ReportInfo_Control::OnCreate() { PrepareScenePanel(); }
