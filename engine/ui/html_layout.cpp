@@ -60,6 +60,7 @@ td, th { display: table-cell; padding: 1px; }
 constexpr size_t kMaxHtmlBytes = 1 << 20;
 constexpr int kMaxSide = 8192;
 constexpr int kMaxFonts = 64;
+constexpr int kMaxTableDepth = 8;
 
 Uint32 Pack(const litehtml::web_color& c) {
   return (static_cast<Uint32>(c.alpha) << 24) | (static_cast<Uint32>(c.red) << 16) |
@@ -124,13 +125,13 @@ int HtmlMaxDepth() {
   return static_cast<int>(std::clamp(Settings::Get().GetInt("html.maxDepth", 256), 8LL, 4096LL));
 }
 
-int HtmlNestingDepth(std::string_view text) {
+int HtmlNestingDepth(std::string_view text, int* tableDepth) {
   // Never less than what the parser builds: an end tag closes only an element
   // of its name that is open, and formatting elements it closes on the way
   // still count, since the parser opens them again for the text that follows.
   std::vector<std::string> open;
   std::map<std::string, int> reopened;
-  int reopenedTotal = 0, deepest = 0;
+  int reopenedTotal = 0, deepest = 0, tables = 0, deepestTables = 0;
   size_t i = 0;
   const auto skipPast = [&](std::string_view end) {
     const size_t at = text.find(end, i);
@@ -172,8 +173,10 @@ int HtmlNestingDepth(std::string_view text) {
       auto it = std::find(open.rbegin(), open.rend(), name);
       if (it != open.rend()) {
         const size_t keep = static_cast<size_t>(open.rend() - it) - 1;
-        for (size_t k = keep + 1; k < open.size(); ++k)
-          if (isFormatting(open[k])) ++reopened[open[k]], ++reopenedTotal;
+        for (size_t k = keep; k < open.size(); ++k) {
+          if (k > keep && isFormatting(open[k])) ++reopened[open[k]], ++reopenedTotal;
+          if (open[k] == "table") --tables;
+        }
         open.resize(keep);
       } else if (auto r = reopened.find(name); r != reopened.end() && r->second > 0) {
         --r->second;
@@ -197,9 +200,23 @@ int HtmlNestingDepth(std::string_view text) {
     if (!open.empty() && open.back() == name && OneOf(name, {"li", "p", "dt", "dd", "option", "tr", "td", "th"}))
       open.pop_back();
     open.push_back(name);
+    if (name == "table") deepestTables = std::max(deepestTables, ++tables);
     deepest = std::max(deepest, static_cast<int>(open.size()) + reopenedTotal);
   }
+  if (tableDepth) *tableDepth = deepestTables;
   return deepest;
+}
+
+std::optional<std::string> HtmlNestingRefusal(std::string_view html) {
+  int tables = 0;
+  const int depth = HtmlNestingDepth(html, &tables);
+  if (depth > HtmlMaxDepth())
+    return "the page nests its elements " + std::to_string(depth) + " deep, more than " +
+           std::to_string(HtmlMaxDepth());
+  // Each table lays its cells out twice, so nested tables cost twice per level.
+  if (tables > kMaxTableDepth)
+    return "the page nests tables " + std::to_string(tables) + " deep, more than " + std::to_string(kMaxTableDepth);
+  return std::nullopt;
 }
 
 struct HtmlFont {
@@ -539,10 +556,7 @@ Status HtmlLayout::Load(const std::string& html, const std::string& baseUrl, con
   }
   // The reader and the layout recurse once per element level: a deep page is
   // refused before it reaches them.
-  if (const int depth = HtmlNestingDepth(html); depth > HtmlMaxDepth()) {
-    return Status::Error("the page nests its elements " + std::to_string(depth) + " deep, more than " +
-                         std::to_string(HtmlMaxDepth()));
-  }
+  if (auto refused = HtmlNestingRefusal(html)) return Status::Error(*refused);
   // The fragment's default colour comes in as a style of the body.
   const auto ch = [](float v) { return std::to_string(static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255))); };
   litehtml::css user;

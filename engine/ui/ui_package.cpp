@@ -164,10 +164,7 @@ struct Reader {
       }
     }
     if (n.kind == UINodeKind::RichText) {
-      const int depth = HtmlNestingDepth(n.text);
-      if (depth > HtmlMaxDepth())
-        return Fail(at, "\"html\" nested " + std::to_string(depth) + " deep, more than " +
-                            std::to_string(HtmlMaxDepth()));
+      if (auto refused = HtmlNestingRefusal(n.text)) return Fail(at, "\"html\": " + *refused);
     }
     if ((n.kind == UINodeKind::List || n.kind == UINodeKind::Image) && n.item.empty())
       return Fail(at, "needs an \"item\"");
