@@ -140,7 +140,7 @@ TEST_F(HostileText, AHugeTextFromTheListDataIsCutAndStaysSmall) {
   for (int i = 0; i < 100000; ++i) big += "游";
   text->SetText(big);
   sim_->Step();
-  EXPECT_LE(text->html().size(), UIPackages::kMaxText);
+  EXPECT_EQ(text->html(), big.substr(0, 3 * engine::UIRichText::kMaxTextChars));
   EXPECT_LT(peak.GrowthMiB(), 150) << "MiB over the start of the case";
 }
 
