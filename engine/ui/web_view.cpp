@@ -2,7 +2,6 @@
 #include "engine/core/redraw.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <webp/decode.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "engine/net/http_client.h"
 #include "engine/os/platform.h"
 #include "engine/render/camera.h"
+#include "engine/render/texture.h"
 #include "engine/scene/type_builder.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/ui_node.h"
@@ -45,9 +45,8 @@ uint32_t Be32(const unsigned char* p) {
   return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
 }
 
-// The picture size a file's header declares, read before anything is
-// decoded (a small file can declare gigabytes); false for a file whose size
-// cannot be read or a kind the page does not show.
+// The picture size a PNG or WebP file's header declares; false when it
+// cannot be read.
 bool DeclaredSize(const std::string& bytes, long long& w, long long& h) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t n = bytes.size();
@@ -56,40 +55,11 @@ bool DeclaredSize(const std::string& bytes, long long& w, long long& h) {
     h = Be32(b + 20);
     return true;
   }
-  if (n >= 10 && (std::memcmp(b, "GIF87a", 6) == 0 || std::memcmp(b, "GIF89a", 6) == 0)) {
-    // The screen size; a frame larger than it is not drawn beyond it.
-    w = b[6] | (b[7] << 8);
-    h = b[8] | (b[9] << 8);
-    return true;
-  }
-  if (n >= 12 && std::memcmp(b, "RIFF", 4) == 0 && std::memcmp(b + 8, "WEBP", 4) == 0) {
-    int iw = 0, ih = 0;
-    if (!WebPGetInfo(b, n, &iw, &ih)) return false;
+  int iw = 0, ih = 0;
+  if (n >= 12 && std::memcmp(b, "RIFF", 4) == 0 && std::memcmp(b + 8, "WEBP", 4) == 0 && WebPGetInfo(b, n, &iw, &ih)) {
     w = iw;
     h = ih;
     return true;
-  }
-  if (n >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
-    // JPEG: walk the segments to the frame header.
-    size_t i = 2;
-    while (i + 9 < n) {
-      if (b[i] != 0xFF) return false;
-      const unsigned char marker = b[i + 1];
-      if (marker == 0xFF) {
-        ++i;
-        continue;
-      }
-      const size_t len = (size_t{b[i + 2]} << 8) | b[i + 3];
-      const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-      if (frame) {
-        h = (b[i + 5] << 8) | b[i + 6];
-        w = (b[i + 7] << 8) | b[i + 8];
-        return true;
-      }
-      if (len < 2) return false;
-      i += 2 + len;
-    }
-    return false;
   }
   return false;
 }
@@ -217,8 +187,8 @@ void WebView::Update() {
   if (request_ && request_->IsDone()) {
     auto r = std::move(request_);
     request_.reset();
-    if (r->HasError()) {
-      Finish(0, "", r->Error());
+    if (!r->status().ok()) {
+      Finish(0, "", r->status().error());
     } else {
       Finish(static_cast<int>(r->StatusCode()), r->TakeText(), "");
     }
@@ -242,32 +212,29 @@ void WebView::Update() {
         continue;
       }
       SDL_Surface* pic = nullptr;
-      if (!it->second->HasError() && it->second->StatusCode() == 200) {
-        const std::string& bytes = it->second->Text();
-        long long w = 0, h = 0;
-        const long long maxSide = std::clamp(Settings::Get().GetInt("image.maxSide", 4096), 1LL, 16384LL);
+      if (it->second->status().ok() && it->second->StatusCode() == 200) {
+        const std::string& text = it->second->Text();
+        // The page's pictures together are bounded too, by what their headers declare.
         const long long budget =
             std::clamp(Settings::Get().GetInt("web.maxImageBytes", 64LL << 20), 0LL, 1LL << 31);
-        if (!DeclaredSize(bytes, w, h)) {
-          Log::Warning("web view: picture " + it->first + " is of no kind a page shows, or its size cannot be read");
-        } else if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
-          Log::Warning("web view: picture " + it->first + " declares " + std::to_string(w) + " x " +
-                       std::to_string(h) + " pixels, more than " + std::to_string(maxSide) + " a side");
-        } else if (imageBytes_ + w * h * 4 > budget) {
-          Log::Warning("web view: picture " + it->first + " would take the page's pictures past " +
+        long long w = 0, h = 0;
+        if (DeclaredSize(text, w, h) && w > 0 && h > 0 && w <= 65536 && h <= 65536 &&
+            imageBytes_ + w * h * 4 > budget) {
+          Log::Warning("web view: no picture from " + it->first + ": it would take the page's pictures past " +
                        std::to_string(budget) + " decoded bytes");
         } else {
-          SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-          pic = rw ? IMG_Load_RW(rw, 1) : nullptr;
-          // What was decoded counts, whatever the header said.
-          if (pic && (pic->w > maxSide || pic->h > maxSide)) {
-            SDL_FreeSurface(pic);
-            pic = nullptr;
+          // The declared size is checked against image.maxSide before anything is decoded.
+          auto decoded = Texture::DecodeSurface(std::vector<uint8_t>(text.begin(), text.end()));
+          if (decoded.ok()) {
+            pic = *decoded;
+            imageBytes_ += static_cast<long long>(pic->w) * pic->h * 4;
+          } else {
+            Log::Warning("web view: no picture from " + it->first + ": " + decoded.error());
           }
-          if (pic) imageBytes_ += static_cast<long long>(pic->w) * pic->h * 4;
         }
+      } else {
+        Log::Warning("web view: no picture from " + it->first);
       }
-      if (!pic) Log::Warning("web view: no picture from " + it->first);
       layout_->SetImage(it->first, pic);
       it->second.reset();
       dirty_ = true;
