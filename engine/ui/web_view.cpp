@@ -217,8 +217,9 @@ void WebView::Update() {
         // The page's pictures together are bounded too, by what their headers declare.
         const long long budget =
             std::clamp(Settings::Get().GetInt("web.maxImageBytes", 64LL << 20), 0LL, 1LL << 31);
+        const long long maxSide = std::clamp(Settings::Get().GetInt("image.maxSide", 4096), 1LL, 16384LL);
         long long w = 0, h = 0;
-        if (DeclaredSize(text, w, h) && w > 0 && h > 0 && w <= 65536 && h <= 65536 &&
+        if (DeclaredSize(text, w, h) && w > 0 && h > 0 && w <= maxSide && h <= maxSide &&
             imageBytes_ + w * h * 4 > budget) {
           Log::Warning("web view: no picture from " + it->first + ": it would take the page's pictures past " +
                        std::to_string(budget) + " decoded bytes");
