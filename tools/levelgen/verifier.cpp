@@ -47,15 +47,20 @@ double ChangedShare(const art::Surface& left, const art::Surface& right, const B
 }
 
 BoxPx DiffBounds(const art::Surface& left, const art::Surface& right) {
+  return DiffBounds(left, right, {0, 0, left.Width(), left.Height()});
+}
+
+BoxPx DiffBounds(const art::Surface& left, const art::Surface& right, const BoxPx& within) {
   cairo_surface_flush(left.Raw());
   cairo_surface_flush(right.Raw());
-  // Every level attempt looks at every pixel of many pairs: no calls in the loop.
-  const int w = left.Width(), h = left.Height();
-  int x0 = w, y0 = h, x1 = -1, y1 = -1;
-  for (int y = 0; y < h; ++y) {
+  // Every level attempt looks at many pixels of many pairs: no calls in the loop.
+  const int xa = std::max(0, within.x), ya = std::max(0, within.y);
+  const int xb = std::min(left.Width(), within.x + within.w), yb = std::min(left.Height(), within.y + within.h);
+  int x0 = xb, y0 = yb, x1 = -1, y1 = -1;
+  for (int y = ya; y < yb; ++y) {
     const uint32_t* a = Row(left, y);
     const uint32_t* b = Row(right, y);
-    for (int x = 0; x < w; ++x) {
+    for (int x = xa; x < xb; ++x) {
       if (a[x] != b[x]) {
         x0 = std::min(x0, x);
         x1 = std::max(x1, x);

@@ -92,6 +92,8 @@ class PairViews {
 double ChangedShare(const art::Surface& left, const art::Surface& right, const BoxPx& box, int delta);
 // The bounding box of every pixel that differs at all; w == 0 when none does.
 BoxPx DiffBounds(const art::Surface& left, const art::Surface& right);
+// The same, looking only inside `within` (clipped to the picture).
+BoxPx DiffBounds(const art::Surface& left, const art::Surface& right, const BoxPx& within);
 
 VerifyResult VerifyPair(const art::Surface& left, const art::Surface& right, const std::vector<BoxPx>& boxes,
                         const VerifyRules& rules);
