@@ -8,7 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
-#include "engine/platform/file_access.h"
+#include "engine/os/file_access.h"
 
 namespace engine {
 namespace {

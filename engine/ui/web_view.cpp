@@ -12,7 +12,7 @@
 #include "engine/input/box_collider.h"
 #include "engine/input/input.h"
 #include "engine/net/http_client.h"
-#include "engine/platform/platform.h"
+#include "engine/os/platform.h"
 #include "engine/render/camera.h"
 #include "engine/scene/type_builder.h"
 #include "engine/scene/scene_object.h"
@@ -98,6 +98,8 @@ void WebView::LoadURL(const std::string& address) {
   request_ = HttpClient::Get().Get(address, options);
   if (request_->IsDone()) Update();
 }
+
+std::string WebView::pageText() const { return layout_ ? layout_->Text() : std::string(); }
 
 void WebView::Finish(int status, const std::string& html, const std::string& reason) {
   loading_ = false;

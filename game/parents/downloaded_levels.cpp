@@ -30,39 +30,78 @@ std::string Lower(std::string s) {
 
 }  // namespace
 
-std::array<GroupUsage, 3> DownloadedLevels::Read(const std::string& levelList) {
-  std::array<GroupUsage, 3> out{};
+void DownloadedLevels::ForEachLevel(const std::string& levelList, const LevelVisit& visit) {
   const OrderedJson j = engine::ReadJson<OrderedJson>(levelList, "level list");
   if (!j.is_object()) {
     engine::Log::Debug("DownloadedLevels: no readable level list");
-    return out;
+    return;
   }
   // The same address the level scene fetches a downloaded level from.
   std::string prefix;
   if (j.contains("web_prex") && j["web_prex"].is_string() && j.contains("web_app") && j["web_app"].is_string())
     prefix = j["web_prex"].get<std::string>() + "://" + j["web_app"].get<std::string>();
-  const engine::BundleCache& cache = engine::BundleCache::Get();
-  GameManager& gm = GameManager::Instance();
   for (GV::GameLevel g : {GV::GameLevel::Lv1, GV::GameLevel::Lv2, GV::GameLevel::Lv3}) {
-    GroupUsage& u = out[static_cast<size_t>(g)];
     auto group = j.find(std::string(engine::EnumName(g)));
     if (group == j.end() || !group->is_object()) continue;
+    int n = 0;
     for (auto it = group->begin(); it != group->end(); ++it) {
-      ++u.levels;
-      if (gm.GetLevelBeign(GV::LevelKey(g, u.levels)) == 1) ++u.begun;
-      const OrderedJson& e = it.value();
-      if (!e.is_object() || !e.contains("url") || TextForm(e["url"]).empty()) continue;
-      ++u.downloaded;
-      const std::string ver = e.contains("Ver") ? TextForm(e["Ver"]) : std::string();
-      if (prefix.empty() || !PlainVersion(ver)) continue;
-      const uint64_t bytes = cache.CachedBytes(prefix + Lower(it.key()) + "." + ver, std::stoi(ver));
-      if (bytes > 0) {
-        ++u.cached;
-        u.bytes += bytes;
+      LevelEntry e{g, ++n, false, {}, 0};
+      const OrderedJson& v = it.value();
+      if (v.is_object() && v.contains("url") && !TextForm(v["url"]).empty()) {
+        e.downloaded = true;
+        const std::string ver = v.contains("Ver") ? TextForm(v["Ver"]) : std::string();
+        if (!prefix.empty() && PlainVersion(ver)) {
+          e.address = prefix + Lower(it.key()) + "." + ver;
+          e.version = std::stoi(ver);
+        }
       }
+      visit(e);
     }
   }
+}
+
+bool DownloadedLevels::Finished(GV::GameLevel group, int number) {
+  GameManager& gm = GameManager::Instance();
+  // Progress kept before levels recorded their end shows as the next level begun.
+  return gm.GetLevelDone(GV::LevelKey(group, number)) == 1 || gm.GetLevelBeign(GV::LevelKey(group, number + 1)) == 1;
+}
+
+std::array<GroupUsage, 3> DownloadedLevels::Read(const std::string& levelList) {
+  std::array<GroupUsage, 3> out{};
+  const engine::BundleCache& cache = engine::BundleCache::Get();
+  GameManager& gm = GameManager::Instance();
+  ForEachLevel(levelList, [&](const LevelEntry& e) {
+    GroupUsage& u = out[static_cast<size_t>(e.group)];
+    ++u.levels;
+    if (gm.GetLevelBeign(GV::LevelKey(e.group, e.number)) == 1) ++u.begun;
+    if (Finished(e.group, e.number)) ++u.finished;
+    if (!e.downloaded) return;
+    ++u.downloaded;
+    if (e.address.empty()) return;
+    const uint64_t bytes = cache.CachedBytes(e.address, e.version);
+    if (bytes > 0) {
+      ++u.cached;
+      u.bytes += bytes;
+    }
+  });
   return out;
+}
+
+uint64_t DownloadedLevels::RemoveDownloaded(const std::string& levelList) {
+  engine::BundleCache& cache = engine::BundleCache::Get();
+  uint64_t freed = 0;
+  int removed = 0;
+  ForEachLevel(levelList, [&](const LevelEntry& e) {
+    if (e.address.empty()) return;
+    const uint64_t bytes = cache.CachedBytes(e.address, e.version);
+    if (bytes > 0 && cache.Remove(e.address, e.version)) {
+      freed += bytes;
+      ++removed;
+    }
+  });
+  engine::Log::Debug("DownloadedLevels: removed " + std::to_string(removed) + " level bundles, " +
+                     std::to_string(freed) + " bytes");
+  return freed;
 }
 
 std::string DownloadedLevels::CurrentLevelList() {

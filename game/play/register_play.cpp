@@ -31,9 +31,11 @@ void RegisterPlayTypes(engine::TypeRegistry& r) {
   XiaohuControl::Register(r);
   BallonControl::Register(r);
   LevelBtnControl::Register(r);
-  // Prompts and praise are what a pre-reader must hear: the music and the award
-  // fanfare make room for them. The grown-up-help voice plays over the music as it is.
-  engine::SoundManager::Get().SetVoicePriority({{"Sounds/MA/", "Sounds/CA/"}, {"Sounds/award"}, -10, 0.05f, 0.3f});
+  // Prompts and praise are what a pre-reader must hear: the music makes room
+  // for them. The award fanfare is voiced outside the speech band, so it plays
+  // at its own level beside the praise. The grown-up-help voice plays over the
+  // music as it is.
+  engine::SoundManager::Get().SetVoicePriority({{"Sounds/MA/", "Sounds/CA/"}, {}, -10, 0.05f, 0.3f});
 }
 
 }  // namespace game
