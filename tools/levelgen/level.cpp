@@ -312,6 +312,8 @@ std::optional<BoxPx> MarkBox(const Scene& base, const Surface& left, const Chang
   const BoxPx touched = DiffBounds(left, aloneImage, region);
   if (touched.w == 0) return std::nullopt;
   const BoxPx box = PadBox(touched, rules.verify.minBoxPx);
+  if (rules.verify.minTapPx > 0 && !TapAreaInside(box, rules.verify.minTapPx, kPictureWidth, kPictureHeight))
+    return std::nullopt;
   if (ChangedShare(left, aloneImage, box, rules.verify.visibleDelta) < rules.verify.minVisibleShare * 1.5)
     return std::nullopt;
   return box;

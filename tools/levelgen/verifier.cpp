@@ -96,6 +96,13 @@ bool TapAreasResolve(const BoxPx& a, const BoxPx& b, int minTapPx) {
   return ownSide(a, b) && ownSide(b, a);
 }
 
+bool TapAreaInside(const BoxPx& box, int minTapPx, int width, int height) {
+  // Doubled coordinates keep the centre whole.
+  const long w = std::max(box.w, minTapPx), h = std::max(box.h, minTapPx);
+  const long cx = 2L * box.x + box.w, cy = 2L * box.y + box.h;
+  return cx - w >= 0 && cy - h >= 0 && cx + w <= 2L * width && cy + h <= 2L * height;
+}
+
 VerifyResult VerifyPair(const art::Surface& left, const art::Surface& right, const std::vector<BoxPx>& boxes,
                         const VerifyRules& rules) {
   const int w = left.Width(), h = left.Height();
@@ -110,6 +117,8 @@ VerifyResult VerifyPair(const art::Surface& left, const art::Surface& right, con
     if (b.w < rules.minBoxPx || b.h < rules.minBoxPx) {
       return Fail("box " + Describe(b) + " is smaller than " + std::to_string(rules.minBoxPx) + " px");
     }
+    if (rules.minTapPx > 0 && !TapAreaInside(b, rules.minTapPx, w, h))
+      return Fail("box " + Describe(b) + " is too near the edge: its tap area leaves the picture");
     for (size_t j = 0; j < i; ++j) {
       const BoxPx& o = boxes[j];
       if (b.x < o.x + o.w && o.x < b.x + b.w && b.y < o.y + o.h && o.y < b.y + b.h) {
