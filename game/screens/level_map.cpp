@@ -223,8 +223,8 @@ engine::Routine LevelMapControl::Probe() {
   auto probe = engine::HttpClient::Get().Get(engine::Settings::Get().GetString("server.probe"));
   co_await probe;
   probing_ = false;
-  network_ = probe->HasError() ? Network::Down : Network::Up;
-  Log::Debug(network_ == Network::Down ? "level map: the content server is not reachable: " + probe->Error()
+  network_ = probe->status().ok() ? Network::Up : Network::Down;
+  Log::Debug(network_ == Network::Down ? "level map: the content server is not reachable: " + probe->status().error()
                                        : "level map: the content server is reachable");
   ShowBadges();
   engine::SceneObject* waiting = waiting_.get();
@@ -252,6 +252,8 @@ bool LevelMapControl::MayOpenNetLevel(Btn_LevelMap& button) {
 
 void LevelMapControl::ShowNetworkFailed() {
   Log::Debug("level map: the level needs the network; staying on the map");
+  // A second tap while the box is up does not stack another one on it.
+  if (engine::Dialogs::PendingCount() > 0) return;
   const std::string ok = GameUtility::LocalizedString("OK1");
   (void)engine::ShowMessageBox(GameUtility::LocalizedString("NetWorkFailed"), "", {ok}, false,
                                [](const std::string&) {});
