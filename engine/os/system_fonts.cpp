@@ -31,6 +31,10 @@ struct FcApi {
   FcConfig* config = nullptr;
 };
 
+TS_DLOPEN_NOTE(fontconfigNote, "[{\"soname\":[\"" TS_FONTCONFIG_LIBRARY "\"],\"feature\":\"fonts\","
+                               "\"description\":\"system fonts for characters the game's font lacks\","
+                               "\"priority\":\"suggested\"}]");
+
 // Loaded on the first character the subset lacks; null (logged once) when missing.
 const FcApi* Fontconfig() {
   static FcApi api;
