@@ -54,8 +54,8 @@ const FcApi* Fontconfig() {
     lib.Bind(api.configSubstitute, "FcConfigSubstitute");
     lib.Bind(api.defaultSubstitute, "FcDefaultSubstitute");
     lib.Bind(api.fontMatch, "FcFontMatch");
-    if (!lib.ok()) {
-      Log::Warning("fonts: " + lib.error() + "; no system fonts for characters the game's font lacks");
+    if (Status st = lib.status(); !st.ok()) {
+      Log::Warning("fonts: " + st.error() + "; no system fonts for characters the game's font lacks");
       return false;
     }
     api.config = api.initLoadConfigAndFonts();
