@@ -37,13 +37,6 @@ float RootScale() {
   return r ? r->scale() : 1.0f;
 }
 
-size_t Utf8Length(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
 }  // namespace
 
 // ---- UIImage
@@ -246,31 +239,21 @@ Ref<SceneObject>& FocusedField() {
 }  // namespace
 
 void UITextInput::SetText(const std::string& t) {
-  text_.clear();
+  field_.Clear();
   Insert(t);
   if (t.empty()) Show();
 }
 
+// Control characters and broken sequences never enter a field.
 void UITextInput::Insert(const std::string& utf8) {
-  for (size_t i = 0; i < utf8.size();) {
-    const unsigned char b = static_cast<unsigned char>(utf8[i]);
-    const size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
-    if (b < 0x20 || b == 0x7F || (b >= 0x80 && b < 0xC0) || i + n > utf8.size()) {
-      ++i;  // control characters and broken sequences never enter a field
-      continue;
-    }
-    if (static_cast<int>(Utf8Length(text_)) >= maxLength) break;
-    text_.append(utf8, i, n);
-    i += n;
-  }
+  field_.SetMaxChars(maxLength);
+  field_.Insert(utf8);
   Show();
 }
 
 void UITextInput::Backspace() {
-  if (text_.empty()) return;
-  size_t at = text_.size() - 1;
-  while (at > 0 && (static_cast<unsigned char>(text_[at]) & 0xC0) == 0x80) --at;
-  text_.erase(at);
+  if (field_.empty()) return;
+  field_.Backspace();
   Show();
 }
 
@@ -302,10 +285,10 @@ void UITextInput::Show() {
   auto* t = sceneObject() ? sceneObject()->Get<UIRichText>() : nullptr;
   if (!t) return;
   t->autoHeight = false;
-  if (text_.empty()) {
+  if (field_.empty()) {
     t->SetHtml("<font color=\"#999999\">" + UIRichText::Escape(placeholder) + "</font>");
   } else {
-    t->SetText(text_);
+    t->SetText(field_.text());
   }
 }
 

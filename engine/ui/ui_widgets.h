@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/text.h"
 #include "engine/render/atlas.h"
 #include "engine/render/clip_area.h"
 #include "engine/render/renderable.h"
@@ -124,7 +125,7 @@ class UITextInput : public Component {
   std::string placeholder;
   int maxLength = 64;  // characters
 
-  const std::string& text() const { return text_; }
+  const std::string& text() const { return field_.text(); }
   void SetText(const std::string& t);
   void Insert(const std::string& utf8);
   void Backspace();
@@ -145,7 +146,7 @@ class UITextInput : public Component {
 
  private:
   void Show();
-  std::string text_;
+  text::TextField field_;
 };
 
 // A scrolled column (or row) of items made from one template of the package.
