@@ -35,6 +35,7 @@ void ResetGameState() {
   GV::mapOfButtonHasClick = false;
   GV::levelMap_current_page = 1;
   GV::levelMap_page_count = 1;
+  GV::levelMap_page_size = 16;
   GV::gameLevel = GV::GameLevel::Lv1;
   GV::current_levelId = 1;
   GV::current_levelName.clear();

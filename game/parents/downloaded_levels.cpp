@@ -10,6 +10,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 #include "game/content/json_text.h"
+#include "game/content/level_address.h"
 #include "game/content/load_app_config.h"
 #include "game/core/game_manager.h"
 #include "game/core/global_variable.h"
@@ -18,15 +19,6 @@ namespace game {
 namespace {
 
 using GV = GlobalVariable;
-
-bool PlainVersion(const std::string& v) {
-  return !v.empty() && v.size() <= 9 && std::all_of(v.begin(), v.end(), [](unsigned char c) { return std::isdigit(c); });
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 }  // namespace
 
@@ -37,10 +29,6 @@ std::array<GroupUsage, 3> DownloadedLevels::Read(const std::string& levelList) {
     engine::Log::Debug("DownloadedLevels: no readable level list");
     return out;
   }
-  // The same address the level scene fetches a downloaded level from.
-  std::string prefix;
-  if (j.contains("web_prex") && j["web_prex"].is_string() && j.contains("web_app") && j["web_app"].is_string())
-    prefix = j["web_prex"].get<std::string>() + "://" + j["web_app"].get<std::string>();
   const engine::BundleCache& cache = engine::BundleCache::Get();
   GameManager& gm = GameManager::Instance();
   for (GV::GameLevel g : {GV::GameLevel::Lv1, GV::GameLevel::Lv2, GV::GameLevel::Lv3}) {
@@ -54,8 +42,10 @@ std::array<GroupUsage, 3> DownloadedLevels::Read(const std::string& levelList) {
       if (!e.is_object() || !e.contains("url") || TextForm(e["url"]).empty()) continue;
       ++u.downloaded;
       const std::string ver = e.contains("Ver") ? TextForm(e["Ver"]) : std::string();
-      if (prefix.empty() || !PlainVersion(ver)) continue;
-      const uint64_t bytes = cache.CachedBytes(prefix + Lower(it.key()) + "." + ver, std::stoi(ver));
+      // The same address the level scene fetches a downloaded level from.
+      const LevelAddress address = LevelAddress::Of(j, it.key(), ver);
+      if (!address.ok()) continue;
+      const uint64_t bytes = cache.CachedBytes(address.url, address.version);
       if (bytes > 0) {
         ++u.cached;
         u.bytes += bytes;
