@@ -10,6 +10,11 @@
 #include "engine/core/settings.h"
 #include "engine/platform/file_access.h"
 
+// The build names where this system keeps its fonts.
+#ifndef TS_SYSTEM_FONT_FOLDERS
+#define TS_SYSTEM_FONT_FOLDERS ""
+#endif
+
 namespace engine {
 namespace {
 
@@ -58,7 +63,7 @@ std::string InFolder(const std::string& folder, const std::string& name) {
 
 // The folders of the setting, a list split at ':' as a search path is.
 std::string InSystemFolders(const std::string& name) {
-  const std::string folders = Settings::Get().GetString("fonts.systemFolders");
+  const std::string folders = Settings::Get().GetString("fonts.systemFolders", TS_SYSTEM_FONT_FOLDERS);
   for (size_t start = 0; start < folders.size();) {
     size_t end = folders.find(':', start);
     if (end == std::string::npos) end = folders.size();

@@ -19,7 +19,8 @@ class Fonts {
   // system look-up finds; empty when neither has it.
   static std::string Find(const std::string& name);
   // Where the system's fonts are looked up for a name the assets lack. By
-  // default the folders of the "fonts.systemFolders" setting are searched.
+  // default the folders the build names are searched (the
+  // "fonts.systemFolders" setting, ":" between folders, names others).
   using SystemLookup = std::function<std::string(const std::string& name)>;
   static void SetSystemLookup(SystemLookup lookup);
   // A font file by its path (pages name their own families), owned the same way.

@@ -62,7 +62,7 @@ void RendererTexture::Reset(SDL_Texture* tex) {
   generation_ = Graphics::generation();
 }
 
-void RendererTexture::Destroy() {
+void RendererTexture::Release() {
   if (current()) SDL_DestroyTexture(texture_);
   texture_ = nullptr;
 }

@@ -23,7 +23,7 @@ class Graphics {
 class RendererTexture {
  public:
   RendererTexture() = default;
-  ~RendererTexture() { Destroy(); }
+  ~RendererTexture() { Release(); }
   RendererTexture(const RendererTexture&) = delete;
   RendererTexture& operator=(const RendererTexture&) = delete;
 
@@ -36,8 +36,8 @@ class RendererTexture {
   bool empty() const { return texture_ == nullptr; }
   // Takes tex, made for the current renderer, destroying the one it held.
   void Reset(SDL_Texture* tex);
-  // Destroys it when it is the current renderer's; forgets it either way.
-  void Destroy();
+  // Frees it when it is the current renderer's; forgets it either way.
+  void Release();
   // Forgets an older renderer's texture, which went with it.
   void Forget() { texture_ = nullptr; }
   // Marks it as the current renderer's without a texture yet.

@@ -83,7 +83,7 @@ Texture::~Texture() {
     else if (aheadGeneration_ == Graphics::generation() && Graphics::renderer()) SDL_DestroyTexture(aheadTexture_);
   }
   pieces_.Clear();
-  texture_.Destroy();
+  texture_.Release();
   image_.Drop();
 }
 
@@ -196,7 +196,7 @@ void Texture::Unload() {
 
 void Texture::DropDecoded() {
   image_.Drop();
-  texture_.Destroy();
+  texture_.Release();
 }
 
 void Texture::UnloadAllBut(const std::vector<Texture*>& keep) {

@@ -1,6 +1,5 @@
 #include "game/play/register_play.h"
 
-#include "engine/audio/sound_manager.h"
 #include "game/play/award_objects_control.h"
 #include "game/play/ballon_control.h"
 #include "game/play/bic_button.h"
@@ -31,9 +30,6 @@ void RegisterPlayTypes(engine::TypeRegistry& r) {
   XiaohuControl::Register(r);
   BallonControl::Register(r);
   LevelBtnControl::Register(r);
-  // Prompts and praise are what a pre-reader must hear: the music and the award
-  // fanfare make room for them. The grown-up-help voice plays over the music as it is.
-  engine::SoundManager::Get().SetVoicePriority({{"Sounds/MA/", "Sounds/CA/"}, {"Sounds/award"}, -10, 0.05f, 0.3f});
 }
 
 }  // namespace game
