@@ -10,8 +10,8 @@
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
 #include "engine/prefs/prefs_store.h"
-#include "engine/platform/file_access.h"
-#include "engine/platform/paths.h"
+#include "engine/os/file_access.h"
+#include "engine/os/paths.h"
 
 namespace engine {
 namespace {

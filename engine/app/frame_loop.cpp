@@ -5,7 +5,7 @@
 
 #include "engine/app/runtime.h"
 #include "engine/core/redraw.h"
-#include "engine/net/net_poll.h"
+#include "engine/app/net_poll.h"
 
 namespace engine {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/input/text_entry.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
-#include "engine/ui/dialog_overlay.h"
+#include "engine/backend/dialog_overlay.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/platform_backend.h"
+#include "engine/backend/platform_backend.h"
 #include "engine/app/register_engine.h"
 #include "engine/core/status.h"
 #include "engine/scene/world.h"

@@ -8,7 +8,7 @@
 #include "engine/app/harness.h"
 #include "engine/app/runtime.h"
 #include "engine/input/input.h"
-#include "engine/platform/platform.h"
+#include "engine/os/platform.h"
 #include "engine/ui/ui_harness.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "engine/app/simulation.h"
 
-#include "engine/net/net_poll.h"
+#include "engine/app/net_poll.h"
 
 #include <unistd.h>
 
@@ -12,7 +12,7 @@
 #include "engine/app/harness.h"
 #include "engine/ui/ui_harness.h"
 #include "engine/input/input.h"
-#include "engine/platform/platform.h"
+#include "engine/os/platform.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {

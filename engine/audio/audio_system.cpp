@@ -8,7 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
-#include "engine/platform/file_access.h"
+#include "engine/os/file_access.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -469,12 +469,6 @@ bool AudioSystem::IsAudible(VoiceId id) const {
   if (!v || !v->started || !IsPlaying(id)) return false;
   const VoiceLevel level = v->request.level ? v->request.level() : VoiceLevel{};
   return level.alive && !level.muted && level.volume > 0;
-}
-
-std::optional<double> AudioSystem::StartTime(VoiceId id) const {
-  const Voice* v = Find(id);
-  if (!v || !v->started) return std::nullopt;
-  return v->start;
 }
 
 void AudioSystem::Update(double now) {

@@ -80,8 +80,6 @@ class AudioSystem {
   // Scheduled or sounding, on the game clock.
   bool IsPlaying(VoiceId id) const;
   bool IsAudible(VoiceId id) const;
-  // Game time at which the voice started; nullopt while scheduled or unknown.
-  std::optional<double> StartTime(VoiceId id) const;
 
   // Voices scheduled or sounding whose clip path `wanted` accepts; only those
   // have their owner asked about their level.

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/audio/vorbis_stream.h"
-#include "engine/platform/file_access.h"
+#include "engine/os/file_access.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/platform/file_access.h"
+#include "engine/os/file_access.h"
 
 namespace engine {
 namespace {

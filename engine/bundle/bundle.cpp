@@ -8,8 +8,8 @@
 
 #include "engine/core/log.h"
 #include "engine/net/net_config.h"
-#include "engine/platform/file_access.h"
-#include "engine/platform/shared_library.h"
+#include "engine/os/file_access.h"
+#include "engine/os/shared_library.h"
 
 namespace engine {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/net/http_client.h"
 #include "engine/net/net_config.h"
-#include "engine/platform/file_access.h"
+#include "engine/os/file_access.h"
 
 namespace engine {
 namespace {

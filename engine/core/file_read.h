@@ -14,7 +14,7 @@ namespace engine {
 using FileBytes = Result<std::vector<uint8_t>>;
 
 // The one way the engine reads a whole file: built-in resources, scenes,
-// atlases, settings. The platform layer installs its reader (SDL_RWops, which
+// atlases, settings. The os layer (engine/os/file_access.cpp) installs its reader (SDL_RWops, which
 // also reads inside an Android package); programs built on the core alone
 // read plain files.
 using FileReader = FileBytes (*)(const std::string& path, uint64_t maxBytes);
@@ -24,7 +24,7 @@ void SetFileReader(FileReader reader);  // nullptr: plain files again
 FileBytes ReadFileBytes(const std::string& path, uint64_t maxBytes);
 
 // The size of a file the reader can read; none when there is no such file, and
-// none for a folder, a device or a pipe. The platform layer installs its query
+// none for a folder, a device or a pipe. The os layer (engine/os/file_access.cpp) installs its query
 // along with its reader, so a file inside the Android package is found too.
 using FileSizer = std::optional<uint64_t> (*)(const std::string& path);
 void SetFileSizer(FileSizer sizer);  // nullptr: plain files again

@@ -97,12 +97,6 @@ float Input::TapSlop() {
   return std::max(8.0f, 0.018f * static_cast<float>(h));
 }
 
-void Input::CancelPress() {
-  InputState& s = S();
-  s.cancelled = true;
-  s.pressed.Reset();
-}
-
 BoxCollider* Input::Pick(const Vec3& screen) {
   const Vec3 world = Camera::CurrentView().ScreenToWorld(screen);
   World* w = World::Current();

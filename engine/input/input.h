@@ -110,8 +110,6 @@ class Input {
   // Where the tapping pointer landed, and the move since the last frame.
   static Vec3 pressPosition();
   static Vec3 pointerMove();
-  // The press in progress delivers nothing more (no click, no held-back tap).
-  static void CancelPress();
 
   // The collider a press at this screen point goes to: the one nearest the
   // camera (smallest z), then the higher draw order of the object's

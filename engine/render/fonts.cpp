@@ -8,7 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
-#include "engine/platform/file_access.h"
+#include "engine/os/file_access.h"
 
 // The build names where this system keeps its fonts.
 #ifndef TS_SYSTEM_FONT_FOLDERS

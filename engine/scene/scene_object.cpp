@@ -157,15 +157,6 @@ void SceneObject::AttachComponent(std::shared_ptr<Component> comp) {
   components_.push_back(std::move(comp));
 }
 
-Component* SceneObject::GetByType(const TypeInfo& type) const {
-  for (const auto& c : components_) {
-    if (!c->destroyed_ && IsA(*c, type)) return c.get();
-  }
-  return nullptr;
-}
-
-bool SceneObject::IsA(const Component& c, const TypeInfo& type) { return &c.type() == &type; }
-
 void SceneObject::Walk(const std::function<void(SceneObject&)>& fn) {
   fn(*this);
   auto kids = children_;

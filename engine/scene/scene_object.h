@@ -60,7 +60,6 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   T* GetInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetAllInChildren(bool includeInactive = false) const;
-  Component* GetByType(const TypeInfo& type) const;
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
   // For loaders and copies: adds without any lifecycle call; the object must
   // not be in the world yet.
@@ -87,7 +86,6 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   friend class SceneLoader;
 
   void Walk(const std::function<void(SceneObject&)>& fn);
-  static bool IsA(const Component& c, const TypeInfo& type);
 
   std::string name_;
   Transform transform_;

@@ -76,12 +76,6 @@ void World::ForEachActiveObject(const std::function<bool(SceneObject&)>& fn) con
   }
 }
 
-size_t World::ObjectCount() const {
-  size_t n = 0;
-  for (auto& r : roots_) r->Walk([&](SceneObject&) { ++n; });
-  return n;
-}
-
 void World::AddSystem(FramePhase phase, std::function<void(World&)> fn) {
   systems_[static_cast<int>(phase)].push_back(std::move(fn));
 }
@@ -486,7 +480,6 @@ bool World::LoadSceneNow(const std::string& name) {
     if (r->world_ == this && r->activeInTree()) ActivateSubtree(*r);
   }
   Log::Debug("scene loaded: " + name);
-  if (sceneLoaded_) sceneLoaded_(name);
   gCurrent = prev ? prev : this;
   return true;
 }

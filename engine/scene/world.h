@@ -38,7 +38,6 @@ class World {
   void RemoveRoot(const std::shared_ptr<SceneObject>& obj);
   // Hierarchy order over active objects; the callback returns false to stop.
   void ForEachActiveObject(const std::function<bool(SceneObject&)>& fn) const;
-  size_t ObjectCount() const;
 
   // Frame
   void Step(double deltaSeconds);
@@ -68,7 +67,6 @@ class World {
   // Counts successful scene loads.
   unsigned long long sceneGeneration() const { return sceneGeneration_; }
   std::optional<std::string> pendingScene() const { return pendingScene_; }
-  void SetSceneLoadedCallback(std::function<void(const std::string&)> fn) { sceneLoaded_ = std::move(fn); }
   // Called in a scene load once the old scene has gone and the new one's
   // objects are in the world, before they load their pictures and wake.
   void SetSceneReleasedCallback(std::function<void(World&)> fn) { sceneReleased_ = std::move(fn); }
@@ -130,7 +128,6 @@ class World {
   std::vector<DueSource> dueSources_;
   std::string currentScene_;
   std::optional<std::string> pendingScene_;
-  std::function<void(const std::string&)> sceneLoaded_;
   std::function<void(World&)> sceneReleased_;
   double time_ = 0;
   float deltaTime_ = 0;

@@ -12,7 +12,7 @@
 #include "engine/input/box_collider.h"
 #include "engine/input/input.h"
 #include "engine/net/http_client.h"
-#include "engine/platform/platform.h"
+#include "engine/os/platform.h"
 #include "engine/render/camera.h"
 #include "engine/scene/type_builder.h"
 #include "engine/scene/scene_object.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/platform/paths.h"
+#include "engine/os/paths.h"
 #include "engine/input/box_collider.h"
 #include "engine/scene/type_builder.h"
 #include "game/authoring/editor_read_or_write.h"

@@ -13,7 +13,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
 #include "engine/net/http_client.h"
-#include "engine/platform/dialogs.h"
+#include "engine/backend/dialogs.h"
 #include "engine/render/atlas_sprite.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/type_builder.h"

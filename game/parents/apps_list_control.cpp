@@ -12,7 +12,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
 #include "engine/net/http_client.h"
-#include "engine/platform/platform.h"
+#include "engine/os/platform.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 #include "engine/ui/ui_node.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
-#include "engine/platform/platform.h"
+#include "engine/os/platform.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/type_builder.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/platform/dialogs.h"
+#include "engine/backend/dialogs.h"
 #include "game/services/game_utility.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 
 #include "engine/bundle/bundle_cache.h"
 #include "engine/core/log.h"
-#include "engine/platform/dialogs.h"
+#include "engine/backend/dialogs.h"
 #include "engine/render/text_mesh.h"
 #include "engine/scene/type_builder.h"
 #include "game/core/global_variable.h"

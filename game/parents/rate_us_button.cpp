@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
-#include "engine/platform/platform.h"
+#include "engine/os/platform.h"
 #include "engine/scene/type_builder.h"
 #include "engine/tween/tween.h"
 #include "game/core/game_manager.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/platform_info.h"
-#include "engine/platform/paths.h"
+#include "engine/os/paths.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"

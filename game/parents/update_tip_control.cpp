@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_manager.h"
-#include "engine/platform/platform.h"
+#include "engine/os/platform.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/type_builder.h"

@@ -17,7 +17,8 @@ class SoundVolume {
   static float Get(engine::AudioBus bus);
   // Stores and applies at once.
   static void Set(engine::AudioBus bus, float volume);
-  // Applies both stored volumes; called once the prefs store is open at launch.
+  // Applies both stored volumes to the buses: at the splash screen, once the
+  // prefs store is open, and again by each scene's music control as it sets up.
   static void Apply();
 };
 

@@ -11,7 +11,7 @@
 
 #include "engine/bundle/bundle.h"
 #include "engine/bundle/bundle_packer.h"
-#include "engine/platform/dialogs.h"
+#include "engine/backend/dialogs.h"
 #include "game/content/load_app_config.h"
 #include "game/core/global_variable.h"
 #include "game/play/level_net1_game_control.h"

@@ -6,7 +6,7 @@
 
 #include "engine/app/simulation.h"
 #include "engine/core/resources.h"
-#include "engine/platform/dialogs.h"
+#include "engine/backend/dialogs.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scene_loader.h"
 #include "game/content/json_text.h"

@@ -6,7 +6,7 @@
 #include "engine/bundle/bundle.h"
 #include "engine/scene/type_builder.h"
 #include "engine/bundle/bundle_packer.h"
-#include "engine/platform/dialogs.h"
+#include "engine/backend/dialogs.h"
 #include "engine/render/atlas_sprite.h"
 #include "engine/render/text_mesh.h"
 #include "game/content/scene_load_net_data_control.h"

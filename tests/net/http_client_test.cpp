@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/core/settings.h"
-#include "engine/net/net_poll.h"
+#include "engine/app/net_poll.h"
 #include "tests/net/fault_server.h"
 #include "tests/net/net_test_support.h"
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/net/net_poll.h"
+#include "engine/app/net_poll.h"
 
 namespace nettest {
 

@@ -1,8 +1,8 @@
 #include <regex>
 
-#include "engine/platform/dialogs.h"
+#include "engine/backend/dialogs.h"
 #include "engine/prefs/prefs_store.h"
-#include "engine/ui/dialog_overlay.h"
+#include "engine/backend/dialog_overlay.h"
 #include "engine/ui/web_view.h"
 #include "game/core/global_variable.h"
 #include "game/core/global_variable_android.h"

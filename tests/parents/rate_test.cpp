@@ -4,7 +4,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sound_log.h"
-#include "engine/platform/platform.h"
+#include "engine/os/platform.h"
 #include "engine/prefs/prefs_store.h"
 #include "game/core/game_manager.h"
 #include "tests/parents/parents_fixture.h"

@@ -16,7 +16,7 @@
 #include "engine/app/simulation.h"
 #include "engine/core/redraw.h"
 #include "engine/core/resources.h"
-#include "engine/platform/sdl_backend.h"
+#include "engine/backend/sdl_backend.h"
 #include "engine/render/atlas_sprite.h"
 #include "engine/render/sprite_animator.h"
 #include "engine/render/text_mesh.h"

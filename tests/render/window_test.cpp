@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/app/runtime.h"
-#include "engine/platform/sdl_backend.h"
+#include "engine/backend/sdl_backend.h"
 #include "tests/render/render_fixture.h"
 #include "tests/support/real_window.h"
 #include "tests/support/xvfb.h"

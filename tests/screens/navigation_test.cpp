@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/sound_log.h"
-#include "engine/platform/dialogs.h"
+#include "engine/backend/dialogs.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/input/input.h"
-#include "engine/platform/platform.h"
+#include "engine/os/platform.h"
 #include "engine/ui/ui_node.h"
 #include "engine/ui/web_view.h"
 #include "tests/server/serve_process.h"

@@ -6,7 +6,7 @@
 
 #include "engine/bundle/bundle.h"
 #include "engine/bundle/bundle_packer.h"
-#include "engine/platform/file_access.h"
+#include "engine/os/file_access.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/net/net_poll.h"
+#include "engine/app/net_poll.h"
 
 #include "engine/bundle/bundle_cache.h"
 #include "engine/net/http_client.h"

@@ -10,7 +10,7 @@
 namespace engine {
 
 // The message box and the prompt the game shows. Both are drawn by the engine
-// as a modal layer over the scene (engine/ui/dialog_overlay.h), so a window
+// as a modal layer over the scene (engine/backend/dialog_overlay.h), so a window
 // and a headless run behave alike: the callback runs later, from the frame
 // in which the button is tapped, never inside the Show call.
 //

@@ -1,7 +1,7 @@
-#include "engine/platform/dialogs.h"
+#include "engine/backend/dialogs.h"
 
 #include "engine/core/log.h"
-#include "engine/ui/dialog_overlay.h"
+#include "engine/backend/dialog_overlay.h"
 
 namespace engine {
 namespace {

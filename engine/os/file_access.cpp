@@ -1,4 +1,4 @@
-#include "engine/platform/file_access.h"
+#include "engine/os/file_access.h"
 
 #include <SDL2/SDL_error.h>
 #include <SDL2/SDL_rwops.h>

@@ -7,7 +7,7 @@
 
 #include "engine/core/math.h"
 #include "engine/input/input.h"
-#include "engine/platform/dialogs.h"
+#include "engine/backend/dialogs.h"
 
 struct SDL_Renderer;
 

@@ -1,4 +1,4 @@
-#include "engine/platform/platform.h"
+#include "engine/os/platform.h"
 
 #include <SDL.h>
 

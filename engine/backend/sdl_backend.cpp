@@ -1,4 +1,4 @@
-#include "engine/platform/sdl_backend.h"
+#include "engine/backend/sdl_backend.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -14,7 +14,7 @@
 #include "engine/render/atlas.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
-#include "engine/ui/dialog_overlay.h"
+#include "engine/backend/dialog_overlay.h"
 
 namespace engine {
 

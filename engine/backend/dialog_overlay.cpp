@@ -1,4 +1,4 @@
-#include "engine/ui/dialog_overlay.h"
+#include "engine/backend/dialog_overlay.h"
 #include "engine/core/redraw.h"
 
 #include <SDL.h>

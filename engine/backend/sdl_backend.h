@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/app/platform_backend.h"
+#include "engine/backend/platform_backend.h"
 #include "engine/core/math.h"
 #include "engine/core/status.h"
 #include "engine/render/sprite_renderer.h"
