@@ -7,6 +7,7 @@
 
 #include "engine/bundle/bundle_crc.h"
 #include "engine/core/log.h"
+#include "engine/core/settings.h"
 #include "engine/net/http_client.h"
 #include "engine/net/net_config.h"
 #include "engine/os/file_access.h"
@@ -37,6 +38,8 @@ uint64_t Fnv1a64(std::string_view text) {
 }
 
 std::string CrcText(uint32_t crc) { return std::to_string(crc); }
+
+bool IsCacheFile(const std::string& name);
 
 }  // namespace
 
@@ -72,7 +75,124 @@ Status BundleCache::SetFolder(const std::string& folder) {
     if (name.find(FileAccess::kTempMarker) != std::string::npos) FileAccess::Remove(folder + "/" + name);
   }
   ready_ = true;
+  LoadOrder();
   return Status::Ok();
+}
+
+namespace {
+
+// Beside the folder, so the folder holds bundles only.
+constexpr const char* kOrderSuffix = ".use-order";
+constexpr uint64_t kDefaultMaxBytes = 64ull << 20;
+// The order file lists one bundle a line; more lines than this are not ours.
+constexpr size_t kMaxOrderLines = 100000;
+
+}  // namespace
+
+uint64_t BundleCache::MaxBytes() const {
+  if (maxBytes_ != 0) return maxBytes_;
+  const long long set = Settings::Get().GetInt("cache.maxBytes", static_cast<long long>(kDefaultMaxBytes));
+  return set > 0 ? static_cast<uint64_t>(set) : kDefaultMaxBytes;
+}
+
+void BundleCache::Protect(const std::string& slot, const std::string& address, int version) {
+  protected_[slot] = CacheFileName(address, version);
+}
+
+void BundleCache::Unprotect(const std::string& slot) { protected_.erase(slot); }
+
+std::vector<std::string> BundleCache::UseOrder() const {
+  std::vector<std::string> out;
+  for (const Use& u : order_)
+    if (FileAccess::IsFile(folder_ + "/" + u.file)) out.push_back(u.file);
+  return out;
+}
+
+// "<file> <version> <address>" a line, least recently used first. A bundle the
+// file does not name (kept before the order was written) counts as the oldest.
+void BundleCache::LoadOrder() {
+  order_.clear();
+  FileBytes bytes = FileAccess::ReadAll(folder_ + kOrderSuffix, 16u << 20);
+  std::vector<Use> listed;
+  if (bytes.ok()) {
+    std::string text(bytes->begin(), bytes->end());
+    size_t pos = 0;
+    while (pos < text.size() && listed.size() < kMaxOrderLines) {
+      size_t end = text.find('\n', pos);
+      if (end == std::string::npos) end = text.size();
+      const std::string line = text.substr(pos, end - pos);
+      pos = end + 1;
+      const size_t a = line.find(' '), b = a == std::string::npos ? a : line.find(' ', a + 1);
+      if (b == std::string::npos) continue;
+      Use u{line.substr(0, a), 0, line.substr(b + 1)};
+      try {
+        u.version = std::stoi(line.substr(a + 1, b - a - 1));
+      } catch (...) {
+        continue;
+      }
+      // Only a name this cache would give, so a line never reaches outside the folder.
+      if (u.file != CacheFileName(u.address, u.version)) continue;
+      if (!FileAccess::IsFile(folder_ + "/" + u.file)) continue;
+      std::erase_if(listed, [&](const Use& o) { return o.file == u.file; });
+      listed.push_back(std::move(u));
+    }
+  }
+  for (const auto& name : FileAccess::ListFiles(folder_)) {
+    if (!IsCacheFile(name)) continue;
+    if (std::none_of(listed.begin(), listed.end(), [&](const Use& u) { return u.file == name; }))
+      order_.push_back({name, 0, {}});
+  }
+  for (auto& u : listed) order_.push_back(std::move(u));
+}
+
+void BundleCache::SaveOrder() {
+  std::string text;
+  for (const Use& u : order_) {
+    if (u.address.empty()) continue;
+    text += u.file + " " + std::to_string(u.version) + " " + u.address + "\n";
+  }
+  if (Status err = FileAccess::WriteAtomically(
+          folder_ + kOrderSuffix, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+      !err.ok())
+    Log::Warning("bundle cache: cannot keep the order of use: " + err.error());
+}
+
+void BundleCache::Touch(const std::string& address, int version) {
+  if (address.find('\n') != std::string::npos) return;
+  const std::string file = CacheFileName(address, version);
+  std::erase_if(order_, [&](const Use& u) { return u.file == file; });
+  order_.push_back({file, version, address});
+  SaveOrder();
+}
+
+void BundleCache::EvictFor(const std::string& keepFile) {
+  const uint64_t limit = MaxBytes();
+  uint64_t total = TotalBytes();
+  if (total <= limit) return;
+  std::erase_if(order_, [&](const Use& u) { return !FileAccess::IsFile(folder_ + "/" + u.file); });
+  bool changed = false;
+  for (auto it = order_.begin(); it != order_.end() && total > limit;) {
+    const bool keep = it->file == keepFile || std::any_of(protected_.begin(), protected_.end(),
+                                                          [&](const auto& p) { return p.second == it->file; });
+    if (keep) {
+      ++it;
+      continue;
+    }
+    const std::string path = folder_ + "/" + it->file;
+    const uint64_t bytes = FileAccess::FileSize(path).value_or(0);
+    if (!FileAccess::Remove(path)) {
+      Log::Error("bundle cache: cannot evict " + it->file);
+      ++it;
+      continue;
+    }
+    Log::Info("bundle cache: evicted " + (it->address.empty() ? it->file : it->address) + " version " +
+              std::to_string(it->version) + " (" + std::to_string(bytes) + " bytes, least recently used; " +
+              std::to_string(limit) + " bytes allowed)");
+    total -= std::min(total, bytes);
+    it = order_.erase(it);
+    changed = true;
+  }
+  if (changed) SaveOrder();
 }
 
 void BundleCache::SetLocalRoots(std::vector<std::string> roots) { localRoots_ = std::move(roots); }
@@ -268,6 +388,7 @@ bool BundleCache::TryCached(BundleFetch& fetch) {
     BundleOpenResult opened = Bundle::OpenMemory(std::move(*file), fetch.address_);
     if (opened.ok()) {
       fetch.fromCache_ = true;
+      Touch(fetch.address_, fetch.version_);
       fetch.Finish(std::move(*opened), std::nullopt);
       return true;
     }
@@ -334,6 +455,9 @@ void BundleCache::Store(BundleFetch& fetch, std::vector<uint8_t>&& bytes, bool k
         !err.ok()) {
       // The bundle is good; it just is not kept for next time.
       Log::Warning("bundle cache: cannot keep " + fetch.address_ + ": " + err.error());
+    } else {
+      Touch(fetch.address_, fetch.version_);
+      EvictFor(CacheFileName(fetch.address_, fetch.version_));
     }
   }
   fetch.Finish(std::move(*opened), std::nullopt);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -103,6 +104,17 @@ class BundleCache {
   // The local path of a "file://" address (or of a bare path), or why it is not allowed.
   Result<std::string> LocalPath(const std::string& address) const;
 
+  // The most bytes the cached bundles may take; when a new bundle passes it the
+  // least recently used go first. 0: the setting "cache.maxBytes" (64 MiB unless set).
+  void SetMaxBytes(uint64_t bytes) { maxBytes_ = bytes; }
+  uint64_t MaxBytes() const;
+  // A bundle that is never evicted while it holds this slot ("scene", "level list",
+  // "more apps"); a slot holds one bundle at a time.
+  void Protect(const std::string& slot, const std::string& address, int version);
+  void Unprotect(const std::string& slot);
+  // Cache file names, least recently used first (what the order file says).
+  std::vector<std::string> UseOrder() const;
+
   void Poll();
   bool HasPendingLocalWork() const;
 
@@ -118,12 +130,24 @@ class BundleCache {
   void Complete(BundleFetch& fetch);
   void Store(BundleFetch& fetch, std::vector<uint8_t>&& bytes, bool keepCopy);
   void RunLocalRequest(LocalBundleRequest& request);
+  struct Use {
+    std::string file;
+    int version = 0;
+    std::string address;
+  };
+  void LoadOrder();
+  void SaveOrder();
+  void Touch(const std::string& address, int version);
+  void EvictFor(const std::string& keepFile);
 
   std::string folder_;
   bool ready_ = false;
   std::vector<std::string> localRoots_;
   std::vector<std::shared_ptr<BundleFetch>> fetches_;
   std::vector<std::shared_ptr<LocalBundleRequest>> localRequests_;
+  uint64_t maxBytes_ = 0;
+  std::vector<Use> order_;  // least recently used first
+  std::map<std::string, std::string> protected_;  // slot -> cache file name
 };
 
 // Shorthand for BundleCache::Get().RequestLocalBundle(address).

@@ -358,6 +358,38 @@ void PrefsStore::SetString(std::string_view key, std::string_view value) {
 
 bool PrefsStore::HasKey(std::string_view key) { return Read(key).has_value(); }
 
+std::map<std::string, int, std::less<>> PrefsStore::IntsWithPrefix(std::string_view prefix) {
+  std::map<std::string, int, std::less<>> out;
+  if (!pendingClear_ && EnsureOpen()) {
+    // A key range, so the key index answers it: [prefix, prefix with its last byte raised).
+    std::string upper(prefix);
+    while (!upper.empty() && static_cast<unsigned char>(upper.back()) == 0xff) upper.pop_back();
+    if (!upper.empty()) upper.back() = static_cast<char>(static_cast<unsigned char>(upper.back()) + 1);
+    sqlite3_stmt* s = nullptr;
+    const char* sql = upper.empty() ? "SELECT key, value FROM prefs WHERE kind = 1 AND key >= ?1"
+                                    : "SELECT key, value FROM prefs WHERE kind = 1 AND key >= ?1 AND key < ?2";
+    if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(s, 1, prefix.data(), static_cast<int>(prefix.size()), SQLITE_TRANSIENT);
+      if (!upper.empty()) sqlite3_bind_text(s, 2, upper.data(), static_cast<int>(upper.size()), SQLITE_TRANSIENT);
+      while (sqlite3_step(s) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        if (key) out[std::string(key, static_cast<size_t>(sqlite3_column_bytes(s, 0)))] =
+            static_cast<int>(sqlite3_column_int64(s, 1));
+      }
+    } else {
+      Log::Error(std::string("prefs store: reading keys failed: ") + sqlite3_errmsg(db_));
+    }
+    sqlite3_finalize(s);
+  }
+  // Writes still waiting for a lock are the newest values.
+  for (const auto& [key, entry] : pending_) {
+    if (key.compare(0, prefix.size(), prefix) != 0) continue;
+    if (entry && entry->kind == Kind::Int) out[key] = static_cast<int>(entry->number);
+    else out.erase(key);
+  }
+  return out;
+}
+
 void PrefsStore::DeleteKey(std::string_view key) { Store(key, std::nullopt); }
 
 void PrefsStore::DeleteAll() {

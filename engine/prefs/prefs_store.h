@@ -44,6 +44,9 @@ class PrefsStore {
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
   bool HasKey(std::string_view key);
+  // Every int stored under a key that starts with prefix, by key; one query,
+  // however many keys the store holds elsewhere.
+  std::map<std::string, int, std::less<>> IntsWithPrefix(std::string_view prefix);
   void DeleteKey(std::string_view key);
   void DeleteAll();
 

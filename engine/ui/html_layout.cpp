@@ -446,6 +446,12 @@ std::optional<std::string> HtmlLayout::LinkAt(int x, int y) const {
   return std::nullopt;
 }
 
+std::string HtmlLayout::Text() const {
+  std::string text;
+  if (painter_->doc && painter_->doc->root()) painter_->doc->root()->get_text(text);
+  return text;
+}
+
 std::vector<HtmlLink> HtmlLayout::Links() const {
   std::vector<HtmlLink> out;
   if (!painter_->doc || !painter_->doc->root()) return out;

@@ -56,6 +56,8 @@ class HtmlLayout {
   // The href of the link at a page point, if any.
   std::optional<std::string> LinkAt(int x, int y) const;
   std::vector<HtmlLink> Links() const;
+  // The page's text as laid out, tags left out.
+  std::string Text() const;
 
   // Images the page asked for, by resolved address, that have no picture yet.
   std::vector<std::string> WantedImages() const;

@@ -99,6 +99,8 @@ void WebView::LoadURL(const std::string& address) {
   if (request_->IsDone()) Update();
 }
 
+std::string WebView::pageText() const { return layout_ ? layout_->Text() : std::string(); }
+
 void WebView::Finish(int status, const std::string& html, const std::string& reason) {
   loading_ = false;
   status_ = status;

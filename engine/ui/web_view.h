@@ -37,6 +37,8 @@ class WebView : public Renderable {
   const std::string& address() const { return address_; }
   int status() const { return status_; }
   const std::string& pageTitle() const;
+  // The shown page's text, tags left out; empty before a page came.
+  std::string pageText() const;
   const std::string& error() const { return error_; }
 
   float scrollPosition() const { return scroll_; }  // design units from the page top

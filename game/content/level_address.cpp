@@ -26,22 +26,27 @@ bool IsSafeLevelName(std::string_view name) {
 }
 
 LevelAddress LevelAddress::Of(const OrderedJson& list, const std::string& levelName, const std::string& version) {
-  LevelAddress a;
   if (!list.is_object() || !list.contains("web_prex") || !list["web_prex"].is_string() ||
       !list.contains("web_app") || !list["web_app"].is_string())
-    return a;
+    return {};
+  return Of(list["web_prex"].get<std::string>(), list["web_app"].get<std::string>(), levelName, version);
+}
+
+LevelAddress LevelAddress::Of(const std::string& scheme, const std::string& app, const std::string& levelName,
+                              const std::string& version) {
+  LevelAddress a;
   // The version becomes part of a file name, the scheme decides what is read:
   // only plain versions and web addresses come from the list.
   if (!IsSafeLevelName(version)) {
     a.refused = Refusal::Version;
     return a;
   }
-  a.scheme = list["web_prex"].get<std::string>();
-  if (a.scheme != "http" && a.scheme != "https") {
+  a.scheme = scheme;
+  if (scheme != "http" && scheme != "https") {
     a.refused = Refusal::Scheme;
     return a;
   }
-  a.url = a.scheme + "://" + list["web_app"].get<std::string>() + FileName(levelName, version);
+  a.url = scheme + "://" + app + FileName(levelName, version);
   a.version = ParseInt(version).value_or(0);
   a.refused = Refusal::None;
   return a;

@@ -29,6 +29,9 @@ struct LevelAddress {
 
   // The address of levelName at version, from the level list.
   static LevelAddress Of(const OrderedJson& list, const std::string& levelName, const std::string& version);
+  // The same from the list's "web_prex" (scheme) and "web_app" (app).
+  static LevelAddress Of(const std::string& scheme, const std::string& app, const std::string& levelName,
+                         const std::string& version);
   // The bundle's file name, shipped or downloaded: "<name in lower case>.<version>".
   static std::string FileName(const std::string& levelName, const std::string& version);
 };

@@ -99,6 +99,7 @@ engine::Routine LoadAppConfig::Download_InitLevelData(int version, std::string c
     Log::Debug(kLoadingEnd);
     co_return;
   }
+  cache.Protect("level list", address, version);
   auto fetch = cache.Fetch(address, version, c);
   while (!fetch->IsDone()) {
     Log::Debug("== currentDownloadProgress:" + FormatFloat7(fetch->Progress()));
@@ -128,7 +129,16 @@ engine::Routine LoadAppConfig::Download_InitLevelData(int version, std::string c
   Log::Debug(kLoadingEnd);
 }
 
-std::string LoadAppConfig::GetInitLevelData() {
+std::string LoadAppConfig::GetInitLevelData() { return InitLevelData(); }
+
+const std::string& LoadAppConfig::InitLevelData() {
+  if (!levelsInitData.empty() && levelsInitData == checked_) {
+    // Read before in this run: the whole text was logged then.
+    engine::PrefsStore::Get().SetInt("levelData_ver", checkedVer_);
+    Log::Debug("= GetInitLevelData( levelData_ver = " + std::to_string(checkedVer_) + "): unchanged, " +
+               std::to_string(levelsInitData.size()) + " bytes");
+    return levelsInitData;
+  }
   std::string failure;
   const auto j = engine::ReadJson<OrderedJson>(levelsInitData, "level list");
   if (levelsInitData.empty()) {
@@ -141,6 +151,8 @@ std::string LoadAppConfig::GetInitLevelData() {
     failure = "the level list's \"Ver\" is not an integer";
   } else {
     engine::PrefsStore::Get().SetInt("levelData_ver", *ver);
+    checked_ = levelsInitData;
+    checkedVer_ = *ver;
   }
   if (!failure.empty()) {
     Log::Debug("GetInitLevelData: " + failure + "; using the built-in list");

@@ -21,6 +21,8 @@ class LoadAppConfig : public engine::Component {
   void WebDataInit();
   void ReDownData() { WebDataInit(); }
   std::string GetInitLevelData();
+  // The same, without a copy of the text; a list checked before is not parsed again.
+  const std::string& InitLevelData();
 
   std::string GetLocal_NewConfigData();
   std::string GetKeyValueForConfig(const std::string& skey, const std::string& input);
@@ -29,6 +31,10 @@ class LoadAppConfig : public engine::Component {
   engine::Routine Download_InitLevelData(int version, std::string crc);
 
   static void Register(engine::TypeRegistry& r);
+
+ private:
+  std::string checked_;  // the last list text found sound
+  int checkedVer_ = 0;
 };
 
 }  // namespace game

@@ -183,6 +183,13 @@ engine::Routine SceneLoadNetDataControl::ProbeNetwork(bool& reachable) {
 }
 
 void SceneLoadNetDataControl::ShowNetworkFailed() {
+  // Nothing of the level is shown behind the dialog: the loading shade covers the screen.
+  if (engine::SceneObject* shade = netLoadingObjects ? netLoadingObjects->FindChild("Shade") : nullptr) {
+    if (auto* sprite = shade->Get<engine::AtlasSprite>()) {
+      sprite->size = {400, 400};
+      sprite->color.a = 1;
+    }
+  }
   const std::string ok = GameUtility::LocalizedString("OK1");
   // A box with a button always opens unless too many are up; that is logged where it is refused.
   (void)engine::ShowMessageBox(GameUtility::LocalizedString("NetWorkFailed"), "", {ok}, false,
@@ -206,6 +213,8 @@ engine::Routine SceneLoadNetDataControl::DownloadAndCache2() {
   if (c == 0) {
     Log::Debug("Level Detail Data CRC is 0");
   } else {
+    // The level being played is never evicted for the next one stored.
+    cache.Protect("scene", downloadDataUrl, v);
     fetch = cache.Fetch(downloadDataUrl, v, c);
     while (!fetch->IsDone()) {
       LoadingProcess(fetch->Progress());

@@ -1,5 +1,7 @@
 #include "game/core/game_manager.h"
 
+#include <charconv>
+
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/prefs/prefs_store.h"
@@ -38,7 +40,32 @@ void GameManager::SaveReadLanguage() {
 std::string GameManager::GetReadLanguage() { return Store().GetString("ReadLanguageMode", "cn"); }
 
 void GameManager::SaveLevelBeign(const std::string& tag, int flag) { Store().SetInt("level_begin_" + tag, flag); }
+void GameManager::SaveLevelDone(const std::string& tag) { Store().SetInt("level_done_" + tag, 1); }
+int GameManager::GetLevelDone(const std::string& tag) { return Store().GetInt("level_done_" + tag, 0); }
 int GameManager::GetLevelBeign(const std::string& tag) { return Store().GetInt("level_begin_" + tag, 0); }
+namespace {
+
+// Level numbers whose flag under prefix + number is 1.
+std::set<int> LevelsFlagged(engine::PrefsStore& store, const std::string& prefix) {
+  std::set<int> out;
+  for (const auto& [key, flag] : store.IntsWithPrefix(prefix)) {
+    if (flag != 1) continue;
+    const std::string_view digits = std::string_view(key).substr(prefix.size());
+    int n = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (ec == std::errc() && end == digits.data() + digits.size() && n > 0 && digits.front() != '0') out.insert(n);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::set<int> GameManager::GetBegunLevels(const std::string& group) {
+  return LevelsFlagged(Store(), "level_begin_" + group + "_");
+}
+std::set<int> GameManager::GetDoneLevels(const std::string& group) {
+  return LevelsFlagged(Store(), "level_done_" + group + "_");
+}
 void GameManager::SaveLevelOnOff1(const std::string& tag, int flag) { Store().SetInt("level_" + tag, flag); }
 int GameManager::GetLevelOnOff1(const std::string& tag) { return Store().GetInt("level_" + tag, 0); }
 void GameManager::SaveAllLevelEnd() { Store().SetInt("all_level_open", 1); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 
 namespace game {
@@ -21,6 +22,13 @@ class GameManager {
   std::string GetReadLanguage();
   void SaveLevelBeign(const std::string& tag, int flag);
   int GetLevelBeign(const std::string& tag);
+  // The numbers of the group's levels whose begun flag is 1, read in one go.
+  std::set<int> GetBegunLevels(const std::string& group);
+  // "level_done_" + level key: 1 once the level was played to its end.
+  void SaveLevelDone(const std::string& tag);
+  int GetLevelDone(const std::string& tag);
+  // The numbers of the group's levels played to their end, read in one go.
+  std::set<int> GetDoneLevels(const std::string& group);
   void SaveLevelOnOff1(const std::string& tag, int flag);
   int GetLevelOnOff1(const std::string& tag);
   void SaveAllLevelEnd();

@@ -11,10 +11,12 @@
 #include "engine/core/platform_info.h"
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
+#include "engine/input/input.h"
 #include "engine/net/http_client.h"
 #include "engine/os/platform.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
+#include "engine/scene/world.h"
 #include "engine/ui/ui_node.h"
 #include "engine/ui/ui_package.h"
 #include "engine/ui/ui_widgets.h"
@@ -24,6 +26,7 @@
 #include "game/core/global_variable_android.h"
 #include "game/parents/apps_list_item.h"
 #include "game/parents/panel_wiring.h"
+#include "game/parents/parent_gate.h"
 #include "game/parents/press_animation.h"
 #include "game/presentation/game_utility_ui.h"
 #include "game/services/game_utility.h"
@@ -61,11 +64,40 @@ std::string AppsList_Control::DescriptorAddress() {
 
 std::string AppsList_Control::StreamingBundleAddress(const std::string& file) { return ShippedBundleAddress(file); }
 
-void AppsList_Control::OnBegin() { StartRoutine(LoadNetData()); }
+double AppsList_Control::DescriptorTimeout() {
+  return std::clamp(engine::Settings::Get().GetDouble("appsList.descriptorTimeoutSeconds", 8), 0.5, 60.0);
+}
+
+void AppsList_Control::OnBegin() {
+  // Whatever the server does, the way out is there from the first frame.
+  if (engine::SceneObject* frame = ScenePanelRoot()) {
+    frame_ = engine::Ref<engine::SceneObject>(frame);
+    if (engine::SceneObject* m = frame->FindChild("message")) m->SetActive(false);
+    if (engine::SceneObject* c = frame->FindChild("messageCard")) c->SetActive(false);
+    engine::Ref<AppsList_Control> self(this);
+    OnPanelButton(frame, "btnLeave", [self] {
+      if (auto* c = self.get()) c->GoToHome();
+    });
+  }
+  StartRoutine(LoadNetData());
+}
+
+void AppsList_Control::Update() {
+  if (engine::Input::GetBackKeyDown()) GoToHome();
+}
 
 engine::Routine AppsList_Control::LoadNetData() {
   auto request = engine::HttpClient::Get().Get(DescriptorAddress());
-  co_await request;
+  const double until = engine::Time::timeAsDouble() + DescriptorTimeout();
+  engine::HttpRequest* r = request.get();
+  co_await engine::WaitUntil{[r, until] { return r->IsDone() || engine::Time::timeAsDouble() >= until; }};
+  if (!request->IsDone()) {
+    request->Cancel();
+    Log::Error("AppsList: no descriptor within " + std::to_string(static_cast<int>(DescriptorTimeout())) + " s (" +
+               request->Url() + ")");
+    co_await FailProcess();
+    co_return;
+  }
   if (request->HasError() || request->StatusCode() >= 400) {
     Log::Error(request->HasError() ? request->Error()
                                    : "HTTP " + std::to_string(request->StatusCode()) + " (" + request->Url() + ")");
@@ -77,7 +109,9 @@ engine::Routine AppsList_Control::LoadNetData() {
   const OrderedJson* a = nullptr;
   if (j.is_object() && j.contains("A") && j["A"].is_object()) a = &j["A"];
   if (!a || !a->contains("ab") || !a->contains("crc") || !a->contains("web") || !a->contains("Ver")) {
+    // A captive portal's page or a broken server: the shipped list still shows.
     Log::Error("AppsList: the descriptor is not an object with \"A\" holding \"ab\", \"crc\", \"web\" and \"Ver\"");
+    co_await FailProcess();
     co_return;
   }
   ab_name = TextForm((*a)["ab"]);
@@ -105,6 +139,7 @@ engine::Routine AppsList_Control::LoadUIPackage() {
   }
   engine::BundleCache& cache = engine::BundleCache::Get();
   co_await cache.WhenReady();
+  cache.Protect("more apps", address, v);
   auto fetch = cache.Fetch(address, v, c);
   co_await fetch;
   if (auto st = fetch->status(); !st.ok()) {
@@ -115,39 +150,65 @@ engine::Routine AppsList_Control::LoadUIPackage() {
   }
   bundle = fetch->OpenBundle();
   fetch->Release();
-  BundleReady();
+  if (!bundle) Log::Error("AppsList: the downloaded bundle cannot be opened (" + address + ")");
+  if (!bundle || !BundleReady()) co_await FailProcess();
 }
 
 engine::Routine AppsList_Control::FailProcess() {
+  // Whatever was refused before, nothing of it stays on the screen.
+  DropMainView();
   auto request = engine::RequestLocalBundle(StreamingBundleAddress(localAB));
   co_await request;
   if (request->HasError()) {
     Log::Error(request->Error());
+    ShowUnavailable();
     co_return;
   }
   bundle = request->OpenBundle();
   if (!bundle) {
     Log::Error("AppsList: no built-in bundle at " + request->Address());
+    ShowUnavailable();
     co_return;
   }
-  BundleReady();
+  if (!BundleReady()) ShowUnavailable();
 }
 
-void AppsList_Control::BundleReady() {
+bool AppsList_Control::BundleReady() {
+  bool made = false;
   if (auto text = bundle->LoadText("AppsList_Data")) {
     appsList_Data = *text;
-    Init_Data();
+    made = Init_Data();
   } else {
     Log::Error("AppsList: AppsList_Data not found in the bundle");
   }
   bundle->Unload();
   bundle.reset();
+  if (!made) DropMainView();
+  return made;
 }
 
-void AppsList_Control::Init_Data() {
-  if (!engine::UIPackages::AddPackage(packageName, std::make_shared<engine::BundleAssetSource>(bundle)).ok()) return;
+void AppsList_Control::DropMainView() {
+  if (engine::SceneObject* main = _mainView.get()) engine::UIPackages::Dispose(main);
+  _mainView = nullptr;
+  _list = nullptr;
+  engine::UIPackages::RemovePackage(packageName);
+  if (engine::SceneObject* frame = frame_.get())
+    if (engine::SceneObject* b = frame->FindChild("btnLeave")) b->SetActive(true);
+}
+
+void AppsList_Control::ShowUnavailable() {
+  Log::Error("AppsList: no list can be shown");
+  engine::SceneObject* frame = frame_.get();
+  if (!frame) return;
+  for (const char* name : {"messageCard", "message", "btnLeave"})
+    if (engine::SceneObject* o = frame->FindChild(name)) o->SetActive(true);
+  SetPanelText(frame, "message", GameUtility::LocalizedString("AppsListUnavailable"));
+}
+
+bool AppsList_Control::Init_Data() {
+  if (!engine::UIPackages::AddPackage(packageName, std::make_shared<engine::BundleAssetSource>(bundle)).ok()) return false;
   engine::SceneObject* main = engine::UIPackages::CreateObject(packageName, "Main");
-  if (!main) return;
+  if (!main) return false;
   _mainView = engine::Ref<engine::SceneObject>(main);
   if (auto* root = engine::UIRoot::Find()) {
     if (auto* n = engine::UINode::Of(main)) {
@@ -175,6 +236,16 @@ void AppsList_Control::Init_Data() {
   }
   engine::UIPackages::RegisterItemClass<AppsList_Item>(packageName, "AppsList_Item");
   UI_DataInit();
+  if (!_list.get()) {
+    Log::Error("AppsList: the package \"" + packageName + "\" has no list \"apps_list\"");
+    return false;
+  }
+  // The list's own close button takes over; without one, the frame's stays.
+  engine::SceneObject* close = main->FindChild("btnClose");
+  if (close && close->Get<engine::UIButton>())
+    if (engine::SceneObject* frame = frame_.get())
+      if (engine::SceneObject* b = frame->FindChild("btnLeave")) b->SetActive(false);
+  return true;
 }
 
 void AppsList_Control::UI_DataInit() {
@@ -208,14 +279,18 @@ void AppsList_Control::RenderListItem(int index, engine::SceneObject* obj) {
 
 void AppsList_Control::AppItem_Click(const std::string& appId, const std::string& hwID) {
   using GA = GlobalVariable_Android;
-  if (GA::appChannel == GA::AppChannel::Huawei) {
-    engine::Platform::OpenURL(engine::Settings::Get().GetString("store.appGalleryWeb") + "#/app/C" + hwID);
-  } else {
-    engine::Platform::OpenURL("market://details?id=" + appId);
-  }
+  const std::string address =
+      GA::appChannel == GA::AppChannel::Huawei
+          ? engine::Settings::Get().GetString("store.appGalleryWeb") + "#/app/C" + hwID
+          : "market://details?id=" + appId;
+  // A child reaches this screen from Home: the store opens only for a grown-up.
+  ParentGate::Show(false, [address] { engine::Platform::OpenURL(address); });
 }
 
 void AppsList_Control::GoToHome() {
+  if (leaving_) return;
+  leaving_ = true;
+  StopAllRoutines();
   if (engine::SceneObject* main = _mainView.get()) engine::UIPackages::Dispose(main);
   _mainView = nullptr;
   engine::UIPackages::RemoveAllPackages();

@@ -32,12 +32,16 @@ class AppsList_Control : public engine::Component {
   std::string localAB_crc = "2196459367";
   std::shared_ptr<engine::Bundle> bundle;
 
+  // A store page opens only after the grown-ups' question.
   void AppItem_Click(const std::string& appId, const std::string& hwID);
-  void Init_Data();
+  // False when the bundle's package cannot make the list (the caller falls back).
+  bool Init_Data();
   void UI_DataInit();
   void RenderListItem(int index, engine::SceneObject* obj);
   void GoToHome();
 
+  // Longest wait for the descriptor before the shipped copy shows ("appsList.descriptorTimeoutSeconds").
+  static double DescriptorTimeout();
   // The descriptor's address on the more-apps server.
   static std::string DescriptorAddress();
   // The local address of a bundle file shipped in the streaming-assets folder.
@@ -47,12 +51,21 @@ class AppsList_Control : public engine::Component {
 
  protected:
   void OnBegin() override;
+  void Update() override;
 
  private:
   engine::Routine LoadNetData();
   engine::Routine LoadUIPackage();
+  // The shipped copy; when that fails too, a short message beside the close button.
   engine::Routine FailProcess();
-  void BundleReady();
+  // False when the bundle was refused (no list data, a package that cannot be built).
+  bool BundleReady();
+  void ShowUnavailable();
+  void DropMainView();
+
+  // The screen's own frame: a close button from the first frame, and the message.
+  engine::Ref<engine::SceneObject> frame_;
+  bool leaving_ = false;
 };
 
 }  // namespace game

@@ -22,37 +22,75 @@ using GV = GlobalVariable;
 
 }  // namespace
 
-std::array<GroupUsage, 3> DownloadedLevels::Read(const std::string& levelList) {
-  std::array<GroupUsage, 3> out{};
+void DownloadedLevels::ForEachLevel(const std::string& levelList, const LevelVisit& visit) {
   const OrderedJson j = engine::ReadJson<OrderedJson>(levelList, "level list");
   if (!j.is_object()) {
     engine::Log::Debug("DownloadedLevels: no readable level list");
-    return out;
+    return;
   }
-  const engine::BundleCache& cache = engine::BundleCache::Get();
-  GameManager& gm = GameManager::Instance();
   for (GV::GameLevel g : {GV::GameLevel::Lv1, GV::GameLevel::Lv2, GV::GameLevel::Lv3}) {
-    GroupUsage& u = out[static_cast<size_t>(g)];
     auto group = j.find(std::string(engine::EnumName(g)));
     if (group == j.end() || !group->is_object()) continue;
+    int n = 0;
     for (auto it = group->begin(); it != group->end(); ++it) {
-      ++u.levels;
-      if (gm.GetLevelBeign(GV::LevelKey(g, u.levels)) == 1) ++u.begun;
-      const OrderedJson& e = it.value();
-      if (!e.is_object() || !e.contains("url") || TextForm(e["url"]).empty()) continue;
-      ++u.downloaded;
-      const std::string ver = e.contains("Ver") ? TextForm(e["Ver"]) : std::string();
-      // The same address the level scene fetches a downloaded level from.
-      const LevelAddress address = LevelAddress::Of(j, it.key(), ver);
-      if (!address.ok()) continue;
-      const uint64_t bytes = cache.CachedBytes(address.url, address.version);
-      if (bytes > 0) {
-        ++u.cached;
-        u.bytes += bytes;
+      LevelEntry e{g, ++n, false, {}, 0};
+      const OrderedJson& v = it.value();
+      if (v.is_object() && v.contains("url") && !TextForm(v["url"]).empty()) {
+        e.downloaded = true;
+        const std::string ver = v.contains("Ver") ? TextForm(v["Ver"]) : std::string();
+        // The same address the level scene fetches a downloaded level from.
+        if (const LevelAddress address = LevelAddress::Of(j, it.key(), ver); address.ok()) {
+          e.address = address.url;
+          e.version = address.version;
+        }
       }
+      visit(e);
     }
   }
+}
+
+bool DownloadedLevels::Finished(GV::GameLevel group, int number) {
+  GameManager& gm = GameManager::Instance();
+  // Progress kept before levels recorded their end shows as the next level begun.
+  return gm.GetLevelDone(GV::LevelKey(group, number)) == 1 || gm.GetLevelBeign(GV::LevelKey(group, number + 1)) == 1;
+}
+
+std::array<GroupUsage, 3> DownloadedLevels::Read(const std::string& levelList) {
+  std::array<GroupUsage, 3> out{};
+  const engine::BundleCache& cache = engine::BundleCache::Get();
+  GameManager& gm = GameManager::Instance();
+  ForEachLevel(levelList, [&](const LevelEntry& e) {
+    GroupUsage& u = out[static_cast<size_t>(e.group)];
+    ++u.levels;
+    if (gm.GetLevelBeign(GV::LevelKey(e.group, e.number)) == 1) ++u.begun;
+    if (Finished(e.group, e.number)) ++u.finished;
+    if (!e.downloaded) return;
+    ++u.downloaded;
+    if (e.address.empty()) return;
+    const uint64_t bytes = cache.CachedBytes(e.address, e.version);
+    if (bytes > 0) {
+      ++u.cached;
+      u.bytes += bytes;
+    }
+  });
   return out;
+}
+
+uint64_t DownloadedLevels::RemoveDownloaded(const std::string& levelList) {
+  engine::BundleCache& cache = engine::BundleCache::Get();
+  uint64_t freed = 0;
+  int removed = 0;
+  ForEachLevel(levelList, [&](const LevelEntry& e) {
+    if (e.address.empty()) return;
+    const uint64_t bytes = cache.CachedBytes(e.address, e.version);
+    if (bytes > 0 && cache.Remove(e.address, e.version)) {
+      freed += bytes;
+      ++removed;
+    }
+  });
+  engine::Log::Debug("DownloadedLevels: removed " + std::to_string(removed) + " level bundles, " +
+                     std::to_string(freed) + " bytes");
+  return freed;
 }
 
 std::string DownloadedLevels::CurrentLevelList() {

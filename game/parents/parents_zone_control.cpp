@@ -50,21 +50,25 @@ void ParentsZoneControl::Refresh() {
   for (size_t g = 0; g < usage.size(); ++g) {
     const GroupUsage& u = usage[g];
     if (g < progressTexts.size())
-      SetText(progressTexts[g], std::to_string(u.begun) + " / " + std::to_string(u.levels));
+      SetText(progressTexts[g], std::to_string(u.finished) + " / " + std::to_string(u.levels));
     if (g < progressBars.size()) {
       if (engine::SceneObject* bar = progressBars[g].get()) {
         engine::Vec3 s = bar->transform().localScale();
-        s.x = u.levels > 0 ? std::clamp(static_cast<float>(u.begun) / static_cast<float>(u.levels), 0.0f, 1.0f) : 0;
+        s.x = u.levels > 0 ? std::clamp(static_cast<float>(u.finished) / static_cast<float>(u.levels), 0.0f, 1.0f) : 0;
         bar->transform().SetLocalScale(s);
       }
     }
     if (g < cacheTexts.size()) SetText(cacheTexts[g], DownloadedLevels::FormatBytes(u.bytes));
-    engine::Log::Debug("ParentsZone: " + std::string(engine::EnumName(static_cast<GV::GameLevel>(g))) + " begun " +
-                       std::to_string(u.begun) + "/" + std::to_string(u.levels) + ", cached " +
+    engine::Log::Debug("ParentsZone: " + std::string(engine::EnumName(static_cast<GV::GameLevel>(g))) + " finished " +
+                       std::to_string(u.finished) + "/" + std::to_string(u.levels) + ", cached " +
                        std::to_string(u.cached) + "/" + std::to_string(u.downloaded) + ", " +
                        std::to_string(u.bytes) + " bytes");
   }
   SetText(cacheTotalText, DownloadedLevels::FormatBytes(engine::BundleCache::Get().TotalBytes()));
+}
+
+void ParentsZoneControl::ShowFreed(uint64_t bytes) {
+  SetText(cacheTotalText, GameUtility::LocalizedString("LevelsDeleted") + DownloadedLevels::FormatBytes(bytes));
 }
 
 void ParentsZoneControl::BackToHome() {
@@ -82,8 +86,11 @@ void ParentsZoneControl::DeleteDownloadedLevels() {
       "", GameUtility::LocalizedString("DeleteLevelsQ"), {GameUtility::LocalizedString("Cancel"), yes}, true,
       [self, yes](const std::string& pressed) {
         if (pressed.empty() || pressed != yes) return;
-        engine::BundleCache::Get().RemoveAll();
-        if (auto* zone = self.get()) zone->Refresh();
+        const uint64_t freed = DownloadedLevels::RemoveDownloaded(DownloadedLevels::CurrentLevelList());
+        if (auto* zone = self.get()) {
+          zone->Refresh();
+          zone->ShowFreed(freed);
+        }
       });
   if (!shown.ok()) engine::Log::Error("ParentsZone: no dialog: " + shown.error());
 }

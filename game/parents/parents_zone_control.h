@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/scene/scene_object.h"
@@ -25,6 +26,8 @@ class ParentsZoneControl : public engine::Component {
   void Refresh();
   void BackToHome();
   void DeleteDownloadedLevels();
+  // After a delete the total line tells what it gave back: "已删除 1.2 MB".
+  void ShowFreed(uint64_t bytes);
 
   static void Register(engine::TypeRegistry& r);
 

@@ -24,16 +24,35 @@ void PrivatePage_Control::Register(engine::TypeRegistry& r) {
       .Method("CloseWin", &PrivatePage_Control::CloseWin);
 }
 
-std::string PrivatePage_Control::PolicyAddress() {
-  const std::string base = engine::Settings::Get().GetString("server.policy");
-  return base + (GA::policyType == GA::PolicyType::Children ? "children_fd_policy1_android_hw.html"
-                                                            : "fd_policy1_android_hw.html");
+std::string PrivatePage_Control::PolicyFile() {
+  return GA::policyType == GA::PolicyType::Children ? "children_fd_policy1_android_hw.html"
+                                                    : "fd_policy1_android_hw.html";
 }
 
-// Hidden from the first frame on: a web view is drawn as soon as it exists.
+std::string PrivatePage_Control::PolicyAddress() {
+  return engine::Settings::Get().GetString("server.policy") + PolicyFile();
+}
+
+std::string PrivatePage_Control::BuiltInAddress() {
+  const std::string file = PolicyFile();
+  return "builtin:Pages/" + file.substr(0, file.size() - 5);
+}
+
+// Hidden from the first frame on: a web view is drawn as soon as it exists;
+// the loading sign stands in its place until the page is there.
 void PrivatePage_Control::OnCreate() {
   engine::WebView* view = _webView ? _webView.get() : sceneObject()->Get<engine::WebView>();
   if (view) view->SetVisible(false);
+  ShowLoading(true);
+}
+
+void PrivatePage_Control::ShowLoading(bool on) {
+  engine::SceneObject* parent = sceneObject()->parent();
+  engine::SceneObject* sign = parent ? parent->FindChild("loading") : nullptr;
+  if (!sign) return;
+  sign->SetActive(on);
+  if (on)
+    if (auto* t = sign->Get<engine::UIRichText>()) t->SetText(GameUtility::LocalizedString("PageLoading"));
 }
 
 void PrivatePage_Control::OnBegin() {
@@ -75,6 +94,15 @@ engine::Routine PrivatePage_Control::LoadPage() {
 
 void PrivatePage_Control::OnPageLoaded(const std::string& address, int status) {
   engine::Log::Debug("Page finished loading: " + address + ", Status Code: " + std::to_string(status));
+  // No server or an error from it: the copy shipped with the app is shown instead.
+  if ((status == 0 || status >= 400) && address.rfind("builtin:", 0) != 0) {
+    if (engine::WebView* view = _webView.get()) {
+      engine::Log::Debug("PrivatePage_Control: showing the built-in page");
+      view->LoadURL(BuiltInAddress());
+      return;
+    }
+  }
+  ShowLoading(false);
   if (engine::WebView* view = _webView.get()) {
     view->SetVisible(true);
   } else {

@@ -24,6 +24,8 @@ class PrivatePage_Control : public engine::Component {
   void CloseWin();
   // The policy site's address of the page for `policyType`.
   static std::string PolicyAddress();
+  // The copy of that page built into the app, shown when the site cannot serve it.
+  static std::string BuiltInAddress();
 
   static void Register(engine::TypeRegistry& r);
 
@@ -34,6 +36,8 @@ class PrivatePage_Control : public engine::Component {
  private:
   engine::Routine LoadPage();
   void OnPageLoaded(const std::string& address, int status);
+  void ShowLoading(bool on);
+  static std::string PolicyFile();
 };
 
 }  // namespace game

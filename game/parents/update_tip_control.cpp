@@ -9,6 +9,7 @@
 #include "game/core/global_variable.h"
 #include "game/core/global_variable_android.h"
 #include "game/parents/panel_wiring.h"
+#include "game/parents/parent_gate.h"
 #include "game/services/game_utility.h"
 
 namespace game {
@@ -41,7 +42,8 @@ void UpdateTip_Control::CloseWin() {
 
 void UpdateTip_Control::UpateLink_Click() {
   GlobalVariable_Android::skipUpdateVersion = true;
-  engine::Platform::OpenURL("market://details?id=" + engine::Platform::PackageIdentifier());
+  // The notice shows outside the parents' area: the market opens for a grown-up only.
+  ParentGate::Show(false, [] { engine::Platform::OpenURL("market://details?id=" + engine::Platform::PackageIdentifier()); });
 }
 
 void UpdateTip_Control::GoToSceneName_NotAddSuffix(const std::string& name) {

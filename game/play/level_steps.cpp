@@ -99,6 +99,8 @@ void PlayGuide(engine::AudioSource* voice) {
 void OpenNextLevel(bool downloaded) {
   const GlobalVariable::GameLevel group = GlobalVariable::gameLevel;
   const int level = GlobalVariable::current_levelId;
+  // The parents' area counts finished levels, the last of a group too.
+  if (level > 0) GameManager::Instance().SaveLevelDone(GlobalVariable::LevelKey(group, level));
   if (GlobalVariable::GroupCount(group) == level) {
     engine::Log::Debug("nothing");
     return;

@@ -1,12 +1,16 @@
 #include "game/screens/btn_level_map.h"
 
+#include <cmath>
+
 #include "engine/audio/sound_manager.h"
 #include "engine/render/text_mesh.h"
 #include "engine/scene/type_builder.h"
+#include "engine/tween/tween.h"
 #include "game/content/json_text.h"
 #include "game/core/game_manager.h"
 #include "game/core/global_variable.h"
 #include "game/presentation/game_utility_ui.h"
+#include "game/screens/level_map.h"
 #include "game/services/game_utility.h"
 
 namespace game {
@@ -37,6 +41,7 @@ std::string Btn_LevelMap::LevelKey() const {
 bool Btn_LevelMap::Begun() const { return GameManager::Instance().GetLevelBeign(LevelKey()) == 1; }
 
 void Btn_LevelMap::OnBegin() {
+  restRotation_ = transform().localRotation();
   if (Begun()) {
     ChangeColor();
   } else {
@@ -49,11 +54,42 @@ void Btn_LevelMap::OnBegin() {
     canEnter = true;
     ChangeColor();
   }
+  ShowChild("Done", done);
+  ShowChild("Next", next);
+}
+
+void Btn_LevelMap::ShowChild(const char* name, bool on) {
+  if (engine::SceneObject* child = sceneObject()->FindChild(name)) child->SetActive(on);
+}
+
+void Btn_LevelMap::ShowCloud(bool on) { ShowChild("Cloud", on); }
+
+// A locked level answers a tap with a little shake and a soft sound, nothing else.
+void Btn_LevelMap::Wiggle() {
+  engine::SceneObject* self = sceneObject();
+  engine::SoundManager::Get().PlaySound("Sounds/pop", 0.5f);
+  engine::Tween::Stop(self, "wiggle");
+  const engine::Vec3 rest = restRotation_;
+  engine::Tween::Value(self, 0, 1, 0.45f,
+                       [self, rest](float t) {
+                         engine::Vec3 r = rest;
+                         r.z += 12.0f * std::sin(t * 6.2831853f * 3) * (1 - t);
+                         self->transform().SetLocalRotation(r);
+                       })
+      .SetName("wiggle")
+      .OnComplete([self, rest] { self->transform().SetLocalRotation(rest); });
 }
 
 void Btn_LevelMap::OnClick() {
-  if (!Begun() && !canEnter) return;
   if (GV::mapOfButtonHasClick) return;
+  if (!Begun() && !canEnter) {
+    Wiggle();
+    return;
+  }
+  if (!levelSceneDataUrl.empty()) {
+    auto* map = engine::SceneObject::FindInScene<LevelMapControl>();
+    if (map && !map->MayOpenNetLevel(*this)) return;
+  }
   GV::mapOfButtonHasClick = true;
   GameUtility_UI::PlayButtonSound("btnClick");
   GV::current_levelId = ParseInt(strNumber).value_or(1);

@@ -19,8 +19,14 @@ class Btn_LevelMap : public engine::Component {
   bool canEnter = false;
   engine::TemplateRef particle;
   engine::AudioClipRef sound;
+  // Set by the map before the button starts.
+  bool done = false;          // finished: carries the done mark
+  bool next = false;          // the level to play next: carries the highlight
+  bool needsNetwork = false;  // neither shipped nor cached
 
   void OnClick();
+  // The cloud badge of a level that needs the network while it is down.
+  void ShowCloud(bool on);
   void ChangeColor();
   void ChangeColor_DownState();
   void CallLevelTip();
@@ -34,6 +40,9 @@ class Btn_LevelMap : public engine::Component {
   std::string LevelKey() const;
   bool Begun() const;
   void ShowNumber(bool on);
+  void ShowChild(const char* name, bool on);
+  void Wiggle();
+  engine::Vec3 restRotation_{};
 };
 
 }  // namespace game

@@ -1,11 +1,19 @@
 #include "game/screens/level_map.h"
 
 #include "engine/audio/sound_manager.h"
+#include "engine/bundle/bundle_cache.h"
 #include "engine/core/json_read.h"
 #include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/core/settings.h"
+#include "engine/net/http_client.h"
+#include "engine/backend/dialogs.h"
+#include "engine/os/file_access.h"
+#include "engine/render/atlas_sprite.h"
 #include "engine/render/text_mesh.h"
 #include "engine/scene/type_builder.h"
 #include "engine/scene/world.h"
+#include "game/content/json_text.h"
 #include "game/content/load_app_config.h"
 #include "game/core/game_manager.h"
 #include "game/core/global_variable.h"
@@ -20,6 +28,12 @@ using engine::Log;
 
 using GV = GlobalVariable;
 
+const std::vector<LevelListIndex::Level> kNoLevels;
+
+void SetAlpha(engine::SceneObject* o, float a) {
+  if (auto* sprite = o ? o->Get<engine::AtlasSprite>() : nullptr) sprite->color.a = a;
+}
+
 }  // namespace
 
 void LevelMapControl::Register(engine::TypeRegistry& r) {
@@ -33,6 +47,11 @@ void LevelMapControl::Register(engine::TypeRegistry& r) {
       .Field("page_size", &LevelMapControl::page_size)
       .Field("current_page", &LevelMapControl::current_page)
       .Field("canNextClick", &LevelMapControl::canNextClick)
+      .Field("btnPrev", &LevelMapControl::btnPrev)
+      .Field("btnNext", &LevelMapControl::btnNext)
+      .Field("dotsPos", &LevelMapControl::dotsPos)
+      .Field("dotTemplate", &LevelMapControl::dotTemplate)
+      .Field("dotSpacing", &LevelMapControl::dotSpacing)
       .Method("ReadLevelsInitData", &LevelMapControl::ReadLevelsInitData)
       .Method("InitButtons", &LevelMapControl::InitButtons)
       .Method("SearchLevelBegin", &LevelMapControl::SearchLevelBegin)
@@ -63,37 +82,46 @@ void LevelMapControl::OnBegin() {
   InitButtons();
 }
 
+const std::vector<LevelListIndex::Level>& LevelMapControl::Levels() const {
+  return group_ ? group_->levels : kNoLevels;
+}
+
 void LevelMapControl::ReadLevelsInitData() {
   auto* config = engine::SceneObject::FindInScene<LoadAppConfig>();
   if (!config) return;
-  const std::string text = config->GetInitLevelData();
-  Log::Debug("initLevel_data:" + text);
+  const std::string& text = config->InitLevelData();
+  std::shared_ptr<const LevelListIndex> index = LevelListIndex::For(text);
+  const bool fresh = LevelListIndex::LastWasRead();
+  // The whole list goes to the log when it is read; later visits reuse that reading.
+  Log::Debug(fresh ? "initLevel_data:" + text : "initLevel_data: read before, " + std::to_string(text.size()) + " bytes");
   if (text.empty()) return;
-  const OrderedJson j = engine::ReadJson<OrderedJson>(text, "level list");
-  const std::string group = GV::GroupName(GV::gameLevel);
-  if (!j.is_object() || !j.contains(group) || !j[group].is_object()) {
+  const LevelListIndex::Group& group = index->groups[static_cast<size_t>(GV::gameLevel)];
+  if (!group.ok) {
     Log::Debug("levelsInitData has error");
     return;
   }
-  levelNameGroup = j[group];
-  levelCount = static_cast<int>(levelNameGroup.size());
+  // The group lives in the index, so both are kept together.
+  list_ = std::move(index);
+  group_ = &group;
+  levelCount = static_cast<int>(group.levels.size());
   Log::Debug("== levelCount :" + std::to_string(levelCount));
   GV::GroupCount(GV::gameLevel) = levelCount;
-  levelNames.clear();
-  for (auto it = levelNameGroup.begin(); it != levelNameGroup.end(); ++it) {
-    levelNames.push_back(it.key());
-    Log::Debug(it.key());
-  }
+  if (fresh)
+    for (const auto& level : group.levels) Log::Debug(level.name);
 }
 
 std::string LevelMapControl::GetUrl_DataItem(const std::string& levelName) const {
-  if (!levelNameGroup.is_object() || !levelNameGroup.contains(levelName)) return {};
-  const OrderedJson& entry = levelNameGroup[levelName];
-  if (!entry.is_object() || !entry.contains("url")) {
-    Log::Debug("level \"" + levelName + "\" has no \"url\"; taken as a built-in level");
-    return {};
-  }
-  return TextForm(entry["url"]);
+  for (const auto& level : Levels())
+    if (level.name == levelName) return level.url;
+  return {};
+}
+
+bool LevelMapControl::NeedsNetwork(const LevelListIndex::Level& level) const {
+  if (level.url.empty() || !list_) return false;
+  const std::string file = LevelBundleFileName(level.name, level.ver);
+  if (engine::FileAccess::IsFile(engine::Resources::ShippedBundlesPath() + "/" + file)) return false;
+  const std::string address = list_->BundleAddress(level);
+  return address.empty() || !engine::BundleCache::Get().IsCached(address, ParseInt(level.ver).value_or(0));
 }
 
 void LevelMapControl::InitButtons() {
@@ -109,14 +137,33 @@ void LevelMapControl::InitButtons() {
     first = P * (p - 1) + 1;
     last = P * p;
   }
-  last = std::min(last, static_cast<int>(levelNames.size()));
+  const auto& levels = Levels();
+  last = std::min(last, static_cast<int>(levels.size()));
+  // One read of the group's flags: a level is done when it was played to its
+  // end or its next one is begun; the next level is the first begun one not done.
+  GameManager& gm = GameManager::Instance();
+  const std::string groupName = GV::GroupName(GV::gameLevel);
+  begun_ = gm.GetBegunLevels(groupName);
+  begun_.insert(1);
+  done_ = gm.GetDoneLevels(groupName);
+  for (int n : begun_)
+    if (n > 1) done_.insert(n - 1);
+  nextLevel_ = 0;
+  for (int n : begun_) {
+    if (n > levelCount) break;
+    if (!done_.count(n)) {
+      nextLevel_ = n;
+      break;
+    }
+  }
+  bool anyNeedsNetwork = false;
   for (int n = first; n <= last; ++n) {
     const size_t i = static_cast<size_t>(n - first);
     if (i >= buttonsPos.size() || !buttonsPos[i]) {
       Log::Error("LevelMapControl: no position marker " + std::to_string(i));
       break;
     }
-    const std::string& L = levelNames[static_cast<size_t>(n - 1)];
+    const LevelListIndex::Level& L = levels[static_cast<size_t>(n - 1)];
     engine::SceneObject* btn =
         engine::Clone(btnTemplate, buttonsPos[i]->transform().position(), transform().rotation());
     if (!btn) {
@@ -125,24 +172,110 @@ void LevelMapControl::InitButtons() {
     }
     if (auto* b = btn->Get<Btn_LevelMap>()) {
       b->strNumber = std::to_string(n);
-      b->levelSceneDataUrl = GetUrl_DataItem(L);
-      b->levelName = L;
+      b->levelSceneDataUrl = L.url;
+      b->levelName = L.name;
+      b->done = done_.count(n) > 0;
+      b->next = n == nextLevel_;
+      b->needsNetwork = NeedsNetwork(L);
+      anyNeedsNetwork = anyNeedsNetwork || b->needsNetwork;
     }
     current_Btns.emplace_back(btn);
   }
+  BuildDots();
+  DimArrows();
+  // Only a page with a level that needs the server asks whether it is there.
+  if (anyNeedsNetwork && network_ == Network::Unknown && !probing_) StartRoutine(Probe());
+  ShowBadges();
   SearchLevelBegin();
+}
+
+void LevelMapControl::BuildDots() {
+  for (auto& d : current_Dots)
+    if (d) engine::SceneObject::Remove(d.get());
+  current_Dots.clear();
+  if (page_count <= 1 || !dotTemplate || !dotsPos) return;
+  const int shown = std::min(page_count, kMaxDots);
+  const int firstPage = std::clamp(current_page - shown / 2, 1, page_count - shown + 1);
+  const engine::Vec3 centre = dotsPos->transform().position();
+  for (int i = 0; i < shown; ++i) {
+    engine::Vec3 at = centre;
+    at.x += (static_cast<float>(i) - static_cast<float>(shown - 1) / 2) * dotSpacing;
+    engine::SceneObject* dot = engine::Clone(dotTemplate, at, transform().rotation());
+    if (!dot) break;
+    const int page = firstPage + i;
+    dot->SetName("pageDot" + std::to_string(page));
+    if (auto* d = dot->Get<Btn_PageDot>()) d->page = page;
+    GameUtility::changeAtlasSpriteImage(dot, page == current_page ? "pageDotOn" : "pageDot");
+    current_Dots.emplace_back(dot);
+  }
+}
+
+void LevelMapControl::DimArrows() {
+  SetAlpha(btnPrev.get(), current_page <= 1 ? 0.35f : 1.0f);
+  SetAlpha(btnNext.get(), current_page >= page_count ? 0.35f : 1.0f);
+}
+
+void LevelMapControl::ShowBadges() {
+  for (auto& o : current_Btns)
+    if (auto* b = o ? o->Get<Btn_LevelMap>() : nullptr) b->ShowCloud(b->needsNetwork && network_ == Network::Down);
+}
+
+engine::Routine LevelMapControl::Probe() {
+  probing_ = true;
+  // Never on the map's first frame: the buttons show before anyone is asked.
+  co_await engine::NextFrame{};
+  auto probe = engine::HttpClient::Get().Get(engine::Settings::Get().GetString("server.probe"));
+  co_await probe;
+  probing_ = false;
+  network_ = probe->HasError() ? Network::Down : Network::Up;
+  Log::Debug(network_ == Network::Down ? "level map: the content server is not reachable: " + probe->Error()
+                                       : "level map: the content server is reachable");
+  ShowBadges();
+  engine::SceneObject* waiting = waiting_.get();
+  waiting_ = {};
+  auto* b = waiting ? waiting->Get<Btn_LevelMap>() : nullptr;
+  if (!b) co_return;
+  if (network_ == Network::Down) {
+    ShowNetworkFailed();
+  } else {
+    b->OnClick();
+  }
+}
+
+bool LevelMapControl::MayOpenNetLevel(Btn_LevelMap& button) {
+  if (!button.needsNetwork || network_ == Network::Up) return true;
+  if (network_ == Network::Down) {
+    ShowNetworkFailed();
+    return false;
+  }
+  // The probe is still out: the tap is answered when it returns.
+  waiting_ = button.sceneObject();
+  if (!probing_) StartRoutine(Probe());
+  return false;
+}
+
+void LevelMapControl::ShowNetworkFailed() {
+  Log::Debug("level map: the level needs the network; staying on the map");
+  const std::string ok = GameUtility::LocalizedString("OK1");
+  (void)engine::ShowMessageBox(GameUtility::LocalizedString("NetWorkFailed"), "", {ok}, false,
+                               [](const std::string&) {});
 }
 
 void LevelMapControl::SearchLevelBegin() {
   GameManager& gm = GameManager::Instance();
-  for (int n = levelCount; n >= 1; --n) {
-    const std::string key = GV::LevelKey(GV::gameLevel, n);
-    if (gm.GetLevelBeign(key) == 1) {
-      gm.SaveLevelBeign(key, 1);
-      Log::Debug("SearchLevelBegin2");
-      StartRoutine(PlayParticle("btn" + std::to_string(n)));
-      return;
+  // The newest begun level of the list: the flags were read with the page.
+  int newest = 0;
+  for (auto it = begun_.rbegin(); it != begun_.rend(); ++it) {
+    if (*it <= levelCount) {
+      newest = *it;
+      break;
     }
+  }
+  if (newest > 0 && gm.GetLevelBeign(GV::LevelKey(GV::gameLevel, newest)) == 1) {
+    gm.SaveLevelBeign(GV::LevelKey(GV::gameLevel, newest), 1);
+    Log::Debug("SearchLevelBegin2");
+    StartRoutine(PlayParticle("btn" + std::to_string(newest)));
+    return;
   }
   gm.SaveLevelBeign(GV::LevelKey(GV::gameLevel, 1), 1);
   Log::Debug("SearchLevelBegin1");
@@ -160,6 +293,15 @@ engine::Routine LevelMapControl::PlayParticle(std::string btnName) {
   }
   co_await engine::WaitSeconds{0.2f};
   canNextClick = true;
+}
+
+void LevelMapControl::TurnToPage(int page) {
+  if (!canNextClick || page < 1 || page > page_count || page == current_page) return;
+  GameUtility_UI::PlayButtonSound("btnClick");
+  ButtonsMiss();
+  current_page = page;
+  GV::levelMap_current_page = current_page;
+  InitButtons();
 }
 
 void LevelMapControl::BtnNext_Click() {
@@ -196,5 +338,13 @@ void LevelMapControl::Leave(const char* scene) {
 void LevelMapControl::ClickBack() { Leave("Level_Select"); }
 
 void LevelMapControl::ClickSettingScene() { Leave("Setting"); }
+
+void Btn_PageDot::Register(engine::TypeRegistry& r) {
+  r.Type<Btn_PageDot>().Field("page", &Btn_PageDot::page).Method("OnClick", &Btn_PageDot::OnClick);
+}
+
+void Btn_PageDot::OnClick() {
+  if (auto* map = engine::SceneObject::FindInScene<LevelMapControl>()) map->TurnToPage(page);
+}
 
 }  // namespace game

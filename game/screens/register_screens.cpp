@@ -15,6 +15,7 @@ namespace game {
 void RegisterScreensTypes(engine::TypeRegistry& r) {
   LevelMapControl::Register(r);
   Btn_LevelMap::Register(r);
+  Btn_PageDot::Register(r);
   HomePageContral::Register(r);
   LevelSelectControl::Register(r);
   Btn_LevelSelect::Register(r);

@@ -100,7 +100,8 @@ std::string GameUtility::LocalizedString(const std::string& skey) {
     if (bar == std::string::npos) break;
     start = bar + 1;
   }
-  const size_t index = GlobalVariable::GetDeviceOSLanguage() == "tc" ? 2 : 1;
+  // The writing the child's settings chose, as every other text follows.
+  const size_t index = GlobalVariable::osLanguage == GlobalVariable::OSLanguage::SimplifiedChinese ? 1 : 2;
   return index < parts.size() ? parts[index] : std::string();
 }
 

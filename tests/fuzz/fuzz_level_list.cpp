@@ -46,12 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (auto group : {game::GlobalVariable::GameLevel::Lv1, game::GlobalVariable::GameLevel::Lv3}) {
     game::GlobalVariable::gameLevel = group;
     readers->config->levelsInitData = text;
-    readers->map->levelNames.clear();
     readers->map->ReadLevelsInitData();
-    const size_t shown = std::min<size_t>(readers->map->levelNames.size(), 16);
-    for (size_t i = 0; i < shown; ++i) (void)readers->map->GetUrl_DataItem(readers->map->levelNames[i]);
+    const auto& levels = readers->map->Levels();
+    const size_t shown = std::min<size_t>(levels.size(), 16);
+    for (size_t i = 0; i < shown; ++i) (void)readers->map->GetUrl_DataItem(levels[i].name);
     readers->config->levelsInitData = text;
-    readers->loader->levelName = shown ? readers->map->levelNames.front() : "levelA_1";
+    readers->loader->levelName = shown ? levels.front().name : "levelA_1";
     readers->loader->crc.clear();
     readers->loader->level_version.clear();
     readers->loader->downloadDataUrl.clear();

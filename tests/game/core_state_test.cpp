@@ -184,19 +184,25 @@ TEST(CoreStateTest, DeviceLanguageComesFromTheLocaleOnlyOnAndroid) {
   engine::PlatformInfo::OverrideLocaleBridge(nullptr);
 }
 
-TEST(CoreStateTest, LocalizedStringPicksThePartOfTheDeviceLanguage) {
+TEST(CoreStateTest, LocalizedStringPicksThePartOfTheChosenScript) {
   testing_support::TempAssets assets;
   assets.Write("resources/languageText.json", R"({"K":"a|b|c","Short":"only|one","NotText":5})");
   engine::Simulation sim(Headless());
-  EXPECT_EQ(game::GameUtility::LocalizedString("K"), "b");
-  EXPECT_EQ(game::GameUtility::LocalizedString("Missing"), "");
+  // A traditional-Chinese device with simplified writing chosen still reads simplified.
   engine::PlatformInfo::OverrideAndroid(true);
   engine::PlatformInfo::OverrideLocaleBridge([] { return std::optional<std::string>("zh_TW"); });
-  EXPECT_EQ(game::GameUtility::LocalizedString("K"), "c");
-  EXPECT_EQ(game::GameUtility::LocalizedString("Short"), "");
-  EXPECT_EQ(game::GameUtility::LocalizedString("NotText"), "");
+  GlobalVariable::osLanguage = GlobalVariable::OSLanguage::SimplifiedChinese;
+  EXPECT_EQ(game::GameUtility::LocalizedString("K"), "b");
+  EXPECT_EQ(game::GameUtility::LocalizedString("Missing"), "");
+  for (auto script : {GlobalVariable::OSLanguage::TraditionalChinese, GlobalVariable::OSLanguage::English}) {
+    GlobalVariable::osLanguage = script;
+    EXPECT_EQ(game::GameUtility::LocalizedString("K"), "c");
+    EXPECT_EQ(game::GameUtility::LocalizedString("Short"), "");
+    EXPECT_EQ(game::GameUtility::LocalizedString("NotText"), "");
+  }
   engine::PlatformInfo::OverrideAndroid(std::nullopt);
   engine::PlatformInfo::OverrideLocaleBridge(nullptr);
+  game::ResetGameState();
 }
 
 class SceneSwitchNames : public ::testing::TestWithParam<int> {};

@@ -288,3 +288,69 @@ TEST(CacheWithoutFolder, IsNotReadyAndFetchesFail) {
 }
 
 }  // namespace
+
+// Four bundles of about 107 KB under a bound of 300 KB, as a child plays four
+// downloaded levels in turn beside the level list and the more-apps bundle.
+TEST(CacheBound, LeastRecentlyUsedGoFirstAndTheOrderOutlivesARestart) {
+  nettest::TempDir dir;
+  // Noise, so the bundle keeps its size whatever the packer compresses.
+  auto bundle = [](char seed, size_t bytes) {
+    std::vector<uint8_t> noise(bytes);
+    uint32_t x = static_cast<uint32_t>(seed) * 2654435761u;
+    for (auto& b : noise) b = static_cast<uint8_t>((x = x * 1664525u + 1013904223u) >> 24);
+    return BundlePacker::Pack({{"left.webp", std::move(noise)}});
+  };
+  std::vector<engine::PackResult> packs;
+  for (char c : {'1', '2', '3', '4', '5', 'L', 'M'}) {
+    packs.push_back(bundle(c, c == 'L' || c == 'M' ? 2000 : 107000));
+    ASSERT_TRUE(packs.back().ok());
+    nettest::WriteFile(dir / (std::string("b") + c), nettest::AsString(packs.back()->bytes));
+  }
+  auto address = [&](size_t i) { return "file://" + (dir / (std::string("b") + "12345LM"[i])); };
+  BundleCache& cache = BundleCache::Get();
+  auto fetch = [&](size_t i) {
+    auto f = cache.Fetch(address(i), 1, packs[i]->crc);
+    EXPECT_TRUE(nettest::PollUntil([&] { return f->IsDone(); }));
+    EXPECT_TRUE(f->status().ok()) << f->status().error();
+    f->Release();
+  };
+  engine::LogCapture log;
+  cache.SetLocalRoots({});
+  ASSERT_TRUE(cache.SetFolder(dir / "cache").ok());
+  cache.SetMaxBytes(300000);
+  // The level list and the more-apps bundle are kept first, so they are the oldest.
+  cache.Protect("level list", address(5), 1);
+  fetch(5);
+  cache.Protect("more apps", address(6), 1);
+  fetch(6);
+  for (size_t i = 0; i < 4; ++i) {
+    cache.Protect("scene", address(i), 1);
+    fetch(i);
+    EXPECT_LE(cache.TotalBytes(), 300000u) << "after level " << i + 1;
+    EXPECT_TRUE(cache.IsCached(address(i), 1)) << "the level being played stays";
+  }
+  // Levels 1 and 2 went, one line each; the list and the more-apps bundle stay.
+  EXPECT_FALSE(cache.IsCached(address(0), 1));
+  EXPECT_FALSE(cache.IsCached(address(1), 1));
+  EXPECT_TRUE(cache.IsCached(address(2), 1));
+  EXPECT_TRUE(cache.IsCached(address(5), 1));
+  EXPECT_TRUE(cache.IsCached(address(6), 1));
+  size_t evictions = 0;
+  for (const auto& t : log.Texts()) evictions += t.find("bundle cache: evicted ") == 0;
+  EXPECT_EQ(evictions, 2u);
+  EXPECT_TRUE(log.ContainsSubstring("evicted " + address(0) + " version 1"));
+
+  // Level 3 played again, then a restart and a fifth level: level 4, now the
+  // least recently used, goes; level 3 stays.
+  fetch(2);
+  ASSERT_TRUE(cache.SetFolder(dir / "cache").ok());
+  cache.Protect("scene", address(4), 1);
+  fetch(4);
+  EXPECT_FALSE(cache.IsCached(address(3), 1));
+  EXPECT_TRUE(cache.IsCached(address(2), 1));
+  EXPECT_TRUE(cache.IsCached(address(4), 1));
+  EXPECT_TRUE(cache.IsCached(address(5), 1));
+  EXPECT_LE(cache.TotalBytes(), 300000u);
+  cache.SetMaxBytes(0);
+  for (const char* slot : {"scene", "level list", "more apps"}) cache.Unprotect(slot);
+}

@@ -1,3 +1,9 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -6,7 +12,12 @@
 #include "engine/ui/ui_node.h"
 #include "game/core/global_variable.h"
 #include "game/core/global_variable_android.h"
+#include "engine/core/settings.h"
+#include "engine/backend/dialogs.h"
+#include "engine/scene/scene_object.h"
+#include "game/parents/apps_list_control.h"
 #include "game/parents/apps_list_net_control.h"
+#include "game/services/game_utility.h"
 #include "tests/pages/pages_fixture.h"
 
 namespace {
@@ -130,31 +141,113 @@ TEST_F(AppsList, AnUnchangedDescriptorCostsOneRequestOnTheNextVisit) {
   }
 }
 
-TEST_F(AppsList, BrokenDescriptorsShowNoListAndAServerDownShowsTheShippedOne) {
+// A port that takes connections and never answers: a request there hangs.
+class SilentPort {
+ public:
+  SilentPort() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (bind(fd_, reinterpret_cast<sockaddr*>(&a), len) != 0 || listen(fd_, 8) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+      port_ = 0;
+    else
+      port_ = ntohs(a.sin_port);
+  }
+  ~SilentPort() { close(fd_); }
+  std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+  int port() const { return port_; }
+
+ private:
+  int fd_ = -1, port_ = 0;
+};
+
+// A bundle whose package has no list: it passes its CRC but cannot make the screen.
+std::string PackageWithoutList() {
+  const std::string package =
+      R"({"atlas": "appslist", "components": {"Main": {"width": 960, "height": 640, "children": []}}})";
+  const std::string data = R"({"ShowAppIds": ["puzzle"], "Apps": {"puzzle": {"title-sc": "X"}}})";
+  auto packed = engine::BundlePacker::Pack({{"AppsList.uipkg.json", {package.begin(), package.end()}},
+                                            {"AppsList_Data.json", {data.begin(), data.end()}}});
+  return packed.ok() ? nettest::AsString(packed->bytes) : std::string();
+}
+
+// Whatever the server answers, the screen ends with a list or a message, and
+// the close button or the back key leaves it.
+TEST_F(AppsList, EveryFailureEndsInAListOrAMessageAndTheScreenCanBeLeft) {
+  SilentPort silent;
+  ASSERT_NE(silent.port(), 0);
+  const std::string web = tree.AppsWeb();
+  tree.Write("HW/AppsList/nolist.1", PackageWithoutList());
   struct Case {
     const char* what;
-    const char* descriptor;  // null: the server is not reachable
-    bool list;
-  } cases[] = {{"not JSON", "{ nope", false},
-               {"no \"A\"", R"({"B": {}})", false},
-               {"\"A\" lacks \"web\"", R"({"A": {"ab": "appslist.4", "crc": "1", "Ver": "4"}})", false},
-               {"\"A\" is a list", R"({"A": ["ab", "crc", "web", "Ver"]})", false},
-               {"server down", nullptr, true}};
+    const char* descriptor;  // served at the descriptor's path; null: the path is missing (404)
+    bool stall;              // the server never answers
+    bool brokenShipped;      // the shipped copy cannot be read
+    bool list;               // the shipped list shows (else the message)
+    const char* log;
+  } cases[] = {
+      {"not JSON (a portal's page)", "<html><body>Sign in to the Wi-Fi</body></html>", false, false, true,
+       "AppsList: the descriptor is not an object"},
+      {"JSON but not an object", "[1, 2, 3]", false, false, true, "AppsList: the descriptor is not an object"},
+      {"404", nullptr, false, false, true, "HTTP 404"},
+      {"a stall past the bound", nullptr, true, false, true, "AppsList: no descriptor within 1 s"},
+      {"a bundle with a CRC mismatch", "appslist.4|12345", false, false, true, ""},
+      {"a refused package", "nolist.1|0", false, false, true, "not found in bundle"},
+      {"a failed shipped copy", "appslist.3|2196459367", false, true, false, "AppsList: no list can be shown"},
+      {"a failed download and a failed shipped copy", "appslist.9|1", false, true, false,
+       "AppsList: no list can be shown"},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    game::ResetGameState();
-    GV::osLanguage = GV::OSLanguage::SimplifiedChinese;
-    if (c.descriptor) tree.Write("HW/AppsList/HW_AppList3.json", c.descriptor);
-    auto sim = MakeSim(c.descriptor ? tree.Base() : "");
-    Open(*sim);
-    if (c.list) {
-      EXPECT_EQ(ListTitles(*sim), kShippedTitles);
-      ASSERT_TRUE(sim->TapObject("btnClose"));
-      ASSERT_TRUE(Arrived(*sim, "Home"));
-      EXPECT_EQ(engine::UIPackages::Find("AppsList"), nullptr) << "packages are removed on leaving";
-    } else {
-      EXPECT_EQ(sim->Find("apps_list"), nullptr);
-      EXPECT_TRUE(sim->log().ContainsSubstring("AppsList: the descriptor is not an object"));
+    for (const bool byBackKey : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (byBackKey ? ", back key" : ", close button"));
+      game::ResetGameState();
+      GV::osLanguage = GV::OSLanguage::SimplifiedChinese;
+      if (c.descriptor) {
+        const std::string d = c.descriptor;
+        const size_t bar = d.find('|');
+        tree.Write("HW/AppsList/HW_AppList3.json",
+                   bar == std::string::npos ? d : Descriptor(d.substr(0, bar), d.substr(bar + 1), web, "4"));
+      } else {
+        std::filesystem::remove(std::filesystem::path(tree.Root()) / "HW/AppsList/HW_AppList3.json");
+      }
+      auto sim = MakeSim(c.stall ? silent.Base() : tree.Base(), {}, 960, 640,
+                         {{"appsList.descriptorTimeoutSeconds", "1"}});
+      ASSERT_TRUE(sim->Start("AppsList"));
+      auto* control = engine::SceneObject::FindInScene<game::AppsList_Control>();
+      ASSERT_NE(control, nullptr);
+      if (c.brokenShipped) control->localAB = "appslist.missing";
+      sim->Step();
+      // The way out is there from the first frame, before anything came.
+      engine::SceneObject* leave = sim->Find("btnLeave");
+      ASSERT_NE(leave, nullptr);
+      EXPECT_TRUE(leave->activeInTree());
+      sim->RunUntil([&] { return ListItem(*sim, 0) != nullptr || sim->log().ContainsSubstring("no list can be shown"); },
+                    c.stall ? 4 : 5);
+      sim->Step(2);
+      if (c.list) {
+        EXPECT_EQ(ListTitles(*sim), kShippedTitles);
+      } else {
+        EXPECT_EQ(sim->Find("apps_list"), nullptr);
+        engine::SceneObject* message = sim->Find("message");
+        ASSERT_NE(message, nullptr);
+        EXPECT_TRUE(message->activeInTree());
+        EXPECT_EQ(TextOf(sim->Find("Frame"), "message"), game::GameUtility::LocalizedString("AppsListUnavailable"));
+      }
+      if (*c.log) {
+        EXPECT_TRUE(sim->log().ContainsSubstring(c.log));
+      }
+      const double tapped = sim->time();
+      if (byBackKey) {
+        sim->PressBack();
+      } else {
+        engine::SceneObject* own = sim->Find("btnClose");
+        ASSERT_TRUE(sim->TapObject(own && own->activeInTree() ? "btnClose" : "btnLeave"));
+      }
+      EXPECT_TRUE(sim->RunUntil([&] { return sim->currentScene() == "Home"; }, 1.0));
+      EXPECT_LE(sim->time() - tapped, 1.0);
     }
   }
 }
@@ -186,8 +279,9 @@ TEST_F(AppsList, EntriesShowTheTextsOfTheScript) {
   }
 }
 
-// A tap on an entry opens its store page: AppGallery by its id on that channel, the market elsewhere.
-TEST_F(AppsList, AnEntryOpensItsStorePageForTheChannel) {
+// A tap on an entry asks the grown-ups' question; only the right product opens
+// the store page: AppGallery by its id on that channel, the market elsewhere.
+TEST_F(AppsList, AnEntryOpensItsStorePageOnlyPastTheGate) {
   tree.Write("HW/AppsList/HW_AppList3.json", Descriptor("appslist.3", "2196459367", tree.AppsWeb(), "3"));
   struct Case {
     GA::AppChannel channel;
@@ -206,13 +300,56 @@ TEST_F(AppsList, AnEntryOpensItsStorePageForTheChannel) {
     engine::SceneObject* item = ListItem(*sim, c.index);
     ASSERT_NE(item, nullptr);
     const engine::Rect r = engine::UINode::Of(item)->ScreenRect();
-    sim->TapScreen(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    auto tapItem = [&] {
+      sim->TapScreen(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+      sim->Step(2);
+      EXPECT_LT(item->transform().localScale().x, 1.0f) << "pressed";
+      sim->RunFor(0.3);
+      EXPECT_NEAR(item->transform().localScale().x, 1.0f, 1e-3);
+    };
+    // A wrong answer, then the back key: nothing opens.
+    tapItem();
+    ASSERT_EQ(engine::Dialogs::PendingCount(), 1);
+    const std::string right = GateAnswer();
+    ASSERT_FALSE(right.empty());
+    ASSERT_TRUE(sim->AnswerNextDialog(game::GameUtility::LocalizedString("Submit"), right == "100" ? "200" : "100"));
+    tapItem();
+    ASSERT_TRUE(sim->AnswerNextDialog(""));
     sim->Step(2);
-    EXPECT_LT(item->transform().localScale().x, 1.0f) << "pressed";
-    sim->RunFor(0.3);
+    EXPECT_TRUE(sim->openedUrls().empty());
+    EXPECT_EQ(sim->currentScene(), "AppsList") << "the back key closed the question, not the screen";
+    // The right product opens the address.
+    tapItem();
+    ASSERT_TRUE(sim->AnswerNextDialog(game::GameUtility::LocalizedString("Submit"), GateAnswer()));
+    sim->Step(2);
     ASSERT_EQ(sim->openedUrls().size(), 1u);
     EXPECT_EQ(sim->openedUrls().back(), c.url);
-    EXPECT_NEAR(item->transform().localScale().x, 1.0f, 1e-3);
+  }
+}
+
+// The grown-ups' question comes in the writing the settings chose.
+TEST_F(AppsList, TheQuestionFollowsTheChosenScript) {
+  tree.Write("HW/AppsList/HW_AppList3.json", Descriptor("appslist.3", "2196459367", tree.AppsWeb(), "3"));
+  struct Case {
+    GV::OSLanguage script;
+    const char* ask;
+    const char* submit;
+  } cases[] = {{GV::OSLanguage::SimplifiedChinese, "请爸爸妈妈回答", "确定"},
+               {GV::OSLanguage::TraditionalChinese, "請爸爸媽媽回答", "確定"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ask);
+    game::ResetGameState();
+    GV::osLanguage = c.script;
+    auto sim = MakeSim(tree.Base());
+    Open(*sim);
+    const engine::Rect r = engine::UINode::Of(ListItem(*sim, 0))->ScreenRect();
+    sim->TapScreen(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    sim->RunFor(0.4);
+    ASSERT_EQ(engine::Dialogs::PendingCount(), 1);
+    EXPECT_NE(engine::DialogOverlay::Get().topMessage()->find(c.ask), std::string::npos);
+    ASSERT_TRUE(sim->AnswerNextDialog(c.submit, GateAnswer())) << "the button reads " << c.submit;
+    sim->Step(2);
+    EXPECT_EQ(sim->openedUrls().size(), 1u);
   }
 }
 

@@ -1,5 +1,3 @@
-#include <regex>
-
 #include "engine/backend/dialogs.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/backend/dialog_overlay.h"
@@ -12,15 +10,6 @@ namespace {
 
 using parentstest::ParentsTest;
 using parentstest::ServedTree;
-
-// The product the grown-ups' question on top asks for, read from its message.
-std::string GateAnswer() {
-  auto message = engine::DialogOverlay::Get().topMessage();
-  std::smatch m;
-  static const std::regex question("100 X ([0-9]+) =$");
-  if (!message || !std::regex_search(*message, m, question)) return "";
-  return std::to_string(100 * std::stoi(m[1]));
-}
 
 // A first start against the content server: the consent dialog, the children's
 // policy read and closed, agreement, the splash, home, the grown-ups' question

@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "engine/app/simulation.h"
 #include "engine/scene/scene_object.h"
+#include "engine/backend/dialog_overlay.h"
 #include "engine/scene/scene_switcher.h"
 #include "engine/ui/ui_package.h"
 #include "engine/ui/ui_widgets.h"
@@ -48,6 +51,7 @@ class ServedTree {
   void Copy(const std::string& from, const std::string& path) const {
     fs::copy_file(from, tree_ / path, fs::copy_options::overwrite_existing);
   }
+  std::string Root() const { return tree_.Path(); }
   int Hits(const std::string& path) const { return server_->Hits(path); }
   std::string AccessLog() const { return server_->AccessLog(); }
 
@@ -66,7 +70,8 @@ class ParentsTest : public ::testing::Test {
 
   // A run with a renderer; the servers' addresses point at `base` (or at a closed port).
   std::unique_ptr<engine::Simulation> MakeSim(const std::string& base, const std::string& dataDir = {},
-                                              int width = 960, int height = 640) {
+                                              int width = 960, int height = 640,
+                                              std::vector<std::pair<std::string, std::string>> extra = {}) {
     engine::Simulation::Config c;
     c.width = width;
     c.height = height;
@@ -74,6 +79,7 @@ class ParentsTest : public ::testing::Test {
     const std::string b = base.empty() ? "http://127.0.0.1:" + std::to_string(nettest::ClosedPort()) + "/" : base;
     c.settings = {{"server.moreApps", b}, {"server.policy", b + "policy/"}, {"server.config", b},
                   {"server.levelData", b}, {"server.probe", b + "probe.html"}};
+    c.settings.insert(c.settings.end(), extra.begin(), extra.end());
     return std::make_unique<engine::Simulation>(c);
   }
 
@@ -105,6 +111,14 @@ class ParentsTest : public ::testing::Test {
     }
     list->SetScrollPosition(0);
     return titles;
+  }
+  // The product the open grown-ups' question asks for; "" when none is open.
+  static std::string GateAnswer() {
+    auto message = engine::DialogOverlay::Get().topMessage();
+    std::smatch m;
+    static const std::regex question("100 X ([0-9]+) =$");
+    if (!message || !std::regex_search(*message, m, question)) return {};
+    return std::to_string(100 * std::stoi(m[1]));
   }
   static std::string Artifact(const std::string& name) {
     fs::create_directories(TS_ARTIFACT_DIR);

@@ -13,6 +13,8 @@
 #include "game/parents/a_privacy_btn_click.h"
 #include "game/parents/private_page_control.h"
 #include "game/parents/report_info_control.h"
+#include "game/services/game_utility.h"
+#include "tests/net/fault_server.h"
 #include "tests/pages/pages_fixture.h"
 
 namespace {
@@ -88,6 +90,7 @@ TEST_F(Pages, ThePageShowsOnlyAfterTheWaitAndTheEndOfLoading) {
     const char* policyDir;
     int status;
   } cases[] = {{"served", true, "policy/", 200}, {"missing page", true, "nowhere/", 404}, {"server down", false, "policy/", 0}};
+  // Whatever the site answered, a page is shown: the served one, or the built-in copy.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     game::ResetGameState();
@@ -113,14 +116,61 @@ TEST_F(Pages, ThePageShowsOnlyAfterTheWaitAndTheEndOfLoading) {
     ASSERT_GE(shownAt, 0);
     EXPECT_GE(waitOverAt - start, 0.1 - 1e-6);
     EXPECT_EQ(shownAt, loadedAt) << "shown at once when the loading ends";
-    EXPECT_EQ(Page(*sim)->status(), c.status);
-    EXPECT_TRUE(sim->log().Contains("Page finished loading: " + Page(*sim)->address() +
+    EXPECT_EQ(Page(*sim)->status(), 200);
+    EXPECT_TRUE(sim->log().Contains("Page finished loading: " + game::PrivatePage_Control::PolicyAddress() +
                                     ", Status Code: " + std::to_string(c.status)));
     if (c.status == 200) {
       EXPECT_TRUE(sim->Screenshot(Artifact("policy-page.png")).ok());
     }
     ASSERT_TRUE(sim->TapObject("btnClose"));
     ASSERT_TRUE(Arrived(*sim, "Home"));
+  }
+}
+
+// Offline or with the site failing, a policy link shows the copy built into the
+// app (its text is on the page); online the served page wins. The loading line
+// shows from the first frame until the page is there.
+TEST_F(Pages, PoliciesReadOfflineFromTheBuiltInCopyAndOnlineFromTheSite) {
+  ServedTree tree;
+  if (!servetest::HaveNginx()) GTEST_SKIP() << "nginx is not installed; scripts/setup installs it";
+  ASSERT_TRUE(tree.Ok());
+  nettest::FaultServer failing;
+  for (const char* page : {"fd_policy1_android_hw.html", "children_fd_policy1_android_hw.html"})
+    failing.Add(std::string("/policy/") + page, {nettest::FaultServer::Mode::Reply, 500, "<h1>Internal error</h1>", ""});
+  // The served copy differs from the built-in one by a line of its own.
+  tree.Write("policy/fd_policy1_android_hw.html", "<html><body><p>Served user agreement</p></body></html>");
+  struct Case {
+    const char* what;
+    std::string base;  // "" : nothing listens
+    GA::PolicyType policy;
+    const char* line;  // found in the page's text
+  } cases[] = {
+      {"offline, user agreement", "", GA::PolicyType::User, "用户协议"},
+      {"offline, children's policy", "", GA::PolicyType::Children, "我们不收集孩子的任何个人信息"},
+      {"server error 500", failing.Url("/"), GA::PolicyType::Children, "我們不收集孩子的任何個人資料"},
+      {"online", tree.Base(), GA::PolicyType::User, "Served user agreement"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game::ResetGameState();
+    GA::viewPolicyFromPage = GA::ViewPolicyFromPage::FisrtStart;
+    GA::policyType = c.policy;
+    auto sim = MakeSim(c.base);
+    ASSERT_TRUE(sim->Start("PrivatePage"));
+    sim->Step();
+    engine::SceneObject* loading = sim->Find("loading");
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(loading->activeInTree()) << "the loading line from the first frame";
+    EXPECT_EQ(TextOf(loading->parent(), "loading"), game::GameUtility::LocalizedString("PageLoading"));
+    ASSERT_TRUE(sim->RunUntil([&] { return Page(*sim) && Page(*sim)->visible(); }, 5));
+    EXPECT_FALSE(loading->activeInTree());
+    EXPECT_EQ(Page(*sim)->status(), 200);
+    const std::string text = Page(*sim)->pageText();
+    EXPECT_NE(text.find(c.line), std::string::npos) << text.substr(0, 300);
+    EXPECT_EQ(text.find("Internal error"), std::string::npos);
+    if (c.base.empty()) {
+      EXPECT_EQ(Page(*sim)->address(), game::PrivatePage_Control::BuiltInAddress());
+    }
   }
 }
 
@@ -195,6 +245,9 @@ TEST_F(Pages, TheUpdateNoticeSpeaksOffersTheMarketAndGoesOn) {
   ASSERT_TRUE(sim->TapObject("btnUpdate"));
   sim->RunFor(0.3);
   EXPECT_TRUE(GA::skipUpdateVersion);
+  EXPECT_TRUE(sim->openedUrls().empty()) << "the grown-ups' question comes first";
+  ASSERT_TRUE(sim->AnswerNextDialog(game::GameUtility::LocalizedString("Submit"), GateAnswer()));
+  sim->Step(2);
   ASSERT_FALSE(sim->openedUrls().empty());
   EXPECT_EQ(sim->openedUrls().back(), "market://details?id=org.twinspot.game");
   EXPECT_EQ(sim->currentScene(), "UpdateTip");

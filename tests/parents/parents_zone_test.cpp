@@ -12,6 +12,8 @@
 #include "engine/render/text_mesh.h"
 #include "game/parents/downloaded_levels.h"
 #include "game/parents/volume_slider.h"
+#include "game/play/level_steps.h"
+#include "game/services/game_utility.h"
 #include "tests/levels/net_level_fixture.h"
 #include "tests/net/fault_server.h"
 #include "tests/parents/parents_fixture.h"
@@ -109,23 +111,42 @@ TEST_F(VolumeTest, AStoredVolumeOutOfRangeIsHeldToIt) {
   }
 }
 
-TEST_F(ParentsTest, EachGroupShowsTheLevelsBegunOfAll) {
-  auto sim = Sim();
-  ASSERT_TRUE(sim->Start("Home"));
-  sim->Step(2);
-  for (int n = 1; n <= 3; ++n) engine::PrefsStore::Get().SetInt("level_begin_Lv1_" + std::to_string(n), 1);
-  engine::PrefsStore::Get().SetInt("level_begin_Lv2_1", 1);
-  // A flag past the list's end is not a level of it.
-  engine::PrefsStore::Get().SetInt("level_begin_Lv3_99", 1);
-  ASSERT_TRUE(sim->TapObject("btnParents"));
-  ASSERT_TRUE(sim->AnswerNextDialog("确定", RightAnswer()));
-  ASSERT_TRUE(Settled(*sim, "ParentsZone"));
-  sim->Step(1);
-  EXPECT_EQ(TextOf(*sim, "progressLv1"), "3 / 24");
-  EXPECT_EQ(TextOf(*sim, "progressLv2"), "1 / 24");
-  EXPECT_EQ(TextOf(*sim, "progressLv3"), "0 / 24");
-  EXPECT_NEAR(sim->Find("barLv1")->transform().localScale().x, 3.0 / 24, 1e-5);
-  EXPECT_NEAR(sim->Find("barLv3")->transform().localScale().x, 0, 1e-5);
+// Progress is the levels played to their end, each marked as the game marks
+// it when a level ends; a begun level that was never finished does not count.
+TEST_F(ParentsTest, EachGroupShowsTheLevelsFinishedOfAll) {
+  struct Case {
+    const char* what;
+    std::vector<int> finishedLv1;  // level numbers played to the end, in order
+    const char* lv1;
+    double bar;
+  } cases[] = {{"none", {}, "0 / 24", 0},
+               {"one", {1}, "1 / 24", 1.0 / 24},
+               {"two", {1, 2}, "2 / 24", 2.0 / 24},
+               {"the last of the group", {24}, "1 / 24", 1.0 / 24}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto sim = Sim();
+    ASSERT_TRUE(sim->Start("Home"));
+    sim->Step(2);
+    engine::PrefsStore::Get().DeleteAll();
+    engine::PrefsStore::Get().SetInt("level_begin_Lv1_1", 1);
+    for (int n : c.finishedLv1) {
+      GV::gameLevel = GV::GameLevel::Lv1;
+      GV::current_levelId = n;
+      game::play::OpenNextLevel(false);
+    }
+    // Lv2: begun, never finished.
+    engine::PrefsStore::Get().SetInt("level_begin_Lv2_1", 1);
+    ASSERT_TRUE(sim->TapObject("btnParents"));
+    ASSERT_TRUE(sim->AnswerNextDialog(game::GameUtility::LocalizedString("Submit"), RightAnswer()));
+    ASSERT_TRUE(Settled(*sim, "ParentsZone"));
+    sim->Step(1);
+    EXPECT_EQ(TextOf(*sim, "progressLv1"), c.lv1);
+    EXPECT_EQ(TextOf(*sim, "progressLv2"), "0 / 24");
+    EXPECT_EQ(TextOf(*sim, "progressLv3"), "0 / 24");
+    EXPECT_NEAR(sim->Find("barLv1")->transform().localScale().x, c.bar, 1e-5);
+    game::ResetGameState();
+  }
 }
 
 // A downloaded level played once, so its bundle sits in the cache; one more
@@ -140,6 +161,10 @@ class DownloadsTest : public ::testing::Test {
       auto bytes = engine::ReadWholeFile(leveltest::NetLevelAssets::Tree() + file);
       server.Add(std::string("/levels/") + file, {nettest::FaultServer::Mode::Reply, 200, *bytes, ""});
     }
+    // Bundles of other screens, cached beside the levels.
+    auto other = engine::ReadWholeFile(leveltest::NetLevelAssets::Tree() + "levelb_1.1");
+    for (const char* path : {"/lists/levelsInitData_5", "/HW/AppsList/appslist.5"})
+      server.Add(path, {nettest::FaultServer::Mode::Reply, 200, *other, ""});
     assets.Ship("levelb_1.1");
     list = leveltest::ListFor(server.Url("/"));
   }
@@ -177,30 +202,46 @@ class DownloadsTest : public ::testing::Test {
   std::string list;
 };
 
-TEST_F(DownloadsTest, TheSpaceIsShownPerGroupAndDeletingEmptiesTheCache) {
+// Fetches a bundle into the cache as another screen would (the level list, the more-apps list).
+bool CacheOther(engine::Simulation& sim, const std::string& address) {
+  auto fetch = engine::BundleCache::Get().Fetch(address, 5, 0);
+  sim.RunUntil([&] { return fetch->IsDone(); }, 5);
+  const bool ok = fetch->status().ok();
+  fetch->Release();
+  return ok && engine::BundleCache::Get().IsCached(address, 5);
+}
+
+TEST_F(DownloadsTest, TheSpaceIsShownPerGroupAndDeletingRemovesTheLevelsOnly) {
   auto sim = Sim();
   ASSERT_TRUE(sim->Start("EngineSmoke"));
   leveltest::MakeConfig(list);
   Play(*sim, "levelB_2");
   ASSERT_EQ(Bundles().size(), 1u);
   const uint64_t size = std::filesystem::file_size(std::filesystem::path(cache.Path()) / "bundles" / Bundles()[0]);
+  const std::string levelList = server.Url("/lists/levelsInitData_5"), moreApps = server.Url("/HW/AppsList/appslist.5");
+  ASSERT_TRUE(CacheOther(*sim, levelList));
+  ASSERT_TRUE(CacheOther(*sim, moreApps));
+  const uint64_t others = engine::BundleCache::Get().CachedBytes(levelList, 5) +
+                          engine::BundleCache::Get().CachedBytes(moreApps, 5);
   OpenParentsZone(*sim);
   EXPECT_EQ(TextOf(*sim, "cacheLv1"), game::DownloadedLevels::FormatBytes(size));
   EXPECT_NE(TextOf(*sim, "cacheLv1"), "0 KB");
   EXPECT_EQ(TextOf(*sim, "cacheLv2"), "0 KB");
-  EXPECT_EQ(TextOf(*sim, "cacheTotal"), game::DownloadedLevels::FormatBytes(size));
+  EXPECT_EQ(TextOf(*sim, "cacheTotal"), game::DownloadedLevels::FormatBytes(size + others));
 
   // Cancel and the back key keep everything.
   for (const char* answer : {"取消", ""}) {
     ASSERT_TRUE(sim->TapObject("pzDelete"));
     ASSERT_TRUE(sim->AnswerNextDialog(answer));
-    EXPECT_EQ(Bundles().size(), 1u) << answer;
+    EXPECT_EQ(Bundles().size(), 3u) << answer;
   }
   ASSERT_TRUE(sim->TapObject("pzDelete"));
   ASSERT_TRUE(sim->AnswerNextDialog("删除"));
-  EXPECT_TRUE(Bundles().empty());
+  EXPECT_EQ(Bundles().size(), 2u);
+  EXPECT_TRUE(engine::BundleCache::Get().IsCached(levelList, 5)) << "the level list stays";
+  EXPECT_TRUE(engine::BundleCache::Get().IsCached(moreApps, 5)) << "the more-apps bundle stays";
   EXPECT_EQ(TextOf(*sim, "cacheLv1"), "0 KB");
-  EXPECT_EQ(TextOf(*sim, "cacheTotal"), "0 KB");
+  EXPECT_EQ(TextOf(*sim, "cacheTotal"), "已删除 " + game::DownloadedLevels::FormatBytes(size));
   EXPECT_TRUE(std::filesystem::exists(assets.Streaming() + "/levelb_1.1")) << "shipped copies stay";
 
   // The shipped level plays from its copy; the other downloads again.
@@ -211,7 +252,7 @@ TEST_F(DownloadsTest, TheSpaceIsShownPerGroupAndDeletingEmptiesTheCache) {
   ASSERT_EQ(server.Requests("/levels/levelb_2.1"), 1);
   Play(*sim, "levelB_2");
   EXPECT_EQ(server.Requests("/levels/levelb_2.1"), 2);
-  EXPECT_EQ(Bundles().size(), 1u);
+  EXPECT_EQ(Bundles().size(), 3u);
 }
 
 TEST_F(DownloadsTest, ACachedBundleNotInTheListCountsInTheTotalOnly) {

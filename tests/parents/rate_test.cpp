@@ -7,6 +7,7 @@
 #include "engine/os/platform.h"
 #include "engine/prefs/prefs_store.h"
 #include "game/core/game_manager.h"
+#include "game/services/game_utility.h"
 #include "tests/parents/parents_fixture.h"
 
 namespace parents_test {
@@ -114,7 +115,7 @@ TEST_P(RateReview, ARightAnswerOpensTheReviewPage) {
   sim->Step(1);
   ASSERT_TRUE(sim->TapObject("Rate"));
   const std::string right = RightAnswer();
-  ASSERT_TRUE(sim->AnswerNextDialog("确定", GetParam().right ? right : right + "0"));
+  ASSERT_TRUE(sim->AnswerNextDialog(game::GameUtility::LocalizedString("Submit"), GetParam().right ? right : right + "0"));
   sim->Step(2);
   if (*GetParam().url) {
     EXPECT_EQ(engine::Platform::OpenedURLs(), std::vector<std::string>{GetParam().url});

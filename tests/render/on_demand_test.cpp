@@ -17,6 +17,7 @@
 #include "engine/core/redraw.h"
 #include "engine/core/resources.h"
 #include "engine/backend/sdl_backend.h"
+#include "engine/prefs/prefs_store.h"
 #include "engine/render/atlas_sprite.h"
 #include "engine/render/sprite_animator.h"
 #include "engine/render/text_mesh.h"
@@ -85,6 +86,29 @@ TEST(OnDemand, AStillLevelMapPresentsNothingAndSleeps) {
   while (sim.time() < from + 3) loop.Turn(from + 3);
   EXPECT_EQ(sim.runtime().framesPresented(), frames) << "a still screen was drawn again";
   EXPECT_LE(loop.wakeups() - turns, 4u);
+}
+
+// Levels 1 to 3 finished: their stars and the glow on level 4 are drawn still,
+// so half a minute later they are all there and not one frame was presented.
+TEST(OnDemand, TheMapsMarksLastOnAMapThatPresentsNothing) {
+  engine::Simulation sim;
+  for (int n = 1; n <= 4; ++n) engine::PrefsStore::Get().SetInt("level_begin_Lv1_" + std::to_string(n), 1);
+  StartLevelMap(sim);
+  FrameLoop loop(sim.runtime(), {});
+  ASSERT_TRUE(RunUntilStill(loop, sim, 15));
+  const auto frames = sim.runtime().framesPresented();
+  const double from = sim.time();
+  while (sim.time() < from + 30) loop.Turn(from + 30);
+  EXPECT_EQ(sim.runtime().framesPresented(), frames) << "the map drew itself again while nothing changed";
+  auto shown = [&](int n, const char* mark) {
+    SceneObject* b = sim.Find("btn" + std::to_string(n));
+    SceneObject* m = b ? b->FindChild(mark) : nullptr;
+    return m && m->activeInTree();
+  };
+  for (int n = 1; n <= 6; ++n) {
+    EXPECT_EQ(shown(n, "Done"), n <= 3) << n;
+    EXPECT_EQ(shown(n, "Next"), n == 4) << n;
+  }
 }
 
 TEST(OnDemand, ATapOnAButtonWakesTheSleepingLoopForTheNextFrame) {

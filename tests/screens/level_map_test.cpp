@@ -112,12 +112,21 @@ TEST_F(LevelMapTest, BegunLevelsOpenAndOthersIgnoreTaps) {
   EXPECT_TRUE(sim->log().Contains("btnName:btn5"));
   EXPECT_FALSE(sim->log().Contains("btnName:btn1"));
 
-  const size_t clicks = engine::SoundLog::Entries().size();
+  // A locked level shakes a little and answers with a soft sound, nothing else.
+  const size_t sounds = engine::SoundLog::Entries().size();
+  const size_t clicks = ButtonClicks();
   ASSERT_TRUE(sim->TapObject("btn6"));
   sim->Step(3);
   EXPECT_FALSE(GV::mapOfButtonHasClick);
   EXPECT_FALSE(engine::SceneSwitcher::Get().busy());
-  EXPECT_EQ(engine::SoundLog::Entries().size(), clicks);
+  EXPECT_EQ(ButtonClicks(), clicks);
+  ASSERT_EQ(engine::SoundLog::Entries().size(), sounds + 1);
+  EXPECT_EQ(engine::SoundLog::Entries().back().path, "Sounds/pop");
+  EXPECT_NE(sim->Find("btn6")->transform().localRotation().z, 0.0f) << "no wiggle";
+  sim->RunFor(0.6);
+  EXPECT_FLOAT_EQ(sim->Find("btn6")->transform().localRotation().z, 0.0f) << "the wiggle ends where it began";
+  EXPECT_EQ(sim->currentScene(), "Level_Map");
+  EXPECT_EQ(SpriteOf(*sim, "btn6"), "lockBtn");
 
   GV::current_levelName = "before";
   ASSERT_TRUE(sim->TapObject("btn3"));
@@ -141,6 +150,8 @@ TEST_F(LevelMapTest, BegunLevelsOpenAndOthersIgnoreTaps) {
 }
 
 TEST_F(LevelMapTest, DownloadedLevelGoesThroughTheNetScene) {
+  // Shipped, so the map has no reason to ask the server first.
+  assets.Write("streaming/lvb_4.1", "shipped");
   UseLevelList(List(Group("lvA_", 3), Group("lvB_", 8, 4)));
   auto sim = MakeSim();
   Begin("Lv2", 1, 5);
@@ -206,6 +217,81 @@ TEST_F(LevelMapTest, BrokenListShowsNoButtonsAndStillOpensLevelOne) {
   EXPECT_EQ(Map(*sim)->page_count, 1);
   EXPECT_TRUE(Map(*sim)->current_Btns.empty());
   EXPECT_EQ(engine::PrefsStore::Get().GetInt("level_begin_Lv1_1", 0), 1);
+}
+
+bool ChildShown(engine::Simulation& sim, const std::string& button, const char* child) {
+  engine::SceneObject* b = sim.Find(button);
+  engine::SceneObject* c = b ? b->FindChild(child) : nullptr;
+  return c && c->activeInTree();
+}
+
+TEST_F(LevelMapTest, FinishedLevelsCarryTheDoneMarkAndTheNextOneALastingHighlight) {
+  UseLevelList(List(Group("lvA_", 20)));
+  auto sim = MakeSim();
+  Begin("Lv1", 1, 4);  // levels 1 to 3 finished, 4 begun
+  OpenMap(*sim, GV::GameLevel::Lv1);
+  EXPECT_EQ(Map(*sim)->NextLevel(), 4);
+  for (double wait : {0.0, 30.0}) {
+    sim->RunFor(wait);
+    for (int n = 1; n <= 16; ++n) {
+      const std::string b = "btn" + std::to_string(n);
+      EXPECT_EQ(ChildShown(*sim, b, "Done"), n <= 3) << b << " after " << wait << " s";
+      EXPECT_EQ(ChildShown(*sim, b, "Next"), n == 4) << b << " after " << wait << " s";
+      EXPECT_FALSE(ChildShown(*sim, b, "Cloud")) << b;
+    }
+  }
+}
+
+struct DotsCase {
+  int levels;
+  int dots;
+};
+
+class LevelMapDots : public LevelMapTest, public ::testing::WithParamInterface<DotsCase> {};
+
+TEST_P(LevelMapDots, OneDotAPageATapTurnsToItAndTheEndArrowsAreDimmed) {
+  const DotsCase c = GetParam();
+  UseLevelList(List(Group("lvA_", c.levels)));
+  auto sim = MakeSim();
+  OpenMap(*sim, GV::GameLevel::Lv1);
+  auto alpha = [&](const char* name) { return sim->Find(name)->Get<engine::AtlasSprite>()->color.a; };
+  int dots = 0;
+  for (int p = 1; p <= 10; ++p) dots += sim->Find("pageDot" + std::to_string(p)) != nullptr;
+  EXPECT_EQ(dots, c.dots);
+  EXPECT_EQ(SpriteOf(*sim, "pageDot1"), "pageDotOn");
+  EXPECT_EQ(SpriteOf(*sim, "pageDot2"), "pageDot");
+  EXPECT_LT(alpha("btnPrev"), 1.0f);
+  EXPECT_FLOAT_EQ(alpha("btnNext"), 1.0f);
+
+  const std::string last = "pageDot" + std::to_string(c.dots);
+  ASSERT_TRUE(sim->TapObject(last));
+  sim->RunFor(0.35);
+  EXPECT_EQ(Map(*sim)->current_page, c.dots);
+  EXPECT_EQ(GV::levelMap_current_page, c.dots);
+  EXPECT_EQ(SpriteOf(*sim, last), "pageDotOn");
+  EXPECT_EQ(SpriteOf(*sim, "pageDot1"), "pageDot");
+  EXPECT_NE(sim->Find("btn" + std::to_string(16 * (c.dots - 1) + 1)), nullptr);
+  EXPECT_FLOAT_EQ(alpha("btnPrev"), 1.0f);
+  EXPECT_LT(alpha("btnNext"), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, LevelMapDots, ::testing::Values(DotsCase{24, 2}, DotsCase{40, 3}),
+                         [](const auto& info) { return std::to_string(info.param.levels) + "Levels"; });
+
+TEST_F(LevelMapTest, ManyPagesShowAWindowOfDotsAroundThePageShown) {
+  UseLevelList(List(Group("lvA_", 16 * 30)));
+  auto sim = MakeSim();
+  BootToHome(*sim);
+  GV::levelMap_current_page = 20;
+  GV::gameLevel = GV::GameLevel::Lv1;
+  game::GameUtility::GoToSceneName("Level_Map");
+  ASSERT_TRUE(Arrived(*sim, "Level_Map"));
+  int dots = 0;
+  for (int p = 1; p <= 30; ++p) dots += sim->Find("pageDot" + std::to_string(p)) != nullptr;
+  EXPECT_EQ(dots, game::LevelMapControl::kMaxDots);
+  EXPECT_EQ(SpriteOf(*sim, "pageDot20"), "pageDotOn");
+  EXPECT_NE(sim->Find("pageDot16"), nullptr);
+  EXPECT_NE(sim->Find("pageDot24"), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/prefs/prefs_store.h"
 #include "tests/support/screenshot.h"
 #include "tests/screens/screens_fixture.h"
 
@@ -60,6 +61,45 @@ TEST_P(Screenshots, EveryScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Screenshots, ::testing::Values(ShotSize{1024, 768}, ShotSize{1920, 1080}),
+                         [](const auto& info) { return std::to_string(info.param.width); });
+
+}  // namespace
+}  // namespace screens_test
+
+namespace screens_test {
+namespace {
+
+class MapShots : public ScreensTest, public ::testing::WithParamInterface<ShotSize> {};
+
+// The map's marks at every size of the screen-fit table and a small window:
+// levels 1-4 done, 5 next, locked beyond, and levels that need the network
+// (from 7 on) with their cloud while the server is away.
+TEST_P(MapShots, DoneNextLockedAndCloud) {
+  std::string group = "{";
+  for (int i = 1; i <= 40; ++i)
+    group += std::string(i > 1 ? "," : "") + "\"lvA_" + std::to_string(i) + "\":{\"url\":\"" +
+             (i >= 7 ? "net" : "") + "\",\"Ver\":1,\"CRC\":1}";
+  UseLevelList(List(group + "}"));
+  engine::Simulation::Config c;
+  c.useBackend = true;
+  c.width = GetParam().width;
+  c.height = GetParam().height;
+  c.settings = {{"server.probe", "http://127.0.0.1:9/"}, {"net.connectTimeoutSeconds", "1"}};
+  auto sim = std::make_unique<engine::Simulation>(c);
+  for (int n = 1; n <= 5; ++n) engine::PrefsStore::Get().SetInt("level_begin_Lv1_" + std::to_string(n), 1);
+  BootToHome(*sim);
+  GV::gameLevel = GV::GameLevel::Lv1;
+  GV::levelMap_current_page = 1;
+  game::GameUtility::GoToSceneName("Level_Map");
+  ASSERT_TRUE(Arrived(*sim, "Level_Map"));
+  ASSERT_TRUE(sim->RunUntil([&] { return sim->Find("btn7") && sim->Find("btn7")->FindChild("Cloud")->active(); }, 5));
+  sim->RunFor(1);
+  testing_support::SaveShot(*sim, TS_ARTIFACT_DIR, "map_marks", c.width, c.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MapShots,
+                         ::testing::Values(ShotSize{1024, 768}, ShotSize{1920, 1080}, ShotSize{2340, 1080},
+                                           ShotSize{1280, 1024}, ShotSize{640, 400}),
                          [](const auto& info) { return std::to_string(info.param.width); });
 
 }  // namespace

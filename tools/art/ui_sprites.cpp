@@ -159,6 +159,60 @@ Sprite LockButton() {
   });
 }
 
+void CloudShape(cairo_t* cr, double x, double y, double s, int variant);
+
+// The map's marks: a star on a finished level, a still glow round the next one,
+// a cloud on a level that needs the network, and the page dots.
+Sprite DoneMark() {
+  return MakeSprite("levelDone", 72, 72, [](cairo_t* cr) {
+    PathStar(cr, 36, 38, 32, 14, 5, -M_PI / 2);
+    FillOutlined(cr, kYellow, 5);
+    PathEllipse(cr, 28, 28, 6, 4);
+    SetColour(cr, Rgb{1, 1, 1}, 0.7);
+    cairo_fill(cr);
+  });
+}
+
+Sprite NextGlow() {
+  return MakeSprite("levelNext", 200, 200, [](cairo_t* cr) {
+    for (int i = 0; i < 4; ++i) {
+      const double grow = 8.0 * i;
+      PathRoundRect(cr, 20 - grow / 2, 20 - grow / 2, 160 + grow, 160 + grow, 38 + grow / 2);
+      SetColour(cr, kYellow, 0.55 - 0.12 * i);
+      cairo_set_line_width(cr, 12);
+      cairo_stroke(cr);
+    }
+    PathRoundRect(cr, 18, 18, 164, 164, 38);
+    SetColour(cr, Hex(0xfff1a8));
+    cairo_set_line_width(cr, 8);
+    cairo_stroke(cr);
+  });
+}
+
+Sprite CloudBadge() {
+  return MakeSprite("levelCloud", 96, 72, [](cairo_t* cr) {
+    CloudShape(cr, 48, 36, 0.5, 0);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 48, 28);
+    cairo_line_to(cr, 48, 46);
+    cairo_move_to(cr, 40, 40);
+    cairo_line_to(cr, 48, 48);
+    cairo_line_to(cr, 56, 40);
+    SetColour(cr, kBlue);
+    cairo_set_line_width(cr, 5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+  });
+}
+
+Sprite PageDot(const std::string& name, bool on) {
+  return MakeSprite(name, 64, 64, [on](cairo_t* cr) {
+    PathEllipse(cr, 32, 32, on ? 24 : 17, on ? 24 : 17);
+    FillOutlined(cr, on ? kOrange : kWhite, 5);
+  });
+}
+
 Sprite GroupButton(const std::string& name, const std::string& text, Rgb colour, int stars) {
   return MakeSprite(name, 480, 176, [text, colour, stars](cairo_t* cr) {
     RaisedRoundRect(cr, 8, 8, 464, 148, 74, 12, colour, 0.45, 7);
@@ -442,6 +496,11 @@ std::vector<AtlasContent> BuildUiAtlases() {
   s.push_back(LevelButton("hibtn01", kPurple, false));
   s.push_back(LevelButton("hibtn02", kPurple, true));
   s.push_back(LockButton());
+  s.push_back(DoneMark());
+  s.push_back(NextGlow());
+  s.push_back(CloudBadge());
+  s.push_back(PageDot("pageDot", false));
+  s.push_back(PageDot("pageDotOn", true));
   const struct {
     const char* sc;
     const char* tc;

@@ -10,6 +10,7 @@ rarely needs a new glyph) and fails when the font lacks one of them.
 
 `check` reads every text the game can draw from PATH (folders are walked):
 JSON files and content bundles (every JSON file inside them) by their strings,
+HTML pages (the policy pages, also inside bundles) and
 C++ sources by their characters. It fails, naming each character and the file
 it came from, when a text uses a character outside the subset; add it to LIST.
 """
@@ -70,7 +71,7 @@ def texts_of(path):
     """(where, text) pairs of one file; where names a bundle's entry too."""
     if os.path.getsize(path) > MAX_TEXT_BYTES:
         return []
-    if path.endswith((".cpp", ".h")):
+    if path.endswith((".cpp", ".h", ".html", ".htm")):
         with open(path, encoding="utf-8") as f:
             return [(path, f.read())]
     if path.endswith(".json"):
@@ -80,9 +81,13 @@ def texts_of(path):
         out = []
         with zipfile.ZipFile(path) as z:
             for info in z.infolist()[:MAX_ENTRIES]:
-                if info.filename.endswith(".json") and info.file_size <= MAX_TEXT_BYTES:
-                    where = f"{path}:{info.filename}"
+                if info.file_size > MAX_TEXT_BYTES:
+                    continue
+                where = f"{path}:{info.filename}"
+                if info.filename.endswith(".json"):
                     out += [(where, t) for t in json_texts(z.read(info), where)]
+                elif info.filename.endswith((".html", ".htm")):
+                    out.append((where, z.read(info).decode("utf-8", "replace")))
         return out
     return []
 

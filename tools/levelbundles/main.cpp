@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -40,7 +41,7 @@ struct Options {
   std::string format = "webp";
   std::string webApp = "127.0.0.1:8089/levels/";
   int count = 24;
-  int shipped = 8;
+  int shipped = std::numeric_limits<int>::max();  // "all"
   int version = 1;
   float centerX = 0, centerY = 0;
 };
@@ -238,7 +239,7 @@ int main(int argc, char** argv) {
     else if (k == "--format") o.format = v;
     else if (k == "--web-app") o.webApp = v;
     else if (k == "--count") o.count = std::stoi(v);
-    else if (k == "--shipped") o.shipped = std::stoi(v);
+    else if (k == "--shipped") o.shipped = v == "all" ? std::numeric_limits<int>::max() : std::stoi(v);
     else if (k == "--level-scene") o.levelScene = v;
     else return Fail("unknown option " + k);
   }

@@ -110,6 +110,17 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // The same pages inside the app, shown when the site cannot be reached.
+  const fs::path builtIn = fs::path(assets) / "resources" / "Pages";
+  fs::create_directories(builtIn);
+  for (const char* page : {"fd_policy1_android_hw.html", "children_fd_policy1_android_hw.html"}) {
+    std::error_code ec;
+    fs::copy_file(fs::path(policy) / page, builtIn / page, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+      std::cerr << "ts_pages: cannot copy " << page << " into the app: " << ec.message() << "\n";
+      return 1;
+    }
+  }
   std::cout << "appslist.3 " << *c3 << "\nappslist.1 " << *c1 << "\nappslist.4 " << *c4 << "\n";
   return 0;
 }
