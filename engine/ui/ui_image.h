@@ -16,4 +16,24 @@ class UIImage : public Renderable {
  public:
   Color color{1, 1, 1, 1};
 
+  // The item `item` of the added package `package`; false (and nothing shown) when there is none.
+  bool SetItem(const std::string& package, const std::string& item);
+  void SetPicture(AtlasRef atlas, int sprite);
+  void Clear();
+  const std::string& package() const { return package_; }
+  const std::string& item() const { return item_; }
+  bool shown() const { return atlas_ != nullptr; }
+  void Textures(std::vector<Texture*>& out) const override {
+    if (atlas_ && atlas_->textureOf(sprite_)) out.push_back(atlas_->textureOf(sprite_).get());
+  }
+
+  void Draw(RenderContext& rc) override;
+  static void Register(TypeRegistry& r);
+
+ private:
+  AtlasRef atlas_;
+  int sprite_ = -1;
+  std::string package_, item_;
+};
+
 }  // namespace engine

@@ -58,5 +58,12 @@ class UIList : public ClipArea {
     int index;
     Ref<SceneObject> obj;
   };
+  // Items the game destroys itself simply drop out.
+  void Prune();
+  std::vector<Shown> shown_;
+  std::vector<Ref<SceneObject>> pool_;
+  bool pressed_ = false, dragMoved_ = false;
+  Vec3 pressAt_{}, lastAt_{};
+};
 
 }  // namespace engine
