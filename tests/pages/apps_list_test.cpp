@@ -9,6 +9,7 @@
 
 #include "engine/bundle/bundle_cache.h"
 #include "engine/bundle/bundle_crc.h"
+#include "engine/bundle/bundle_packer.h"
 #include "engine/ui/ui_node.h"
 #include "game/core/global_variable.h"
 #include "game/core/global_variable_android.h"
