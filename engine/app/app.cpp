@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/app/frame_loop.h"
 #include "engine/app/runtime.h"
@@ -18,7 +19,14 @@ namespace {
 
 constexpr size_t kScriptLogLines = 4096;
 
+std::function<void()>& StartHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
 }  // namespace
+
+void SetStartHook(std::function<void()> hook) { StartHook() = std::move(hook); }
 
 int RunApp(int argc, const char* const* argv, const std::string& defaultScene) {
   ParseOutcome parsed = ParseCommandLine(argc, argv, defaultScene);
@@ -86,6 +94,7 @@ int RunApp(const AppOptions& o) {
     std::fprintf(stderr, "twinspot: %s\n", err.error().c_str());
     return 1;
   }
+  if (StartHook()) StartHook()();
   if (!runtime.world().LoadSceneNow(o.scene)) {
     std::fprintf(stderr, "twinspot: cannot start at scene \"%s\"\n", o.scene.c_str());
     return 1;

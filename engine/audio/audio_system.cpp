@@ -35,9 +35,9 @@ constexpr int kDeviceFrames = 1024;
 struct AudioSystem::Decoded {
   struct Pitched {
     float pitch;
-    std::unique_ptr<MixSound> sound;
+    std::shared_ptr<MixSound> sound;
   };
-  std::unique_ptr<MixSound> chunk;
+  std::shared_ptr<MixSound> chunk;
   double seconds = 0;
   std::vector<Pitched> pitched;
   bool streamed = false;
@@ -69,8 +69,11 @@ void AudioSystem::Init(bool headless) {
   if (initialised_) return;
   initialised_ = true;
   headless_ = headless;
-  // A headless run never reaches for a real device, whatever the environment says.
-  if (headless) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  // A headless run never reaches for a real device, whatever the environment
+  // says; SDL's disk driver, which writes what would be heard to a file, it may.
+  const char* asked = SDL_getenv("SDL_AUDIODRIVER");
+  if (headless && !(asked && SDL_strcmp(asked, "disk") == 0))
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
   auto open = [this]() -> std::optional<std::string> {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string(SDL_GetError());
     if (Status opened = mixer_.Open(44100, kDeviceFrames, kMixChannels); !opened.ok()) {
@@ -153,6 +156,13 @@ void AudioSystem::Resume() {
   std::fill(channelOwner_.begin(), channelOwner_.end(), 0);
 }
 
+// Voices that wait for a channel (muted, turned down) need no device.
+bool AudioSystem::NeedsDevice() const {
+  if (!draining_.empty()) return true;
+  return std::any_of(voices_.begin(), voices_.end(),
+                     [](const Voice& v) { return !v.done && (!v.started || !v.deferred); });
+}
+
 void AudioSystem::Wake() {
   Resume();
 }
@@ -171,7 +181,7 @@ std::optional<double> AudioSystem::NextDue() const {
     }
   }
   for (const Draining& d : draining_) take(d.deadline);
-  if (open_ && !suspended_ && voices_.empty() && draining_.empty() && lastSound_ >= 0) take(lastSound_ + kQuietSeconds);
+  if (open_ && !suspended_ && !NeedsDevice() && lastSound_ >= 0) take(lastSound_ + kQuietSeconds);
   return due;
 }
 
@@ -179,8 +189,6 @@ std::shared_ptr<AudioSystem::Decoded> AudioSystem::Decode(const AudioClipRef& re
   AudioClip& clip = *ref;
   if (clip.native) return std::static_pointer_cast<Decoded>(clip.native);
   if (clip.loadFailed) return nullptr;
-  // Decoding reads the device's format from the mixer.
-  Resume();
   auto fail = [&](const std::string& why) -> std::shared_ptr<Decoded> {
     clip.loadFailed = true;
     touched_.push_back(ref);
@@ -200,10 +208,13 @@ std::shared_ptr<AudioSystem::Decoded> AudioSystem::Decode(const AudioClipRef& re
     touched_.push_back(ref);
     return d;
   }
+  // Decoding whole reads the device's format from the mixer; a streamed clip
+  // needs no device until it is heard.
+  Resume();
   auto loaded = mixer_.Load(*file);
   if (!loaded.ok()) return fail(loaded.error());
   auto d = std::make_shared<Decoded>();
-  d->chunk = std::make_unique<MixSound>(std::move(*loaded));
+  d->chunk = std::make_shared<MixSound>(std::move(*loaded));
   const double bytesPerSecond = static_cast<double>(frequency_) * channels_ * BytesPerSample(format_);
   d->seconds = bytesPerSecond > 0 ? static_cast<double>(d->chunk->bytes.size()) / bytesPerSecond : 0;
   clip.native = d;
@@ -218,7 +229,7 @@ bool AudioSystem::DecodeWhole(Decoded& d) {
     Log::Warning("audio: cannot decode \"" + d.file + "\": " + loaded.error());
     return false;
   }
-  d.chunk = std::make_unique<MixSound>(std::move(*loaded));
+  d.chunk = std::make_shared<MixSound>(std::move(*loaded));
   return true;
 }
 
@@ -253,18 +264,18 @@ void AudioSystem::Halt(int channel) {
   mixer_.Halt(channel);
 }
 
-bool AudioSystem::BeginStream(Voice& v, const VoiceLevel& level) {
+bool AudioSystem::BeginStream(Voice& v, const VoiceLevel& level, double offset) {
   auto opened = VorbisStream::Open(v.data->file, frequency_, format_, channels_, v.request.loop);
   if (!opened.ok()) {
     Log::Warning("audio: cannot stream \"" + v.request.clip->path + "\": " + opened.error());
     return false;
   }
   std::shared_ptr<VorbisStream> stream = std::move(*opened);
+  if (offset > 0) stream->Seek(offset);
   const int ch = mixer_.FreeChannel();
   if (ch < 0 || ch >= static_cast<int>(channelOwner_.size())) return false;
-  // The volume is in place before the channel starts, so its first buffer is at it.
-  mixer_.SetVolume(ch, static_cast<int>(std::lround(Gain(level) * Mixer::kMaxVolume)));
-  if (mixer_.PlayStream(ch, stream.get()) != ch) return false;
+  // The gain is in place as the channel starts, so its first buffer is at it.
+  if (mixer_.PlayStream(ch, stream, Gain(level)) != ch) return false;
   channelOwner_[static_cast<size_t>(ch)] = v.id;
   v.channel = ch;
   v.stream = std::move(stream);
@@ -298,7 +309,6 @@ void AudioSystem::SetBusVolume(AudioBus bus, float volume) {
 
 VoiceId AudioSystem::Play(VoiceRequest request) {
   if (!request.clip) return 0;
-  Resume();
   // The bus scales what the owner asks for, so the log and the device both hear it.
   request.level = [this, owner = std::move(request.level), bus = static_cast<int>(request.bus)] {
     VoiceLevel l = owner ? owner() : VoiceLevel{};
@@ -347,18 +357,30 @@ void AudioSystem::Begin(Voice& v, double now) {
   SoundLog::Add(std::move(e));
   v.loggedGain = Gain(level);
   SoundLog::AddLevel({v.request.clip->path, v.request.kind, now, v.loggedGain, v.request.owner});
+  StartChannel(v, level, now);
+}
+
+void AudioSystem::StartChannel(Voice& v, const VoiceLevel& level, double now) {
+  // A voice nobody can hear (music with the switch off) keeps time on the game
+  // clock without the device; it gets a channel, at the place it has reached,
+  // once it is turned up.
+  v.deferred = Gain(level) <= 0;
+  if (v.deferred) return;
   Resume();
   if (!open_) return;
+  double offset = std::max(0.0, now - v.start);
+  if (v.request.loop && v.length > 0) offset = std::fmod(offset, v.length);
+  if (!v.request.loop && offset >= v.length) return;
 
   const bool pitched = std::fabs(v.request.pitch - 1.0f) > 1e-3f && format_ == AUDIO_S16SYS;
   if (v.data->streamed && !pitched) {
-    if (!BeginStream(v, level))
+    if (!BeginStream(v, level, offset))
       Log::Debug("audio: no free channel for \"" + v.request.clip->path + "\"; it plays unheard");
     return;
   }
   // Another pitch needs the whole clip to resample.
   if (v.data->streamed && !DecodeWhole(*v.data)) return;
-  const MixSound* chunk = v.data->chunk.get();
+  std::shared_ptr<const MixSound> chunk = v.data->chunk;
   if (pitched) {
     auto& list = v.data->pitched;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.pitch == v.request.pitch; });
@@ -367,7 +389,7 @@ void AudioSystem::Begin(Voice& v, double now) {
       const auto* src = reinterpret_cast<const Sint16*>(v.data->chunk->bytes.data());
       const size_t frames = v.data->chunk->bytes.size() / (2 * static_cast<size_t>(channels_));
       const auto outFrames = static_cast<size_t>(static_cast<double>(frames) / v.request.pitch);
-      auto resampled = std::make_unique<MixSound>();
+      auto resampled = std::make_shared<MixSound>();
       resampled->bytes.resize(outFrames * 2 * static_cast<size_t>(channels_));
       auto* dst = reinterpret_cast<Sint16*>(resampled->bytes.data());
       for (size_t i = 0; i < outFrames; ++i) {
@@ -384,7 +406,7 @@ void AudioSystem::Begin(Voice& v, double now) {
       list.push_back({v.request.pitch, std::move(resampled)});
       it = list.end() - 1;
     }
-    chunk = it->sound.get();
+    chunk = it->sound;
   }
   if (!chunk || chunk->bytes.empty()) return;
   const int ch = mixer_.FreeChannel();
@@ -393,8 +415,9 @@ void AudioSystem::Begin(Voice& v, double now) {
     return;
   }
   // At its volume from the first buffer on, not the channel's last one.
-  mixer_.SetVolume(ch, static_cast<int>(std::lround(Gain(level) * Mixer::kMaxVolume)));
-  if (mixer_.Play(ch, chunk, v.request.loop) != ch) return;
+  const size_t frameBytes = static_cast<size_t>(channels_) * static_cast<size_t>(BytesPerSample(format_));
+  const auto start = static_cast<size_t>(offset * frequency_) * frameBytes;
+  if (mixer_.Play(ch, std::move(chunk), v.request.loop, Gain(level), start) != ch) return;
   channelOwner_[static_cast<size_t>(ch)] = v.id;
   v.channel = ch;
 }
@@ -472,9 +495,9 @@ bool AudioSystem::IsAudible(VoiceId id) const {
 }
 
 void AudioSystem::Update(double now) {
-  if (!voices_.empty() || !draining_.empty() || lastSound_ < 0) lastSound_ = now;
-  if (!suspended_ && open_ && voices_.empty() && draining_.empty() && now + kEpsilon >= lastSound_ + kQuietSeconds)
-    Suspend();
+  const bool needed = NeedsDevice();
+  if (needed || lastSound_ < 0) lastSound_ = now;
+  if (!suspended_ && open_ && !needed && now + kEpsilon >= lastSound_ + kQuietSeconds) Suspend();
   for (size_t i = 0; i < voices_.size(); ++i) {
     Voice& v = voices_[i];
     if (v.done) continue;
@@ -493,13 +516,14 @@ void AudioSystem::Update(double now) {
       continue;
     }
     const float gain = Gain(level);
+    if (v.started && v.deferred && gain > 0) StartChannel(v, level, now);
     // Ramps are logged in steps of about 1/200, so a fade or a duck stays a few dozen entries.
     if (std::fabs(gain - v.loggedGain) >= 0.005f || (gain != v.loggedGain && (gain == 0 || gain == 1))) {
       v.loggedGain = gain;
       SoundLog::AddLevel({v.request.clip->path, v.request.kind, now, gain, v.request.owner});
     }
     if (v.channel >= 0 && channelOwner_[static_cast<size_t>(v.channel)] == v.id)
-      mixer_.SetVolume(v.channel, static_cast<int>(std::lround(gain * Mixer::kMaxVolume)));
+      mixer_.SetVolume(v.channel, gain);
   }
   draining_.erase(std::remove_if(draining_.begin(), draining_.end(),
                                  [&](const Draining& d) {

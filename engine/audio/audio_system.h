@@ -129,6 +129,7 @@ class AudioSystem {
     double length = 0;
     bool started = false;
     bool done = false;
+    bool deferred = false;  // started on the game clock, not yet on a channel
     int channel = -1;
     float loggedGain = -1;  // last effective volume put in the sound log
   };
@@ -137,7 +138,10 @@ class AudioSystem {
   // The whole clip's samples for a streamed clip played at another pitch.
   bool DecodeWhole(Decoded& d);
   // Starts a streamed voice on a free channel; false when there is none.
-  bool BeginStream(Voice& v, const VoiceLevel& level);
+  bool BeginStream(Voice& v, const VoiceLevel& level, double offset);
+  // Puts a started voice on a mixer channel, `now - start` into its clip; a
+  // voice at gain 0 waits for its gain instead (deferred).
+  void StartChannel(Voice& v, const VoiceLevel& level, double now);
   void Halt(int channel);
   void Begin(Voice& v, double now);
   void End(Voice& v, bool halt);
@@ -147,6 +151,7 @@ class AudioSystem {
 
   void Suspend();
   void Resume();
+  bool NeedsDevice() const;
 
   // First, so it goes last: the sounds and streams below are halted on it as they go.
   Mixer mixer_;

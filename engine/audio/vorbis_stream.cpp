@@ -3,7 +3,10 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "engine/os/file_access.h"
 
@@ -125,6 +128,68 @@ void VorbisStream::Fill(uint8_t* out, int bytes) {
   }
   if (have < bytes) std::memset(out + have, 0, static_cast<size_t>(bytes - have));
   if (ended_ && SDL_AudioStreamAvailable(convert_) == 0) finished_.store(true, std::memory_order_release);
+}
+
+bool VorbisStream::Seek(double seconds) {
+  const vorbis_info* vi = ov_info(&file_->vf, -1);
+  const ogg_int64_t total = ov_pcm_total(&file_->vf, -1);
+  if (!vi || total <= 0 || !std::isfinite(seconds) || seconds < 0) return false;
+  auto frame = static_cast<ogg_int64_t>(seconds * static_cast<double>(vi->rate));
+  if (loop_) frame %= total;
+  if (frame >= total) frame = total - 1;
+  return ov_pcm_seek(&file_->vf, frame) == 0;
+}
+
+size_t VorbisStream::Pump() {
+  if (const int ms = pumpDelayMs_.load(std::memory_order_acquire); ms > 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  if (ring_.empty()) ring_.assign(kRingBytes, 0);
+  size_t added = 0;
+  for (;;) {
+    const size_t w = written_.load(std::memory_order_relaxed);
+    const size_t space = ring_.size() - (w - read_.load(std::memory_order_acquire));
+    if (space < 4) break;
+    const size_t at = w % ring_.size();
+    // Whole frames only, and not past the ring's end: the rest goes in next time round.
+    const size_t room = std::min(space, ring_.size() - at) & ~static_cast<size_t>(3);
+    const int got = SDL_AudioStreamGet(convert_, ring_.data() + at, static_cast<int>(room));
+    if (got > 0) {
+      written_.store(w + static_cast<size_t>(got), std::memory_order_release);
+      added += static_cast<size_t>(got);
+      continue;
+    }
+    if (ended_) {
+      endedInRing_.store(true, std::memory_order_release);
+      break;
+    }
+    if (!Decode()) {
+      SDL_AudioStreamFlush(convert_);
+      ended_ = true;
+    }
+  }
+  return added;
+}
+
+bool VorbisStream::ringFull() const {
+  if (endedInRing_.load(std::memory_order_acquire)) return true;
+  return ring_.size() - (written_.load(std::memory_order_acquire) - read_.load(std::memory_order_acquire)) < 4096;
+}
+
+int VorbisStream::Read(uint8_t* out, int bytes) {
+  const size_t r = read_.load(std::memory_order_relaxed);
+  const size_t have = written_.load(std::memory_order_acquire) - r;
+  const size_t n = std::min(have, static_cast<size_t>(std::max(bytes, 0)));
+  if (n > 0) {
+    const size_t at = r % ring_.size();
+    const size_t first = std::min(n, ring_.size() - at);
+    std::memcpy(out, ring_.data() + at, first);
+    std::memcpy(out + first, ring_.data(), n - first);
+    read_.store(r + n, std::memory_order_release);
+  }
+  if (n == have && endedInRing_.load(std::memory_order_acquire) &&
+      written_.load(std::memory_order_acquire) == r + n)
+    finished_.store(true, std::memory_order_release);
+  return static_cast<int>(n);
 }
 
 Result<std::vector<uint8_t>> VorbisStream::ReadToEnd() {

@@ -15,8 +15,9 @@ namespace engine {
 
 // An Ogg Vorbis file decoded a buffer at a time into the sound device's
 // format, so a minute of music costs a few kilobytes instead of megabytes of
-// samples. Made and destroyed on the game thread; Fill runs on the audio
-// thread while the mixer holds the device lock.
+// samples. Played by the mixer, it is decoded ahead into a ring buffer by
+// one thread (Pump) while the audio callback reads from it (Read); neither
+// waits for the other. Fill decodes directly, for a stream no mixer plays.
 class VorbisStream {
  public:
   struct Info {
@@ -44,6 +45,21 @@ class VorbisStream {
   // Everything still to come of a stream that does not loop, decoded at once;
   // an error for a looping stream or when the file decodes to nothing.
   Result<std::vector<uint8_t>> ReadToEnd();
+  // Goes to `seconds` into the file (wrapped for a looping stream) before it
+  // plays; false when the file cannot seek.
+  bool Seek(double seconds);
+  // Decodes until the ring is full or the file has ended; the bytes added.
+  // One thread at a time.
+  size_t Pump();
+  // Up to `bytes` bytes from the ring, without waiting or decoding; the bytes
+  // given. Fewer than asked means the decoder fell behind (or the end came).
+  int Read(uint8_t* out, int bytes);
+  // The file has ended (and was flushed into the ring), or the ring is full.
+  bool ringFull() const;
+  // Makes every Pump wait this long first: a slow decoder, for tests.
+  void SetPumpDelayForTest(int milliseconds) { pumpDelayMs_.store(milliseconds, std::memory_order_release); }
+  static constexpr size_t kRingBytes = 32768 * 4;  // 0.74 s of stereo at 44.1 kHz
+
   // Every sample of a stream that does not loop has been handed out.
   bool finished() const { return finished_.load(std::memory_order_acquire); }
   // Times a looping stream went back to its start.
@@ -62,6 +78,11 @@ class VorbisStream {
   bool ended_ = false;  // the decoder reached the end and the converter was flushed
   std::vector<char> packet_;
   std::atomic<bool> finished_{false};
+  std::atomic<bool> endedInRing_{false};
+  std::vector<uint8_t> ring_;
+  std::atomic<size_t> written_{0};  // bytes ever put into the ring
+  std::atomic<size_t> read_{0};     // bytes ever taken out of it
+  std::atomic<int> pumpDelayMs_{0};
   std::atomic<int> loops_{0};
 };
 

@@ -5,8 +5,10 @@
 namespace game {
 
 void ConfigureVoiceDucking() {
-  // The grown-up-help voice plays over the music as it is.
-  engine::SoundManager::Get().SetVoicePriority({{"Sounds/MA/", "Sounds/CA/"}, {"Sounds/award"}, -10, 0.05f, 0.3f});
+  // The award fanfare is voiced outside the speech band, so it plays at its
+  // own level beside the praise. The grown-up-help voice plays over the music
+  // as it is.
+  engine::SoundManager::Get().SetVoicePriority({{"Sounds/MA/", "Sounds/CA/"}, {}, -10, 0.05f, 0.3f});
 }
 
 }  // namespace game

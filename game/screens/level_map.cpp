@@ -256,6 +256,8 @@ bool LevelMapControl::MayOpenNetLevel(Btn_LevelMap& button) {
 
 void LevelMapControl::ShowNetworkFailed() {
   Log::Debug("level map: the level needs the network; staying on the map");
+  // A second tap while the box is up does not stack another one on it.
+  if (engine::Dialogs::PendingCount() > 0) return;
   const std::string ok = GameUtility::LocalizedString("OK1");
   (void)engine::ShowMessageBox(GameUtility::LocalizedString("NetWorkFailed"), "", {ok}, false,
                                [](const std::string&) {});

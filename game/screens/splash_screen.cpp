@@ -4,11 +4,10 @@
 #include "engine/render/atlas_sprite.h"
 #include "engine/scene/type_builder.h"
 #include "engine/tween/tween.h"
-#include "game/core/game_manager.h"
 #include "game/core/global_variable.h"
 #include "game/presentation/screen_fit.h"
 #include "game/services/game_utility.h"
-#include "game/settings/sound_volume.h"
+#include "game/settings/stored_sound_settings.h"
 
 namespace game {
 namespace {
@@ -50,9 +49,7 @@ void SplashScreenControl::Register(engine::TypeRegistry& r) {
 void SplashScreenControl::OnCreate() {
   GV::CheckUserOSLanguage();
   GV::GetUserSavedLanguage();
-  GV::canSound = GameManager::Instance().GetSoundOnOff();
-  GV::canSpeaker = GameManager::Instance().GetSpeakerOnOff();
-  SoundVolume::Apply();
+  LoadStoredSoundSettings();
   if (auto* logo = mainLogo.get()) mainLogoOriginPos = logo->transform().position();
   if (auto* f = flower.get()) f->transform().SetLocalScale({0, 0, 0});
   if (auto* logo = mainLogo.get()) logo->transform().SetLocalPosition({0, 10, 0});

@@ -1,6 +1,11 @@
 // The engine's mixer on SDL's disk driver, which writes every buffer it is
 // given to a file: what the device would have played, sample for sample.
 #include "engine/audio/mixer.h"
+#include "engine/audio/vorbis_stream.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -21,10 +26,10 @@ using engine::Mixer;
 using engine::MixSound;
 
 // Frames of one constant value on both sides.
-MixSound Constant(int16_t value, size_t frames) {
-  MixSound s;
-  s.bytes.resize(frames * 4);
-  auto* p = reinterpret_cast<int16_t*>(s.bytes.data());
+std::shared_ptr<const MixSound> Constant(int16_t value, size_t frames) {
+  auto s = std::make_shared<MixSound>();
+  s->bytes.resize(frames * 4);
+  auto* p = reinterpret_cast<int16_t*>(s->bytes.data());
   for (size_t i = 0; i < frames * 2; ++i) p[i] = value;
   return s;
 }
@@ -54,77 +59,178 @@ class MixerOnDisk : public testing::Test {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     std::filesystem::remove(file_);
   }
-  // The left side of everything written, as (value, frames) runs.
-  std::vector<std::pair<int16_t, size_t>> Runs() {
+  // The left side of everything written.
+  std::vector<int16_t> Left() {
     mixer_.Close();
     std::ifstream in(file_, std::ios::binary);
     const std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::pair<int16_t, size_t>> runs;
+    std::vector<int16_t> left;
     const auto* p = reinterpret_cast<const int16_t*>(raw.data());
-    for (size_t i = 0; i + 1 < raw.size() / 2; i += 2) {
-      EXPECT_EQ(p[i], p[i + 1]) << "both sides alike at frame " << i / 2;
-      if (runs.empty() || runs.back().first != p[i]) runs.emplace_back(p[i], 0);
+    for (size_t i = 0; i + 1 < raw.size() / 2; i += 2) left.push_back(p[i]);
+    return left;
+  }
+  // The left side as (value, frames) runs.
+  std::vector<std::pair<int16_t, size_t>> Runs() {
+    std::vector<std::pair<int16_t, size_t>> runs;
+    for (int16_t v : Left()) {
+      if (runs.empty() || runs.back().first != v) runs.emplace_back(v, 0);
       ++runs.back().second;
     }
     return runs;
   }
+  // The values held for longer than a ramp, in order: what each change settled at.
+  std::vector<int16_t> Plateaus(const std::vector<std::pair<int16_t, size_t>>& runs) {
+    std::vector<int16_t> out;
+    for (const auto& [v, n] : runs)
+      if (n > kRampFrames && (out.empty() || out.back() != v)) out.push_back(v);
+    return out;
+  }
+  static constexpr size_t kRampFrames = static_cast<size_t>(Mixer::kRampSeconds * 44100) + 2;
   std::string file_;
   Mixer mixer_;
 };
 
-// Channels add up at their own volumes, clip at full scale, and a one-shot
-// sound lasts exactly its length, wherever the device's buffers fall.
-TEST_F(MixerOnDisk, AddsChannelsAtTheirVolumesAndClips) {
+// Channels add up at their own gains and the sum settles there; a one-shot
+// lasts its length and frees its channel.
+TEST_F(MixerOnDisk, AddsChannelsAtTheirGains) {
   ASSERT_TRUE(mixer_.Open(44100, 256, 4).ok());
-  const MixSound bed = Constant(3000, 100), blip = Constant(1000, 441), loud = Constant(30000, 64);
-  mixer_.SetVolume(0, Mixer::kMaxVolume / 2);
-  ASSERT_EQ(mixer_.Play(0, &bed, true), 0);
+  const auto bed = Constant(3000, 100), blip = Constant(1000, 4410);
+  ASSERT_EQ(mixer_.Play(0, bed, true, 0.5f), 0);
   Wait();
-  mixer_.SetVolume(1, Mixer::kMaxVolume);
-  EXPECT_EQ(mixer_.Play(-1, &blip, false), 1) << "the first free channel";
+  EXPECT_EQ(mixer_.Play(-1, blip, false), 1) << "the first free channel";
   Wait();
   EXPECT_FALSE(mixer_.IsPlaying(1)) << "a one-shot frees its channel at its end";
-  mixer_.SetVolume(0, Mixer::kMaxVolume);
-  Wait();
-  mixer_.SetVolume(2, Mixer::kMaxVolume);
-  ASSERT_EQ(mixer_.Play(2, &loud, true), 2);
-  Wait();
-  mixer_.Halt(2);
+  mixer_.SetVolume(0, 1);
   Wait();
   mixer_.Halt(-1);
   Wait();
   const auto runs = Runs();
-  std::vector<int16_t> values;
-  for (const auto& [v, n] : runs) values.push_back(v);
-  const std::vector<int16_t> want{1500, 2500, 1500, 3000, 32767, 3000, 0};
-  ASSERT_GE(values.size(), want.size());
-  // Silence may come first, before the bed's first buffer.
-  const size_t from = values.front() == 0 ? 1 : 0;
-  ASSERT_EQ(std::vector<int16_t>(values.begin() + static_cast<long>(from), values.end()), want);
-  EXPECT_EQ(runs[from + 1].second, 441u) << "the one-shot, to the frame";
+  const std::vector<int16_t> want{1500, 2500, 1500, 3000, 0};
+  auto got = Plateaus(runs);
+  if (!got.empty() && got.front() == 0) got.erase(got.begin());
+  EXPECT_EQ(got, want);
+  for (const auto& [v, n] : runs) {
+    if (v == 2500) {
+      EXPECT_EQ(n, 4410u) << "the one-shot, to the frame";
+    }
+  }
 }
 
-// A channel is free again when its sound ends or is forgotten; with every
-// channel busy nothing more plays.
+// Loud channels add in a wide sum and one limiter brings it under the
+// ceiling: no wrap to the other sign, no hard clip, and back to full level
+// once the load is gone.
+TEST_F(MixerOnDisk, TheSumOfLoudChannelsIsLimitedOnceWithoutWrap) {
+  ASSERT_TRUE(mixer_.Open(44100, 256, 4).ok());
+  const auto loud = Constant(30000, 64), quiet = Constant(8000, 64);
+  for (int c = 0; c < 3; ++c) ASSERT_EQ(mixer_.Play(c, loud, true), c);
+  Wait();
+  mixer_.Halt(0);
+  mixer_.Halt(1);
+  mixer_.Halt(2);
+  Wait();
+  ASSERT_EQ(mixer_.Play(3, quiet, true), 3);
+  Wait();
+  Wait();
+  const auto left = Left();
+  const auto ceiling = static_cast<int>(std::lround(Mixer::kCeiling * 32767)) + 1;
+  int lowest = 32767, highest = 0;
+  for (int16_t v : left) {
+    lowest = std::min<int>(lowest, v);
+    highest = std::max<int>(highest, v);
+  }
+  EXPECT_GE(lowest, 0) << "a sum past full scale wrapped round";
+  EXPECT_LE(highest, ceiling);
+  const auto runs = Runs();
+  const auto plateaus = Plateaus(runs);
+  ASSERT_FALSE(plateaus.empty());
+  EXPECT_NEAR(*std::max_element(plateaus.begin(), plateaus.end()), ceiling - 1, 2) << "three loud channels held at the ceiling";
+  EXPECT_LE(left.back(), 8000);
+  EXPECT_GE(left.back(), 7900) << "the limiter lets go once the load is gone";
+}
+
+// A gain change, a halt and a start at another gain never step: the largest
+// step between samples stays what a ramp of kRampSeconds allows.
+TEST_F(MixerOnDisk, EveryGainChangeRamps) {
+  ASSERT_TRUE(mixer_.Open(44100, 256, 2).ok());
+  const auto bed = Constant(20000, 100);
+  ASSERT_EQ(mixer_.Play(0, bed, true, 1), 0);
+  Wait();
+  for (float g : {0.1f, 0.9f, 0.3f, 0.0f, 1.0f}) {
+    mixer_.SetVolume(0, g);
+    Wait();
+  }
+  mixer_.Halt(0);
+  EXPECT_TRUE(mixer_.IsPlaying(0)) << "fading out";
+  EXPECT_EQ(mixer_.FreeChannel(), 1) << "a channel fading out is not handed out";
+  Wait();
+  EXPECT_FALSE(mixer_.IsPlaying(0));
+  const auto left = Left();
+  int largest = 0;
+  size_t moving = 0;
+  for (size_t i = 1; i < left.size(); ++i) {
+    const int step = std::abs(left[i] - left[i - 1]);
+    largest = std::max(largest, step);
+    if (step > 0 && i > 1) ++moving;
+  }
+  // A full-scale change of 20000 over the ramp: about 57 a sample.
+  const double perSample = 20000.0 / (Mixer::kRampSeconds * 44100);
+  EXPECT_LE(largest, static_cast<int>(perSample) + 2);
+  EXPECT_GE(moving, 5 * static_cast<size_t>(0.005 * 44100)) << "each change takes at least 5 ms";
+}
+
+// Channels free up when their sound ends or is forgotten; with every channel
+// busy nothing more plays.
 TEST_F(MixerOnDisk, ChannelsFreeUpWhenTheirSoundEndsOrGoes) {
   ASSERT_TRUE(mixer_.Open(44100, 256, 2).ok());
-  const MixSound a = Constant(100, 50), b = Constant(200, 50), shortOne = Constant(300, 10);
-  EXPECT_EQ(mixer_.Play(-1, &a, true), 0);
-  EXPECT_EQ(mixer_.Play(-1, &b, true), 1);
+  auto a = Constant(100, 50);
+  const auto b = Constant(200, 50), shortOne = Constant(300, 10);
+  EXPECT_EQ(mixer_.Play(-1, a, true), 0);
+  EXPECT_EQ(mixer_.Play(-1, b, true), 1);
   EXPECT_EQ(mixer_.FreeChannel(), -1);
-  EXPECT_EQ(mixer_.Play(-1, &shortOne, false), -1);
-  mixer_.Forget(&a);
+  EXPECT_EQ(mixer_.Play(-1, shortOne, false), -1);
+  const MixSound* raw = a.get();
+  a.reset();  // the mixer keeps what it plays alive
+  mixer_.Forget(raw);
+  Wait();
   EXPECT_FALSE(mixer_.IsPlaying(0));
   EXPECT_TRUE(mixer_.IsPlaying(1));
-  EXPECT_EQ(mixer_.Play(-1, &shortOne, false), 0);
+  EXPECT_EQ(mixer_.Play(-1, shortOne, false), 0);
   Wait();
   EXPECT_FALSE(mixer_.IsPlaying(0));
   EXPECT_EQ(mixer_.FreeChannel(), 0);
-  MixSound empty;
-  EXPECT_EQ(mixer_.Play(-1, &empty, false), -1) << "nothing to play";
+  EXPECT_EQ(mixer_.Play(-1, std::make_shared<MixSound>(), false), -1) << "nothing to play";
   mixer_.Close();
-  EXPECT_EQ(mixer_.Play(-1, &b, false), -1) << "no device";
+  EXPECT_EQ(mixer_.Play(-1, b, false), -1) << "no device";
   EXPECT_FALSE(mixer_.IsPlaying(1));
+}
+
+// A decoder that falls behind gives silence on its channel while the
+// callback goes on mixing the rest; once it catches up the stream plays on.
+TEST_F(MixerOnDisk, AStreamThatUnderrunsGivesSilenceNotAStall) {
+  ASSERT_TRUE(mixer_.Open(44100, 256, 2).ok());
+  const std::string ogg = std::string(TS_BUILD_ASSET_DIR) + "/resources/Music/level.ogg";
+  auto opened = engine::VorbisStream::Open(ogg, 44100, Mixer::kFormat, Mixer::kChannels, true);
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  std::shared_ptr<engine::VorbisStream> stream = std::move(*opened);
+  const auto bed = Constant(1000, 100);
+  ASSERT_EQ(mixer_.Play(1, bed, true), 1);
+  ASSERT_EQ(mixer_.PlayStream(0, stream), 0);
+  // The disk driver takes a buffer every 2 ms: the ring lasts well under 400 ms of that.
+  stream->SetPumpDelayForTest(400);
+  const uint64_t before = mixer_.buffersMixed();
+  SDL_Delay(300);
+  EXPECT_GT(mixer_.buffersMixed(), before + 20) << "the callback went on while the decoder slept";
+  for (int i = 0; i < 200 && mixer_.underruns() == 0; ++i) SDL_Delay(5);
+  EXPECT_GT(mixer_.underruns(), 0u);
+  stream->SetPumpDelayForTest(0);
+  Wait();
+  mixer_.Halt(-1);
+  Wait();
+  // Under the underrun only the bed is heard: a long run of exactly its value.
+  size_t longestBed = 0;
+  for (const auto& [v, n] : Runs())
+    if (v == 1000) longestBed = std::max(longestBed, n);
+  EXPECT_GT(longestBed, 4410u);
 }
 
 // Bad files are errors, not sounds.

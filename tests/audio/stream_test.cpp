@@ -190,7 +190,7 @@ TEST_F(StreamedPlayback, LongClipsStreamShortOnesDecodeWhole) {
     const char* path;
     bool streamed;
   };
-  for (const Case& c : {Case{"Music/home", true}, Case{"Sounds/MA/gameStart", true}, Case{"Sounds/NeedToHelp", true},
+  for (const Case& c : {Case{"Music/home", true}, Case{"Sounds/MA/gameStart", false}, Case{"Sounds/NeedToHelp", true},
                         Case{"Sounds/award", true}, Case{"Sounds/pop", false}, Case{"Sounds/CA/good7", false}}) {
     EXPECT_EQ(AudioSystem::Get().IsStreamed(Clip(c.path)), c.streamed) << c.path;
     EXPECT_TRUE(AudioSystem::Get().ClipLength(Clip(c.path))) << c.path;
@@ -202,7 +202,7 @@ TEST_F(StreamedPlayback, LongClipsStreamShortOnesDecodeWhole) {
 TEST_F(StreamedPlayback, CrossFadeAndDuckOnStreamedTracks) {
   auto& sm = SoundManager::Get();
   auto& audio = AudioSystem::Get();
-  sm.SetVoicePriority({{"Sounds/MA/"}, {}, -10, 0.05f, 0.3f});
+  sm.SetVoicePriority({{"Sounds/MA/", "Sounds/NeedToHelp"}, {}, -10, 0.05f, 0.3f});
   sm.SetCrossDuration(1.0f);
   sm.RegisterPlaylist({"Home", {Clip("Music/home")}});
   sm.RegisterPlaylist({"Level_Map", {Clip("Music/map")}});
@@ -217,7 +217,7 @@ TEST_F(StreamedPlayback, CrossFadeAndDuckOnStreamedTracks) {
   EXPECT_EQ(audio.StreamCount(), 1u);
   EXPECT_FALSE(Clip("Music/home")->native) << "the faded track is let go";
 
-  sm.PlaySound("Sounds/MA/gameStart");
+  sm.PlaySound("Sounds/NeedToHelp");  // a long voice: streamed
   sim_->Step(2);
   EXPECT_EQ(audio.StreamCount(), 2u);
   EXPECT_NEAR(engine::SoundLog::LevelAt("Music/map", engine::Time::timeAsDouble()).value_or(-1), std::pow(10.0, -0.5), 0.01);

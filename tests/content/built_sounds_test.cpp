@@ -25,6 +25,7 @@
 #include "engine/scene/scene_object.h"
 #include "game/play/voice_ducking.h"
 #include "game/register_game.h"
+#include "tools/sounds/loudness.h"
 #include "tools/sounds/score.h"
 
 namespace {
@@ -148,14 +149,69 @@ INSTANTIATE_TEST_SUITE_P(Music, MusicLoop,
                                          Track{"parents", "music_parents"}),
                          [](const testing::TestParamInfo<Track>& i) { return std::string(i.param.file); });
 
+// Each file's loudness as the build measured it, checked again here from
+// the decoded file: voices -16 LUFS, effects -18, music -23, each within 1 LU,
+// true peaks at most -1 dBTP.
+TEST(BuiltSounds, EveryFileIsAtItsLoudnessTarget) {
+  std::ifstream figures(fs::path(TS_TEST_GENERATED_DIR) / "sounds" / "loudness.txt");
+  ASSERT_TRUE(figures) << "the build writes its figures next to its work";
+  std::map<std::string, std::pair<double, double>> listed;
+  std::string file;
+  double lufs = 0, tp = 0, target = 0;
+  while (figures >> file >> lufs >> tp >> target) {
+    const double want = file.rfind("Music/", 0) == 0 ? -23 : file.rfind("Sounds/MA/", 0) == 0 ||
+                                                                 file.rfind("Sounds/CA/", 0) == 0 ||
+                                                                 file == "Sounds/NeedToHelp.ogg"
+                                                             ? -16
+                                                             : -18;
+    EXPECT_EQ(target, want) << file;
+    EXPECT_NEAR(lufs, want, 1.0) << file;
+    EXPECT_LE(tp, -1.0) << file;
+    listed[file] = {lufs, tp};
+  }
+  const auto built = BuiltSounds();
+  EXPECT_EQ(listed.size(), built.size()) << "every built sound is measured";
+  for (const auto& b : built) {
+    ASSERT_TRUE(listed.count(b + ".ogg")) << b;
+    const auto pcm = Decode(kResources / (b + ".ogg"));
+    ASSERT_TRUE(pcm) << b;
+    const auto l = sounds::Measure(*pcm, 1, kRate);
+    EXPECT_NEAR(l.integrated, listed[b + ".ogg"].first, 0.3) << b;
+  }
+}
+
+// The start prompt is over before a small child's patience is; every prompt
+// and praise has a melody that moves (pitch track, 5th to 95th percentile).
+TEST(BuiltSounds, PromptsAreShortAndPraiseSingsItsMelody) {
+  for (const char* v : {"MA", "CA"}) {
+    const auto start = Decode(kResources / "Sounds" / v / "gameStart.ogg");
+    ASSERT_TRUE(start);
+    EXPECT_LE(static_cast<double>(start->size()) / kRate, 3.2) << v;
+    EXPECT_GE(sounds::PitchRangeSemitones(sounds::PitchTrack(*start, kRate)), 6) << v << "/gameStart";
+    for (int n = 1; n <= 9; ++n) {
+      const std::string clip = std::string("Sounds/") + v + "/good" + std::to_string(n);
+      const auto pcm = Decode(kResources / (clip + ".ogg"));
+      ASSERT_TRUE(pcm) << clip;
+      EXPECT_GE(sounds::PitchRangeSemitones(sounds::PitchTrack(*pcm, kRate)), 6) << clip;
+    }
+  }
+}
+
 // The award in the real engine with the game's voice priority: the praise
-// starts with the fanfare over the level music. What each is heard at is its
-// file's loudness scaled by the effective volume in the sound log.
-TEST(BuiltSounds, PraiseStandsClearAboveTheFanfareAndTheLevelMusic) {
-  std::map<std::string, double> rms;
-  for (const auto& s : BuiltSounds())
-    if (s.find("/good") != std::string::npos || s == "Sounds/award" || s == "Music/level")
-      rms[s] = RmsDb(*Decode(kResources / (s + ".ogg")));
+// starts with the fanfare over the level music. Each file's level in the
+// speech band (300-3400 Hz), scaled by what the sound log says it plays at:
+// the praise stands 10 dB or more above the rest, and the fanfare plays at
+// its own level, not ducked under the praise.
+TEST(BuiltSounds, PraiseStandsClearAndTheFanfareIsHeardAtItsOwnLevel) {
+  auto band = [](const std::string& clip) {
+    const auto pcm = Decode(kResources / (clip + ".ogg"));
+    EXPECT_TRUE(pcm) << clip;
+    return pcm ? sounds::PowerMeanDb(sounds::BandLevels(*pcm, 1, kRate, 300, 3400, 0.1)) : 0.0;
+  };
+  const double fanfare = band("Sounds/award"), music = band("Music/level");
+  std::map<std::string, double> praise;
+  for (const auto& clip : BuiltSounds())
+    if (clip.find("/good") != std::string::npos) praise[clip] = band(clip);
 
   engine::Resources::SetRoot(TS_TEST_ASSET_DIR);
   game::RegisterGameTypes();
@@ -173,19 +229,15 @@ TEST(BuiltSounds, PraiseStandsClearAboveTheFanfareAndTheLevelMusic) {
   sm.PlaySound("Sounds/award", 1, 0.3f);
   const double start = sim.time() + 0.3;
   sim.RunFor(0.6);
-  const auto music = engine::SoundLog::LevelAt("Music/level", start + 0.2);
-  const auto jingle = engine::SoundLog::LevelAt("Sounds/award", start + 0.2);
-  ASSERT_TRUE(music && jingle);
-  EXPECT_NEAR(Db(*music), -10, 0.2);
-  EXPECT_NEAR(Db(*jingle), -10, 0.2);
-  EXPECT_FLOAT_EQ(*engine::SoundLog::LevelAt("Sounds/MA/good4", start + 0.2), 1);
-  for (const auto& [clip, voiceDb] : rms) {
-    if (clip.find("/good") == std::string::npos) continue;
-    SCOPED_TRACE(clip);
-    EXPECT_GE(voiceDb - (rms["Sounds/award"] + Db(*jingle)), 6);
-    // In the background even before the duck, and more so under it.
-    EXPECT_GE(voiceDb - rms["Music/level"], 12);
-  }
+  const auto musicGain = engine::SoundLog::LevelAt("Music/level", start + 0.2);
+  const auto jingleGain = engine::SoundLog::LevelAt("Sounds/award", start + 0.2);
+  ASSERT_TRUE(musicGain && jingleGain);
+  EXPECT_NEAR(Db(*musicGain), -10, 0.2) << "the music makes room";
+  EXPECT_NEAR(Db(*jingleGain), 0, 0.2) << "the fanfare plays at its own level";
+  const double rest = 10 * std::log10(std::pow(10.0, (music + Db(*musicGain)) / 10) +
+                                      std::pow(10.0, (fanfare + Db(*jingleGain)) / 10));
+  for (const auto& [clip, level] : praise) EXPECT_GE(level - rest, 10) << clip;
+  EXPECT_EQ(praise.size(), 18u);
   sim.RunFor(3);
   EXPECT_FLOAT_EQ(*engine::SoundLog::LevelAt("Music/level", sim.time()), 1) << "the music comes back";
 }
@@ -203,7 +255,7 @@ TEST(BuiltSounds, MakingThemAgainGivesTheSameBytes) {
   fs::remove_all(root);
   const std::string command = std::string("'") + TS_SOUND_SCRIPT + "' '" + TS_SCORE_TOOL + "' '" +
                               (root / "work").string() + "' '" + (root / "out").string() + "' '" +
-                              TS_SOUND_FONT + "' '" + TS_FLUIDSYNTH + "'";
+                              TS_SOUND_FONT + "' '" + TS_FLUIDSYNTH + "' '" + TS_LOUDNESS_TOOL + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   const auto built = BuiltSounds();
   for (const auto& b : built) {

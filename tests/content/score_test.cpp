@@ -79,3 +79,40 @@ TEST(ScoreTest, MusicIsWrittenTwiceForTheSeamlessCut) {
 }
 
 }  // namespace
+
+namespace {
+
+// The closing bar of a pass: the lead's rhythm and steps, and the drums.
+std::string ClosingBar(const sounds::Score& s) {
+  const int from = s.loopTicks - 4 * sounds::kTicksPerBeat;
+  std::string lead, drums;
+  int first = -1;
+  for (const auto& n : s.notes) {
+    if (n.tick < from) continue;
+    if (n.channel == 9) {
+      drums += std::to_string(n.tick - from) + ":" + std::to_string(n.key) + " ";
+    } else if (n.channel == 0 || n.channel == 3) {
+      if (first < 0) first = n.key;
+      lead += std::to_string(n.tick - from) + ":" + std::to_string(n.key - first) + " ";
+    }
+  }
+  return lead + "| " + drums;
+}
+
+}  // namespace
+
+// Each tune goes round its own way: no two share their last bar's lead or drums.
+TEST(ScoreTest, NoTwoTunesEndWithTheSameBar) {
+  std::vector<std::pair<std::string, std::string>> bars;
+  for (const Tune& t : kTunes) {
+    const auto s = sounds::Compose(t.name);
+    ASSERT_TRUE(s);
+    const std::string bar = ClosingBar(*s);
+    const auto split = bar.find('|');
+    for (const auto& [name, other] : bars) {
+      EXPECT_NE(bar.substr(0, split), other.substr(0, other.find('|'))) << t.name << " and " << name << ": lead";
+      EXPECT_NE(bar.substr(split), other.substr(other.find('|'))) << t.name << " and " << name << ": drums";
+    }
+    bars.emplace_back(t.name, bar);
+  }
+}

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <map>
 #include <pwd.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -189,6 +191,31 @@ TEST_F(PrefsStoreTest, AWriteHeldByALockReachesTheFileOnceTheLockIsGone) {
   ASSERT_TRUE(reader.Open(path).ok());
   EXPECT_EQ(reader.GetInt("level_begin_Lv1_3", 0), 1);
   EXPECT_EQ(reader.GetString("OSLanguage"), "SimplifiedChinese");
+}
+
+// The map reads a group's flags in one query: only ints, only under the
+// prefix, and writes still held by another holder's lock count as they stand.
+TEST_F(PrefsStoreTest, IntsWithPrefixTakesOnlyIntsUnderThePrefixWithWritesStillWaiting) {
+  engine::PrefsStore s;
+  ASSERT_TRUE(s.Open(path).ok());
+  s.SetInt("level_begin_Lv1_1", 1);
+  s.SetInt("level_begin_Lv1_12", 1);
+  s.SetInt("level_begin_Lv1_2", 0);
+  s.SetInt("level_begin_Lv10_1", 1);
+  s.SetInt("level_begin_Lv1", 1);
+  s.SetInt("level_begin_Lv2_1", 1);
+  s.SetString("level_begin_Lv1_3", "1");
+  s.SetInt("level_begin_Lv1_4", 1);
+  OtherConnection other(path);
+  ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+  s.SetInt("level_begin_Lv1_5", 1);  // waits for the lock
+  s.DeleteKey("level_begin_Lv1_4");  // so does this
+  const auto got = s.IntsWithPrefix("level_begin_Lv1_");
+  const std::map<std::string, int, std::less<>> want{
+      {"level_begin_Lv1_1", 1}, {"level_begin_Lv1_12", 1}, {"level_begin_Lv1_2", 0}, {"level_begin_Lv1_5", 1}};
+  EXPECT_EQ(got, want);
+  ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+  EXPECT_TRUE(s.IntsWithPrefix("nothing_").empty());
 }
 
 // Runs f in a child that cannot write to dir: as an unprivileged user when we

@@ -94,6 +94,12 @@ TEST_F(NetLevelLoad, OfflineWithNothingShowsTheBoxWhoseButtonLeadsToTheMap) {
   ASSERT_EQ(engine::Dialogs::PendingCount(), 1);
   EXPECT_EQ(engine::Dialogs::PendingTitle(), game::GameUtility::LocalizedString("NetWorkFailed"));
   EXPECT_EQ(sim->Find("Net_Pics"), nullptr);
+  // Behind the box a plain loading screen, not a half-built level: the shade
+  // is opaque and reaches past the view (10 units tall) on every side.
+  auto* shade = sim->Find("Shade")->Get<engine::AtlasSprite>();
+  EXPECT_FLOAT_EQ(shade->color.a, 1.0f);
+  EXPECT_GT(shade->size.y, 20.0f);
+  EXPECT_GT(shade->size.x, 40.0f);
   EXPECT_FALSE(sim->AnswerNextDialog("Cancel"));
   ASSERT_TRUE(sim->AnswerNextDialog(game::GameUtility::LocalizedString("OK1")));
   EXPECT_TRUE(sim->log().Contains("gameControl.ClickBackToMap()"));

@@ -112,6 +112,8 @@ TEST_F(ServedLevel, OfflineItShowsACloudAndATapShowsTheDialogOverTheMap) {
   EXPECT_FALSE(Cloud(sim, "btn1")) << "a built-in level needs no server";
   ASSERT_TRUE(sim.TapObject("btn13"));
   sim.RunFor(1.0);
+  ASSERT_TRUE(sim.TapObject("btn13"));
+  sim.RunFor(0.2);
   EXPECT_EQ(engine::Dialogs::PendingCount(), 1);
   EXPECT_EQ(sim.currentScene(), "Level_Map");
   EXPECT_FALSE(engine::SceneSwitcher::Get().busy());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/core/platform_info.h"
 #include "engine/prefs/prefs_store.h"
@@ -22,6 +23,9 @@ class MusicTest : public ScreensTest {
       {"name":"Setting","components":[{"type":"AudioSource","clip":"Music/settings","loop":true},
                                       {"type":"SettingBgMusicControl"}]},
       {"name":"Quit","components":[{"type":"QuitAppControl_Android"}]}]})");
+    assets.Scene("SettingOnly", R"({"objects":[
+      {"name":"Setting","components":[{"type":"AudioSource","clip":"Music/settings","loop":true},
+                                      {"type":"SettingBgMusicControl"}]}]})");
     assets.Scene("Empty", R"({"objects":[{"name":"E","components":[{"type":"SceneBgMusicControl","crossDuration":2}]}]})");
     LinkBuiltIn();
   }
@@ -61,6 +65,30 @@ TEST_F(MusicTest, MusicOffRegistersButPlaysNothing) {
   // The settings music plays muted, so switching it on is heard at once.
   EXPECT_TRUE(Source(*sim, "Setting")->playing());
   EXPECT_FALSE(Source(*sim, "Setting")->isAudible());
+}
+
+// With the music off the settings screen's muted music keeps time without
+// the sound device, which closes as on any quiet screen; switched on, the
+// music is heard at once, from where it has got to.
+TEST_F(MusicTest, SettingsWithMusicOffKeepNoSoundDeviceOpen) {
+  auto sim = MakeSim();
+  engine::PrefsStore::Get().SetInt("canSound", 0);
+  ASSERT_TRUE(sim->Start("SettingOnly"));
+  auto& audio = engine::AudioSystem::Get();
+  sim->RunFor(engine::AudioSystem::kQuietSeconds + 1);
+  auto* music = Source(*sim, "Setting");
+  EXPECT_TRUE(music->playing());
+  EXPECT_TRUE(audio.suspended()) << "no sound device while nothing can be heard";
+  const auto closes = audio.suspendCount();
+  sim->RunFor(2);
+  EXPECT_TRUE(audio.suspended());
+  EXPECT_EQ(audio.suspendCount(), closes) << "and it does not wake in between";
+  music->mute = false;
+  sim->Step();
+  EXPECT_FALSE(audio.suspended()) << "unmuted, the music opens the device";
+  EXPECT_TRUE(music->isAudible());
+  sim->RunFor(engine::AudioSystem::kQuietSeconds + 1);
+  EXPECT_FALSE(audio.suspended()) << "and keeps it while it plays";
 }
 
 TEST_F(MusicTest, EmptyPlaylistOnlySetsTheCrossFade) {

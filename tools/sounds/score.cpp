@@ -17,7 +17,7 @@ namespace gm {
 constexpr int kPiano = 0, kCelesta = 8, kGlockenspiel = 9, kVibraphone = 11, kMarimba = 12,
               kXylophone = 13, kNylonGuitar = 24, kSteelGuitar = 25, kAcousticBass = 32,
               kFingerBass = 33, kFretless = 35, kPizzicato = 45, kHarp = 46, kTimpani = 47,
-              kStrings = 48, kTrumpet = 56, kBrass = 61, kClarinet = 71, kFlute = 73, kOcarina = 79,
+              kStrings = 48, kTrumpet = 56, kTuba = 58, kBrass = 61, kClarinet = 71, kFlute = 73, kOcarina = 79,
               kWarmPad = 89;
 constexpr int kKick = 36, kSideStick = 37, kClap = 39, kClosedHat = 42, kTambourine = 54, kCabasa = 69,
               kShaker = 70, kClaves = 75, kHiWood = 76, kLowWood = 77, kTriangle = 81;
@@ -42,6 +42,8 @@ using Figure = std::vector<Step>;
 enum class Comp { kPulse, kOffbeat, kArpeggio, kPad };
 enum class Bass { kRootFifth, kWalk, kLong };
 enum class Groove { kPop, kLight, kBrush, kNone };
+// How the drums lead from the last bar of a pass back to the first.
+enum class Fill { kTambourine, kWoodblocks, kShakerSwell, kTriangle, kCabasaTaps };
 
 struct Section {
   std::vector<int> chords;  // chord root per bar, as a scale degree
@@ -61,12 +63,19 @@ struct Song {
   std::vector<int> form;  // indices into sections
   int leadVelocity;
   int turnaroundLift;  // the lead's extra velocity in the last bar, to meet the first bar's level
+  const Figure* turnaround;  // the lead's last bar of a pass: each tune ends its own way
+  Fill fill;
 };
 
 // Phrases end on a held chord tone and a step that leads back into the next bar.
 const Figure kCadence = {{0, 3, 0}, {3, 1, 1}};
-// The last bar of a pass keeps moving, so the loop goes round at an even level.
-const Figure kTurnaround = {{0, 1, 0}, {1, 1, 1}, {2, 1, 2}, {3, 0.5, 1}, {3.5, 0.5, 0}};
+// The last bar of a pass keeps moving, so the loop goes round at an even level;
+// each tune has its own, so no two end alike.
+const Figure kRunUp = {{0, 1, 0}, {1, 1, 1}, {2, 1, 2}, {3, 0.5, 1}, {3.5, 0.5, 0}};
+const Figure kSkipDown = {{0, 0.5, 4}, {0.5, 0.5, 2}, {1, 1, 0}, {2, 0.5, 1}, {2.5, 0.5, 2}, {3, 1, 1}};
+const Figure kTurnLow = {{0, 1.5, 0}, {1.5, 0.5, -1}, {2, 1, -2}, {3, 1, -1}};
+const Figure kBellsUp = {{0, 2, 2}, {2, 0.67, 3}, {2.67, 0.67, 4}, {3.33, 0.67, 3}};
+const Figure kSwayBack = {{0, 1, 1}, {1, 0.5, 0}, {1.5, 0.5, -1}, {2, 1.5, 0}, {3.5, 0.5, 2}};
 
 struct Writer {
   std::vector<Note>& notes;
@@ -82,10 +91,30 @@ struct Writer {
 };
 
 // `fill`: the last bar of a pass, which leads back to the first.
-void Drums(Writer& w, Groove g, double t, int bar, bool fill) {
-  if (fill && g != Groove::kNone) {
-    for (int e = 0; e < 8; ++e) w.Add(t + e * 0.5, 0.25, kDrums, gm::kTambourine, 48 + 2 * e);
+void FillBar(Writer& w, Fill f, double t) {
+  switch (f) {
+    case Fill::kTambourine:
+      for (int e = 0; e < 8; ++e) w.Add(t + e * 0.5, 0.25, kDrums, gm::kTambourine, 48 + 2 * e);
+      break;
+    case Fill::kWoodblocks:
+      for (int e = 0; e < 6; ++e) w.Add(t + 1 + e * 0.5, 0.25, kDrums, e % 2 ? gm::kLowWood : gm::kHiWood, 44 + 3 * e);
+      break;
+    case Fill::kShakerSwell:
+      for (int e = 0; e < 16; ++e) w.Add(t + e * 0.25, 0.2, kDrums, gm::kShaker, 30 + 2 * e);
+      break;
+    case Fill::kTriangle:
+      w.Add(t + 2, 2, kDrums, gm::kTriangle, 40);
+      w.Add(t + 3.5, 0.5, kDrums, gm::kTriangle, 34);
+      break;
+    case Fill::kCabasaTaps:
+      for (int e = 0; e < 4; ++e) w.Add(t + 2 + e * 0.5, 0.25, kDrums, gm::kCabasa, 36 + 4 * e);
+      w.Add(t + 3.5, 0.5, kDrums, gm::kClaves, 40);
+      break;
   }
+}
+
+void Drums(Writer& w, Groove g, double t, int bar, bool fill, Fill how) {
+  if (fill) FillBar(w, how, t);
   switch (g) {
     case Groove::kPop:
       for (int e = 0; e < 8; ++e) w.Add(t + e * 0.5, 0.25, kDrums, gm::kClosedHat, e % 2 ? 38 : 52);
@@ -202,8 +231,8 @@ Score Build(const Song& song) {
       BassLine(w, sec.bass, t, song.key, root, nextRoot);
       const bool lastBar = i + 1 == bars;
       const bool lastOfPass = lastBar && f + 1 == song.form.size();
-      Drums(w, sec.groove, t, bar, lastOfPass);
-      const Figure& fig = lastOfPass ? kTurnaround : lastBar ? kCadence : (i % 2 == 0 ? sec.call : sec.answer);
+      Drums(w, sec.groove, t, bar, lastOfPass, song.fill);
+      const Figure& fig = lastOfPass ? *song.turnaround : lastBar ? kCadence : (i % 2 == 0 ? sec.call : sec.answer);
       const int anchor = NearestChordTone(root, melody);
       for (const Step& st : fig) {
         int d = anchor + st.step;
@@ -248,7 +277,9 @@ Song Home() {
            {{3, 4, 2, 5, 3, 4, 1, 4}, kSkipCall, kSkipAnswer, 3, Comp::kPulse, Bass::kWalk, Groove::kPop}},
           {0, 0, 1, 0},
           96,
-          10};
+          10,
+          &kRunUp,
+          Fill::kTambourine};
 }
 
 Song Map() {
@@ -264,7 +295,9 @@ Song Map() {
            {{3, 0, 3, 4, 5, 1, 4, 4}, kSkipCall, kBrightAnswer, 3, Comp::kOffbeat, Bass::kWalk, Groove::kLight}},
           {0, 1, 1, 0},
           92,
-          14};
+          14,
+          &kSkipDown,
+          Fill::kWoodblocks};
 }
 
 // The level tune stays out of the way while a child looks closely.
@@ -281,7 +314,9 @@ Song Level() {
            {{3, 0, 3, 4, 2, 5, 1, 4}, kCalmRise, kCalmFall, 3, Comp::kPad, Bass::kLong, Groove::kBrush}},
           {0, 1, 0},
           80,
-          0};
+          0,
+          &kTurnLow,
+          Fill::kCabasaTaps};
 }
 
 Song Settings() {
@@ -297,7 +332,9 @@ Song Settings() {
            {{3, 4, 2, 5, 3, 1, 4, 4}, kCalmFall, kCalmRise, 3, Comp::kArpeggio, Bass::kLong, Groove::kBrush}},
           {0, 1, 0},
           82,
-          0};
+          0,
+          &kBellsUp,
+          Fill::kTriangle};
 }
 
 // For the grown-ups' pages: warm, unhurried, a little more harmony.
@@ -314,7 +351,9 @@ Song Parents() {
            {{3, 2, 5, 1, 3, 4, 1, 4}, kSkipCall, kCalmAnswer, 3, Comp::kPad, Bass::kWalk, Groove::kBrush}},
           {0, 1, 1, 0},
           84,
-          6};
+          6,
+          &kSwayBack,
+          Fill::kShakerSwell};
 }
 
 // Effects: times in beats at 120 bpm, so one beat is half a second.
@@ -373,18 +412,21 @@ Score Sparkle() {
 }
 
 Score Award() {
-  // A short fanfare: a pickup of three, then the tonic chord with a timpani roll under it.
+  // A fanfare for under the praise, kept out of the voice's band: a pickup and
+  // chord on low brass and tuba with a timpani roll, and a bell run high above.
   return Effect("award",
-                {{0, gm::kTrumpet, 100, 56, 50},
-                 {1, gm::kBrass, 90, 72, 50},
-                 {2, gm::kTimpani, 96, 64, 40},
-                 {3, gm::kGlockenspiel, 80, 64, 60}},
+                {{0, gm::kBrass, 104, 56, 40},
+                 {1, gm::kTuba, 110, 72, 40},
+                 {2, gm::kTimpani, 110, 64, 40},
+                 {3, gm::kGlockenspiel, 110, 64, 60}},
                 [](Writer& w) {
-                  for (int i = 0; i < 3; ++i) w.Add(i * 0.26, 0.2, 0, 67, 96);
-                  w.Add(0.8, 1.8, 0, 72, 108);
-                  for (int k : {60, 64, 67}) w.Add(0.8, 1.8, 1, k, 96);
-                  for (int i = 0; i < 6; ++i) w.Add(0.8 + i * 0.12, 0.12, 2, 48, 70 + 4 * i);
-                  w.Add(0.8, 1.0, 3, 96, 90);
+                  for (int i = 0; i < 3; ++i) w.Add(i * 0.26, 0.2, 0, 43, 100);
+                  for (int k : {36, 43, 48}) w.Add(0.8, 1.8, 0, k, 110);
+                  w.Add(0.8, 1.8, 1, 36, 112);
+                  for (int i = 0; i < 8; ++i) w.Add(0.8 + i * 0.1, 0.1, 2, 43, 80 + 4 * i);
+                  const int bells[] = {103, 105, 107, 108};
+                  for (int i = 0; i < 4; ++i) w.Add(0.8 + i * 0.14, 0.6, 3, bells[i], 100 + 5 * i);
+                  w.Add(1.5, 1.0, 3, 108, 120);
                 });
 }
 
