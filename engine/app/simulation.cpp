@@ -49,10 +49,8 @@ Simulation::Simulation(Config config)
   rc.cacheDir = cacheDir_;
   rc.settingOverrides = config_.settings;
   runtime_ = std::make_unique<Runtime>(rc);
-  if (auto err = runtime_->Init(); !err.ok()) {
-    initError_ = err.error();
-    Log::Error("simulation: " + err.error());
-  }
+  initStatus_ = runtime_->Init();
+  if (!initStatus_.ok()) Log::Error("simulation: " + initStatus_.error());
 }
 
 Simulation::~Simulation() {

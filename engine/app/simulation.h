@@ -93,7 +93,8 @@ class Simulation {
   std::vector<std::string> AudibleSounds() const;
   const std::string& dataDir() const { return dataDir_; }
   const std::string& cacheDir() const { return cacheDir_; }
-  const std::string& initError() const { return initError_; }
+  // Ok, or why the runtime did not come up.
+  const Status& initStatus() const { return initStatus_; }
 
  private:
   Config config_;
@@ -101,7 +102,7 @@ class Simulation {
   std::string dataDir_, cacheDir_;
   bool ownData_ = false, ownCache_ = false;
   std::unique_ptr<Runtime> runtime_;
-  std::string initError_;
+  Status initStatus_;
 };
 
 }  // namespace engine

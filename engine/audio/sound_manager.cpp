@@ -118,7 +118,7 @@ bool SoundManager::StartTrack(int index, double now, double fadeIn) {
     request.loop = n == 1;
     request.level = [this, fade] {
       const double t = Time::timeAsDouble();
-      return VoiceLevel{musicVolume_ * DuckGain(t), musicMuted_, true, static_cast<float>(fade->Factor(t))};
+      return VoiceLevel{playlistLevel_ * DuckGain(t), musicMuted_, true, static_cast<float>(fade->Factor(t))};
     };
     const VoiceId id = audio.Play(std::move(request));
     if (!id) continue;
@@ -170,7 +170,11 @@ void SoundManager::StopAll() {
 void SoundManager::SetCrossDuration(float seconds) { crossDuration_ = std::max(0.0f, seconds); }
 void SoundManager::MuteMusic() { musicMuted_ = true; }
 void SoundManager::UnmuteMusic() { musicMuted_ = false; }
-void SoundManager::SetMusicVolume(float volume) { musicVolume_ = std::clamp(volume, 0.0f, 1.0f); }
+void SoundManager::SetPlaylistLevel(float level) {
+  playlistLevel_ = std::isfinite(level) ? std::clamp(level, 0.0f, 1.0f) : 1.0f;
+}
+void SoundManager::SetParentsMusicVolume(float volume) { AudioSystem::Get().SetBusVolume(AudioBus::Music, volume); }
+float SoundManager::parentsMusicVolume() { return AudioSystem::Get().BusVolume(AudioBus::Music); }
 
 bool SoundManager::IsMusicPlaying() const { return music_.id && AudioSystem::Get().IsPlaying(music_.id); }
 bool SoundManager::IsMusicAudible() const { return music_.id && AudioSystem::Get().IsAudible(music_.id); }
@@ -274,7 +278,7 @@ void SoundManager::Reset() {
   voices_.clear();
   playlists_.clear();
   crossDuration_ = 0;
-  musicVolume_ = 1;
+  playlistLevel_ = 1;
   musicMuted_ = false;
 }
 

@@ -64,8 +64,15 @@ class SoundManager {
   void MuteMusic();
   void UnmuteMusic();
   bool musicMuted() const { return musicMuted_; }
-  void SetMusicVolume(float volume);
-  float musicVolume() const { return musicVolume_; }
+  // The scene's own level for its playlist (its music component's
+  // `volumeMusic`), a mix setting under the one music volume a person sets:
+  // the parents' slider, SetParentsMusicVolume.
+  void SetPlaylistLevel(float level);
+  float playlistLevel() const { return playlistLevel_; }
+  // The parents' music slider, 0..1: every music voice, the playlists' and the
+  // audio sources' alike, is scaled by it at once.
+  static void SetParentsMusicVolume(float volume);
+  static float parentsMusicVolume();
 
   // Kept across Reset: the game sets it once, like its types.
   void SetVoicePriority(VoicePriority priority);
@@ -117,7 +124,7 @@ class SoundManager {
   std::string current_;
   int track_ = -1;
   float crossDuration_ = 0;
-  float musicVolume_ = 1;
+  float playlistLevel_ = 1;
   bool musicMuted_ = false;
   VoicePriority priority_;
   // Voices seen sounding, kept past their end for the release.

@@ -1,7 +1,7 @@
 #include "engine/backend/sdl_backend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -318,25 +318,26 @@ void SdlBackend::WaitForEvent(double timeoutSeconds) {
 Status SdlBackend::SaveScreenshot(const std::string& path) {
   if (!renderer_) return Status::Error("no renderer");
   if (!drawn_) return Status::Error("nothing drawn yet");
-  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!shot) return Status::Error(std::string("out of memory: ") + SDL_GetError());
+  // Read as RGB: the frame is opaque whatever the blending left in its alpha.
+  const int pitch = width_ * 3;
+  std::vector<uint8_t> rgb(static_cast<size_t>(pitch) * static_cast<size_t>(height_));
   const bool onTarget = !headless_ && !windowSurface_;
   if (onTarget) SDL_SetRenderTarget(renderer_, target_);
-  const int rc =
-      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
+  const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), pitch);
   if (onTarget) SDL_SetRenderTarget(renderer_, nullptr);
-  Status err;
-  if (rc != 0) {
-    err = Status::Error(std::string("cannot read the frame: ") + SDL_GetError());
-  } else {
-    // The frame is opaque whatever the blending left in its alpha.
-    SDL_Surface* opaque = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGB888, 0);
-    if (!opaque || IMG_SavePNG(opaque, path.c_str()) != 0)
-      err = Status::Error("cannot write " + path + ": " + IMG_GetError());
-    if (opaque) SDL_FreeSurface(opaque);
+  if (rc != 0) return Status::Error(std::string("cannot read the frame: ") + SDL_GetError());
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width_);
+  image.height = static_cast<png_uint_32>(height_);
+  image.format = PNG_FORMAT_RGB;
+  // 8-bit samples: the stride in samples is the stride in bytes.
+  if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), pitch, nullptr)) {
+    Status err = Status::Error("cannot write " + path + ": " + image.message);
+    png_image_free(&image);
+    return err;
   }
-  SDL_FreeSurface(shot);
-  return err;
+  return Status::Ok();
 }
 
 std::unique_ptr<PlatformBackend> CreatePlatformBackend() { return std::make_unique<SdlBackend>(); }

@@ -37,9 +37,13 @@ struct ZipApi {
 
 ZipApi loadedZip;
 
-// Loads libzip once; an error text (the same every time) when it or one of its calls is missing.
-const std::string& LoadZip() {
-  static const std::string error = [] {
+TS_DLOPEN_NOTE(zipNote, "[{\"soname\":[\"" TS_ZIP_LIBRARY "\"],\"feature\":\"bundles\","
+                        "\"description\":\"Reading content bundles, shipped and downloaded\","
+                        "\"priority\":\"recommended\"}]");
+
+// Loads libzip once; the error (the same every time) when it or one of its calls is missing.
+const Status& LoadZip() {
+  static const Status status = [] {
     SharedLibrary lib(TS_ZIP_LIBRARY);
     ZipApi& z = loadedZip;
     lib.Bind(z.error_init_with_code, "zip_error_init_with_code");
@@ -58,10 +62,11 @@ const std::string& LoadZip() {
     lib.Bind(z.fread, "zip_fread");
     lib.Bind(z.file_strerror, "zip_file_strerror");
     lib.Bind(z.fclose, "zip_fclose");
-    if (!lib.ok()) Log::Error("bundle: " + lib.error());
-    return lib.error();
+    Status loadedLib = lib.status();
+    if (!loadedLib.ok()) Log::Error("bundle: " + loadedLib.error());
+    return loadedLib;
   }();
-  return error;
+  return status;
 }
 
 // Only reached once LoadZip() succeeded: every archive comes from it.
@@ -175,7 +180,7 @@ BundleOpenResult Bundle::OpenMemory(std::vector<uint8_t> data, std::string label
   constexpr size_t kMinArchiveBytes = 22;
   if (data.size() < kMinArchiveBytes)
     return fail("not a readable archive (" + std::to_string(data.size()) + " bytes)");
-  if (const std::string& missing = LoadZip(); !missing.empty()) return fail(missing);
+  if (const Status& loaded = LoadZip(); !loaded.ok()) return fail(loaded.error());
   std::shared_ptr<Bundle> bundle(new Bundle());
   bundle->label_ = label;
   bundle->data_ = std::move(data);

@@ -43,18 +43,18 @@ bool IsCacheFile(const std::string& name);
 
 }  // namespace
 
-void BundleFetch::Finish(std::shared_ptr<Bundle> bundle, std::optional<std::string> error) {
+void BundleFetch::Finish(std::shared_ptr<Bundle> bundle, Status status) {
   stage_ = Stage::Done;
   done_ = true;
   request_.reset();
   bundle_ = std::move(bundle);
-  error_ = std::move(error);
-  if (!error_) progress_ = 1.0f;
+  status_ = std::move(status);
+  if (status_.ok()) progress_ = 1.0f;
 }
 
 void BundleFetch::Release() {
   if (request_) request_->Cancel();
-  if (!done_) Finish(nullptr, "fetch released before it finished: " + address_);
+  if (!done_) Finish(nullptr, Status::Error("fetch released before it finished: " + address_));
   bundle_.reset();
 }
 
@@ -326,7 +326,7 @@ void BundleCache::RunLocalRequest(LocalBundleRequest& request) {
   request.done_ = true;
   auto path = LocalPath(request.address_);
   if (!path.ok()) {
-    request.error_ = path.error();
+    request.status_ = path.status();
     return;
   }
   BundleOpenResult opened = Bundle::OpenFile(*path);
@@ -335,7 +335,7 @@ void BundleCache::RunLocalRequest(LocalBundleRequest& request) {
     return;
   }
   if (!opened.ok()) {
-    request.error_ = opened.error();
+    request.status_ = opened.status();
     return;
   }
   request.bundle_ = std::move(*opened);
@@ -356,7 +356,7 @@ void BundleCache::Step(BundleFetch& fetch) {
 
 void BundleCache::Start(BundleFetch& fetch) {
   if (!ready_) {
-    fetch.Finish(nullptr, "bundle cache has no folder yet: " + fetch.address_);
+    fetch.Finish(nullptr, Status::Error("bundle cache has no folder yet: " + fetch.address_));
     return;
   }
   if (TryCached(fetch)) return;
@@ -365,7 +365,7 @@ void BundleCache::Start(BundleFetch& fetch) {
     return;
   }
   if (!IsHttpAddress(fetch.address_)) {
-    fetch.Finish(nullptr, "unsupported bundle address: " + fetch.address_);
+    fetch.Finish(nullptr, Status::Error("unsupported bundle address: " + fetch.address_));
     return;
   }
   HttpOptions options;
@@ -389,7 +389,7 @@ bool BundleCache::TryCached(BundleFetch& fetch) {
     if (opened.ok()) {
       fetch.fromCache_ = true;
       Touch(fetch.address_, fetch.version_);
-      fetch.Finish(std::move(*opened), std::nullopt);
+      fetch.Finish(std::move(*opened), Status::Ok());
       return true;
     }
     why = opened.error();
@@ -403,12 +403,12 @@ bool BundleCache::TryCached(BundleFetch& fetch) {
 void BundleCache::FetchLocal(BundleFetch& fetch) {
   auto path = LocalPath(fetch.address_);
   if (!path.ok()) {
-    fetch.Finish(nullptr, path.error());
+    fetch.Finish(nullptr, Status::Error(path.error()));
     return;
   }
   FileBytes file = FileAccess::ReadAll(*path, NetConfig::FromSettings().maxBundleBytes);
   if (!file.ok()) {
-    fetch.Finish(nullptr, file.missing() ? "no bundle at " + *path : file.error());
+    fetch.Finish(nullptr, Status::Error(file.missing() ? "no bundle at " + *path : file.error()));
     return;
   }
   // Without a CRC there is nothing to vouch for the copy, so it is opened but not kept.
@@ -423,12 +423,12 @@ void BundleCache::Complete(BundleFetch& fetch) {
     fetch.progress_ = std::max(fetch.progress_, std::min(request.Progress(), 0.999f));
     return;
   }
-  if (request.HasError()) {
-    fetch.Finish(nullptr, request.Error());
+  if (!request.status().ok()) {
+    fetch.Finish(nullptr, request.status());
     return;
   }
   if (request.StatusCode() != 200) {
-    fetch.Finish(nullptr, "HTTP status " + std::to_string(request.StatusCode()) + " from " + fetch.address_);
+    fetch.Finish(nullptr, Status::Error("HTTP status " + std::to_string(request.StatusCode()) + " from " + fetch.address_));
     return;
   }
   std::string body = request.TakeText();
@@ -439,14 +439,14 @@ void BundleCache::Store(BundleFetch& fetch, std::vector<uint8_t>&& bytes, bool k
   if (fetch.crc_ != 0) {
     const uint32_t crc = Crc32(bytes);
     if (crc != fetch.crc_) {
-      fetch.Finish(nullptr, "CRC mismatch for " + fetch.address_ + ": got " + CrcText(crc) + ", expected " +
-                                CrcText(fetch.crc_));
+      fetch.Finish(nullptr, Status::Error("CRC mismatch for " + fetch.address_ + ": got " + CrcText(crc) + ", expected " +
+                                CrcText(fetch.crc_)));
       return;
     }
   }
   BundleOpenResult opened = Bundle::OpenMemory(std::move(bytes), fetch.address_);
   if (!opened.ok()) {
-    fetch.Finish(nullptr, opened.error());
+    fetch.Finish(nullptr, Status::Error(opened.error()));
     return;
   }
   if (keepCopy) {
@@ -460,7 +460,7 @@ void BundleCache::Store(BundleFetch& fetch, std::vector<uint8_t>&& bytes, bool k
       EvictFor(CacheFileName(fetch.address_, fetch.version_));
     }
   }
-  fetch.Finish(std::move(*opened), std::nullopt);
+  fetch.Finish(std::move(*opened), Status::Ok());
 }
 
 }  // namespace engine

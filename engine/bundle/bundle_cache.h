@@ -25,7 +25,7 @@ class BundleFetch {
   float Progress() const { return progress_; }
   bool IsDone() const { return done_; }
   // Ok while running and after success; the error once it failed.
-  Status status() const { return error_ ? Status::Error(*error_) : Status::Ok(); }
+  const Status& status() const { return status_; }
   // True when the cached copy was used and nothing was transferred.
   bool FromCache() const { return fromCache_; }
   // The fetched bundle, or none while running or after an error.
@@ -36,7 +36,7 @@ class BundleFetch {
  private:
   friend class BundleCache;
   enum class Stage { Start, Downloading, Done };
-  void Finish(std::shared_ptr<Bundle> bundle, std::optional<std::string> error);
+  void Finish(std::shared_ptr<Bundle> bundle, Status status);
 
   std::string address_;
   int version_ = 0;
@@ -45,7 +45,7 @@ class BundleFetch {
   float progress_ = 0;
   bool done_ = false;
   bool fromCache_ = false;
-  std::optional<std::string> error_;
+  Status status_;
   std::shared_ptr<Bundle> bundle_;
   std::shared_ptr<HttpRequest> request_;
 };
@@ -55,8 +55,8 @@ class BundleFetch {
 class LocalBundleRequest {
  public:
   bool IsDone() const { return done_; }
-  bool HasError() const { return !error_.empty(); }
-  const std::string& Error() const { return error_; }
+  // Ok for a bundle and for no file; the error for a damaged one or a bad address.
+  const Status& status() const { return status_; }
   std::shared_ptr<Bundle> OpenBundle() const { return bundle_; }
   const std::string& Address() const { return address_; }
 
@@ -64,7 +64,7 @@ class LocalBundleRequest {
   friend class BundleCache;
   std::string address_;
   bool done_ = false;
-  std::string error_;
+  Status status_;
   std::shared_ptr<Bundle> bundle_;
 };
 

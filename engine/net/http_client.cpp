@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "engine/core/log.h"
+#include "engine/core/status.h"
 #include "engine/net/net_config.h"
 #include "engine/os/shared_library.h"
 
@@ -34,9 +35,13 @@ struct CurlApi {
 
 CurlApi loaded;
 
-// Loads libcurl once; false (logged once) when it or one of its calls is missing.
-bool LoadCurl() {
-  static const bool ok = [] {
+TS_DLOPEN_NOTE(curlNote, "[{\"soname\":[\"" TS_CURL_LIBRARY "\"],\"feature\":\"downloads\","
+                         "\"description\":\"HTTP for downloaded levels, pages and pictures\","
+                         "\"priority\":\"recommended\"}]");
+
+// Loads libcurl once; the error (logged once) when it or one of its calls is missing.
+const Status& LoadCurl() {
+  static const Status status = [] {
     SharedLibrary lib(TS_CURL_LIBRARY);
     lib.Bind(loaded.global_init, "curl_global_init");
     lib.Bind(loaded.multi_init, "curl_multi_init");
@@ -51,10 +56,11 @@ bool LoadCurl() {
     lib.Bind(loaded.easy_getinfo, "curl_easy_getinfo");
     lib.Bind(loaded.easy_strerror, "curl_easy_strerror");
     lib.Bind(loaded.multi_poll, "curl_multi_poll");
-    if (!lib.ok()) Log::Error("net: " + lib.error() + "; downloads are off for this run");
-    return lib.ok();
+    Status loadedLib = lib.status();
+    if (!loadedLib.ok()) Log::Error("net: " + loadedLib.error() + "; downloads are off for this run");
+    return loadedLib;
   }();
-  return ok;
+  return status;
 }
 
 // Only reached once LoadCurl() succeeded: every handle comes from it.
@@ -102,7 +108,7 @@ HttpRequest::~HttpRequest() {
 }
 
 float HttpRequest::Progress() const {
-  if (done_ && !HasError()) return 1.0f;
+  if (done_ && outcome_.ok()) return 1.0f;
   if (expected_ <= 0) return 0.0f;
   return std::clamp(static_cast<float>(static_cast<double>(transferred_) / static_cast<double>(expected_)),
                     0.0f, 1.0f);
@@ -136,7 +142,7 @@ int HttpRequest::OnProgress(void* self, int64_t total, int64_t now, int64_t, int
 void HttpRequest::Finish(HttpErrorKind kind, std::string error) {
   done_ = true;
   errorKind_ = kind;
-  error_ = std::move(error);
+  outcome_ = kind == HttpErrorKind::None ? Status::Ok() : Status::Error(std::move(error));
   if (kind != HttpErrorKind::None) body_.clear();
 }
 
@@ -153,7 +159,7 @@ HttpClient& HttpClient::Get() {
 HttpClient* HttpClient::IfStarted() { return started.load(std::memory_order_acquire); }
 
 HttpClient::HttpClient() {
-  if (!LoadCurl() || Curl().global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return;
+  if (!LoadCurl().ok() || Curl().global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return;
   multi_ = Curl().multi_init();
   Log::Debug("net: client started");
 }

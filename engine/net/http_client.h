@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/status.h"
 #include "engine/scene/routine.h"
 
 namespace engine {
@@ -16,8 +17,9 @@ struct HttpOptions {
   uint64_t maxBytes = 0;
 };
 
-// One GET. Any HTTP reply, whatever its status, is a reply (HasError() false);
-// errors are transport failures: no connection, time-outs, an oversized or cut body.
+// One GET. Any HTTP reply, whatever its status code, is a reply (status() ok);
+// errors are transport failures: no connection, time-outs, an oversized or cut
+// body. ErrorKind() says which, for a caller that answers them differently.
 class HttpClient;
 
 class HttpRequest {
@@ -28,8 +30,8 @@ class HttpRequest {
 
   const std::string& Url() const { return url_; }
   bool IsDone() const { return done_; }
-  bool HasError() const { return errorKind_ != HttpErrorKind::None; }
-  const std::string& Error() const { return error_; }
+  // Ok while running and after a reply; the error once the transfer failed.
+  const Status& status() const { return outcome_; }
   HttpErrorKind ErrorKind() const { return errorKind_; }
   long StatusCode() const { return status_; }  // 0 until a reply was received
   const std::string& Text() const { return body_; }
@@ -60,7 +62,7 @@ class HttpRequest {
   bool done_ = false;
   bool overCap_ = false;
   HttpErrorKind errorKind_ = HttpErrorKind::None;
-  std::string error_;
+  Status outcome_;
   long status_ = 0;
   std::string body_;
   uint64_t received_ = 0;

@@ -63,6 +63,28 @@ bool Platform::OpenURL(const std::string& url) {
 
 const std::vector<std::string>& Platform::OpenedURLs() { return UrlLog(); }
 
+namespace {
+std::string& Clipboard() {
+  static std::string text;
+  return text;
+}
+}  // namespace
+
+bool Platform::SetClipboardText(const std::string& text) {
+  Clipboard() = text;
+  if (!Windowed()) {
+    Log::Info("clipboard (headless, kept): " + std::to_string(text.size()) + " bytes");
+    return true;
+  }
+  if (SDL_SetClipboardText(text.c_str()) != 0) {
+    Log::Warning(std::string("clipboard: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+const std::string& Platform::ClipboardText() { return Clipboard(); }
+
 void Platform::ClearURLLog() { UrlLog().clear(); }
 
 std::string Platform::PackageIdentifier() { return Settings::Get().GetString("app.identifier"); }

@@ -18,6 +18,12 @@ class Platform {
   static const std::vector<std::string>& OpenedURLs();
   static void ClearURLLog();
 
+  // Puts text on the system clipboard; a headless run only keeps it, for
+  // ClipboardText(). False (with a log line) when the system refused it.
+  static bool SetClipboardText(const std::string& text);
+  // The text last put on the clipboard in this run.
+  static const std::string& ClipboardText();
+
   // The app's own package identifier (the setting "app.identifier").
   static std::string PackageIdentifier();
 };

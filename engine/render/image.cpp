@@ -134,6 +134,20 @@ std::optional<std::string> Image::DecodeInto(const std::vector<uint8_t>& bytes, 
   return std::nullopt;
 }
 
+Result<SDL_Surface*> Image::DecodeSurface(const std::vector<uint8_t>& bytes) {
+  if (std::optional<std::string> bad = CheckDeclaredSize(bytes)) return Status::Error(*bad);
+  const bool png = IsPng(bytes.data(), bytes.size());
+  int w = 0, h = 0;
+  if (!ImageSize(bytes, png, w, h)) return Status::Error(png ? "not a readable PNG file" : "not a readable WebP file");
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return Status::Error(std::string("out of memory: ") + SDL_GetError());
+  if (std::optional<std::string> error = DecodeInto(bytes, png, static_cast<uint8_t*>(s->pixels), s->pitch, w, h)) {
+    SDL_FreeSurface(s);
+    return Status::Error(*error);
+  }
+  return s;
+}
+
 void Image::SetEncoded(const ImageHeader& header, std::vector<uint8_t> bytes) {
   width_ = header.width;
   height_ = header.height;

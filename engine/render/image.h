@@ -38,6 +38,10 @@ class Image {
   static std::optional<std::string> DecodeInto(const std::vector<uint8_t>& bytes, bool png, uint8_t* dst,
                                                int pitch, int w, int h);
 
+  // Decodes a PNG or WebP file into a surface of its own (ARGB8888), the
+  // declared size checked first; the caller frees it.
+  static Result<SDL_Surface*> DecodeSurface(const std::vector<uint8_t>& bytes);
+
   int width() const { return width_; }
   int height() const { return height_; }
   bool png() const { return png_; }

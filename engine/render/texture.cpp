@@ -87,6 +87,8 @@ Texture::~Texture() {
   image_.Drop();
 }
 
+Result<SDL_Surface*> Texture::DecodeSurface(const std::vector<uint8_t>& bytes) { return Image::DecodeSurface(bytes); }
+
 // Only the header is read at once when deferred: the pixels are decoded when
 // the texture is first drawn (or ahead of it on the loader thread), so what
 // a scene never shows costs its compressed bytes alone.

@@ -38,6 +38,9 @@ class Texture {
                                                     bool deferred = false);
   // Takes ownership of the surface.
   static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface);
+  // Decodes a PNG or WebP file into a surface of its own (ARGB8888) for code
+  // that draws pictures itself (the web view); the caller frees it.
+  static Result<SDL_Surface*> DecodeSurface(const std::vector<uint8_t>& bytes);
 
   int width() const { return image_.width(); }
   int height() const { return image_.height(); }

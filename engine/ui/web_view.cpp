@@ -2,7 +2,6 @@
 #include "engine/core/redraw.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include "engine/net/http_client.h"
 #include "engine/os/platform.h"
 #include "engine/render/camera.h"
+#include "engine/render/texture.h"
 #include "engine/scene/type_builder.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/ui_node.h"
@@ -160,8 +160,8 @@ void WebView::Update() {
   if (request_ && request_->IsDone()) {
     auto r = std::move(request_);
     request_.reset();
-    if (r->HasError()) {
-      Finish(0, "", r->Error());
+    if (!r->status().ok()) {
+      Finish(0, "", r->status().error());
     } else {
       Finish(static_cast<int>(r->StatusCode()), r->TakeText(), "");
     }
@@ -185,12 +185,17 @@ void WebView::Update() {
         continue;
       }
       SDL_Surface* pic = nullptr;
-      if (!it->second->HasError() && it->second->StatusCode() == 200) {
-        const std::string& bytes = it->second->Text();
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        pic = rw ? IMG_Load_RW(rw, 1) : nullptr;
+      if (it->second->status().ok() && it->second->StatusCode() == 200) {
+        const std::string& text = it->second->Text();
+        auto decoded = Texture::DecodeSurface(std::vector<uint8_t>(text.begin(), text.end()));
+        if (decoded.ok()) {
+          pic = *decoded;
+        } else {
+          Log::Warning("web view: no picture from " + it->first + ": " + decoded.error());
+        }
+      } else {
+        Log::Warning("web view: no picture from " + it->first);
       }
-      if (!pic) Log::Warning("web view: no picture from " + it->first);
       layout_->SetImage(it->first, pic);
       it->second.reset();
       dirty_ = true;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/status.h"
 #include "engine/render/renderable.h"
 #include "engine/scene/type_registry.h"
 #include "engine/ui/html_layout.h"
@@ -39,7 +40,8 @@ class WebView : public Renderable {
   const std::string& pageTitle() const;
   // The shown page's text, tags left out; empty before a page came.
   std::string pageText() const;
-  const std::string& error() const { return error_; }
+  // Ok, or why the last page did not come (its error page is shown instead).
+  Status loadStatus() const { return error_.empty() ? Status::Ok() : Status::Error(error_); }
 
   float scrollPosition() const { return scroll_; }  // design units from the page top
   void ScrollBy(float delta);

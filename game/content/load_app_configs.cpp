@@ -38,8 +38,8 @@ engine::Routine LoadAppConfigs::LoadAppConfigData() {
   auto request = engine::HttpClient::Get().Get(appConfigDataUrl);
   co_await request;
   const std::string& key = GlobalVariable_Android::saveNewAppVersion_flag;
-  if (request->HasError()) {
-    Log::Debug("*-( HTTP error " + request->Error());
+  if (!request->status().ok()) {
+    Log::Debug("*-( HTTP error " + request->status().error());
     engine::PrefsStore::Get().SetInt(key, current_version);
   } else {
     Log::Debug(std::to_string(request->StatusCode()));

@@ -155,8 +155,8 @@ engine::Routine SceneLoadNetDataControl::LoadShippedCopy(bool& loaded) {
   const std::string local = ShippedBundleAddress(name);
   auto request = engine::RequestLocalBundle(local);
   co_await request;
-  if (request->HasError()) {
-    Log::Error(request->Error());
+  if (!request->status().ok()) {
+    Log::Error(request->status().error());
   } else if (auto bundle = request->OpenBundle()) {
     Log::Debug("load local bundle1: " + logForm);
     const bool built = !CreateScenesObjects(bundle);
@@ -172,8 +172,8 @@ engine::Routine SceneLoadNetDataControl::LoadShippedCopy(bool& loaded) {
 engine::Routine SceneLoadNetDataControl::ProbeNetwork(bool& reachable) {
   auto probe = engine::HttpClient::Get().Get(engine::Settings::Get().GetString("server.probe"));
   co_await probe;
-  if (probe->HasError()) {
-    Log::Debug(probe->Error());
+  if (!probe->status().ok()) {
+    Log::Debug(probe->status().error());
     Log::Debug("network connect fail");
     co_return;
   }

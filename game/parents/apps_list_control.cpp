@@ -98,8 +98,8 @@ engine::Routine AppsList_Control::LoadNetData() {
     co_await FailProcess();
     co_return;
   }
-  if (request->HasError() || request->StatusCode() >= 400) {
-    Log::Error(request->HasError() ? request->Error()
+  if (!request->status().ok() || request->StatusCode() >= 400) {
+    Log::Error(!request->status().ok() ? request->status().error()
                                    : "HTTP " + std::to_string(request->StatusCode()) + " (" + request->Url() + ")");
     co_await FailProcess();
     co_return;
@@ -159,8 +159,8 @@ engine::Routine AppsList_Control::FailProcess() {
   DropMainView();
   auto request = engine::RequestLocalBundle(StreamingBundleAddress(localAB));
   co_await request;
-  if (request->HasError()) {
-    Log::Error(request->Error());
+  if (!request->status().ok()) {
+    Log::Error(request->status().error());
     ShowUnavailable();
     co_return;
   }

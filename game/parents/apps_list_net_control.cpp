@@ -49,9 +49,9 @@ void AppsList_NetControl::OnBegin() {
 engine::Routine AppsList_NetControl::LoadUIPackage() {
   auto request = engine::RequestLocalBundle(AppsList_Control::StreamingBundleAddress(kBundle));
   co_await request;
-  bundle = request->HasError() ? nullptr : request->OpenBundle();
+  bundle = request->status().ok() ? request->OpenBundle() : nullptr;
   if (!bundle) {
-    engine::Log::Error(request->HasError() ? request->Error()
+    engine::Log::Error(!request->status().ok() ? request->status().error()
                                            : "AppsList_NetControl: no built-in bundle at " + request->Address());
     co_return;
   }

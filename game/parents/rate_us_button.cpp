@@ -7,6 +7,7 @@
 #include "engine/tween/tween.h"
 #include "game/core/game_manager.h"
 #include "game/core/global_variable.h"
+#include "game/core/global_variable_android.h"
 #include "game/parents/parent_gate.h"
 #include "game/services/game_utility.h"
 
@@ -20,7 +21,25 @@ void RateUsButton::Register(engine::TypeRegistry& r) {
       .Method("Android_Click", &RateUsButton::Android_Click);
 }
 
+std::string RateUsButton::RateAddress() {
+  // An App Store build rates on its review page, when it knows its id.
+  if (!GlobalVariable::AppleAppId.empty())
+    return engine::Settings::Get().GetString("store.appStoreHost") + "/app/itunes-u/id" + GlobalVariable::AppleAppId +
+           "?action=write-review";
+  const engine::Settings& s = engine::Settings::Get();
+  const std::string key = "store.market." + std::string(engine::EnumName(GlobalVariable_Android::appChannel));
+  const std::string market = s.Has(key) ? s.GetString(key) : s.GetString("store.market.default");
+  const std::string id = engine::Platform::PackageIdentifier();
+  return market.empty() || id.empty() ? std::string() : market + id;
+}
+
 void RateUsButton::OnBegin() {
+  // Nowhere to rate this build: no button rather than a link to nothing.
+  if (RateAddress().empty()) {
+    engine::Log::Debug("RateMe: no store address for this build; the button is hidden");
+    sceneObject()->SetActive(false);
+    return;
+  }
   GameManager& gm = GameManager::Instance();
   gm.SaveRateMeCount();
   const int count = gm.GetRateMeCount();
@@ -41,10 +60,9 @@ void RateUsButton::MoveInScreen() {
 }
 
 void RateUsButton::ForParentsClick() {
-  ParentGate::Show(true, [] {
-    const std::string host = engine::Settings::Get().GetString("store.appStoreHost");
-    engine::Platform::OpenURL(host + "/app/itunes-u/id" + GlobalVariable::AppleAppId + "?action=write-review");
-  });
+  const std::string address = RateAddress();
+  if (address.empty()) return;
+  ParentGate::Show(true, [address] { engine::Platform::OpenURL(address); });
 }
 
 void RateUsButton::Click() { Android_Click(); }

@@ -227,8 +227,8 @@ engine::Routine LevelMapControl::Probe() {
   auto probe = engine::HttpClient::Get().Get(engine::Settings::Get().GetString("server.probe"));
   co_await probe;
   probing_ = false;
-  network_ = probe->HasError() ? Network::Down : Network::Up;
-  Log::Debug(network_ == Network::Down ? "level map: the content server is not reachable: " + probe->Error()
+  network_ = probe->status().ok() ? Network::Up : Network::Down;
+  Log::Debug(network_ == Network::Down ? "level map: the content server is not reachable: " + probe->status().error()
                                        : "level map: the content server is reachable");
   ShowBadges();
   engine::SceneObject* waiting = waiting_.get();

@@ -31,7 +31,7 @@ void SceneBgMusicControl::InitSoundSetting() {
     engine::Log::Debug("SceneBgMusicControl: the music is off");
     sm.MuteMusic();
   }
-  sm.SetMusicVolume(volumeMusic);
+  sm.SetPlaylistLevel(volumeMusic);
 }
 
 }  // namespace game

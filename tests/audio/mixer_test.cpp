@@ -1,7 +1,11 @@
 // The engine's mixer on SDL's disk driver, which writes every buffer it is
 // given to a file: what the device would have played, sample for sample.
 #include "engine/audio/mixer.h"
+#include "engine/app/simulation.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/sound_manager.h"
 #include "engine/audio/vorbis_stream.h"
+#include "engine/core/resources.h"
 
 #include <algorithm>
 #include <cmath>
@@ -243,6 +247,97 @@ TEST_F(MixerOnDisk, LoadRefusesWhatIsNoSound) {
     EXPECT_FALSE(loaded.ok()) << path;
   }
   std::filesystem::remove(junk);
+}
+
+// A 16-bit mono WAV at 44.1 kHz: a sine of `hz` at `amplitude`, or silence.
+void WriteTone(const std::filesystem::path& file, double seconds, double hz, double amplitude) {
+  const auto n = static_cast<uint32_t>(std::lround(seconds * 44100));
+  std::ofstream out(file, std::ios::binary);
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4);
+  u32(36 + n * 2);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(44100);
+  u32(44100 * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(n * 2);
+  for (uint32_t i = 0; i < n; ++i)
+    u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(amplitude * 32767 * std::sin(2 * M_PI * hz * i / 44100)))));
+}
+
+// The whole engine on SDL's disk driver: a looping tone as the scene's music,
+// ducked under a (silent) voice, turned down on the parents' slider and
+// stopped. None of it may step: no sample-to-sample step in the capture is
+// larger than the tone's own largest steps.
+TEST(EngineOnDisk, DuckSliderAndHaltNeverStep) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("ts-engine-disk-" + std::to_string(getpid()));
+  fs::create_directories(root / "resources/Music");
+  fs::create_directories(root / "resources/Sounds/MA");
+  // 440 Hz in exactly 2 s: a loop without a seam of its own.
+  WriteTone(root / "resources/Music/tone.wav", 2.0, 440, 0.5);
+  WriteTone(root / "resources/Sounds/MA/quiet.wav", 0.8, 440, 0);
+  const std::string capture = (root / "out.raw").string();
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+  unsetenv("SDL_DISKAUDIODELAY");  // the device's own pace: as fast as a real one
+  const std::string previous = engine::Resources::Root();
+  engine::Resources::SetRoot(root.string());
+  {
+    engine::Simulation::Config c;
+    c.step = 1.0 / 60;
+    c.useBackend = false;
+    engine::Simulation sim(c);
+    ASSERT_TRUE(engine::AudioSystem::Get().deviceOpen());
+    auto& sm = engine::SoundManager::Get();
+    sm.SetVoicePriority({{"Sounds/MA/"}, {}, -10, 0.05f, 0.3f});
+    sm.RegisterPlaylist({"Tone", {engine::AudioClip::FromResource("Music/tone")}});
+    sm.PlayPlaylist("Tone");
+    // Game time along with the device's, so each change lands in the capture as it would be heard.
+    auto run = [&](double seconds) {
+      for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+        sim.Step();
+        SDL_Delay(16);
+      }
+    };
+    run(0.5);
+    sm.PlaySound("Sounds/MA/quiet");  // the duck, and its release
+    run(1.5);
+    engine::SoundManager::SetParentsMusicVolume(0.3f);  // a slider moved at once
+    run(0.5);
+    engine::SoundManager::SetParentsMusicVolume(1.0f);
+    run(0.5);
+    sm.StopMusic();  // the halt
+    run(0.5);
+    sm.SetVoicePriority({});
+  }
+  engine::Resources::SetRoot(previous);
+  unsetenv("SDL_AUDIODRIVER");
+  std::ifstream in(capture, std::ios::binary);
+  const std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto* p = reinterpret_cast<const int16_t*>(raw.data());
+  std::vector<int> steps;
+  int loudest = 0;
+  for (size_t i = 2; i + 1 < raw.size() / 2; i += 2) {
+    steps.push_back(std::abs(p[i] - p[i - 2]));
+    loudest = std::max(loudest, std::abs(static_cast<int>(p[i])));
+  }
+  ASSERT_GT(steps.size(), 44100u) << "a second and more of sound";
+  EXPECT_GT(loudest, 10000) << "the tone was heard";
+  // The tone's own largest step, at full level: 2 pi 440 / 44100 of its amplitude.
+  const double own = 0.5 * 32767 * 2 * M_PI * 440 / 44100;
+  std::vector<int> sorted = steps;
+  std::sort(sorted.begin(), sorted.end());
+  const int p999 = sorted[sorted.size() * 999 / 1000];
+  EXPECT_LE(p999, own + 2);
+  EXPECT_LE(sorted.back(), own + 2) << "a step at a change (99.9th percentile " << p999 << ")";
+  fs::remove_all(root);
 }
 
 }  // namespace

@@ -362,11 +362,11 @@ TEST_F(AudioTest, MusicMuteAndVolume) {
   EXPECT_EQ(MusicEntries().back().silence, SoundSilence::Muted);
   sm.UnmuteMusic();
   EXPECT_TRUE(sm.IsMusicAudible());
-  sm.SetMusicVolume(0);
+  sm.SetPlaylistLevel(0);
   sim.RunFor(0.375);
   EXPECT_EQ(MusicEntries().size(), 2u);
   EXPECT_EQ(MusicEntries().back().silence, SoundSilence::ZeroVolume);
-  sm.SetMusicVolume(0.6f);
+  sm.SetPlaylistLevel(0.6f);
   EXPECT_TRUE(sm.IsMusicAudible());
 }
 
@@ -375,7 +375,7 @@ TEST_F(AudioTest, EachBusScalesOnlyWhatItCarriesAndAtOnce) {
   auto& audio = engine::AudioSystem::Get();
   auto& sm = SoundManager::Get();
   sm.RegisterPlaylist({"Home", {Clip("Sounds/award")}});
-  sm.SetMusicVolume(0.8f);
+  sm.SetPlaylistLevel(0.8f);
   sm.PlayPlaylist("Home");
   engine::SceneObject* o = engine::SceneObject::Create("Tune");
   auto* tune = o->Add<AudioSource>();
@@ -385,11 +385,11 @@ TEST_F(AudioTest, EachBusScalesOnlyWhatItCarriesAndAtOnce) {
   audio.SetBusVolume(engine::AudioBus::Effects, 0.5f);
   sm.PlaySound("Sounds/star", 0.6f);
   EXPECT_NEAR(SoundLog::Entries().back().volume, 0.3f, 1e-5);
-  audio.SetBusVolume(engine::AudioBus::Music, 0.25f);
+  engine::SoundManager::SetParentsMusicVolume(0.25f);
   sim.Step(1);
   EXPECT_NEAR(SoundLog::LevelAt("Sounds/long", sim.time()).value_or(-1), 0.25f, 1e-3) << "the source";
   EXPECT_NEAR(SoundLog::LevelAt("Sounds/award", sim.time()).value_or(-1), 0.2f, 1e-3) << "the playlist";
-  EXPECT_NEAR(sm.musicVolume(), 0.8f, 1e-6) << "the playlist's own volume stays";
+  EXPECT_NEAR(sm.playlistLevel(), 0.8f, 1e-6) << "the playlist's own volume stays";
   for (float bad : {-1.0f, 3.0f, std::numeric_limits<float>::quiet_NaN()}) {
     audio.SetBusVolume(engine::AudioBus::Effects, bad);
     EXPECT_GE(audio.BusVolume(engine::AudioBus::Effects), 0);

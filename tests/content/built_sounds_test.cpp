@@ -232,7 +232,7 @@ TEST(BuiltSounds, PraiseStandsClearAndTheFanfareIsHeardAtItsOwnLevel) {
   const auto musicGain = engine::SoundLog::LevelAt("Music/level", start + 0.2);
   const auto jingleGain = engine::SoundLog::LevelAt("Sounds/award", start + 0.2);
   ASSERT_TRUE(musicGain && jingleGain);
-  EXPECT_NEAR(Db(*musicGain), -10, 0.2) << "the music makes room";
+  EXPECT_NEAR(Db(*musicGain), -12, 0.2) << "the music makes room";
   EXPECT_NEAR(Db(*jingleGain), 0, 0.2) << "the fanfare plays at its own level";
   const double rest = 10 * std::log10(std::pow(10.0, (music + Db(*musicGain)) / 10) +
                                       std::pow(10.0, (fanfare + Db(*jingleGain)) / 10));

@@ -91,7 +91,7 @@ TEST_F(Cache, NetPollAloneInALoopIsEnough) {
   while ((!f->IsDone() || !text->IsDone()) && std::chrono::steady_clock::now() < deadline) engine::NetPoll();
   ASSERT_TRUE(f->IsDone());
   EXPECT_TRUE(f->status().ok());
-  EXPECT_TRUE(text->HasError()) << "texts and bundles have their own caps";
+  EXPECT_FALSE(text->status().ok()) << "texts and bundles have their own caps";
   EXPECT_EQ(text->ErrorKind(), engine::HttpErrorKind::TooLarge);
 }
 
@@ -250,16 +250,16 @@ TEST_F(Cache, LocalRequestTellsMissingFromDamaged) {
   EXPECT_FALSE(good->IsDone());
   ASSERT_TRUE(nettest::PollUntil([&] { return remote->IsDone(); }));
   for (const auto& r : {good, bare, fourSlashes}) {
-    EXPECT_FALSE(r->HasError()) << r->Error();
+    EXPECT_TRUE(r->status().ok()) << r->status().error();
     ASSERT_TRUE(r->OpenBundle());
     EXPECT_TRUE(r->OpenBundle()->Has("Net_Pics", engine::AssetKind::Template));
     EXPECT_EQ(r->OpenBundle()->Origin(), engine::BundleOrigin::Shipped);
   }
-  EXPECT_TRUE(bad->HasError());
+  EXPECT_FALSE(bad->status().ok());
   EXPECT_FALSE(bad->OpenBundle());
-  EXPECT_FALSE(missing->HasError()) << missing->Error();
+  EXPECT_TRUE(missing->status().ok()) << missing->status().error();
   EXPECT_FALSE(missing->OpenBundle());
-  EXPECT_TRUE(remote->HasError());
+  EXPECT_FALSE(remote->status().ok());
   EXPECT_EQ(server_.Requests("/good"), 0);
 }
 

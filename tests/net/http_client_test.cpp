@@ -37,7 +37,7 @@ TEST_F(Http, AnyStatusIsAReplyNotAnError) {
   server_.Add("/missing", {FaultServer::Mode::Reply, 404, "nope", ""});
   server_.Add("/ok", {FaultServer::Mode::Reply, 200, " 7 ", ""});
   auto missing = Run(server_.Url("/missing"));
-  EXPECT_FALSE(missing->HasError()) << missing->Error();
+  EXPECT_TRUE(missing->status().ok()) << missing->status().error();
   EXPECT_EQ(missing->StatusCode(), 404);
   EXPECT_EQ(missing->Text(), "nope");
   auto ok = Run(server_.Url("/ok"));
@@ -51,7 +51,7 @@ TEST_F(Http, FollowsRedirectsWithinTheLimit) {
   server_.Add("/a", {FaultServer::Mode::Redirect, 302, "", "/b"});
   server_.Add("/b", {FaultServer::Mode::Reply, 200, "here", ""});
   auto r = Run(server_.Url("/a"));
-  EXPECT_FALSE(r->HasError()) << r->Error();
+  EXPECT_TRUE(r->status().ok()) << r->status().error();
   EXPECT_EQ(r->Text(), "here");
 }
 
@@ -60,7 +60,7 @@ TEST_F(Http, ProgressIsKnownOnlyWithALength) {
   auto r = HttpClient::Get().Get(server_.Url("/chunked"));
   EXPECT_EQ(r->Progress(), 0.0f);
   ASSERT_TRUE(nettest::PollUntil([&] { return r->IsDone(); }));
-  EXPECT_FALSE(r->HasError()) << r->Error();
+  EXPECT_TRUE(r->status().ok()) << r->status().error();
   EXPECT_EQ(r->Text().size(), 900u);
   EXPECT_EQ(r->Progress(), 1.0f);
 }
@@ -119,9 +119,9 @@ TEST_P(HttpFailure, EndsWithAnErrorText) {
     url = server_.Url(url);
   }
   auto r = Run(url);
-  EXPECT_TRUE(r->HasError());
-  EXPECT_EQ(r->ErrorKind(), c.kind) << r->Error();
-  EXPECT_FALSE(r->Error().empty());
+  EXPECT_FALSE(r->status().ok());
+  EXPECT_EQ(r->ErrorKind(), c.kind) << r->status().error();
+  EXPECT_FALSE(r->status().error().empty());
   EXPECT_TRUE(r->Text().empty()) << "a failed reply gives no body";
   EXPECT_EQ(HttpClient::Get().ActiveCount(), 0u);
 }
@@ -149,15 +149,15 @@ TEST(Https, CertificatesAreVerified) {
   server.Add("/HW_TS.json", {FaultServer::Mode::Reply, 200, "7", ""});
   auto untrusted = HttpClient::Get().Get(server.Url("/HW_TS.json"));
   ASSERT_TRUE(nettest::PollUntil([&] { return untrusted->IsDone(); }));
-  EXPECT_TRUE(untrusted->HasError()) << "a self-signed certificate is refused";
-  EXPECT_NE(untrusted->Error().find("certificate"), std::string::npos) << untrusted->Error();
+  EXPECT_FALSE(untrusted->status().ok()) << "a self-signed certificate is refused";
+  EXPECT_NE(untrusted->status().error().find("certificate"), std::string::npos) << untrusted->status().error();
   EXPECT_TRUE(untrusted->Text().empty());
 
   // Trusting it explicitly (as an app would with its own CA file) makes the same request work.
   engine::Settings::Get().Set("net.caBundle", dir / "cert.pem");
   auto trusted = HttpClient::Get().Get(server.Url("/HW_TS.json"));
   ASSERT_TRUE(nettest::PollUntil([&] { return trusted->IsDone(); }));
-  EXPECT_FALSE(trusted->HasError()) << trusted->Error();
+  EXPECT_TRUE(trusted->status().ok()) << trusted->status().error();
   EXPECT_EQ(trusted->Text(), "7");
 }
 

@@ -4,6 +4,7 @@
 #include "engine/audio/sound_log.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
+#include "engine/os/platform.h"
 #include "engine/input/box_collider.h"
 #include "engine/input/tap_item.h"
 #include "engine/prefs/prefs_store.h"
@@ -213,7 +214,11 @@ TEST_F(Pages, BothWaysOutOfTheContactPageLeadHome) {
 
 // The report holds the version, the platform, the screen and the newest 200 log lines.
 TEST_F(Pages, TheReportIsWrittenIntoTheDataFolderAndSaysWhere) {
-  auto sim = MakeSim("", {}, 1024, 768);
+  // A data folder deep enough that its path cannot stand on one line of the card.
+  nettest::TempDir base;
+  const std::string deep = base.Path() + "/data-folder-of-a-phone-with-a-long-name/com.example.kids.twinspot/files";
+  std::filesystem::create_directories(deep);
+  auto sim = MakeSim("", deep, 1024, 768);
   for (int i = 0; i < 300; ++i) engine::Log::Info("report line " + std::to_string(i));
   ASSERT_TRUE(sim->Start("ReportInfo"));
   sim->RunFor(0.2);
@@ -232,9 +237,48 @@ TEST_F(Pages, TheReportIsWrittenIntoTheDataFolderAndSaysWhere) {
   size_t lines = 0;
   for (size_t at = logStart + 16; at < text.size(); at = text.find('\n', at) + 1) ++lines;
   EXPECT_EQ(lines, game::ReportInfo_Control::kLogLines);
-  EXPECT_EQ(TextOf(sim->Find("path")->parent(), "path"), path);
+  // The path wraps inside the card: whole, in lines that fit.
+  const std::string shown = TextOf(sim->Find("path")->parent(), "path");
+  std::string joined;
+  for (size_t at = 0; at <= shown.size();) {
+    size_t br = shown.find("<br>", at);
+    if (br == std::string::npos) br = shown.size();
+    const std::string line = shown.substr(at, br - at);
+    EXPECT_LE(line.size(), game::ReportInfo_Control::kPathLineChars) << line;
+    joined += line;
+    at = br + 4;
+  }
+  EXPECT_EQ(joined, path);
+  EXPECT_NE(shown.find("<br>"), std::string::npos);
+  EXPECT_TRUE(sim->Screenshot(Artifact("report-info.png")).ok());
+  // The copy button puts the report's text on the clipboard and says so.
+  engine::SceneObject* card = sim->Find("path")->parent();
+  engine::SceneObject* copied = card->FindChild("copied");
+  ASSERT_NE(copied, nullptr);
+  EXPECT_FALSE(copied->activeInTree());
+  ASSERT_TRUE(sim->TapObject("btnCopy"));
+  sim->RunFor(0.3);
+  EXPECT_EQ(engine::Platform::ClipboardText(), text);
+  EXPECT_TRUE(copied->activeInTree());
+  EXPECT_EQ(TextOf(card, "copied"), game::GameUtility::LocalizedString("ReportCopied"));
   ASSERT_TRUE(sim->TapObject("btnHome"));
   ASSERT_TRUE(Arrived(*sim, "Home"));
+}
+
+TEST(ReportPathLines, BreakAfterAFolderAndCutOnlyANameTooLong) {
+  struct Case {
+    std::string path;
+    size_t width;
+    std::vector<std::string> lines;
+  } cases[] = {{"/a/b", 10, {"/a/b"}},
+               {"/data/user/0/org.x/files/r.txt", 12, {"/data/user/", "0/org.x/", "files/r.txt"}},
+               {"/averyveryverylongname/x", 8, {"/", "averyver", "yverylon", "gname/x"}},
+               {"/文件夹/报告", 7, {"/", "文件", "夹/", "报告"}},
+               {"", 10, {""}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(game::ReportInfo_Control::PathLines(c.path, c.width), c.lines);
+  }
 }
 
 TEST_F(Pages, TheUpdateNoticeSpeaksOffersTheMarketAndGoesOn) {

@@ -7,6 +7,8 @@
 #include "engine/os/platform.h"
 #include "engine/prefs/prefs_store.h"
 #include "game/core/game_manager.h"
+#include "game/core/global_variable_android.h"
+#include "game/parents/rate_us_button.h"
 #include "game/services/game_utility.h"
 #include "tests/parents/parents_fixture.h"
 
@@ -100,36 +102,55 @@ TEST_F(RateTest, TwoQuickGatesPlayTheVoiceOnce) {
   EXPECT_TRUE(engine::Platform::OpenedURLs().empty());
 }
 
-struct Review {
-  const char* appId;
-  bool right;
-  const char* url;  // "" when nothing opens
-};
-
-class RateReview : public RateTest, public ::testing::WithParamInterface<Review> {};
-
-TEST_P(RateReview, ARightAnswerOpensTheReviewPage) {
-  auto sim = Sim();
-  ASSERT_TRUE(sim->Start("RateScene"));
-  GV::AppleAppId = GetParam().appId;
-  sim->Step(1);
-  ASSERT_TRUE(sim->TapObject("Rate"));
-  const std::string right = RightAnswer();
-  ASSERT_TRUE(sim->AnswerNextDialog(game::GameUtility::LocalizedString("Submit"), GetParam().right ? right : right + "0"));
-  sim->Step(2);
-  if (*GetParam().url) {
-    EXPECT_EQ(engine::Platform::OpenedURLs(), std::vector<std::string>{GetParam().url});
-  } else {
-    EXPECT_TRUE(engine::Platform::OpenedURLs().empty());
+// The gated tap opens the store page of the channel the build is for; a
+// wrong answer opens nothing; a build with no store hides the button.
+TEST_F(RateTest, ARightAnswerOpensTheStorePageOfTheChannel) {
+  using GA = game::GlobalVariable_Android;
+  struct Case {
+    GA::AppChannel channel;
+    const char* appleId;
+    const char* url;  // "" : the button is hidden
+  } cases[] = {
+      {GA::AppChannel::Huawei, "", "market://details?id=org.example.kids"},
+      {GA::AppChannel::XiaoMi, "", "market://details?id=org.example.kids"},
+      {GA::AppChannel::GooglePlay, "", "market://details?id=org.example.kids"},
+      {GA::AppChannel::Baidu, "", "market://details?id=org.example.kids"},
+      {GA::AppChannel::AppStore, "1234567", "https://apps.apple.com/app/itunes-u/id1234567?action=write-review"},
+      {GA::AppChannel::AppStore, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    for (const bool right : {false, true}) {
+      engine::Platform::ClearURLLog();
+      engine::Dialogs::Clear();
+      auto sim = Sim(1024, 768, {{"app.identifier", "org.example.kids"}});
+      GA::appChannel = c.channel;
+      GV::AppleAppId = c.appleId;
+      engine::PrefsStore::Get().SetInt("RateMeCount", 20);
+      ASSERT_TRUE(sim->Start("RateScene"));
+      sim->Step(1);
+      if (!*c.url) {
+        EXPECT_FALSE(sim->Find("Rate") && sim->Find("Rate")->activeInTree()) << "hidden";
+        EXPECT_FALSE(sim->TapObject("Rate"));
+        EXPECT_EQ(game::RateUsButton::RateAddress(), "");
+        break;
+      }
+      sim->RunFor(1.6);
+      EXPECT_EQ(game::RateUsButton::RateAddress(), c.url);
+      ASSERT_TRUE(sim->TapObject("Rate"));
+      const std::string answer = RightAnswer();
+      ASSERT_TRUE(sim->AnswerNextDialog(game::GameUtility::LocalizedString("Submit"), right ? answer : answer + "0"));
+      sim->Step(2);
+      if (right) {
+        EXPECT_EQ(engine::Platform::OpenedURLs(), std::vector<std::string>{c.url});
+      } else {
+        EXPECT_TRUE(engine::Platform::OpenedURLs().empty());
+      }
+    }
   }
+  GA::appChannel = GA::AppChannel::Huawei;
+  GV::AppleAppId = "";
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Links, RateReview,
-    ::testing::Values(Review{"", true, "https://apps.apple.com/app/itunes-u/id?action=write-review"},
-                      Review{"1234567", true, "https://apps.apple.com/app/itunes-u/id1234567?action=write-review"},
-                      Review{"1234567", false, ""}),
-    [](const auto& info) { return std::to_string(info.index); });
 
 TEST_F(RateTest, TheOtherTapOpensTheMarketPageWithoutAGate) {
   auto sim = Sim(1024, 768, {{"app.identifier", "org.example.kids"}});

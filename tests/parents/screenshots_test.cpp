@@ -30,7 +30,7 @@ class ParentsShots : public ParentsTest, public ::testing::WithParamInterface<Sh
 
 TEST_P(ParentsShots, TheGateAndTheParentsArea) {
   auto sim = Window();
-  if (!sim->initError().empty()) GTEST_SKIP() << sim->initError();
+  if (!sim->initStatus().ok()) GTEST_SKIP() << sim->initStatus().error();
   ASSERT_TRUE(sim->Start("Home"));
   for (int n = 1; n <= 5; ++n) engine::PrefsStore::Get().SetInt("level_begin_Lv1_" + std::to_string(n), 1);
   engine::PrefsStore::Get().SetInt("level_begin_Lv2_1", 1);

@@ -43,7 +43,7 @@ TEST_F(MusicTest, MusicOnPlaysEverything) {
   EXPECT_EQ(sm.currentPlaylist(), "Tunes");
   EXPECT_TRUE(sm.IsMusicAudible());
   EXPECT_FLOAT_EQ(sm.crossDuration(), 0.25f);
-  EXPECT_FLOAT_EQ(sm.musicVolume(), 0.7f);
+  EXPECT_FLOAT_EQ(sm.playlistLevel(), 0.7f);
   sim->Step(2);
   EXPECT_FALSE(sm.IsMusicPlaying());
   EXPECT_TRUE(Source(*sim, "Source")->isAudible());
@@ -93,10 +93,10 @@ TEST_F(MusicTest, SettingsWithMusicOffKeepNoSoundDeviceOpen) {
 
 TEST_F(MusicTest, EmptyPlaylistOnlySetsTheCrossFade) {
   auto sim = MakeSim();
-  engine::SoundManager::Get().SetMusicVolume(0.3f);
+  engine::SoundManager::Get().SetPlaylistLevel(0.3f);
   ASSERT_TRUE(sim->Start("Empty"));
   EXPECT_FLOAT_EQ(engine::SoundManager::Get().crossDuration(), 2);
-  EXPECT_FLOAT_EQ(engine::SoundManager::Get().musicVolume(), 0.3f);
+  EXPECT_FLOAT_EQ(engine::SoundManager::Get().playlistLevel(), 0.3f);
   EXPECT_FALSE(engine::SoundManager::Get().HasPlaylist("Empty"));
 }
 

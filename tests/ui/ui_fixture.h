@@ -66,7 +66,7 @@ class UiTest : public ::testing::Test {
     assets_.Resource("UI/Demo.uipkg.json", kDemoPackage);
     assets_.Scene("Empty", R"({"objects": [{"name": "Main Camera", "components": [{"type": "Camera"}]}]})");
     sim_ = std::make_unique<engine::Simulation>(c);
-    ASSERT_TRUE(sim_->Start("Empty")) << sim_->initError();
+    ASSERT_TRUE(sim_->Start("Empty")) << sim_->initStatus().error();
   }
   void TearDown() override {
     sim_.reset();

@@ -121,7 +121,7 @@ TEST_F(WebViewTest, AMissingPageReportsItsStatusAndShows) {
   WebView* v = Load(server_->Base() + "nothing-here.html", ended);
   EXPECT_EQ(ended.status, 404);
   EXPECT_TRUE(v->visible());
-  EXPECT_TRUE(v->error().empty());
+  EXPECT_TRUE(v->loadStatus().ok());
 }
 
 TEST_F(WebViewTest, ARefusedConnectionReportsZeroAndShowsTheErrorPage) {
@@ -131,7 +131,7 @@ TEST_F(WebViewTest, ARefusedConnectionReportsZeroAndShowsTheErrorPage) {
   EXPECT_EQ(ended.address, address);
   EXPECT_EQ(ended.status, 0);
   EXPECT_TRUE(v->visible());
-  EXPECT_FALSE(v->error().empty());
+  EXPECT_FALSE(v->loadStatus().ok());
   EXPECT_EQ(v->pageTitle(), "Error");
   EXPECT_TRUE(sim_->Screenshot(Artifact("web_error.png")).ok());
 }

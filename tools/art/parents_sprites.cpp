@@ -62,7 +62,8 @@ Sprite RatePill(const std::string& name, const std::string& text) {
     RaisedRoundRect(cr, 8, 8, 364, 96, 48, 8, kYellow, 0.45, 6);
     PathStar(cr, 62, 56, 32, 15, 5, 0);
     FillOutlined(cr, kOrange, 5);
-    DrawText(cr, text, 216, 57, TextStyle{44, kWhite, false, Hex(0x9a5a12)});
+    // Dark on the yellow: white on it reads at well under 4.5:1.
+    DrawText(cr, text, 216, 57, TextStyle{44, kOutline, false, kYellow});
   });
 }
 

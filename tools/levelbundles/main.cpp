@@ -2,8 +2,7 @@
 // an authoring scene per level, the game's own layout export run headless,
 // then the bundle with the picture pair template, the two pictures and the
 // layout. Also writes the level list and the server's content tree.
-#include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 #include <webp/encode.h>
 
 #include <algorithm>
@@ -121,14 +120,20 @@ std::optional<std::string> ReadBoxes(const Options& o, Level& l) {
 
 // Lossless, so the two pictures differ exactly where the level says they do.
 engine::Result<std::vector<uint8_t>> EncodeWebP(const fs::path& png) {
-  SDL_Surface* loaded = IMG_Load(png.string().c_str());
-  if (!loaded) return engine::Status::Error("cannot read " + png.string() + ": " + IMG_GetError());
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) return engine::Status::Error("cannot convert " + png.string());
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, png.string().c_str()))
+    return engine::Status::Error("cannot read " + png.string() + ": " + image.message);
+  image.format = PNG_FORMAT_RGBA;
+  const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+  std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+    std::string error = "cannot read " + png.string() + ": " + image.message;
+    png_image_free(&image);
+    return engine::Status::Error(error);
+  }
   uint8_t* out = nullptr;
-  const size_t n = WebPEncodeLosslessRGBA(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch, &out);
-  SDL_FreeSurface(rgba);
+  const size_t n = WebPEncodeLosslessRGBA(rgba.data(), w, h, w * 4, &out);
   if (n == 0) return engine::Status::Error("WebP encoding failed for " + png.string());
   std::vector<uint8_t> bytes(out, out + n);
   WebPFree(out);
@@ -266,14 +271,13 @@ int main(int argc, char** argv) {
   engine::Resources::SetRoot(root.string());
   engine::Log::SetThreshold(engine::LogLevel::Warning);
   game::RegisterGameTypes();
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP);
 
   engine::Simulation::Config cfg;
   cfg.useBackend = false;
   cfg.dataDir = (o.work / "data").string();
   cfg.cacheDir = (o.work / "cache").string();
   engine::Simulation sim(cfg);
-  if (!sim.initError().empty()) return Fail(sim.initError());
+  if (!sim.initStatus().ok()) return Fail(sim.initStatus().error());
 
   std::vector<Level> levels = Plan(o);
   fs::remove_all(o.tree / "levels", ec);
@@ -403,6 +407,5 @@ int main(int argc, char** argv) {
   WriteFile(o.work / "summary.json", summary.dump(1) + "\n");
   std::printf("ts_levelbundles: %zu level bundles, largest %zu bytes; picture pairs PNG %zu, WebP %zu bytes on average\n",
               levels.size(), maxBundle, png / levels.size(), webp / levels.size());
-  IMG_Quit();
   return 0;
 }
