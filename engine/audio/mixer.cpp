@@ -68,7 +68,8 @@ void Mixer::StopDecoder() {
 }
 
 // Keeps every playing stream's ring topped up; wakes when the callback has
-// read, and every few milliseconds anyway.
+// read (a buffer, some 23 ms), at the latest after 50 ms, and not at all
+// while no stream plays.
 void Mixer::DecodeLoop() {
   std::vector<std::shared_ptr<VorbisStream>> work;
   std::unique_lock<std::mutex> hold(decodeLock_);
@@ -80,7 +81,11 @@ void Mixer::DecodeLoop() {
     work.clear();
     hold.lock();
     if (decoderStop_) break;
-    decodeWake_.wait_for(hold, std::chrono::milliseconds(5));
+    if (decoding_.empty()) {
+      decodeWake_.wait(hold);
+    } else {
+      decodeWake_.wait_for(hold, std::chrono::milliseconds(50));
+    }
   }
 }
 
@@ -174,6 +179,7 @@ int Mixer::PlayStream(int channel, std::shared_ptr<VorbisStream> stream, float g
     std::lock_guard<std::mutex> hold(decodeLock_);
     decoding_.push_back(stream);
   }
+  decodeWake_.notify_one();
   std::lock_guard<std::mutex> hold(lock_);
   Collect();
   Channel& c = channels_[static_cast<size_t>(channel)];

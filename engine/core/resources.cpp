@@ -46,7 +46,7 @@ std::optional<std::string> Resources::DetectRoot(const std::string& programDir, 
   const fs::path dir = programDir;
   // Only places that travel with the program: a build folder compiled in
   // would be read by an installed copy long after the build is gone.
-  for (const fs::path& candidate : {dir / "assets", dir / ".." / "share" / "twinspot" / "assets"}) {
+  for (const fs::path& candidate : {dir / "assets", dir / TS_INSTALLED_ASSETS}) {
     const fs::path full = fs::weakly_canonical(candidate, ec);
     if (fs::is_directory(full / "scenes", ec) || fs::is_directory(full / "resources", ec)) return full.string();
     if (tried) tried->push_back((full.empty() ? candidate : full).string());

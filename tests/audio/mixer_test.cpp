@@ -171,10 +171,15 @@ TEST_F(MixerOnDisk, EveryGainChangeRamps) {
   const auto left = Left();
   int largest = 0;
   size_t moving = 0;
-  for (size_t i = 1; i < left.size(); ++i) {
+  // From the bed's first sample on: the device may write silence before it,
+  // and a sound's own first sample is no gain change.
+  size_t first = 0;
+  while (first < left.size() && left[first] == 0) ++first;
+  ASSERT_LT(first, left.size());
+  for (size_t i = first + 1; i < left.size(); ++i) {
     const int step = std::abs(left[i] - left[i - 1]);
     largest = std::max(largest, step);
-    if (step > 0 && i > 1) ++moving;
+    if (step > 0) ++moving;
   }
   // A full-scale change of 20000 over the ramp: about 57 a sample.
   const double perSample = 20000.0 / (Mixer::kRampSeconds * 44100);

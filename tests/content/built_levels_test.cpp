@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "tools/levelgen/level.h"
@@ -69,7 +71,69 @@ TEST_P(BuiltLevelsTest, EveryDifferenceIsSeenInEveryView) {
   }
 }
 
+// The stage of both pictures as composed, from the scene each level stored.
+TEST_P(BuiltLevelsTest, EveryStagePassesTheCompositionCheck) {
+  const std::string group = GetParam();
+  const std::string levels = std::string(TS_TEST_GENERATED_DIR) + "/levels";
+  for (int i = 1; i <= TS_TEST_LEVELS_PER_GROUP; ++i) {
+    const std::string dir = levelgen::LevelDir(levels, group, i);
+    const auto level = levelgen::ReadLevel(dir);
+    ASSERT_TRUE(level) << dir;
+    for (const levelgen::Scene* scene : {&level->leftScene, &level->rightScene}) {
+      const levelgen::CompositionResult stage = levelgen::CheckComposition(*scene);
+      EXPECT_TRUE(stage.ok) << dir << (scene == &level->leftScene ? " left: " : " right: ") << stage.error;
+    }
+    // The stored scene is the one the picture was drawn from.
+    const art::Surface drawn = levelgen::RenderScene(level->leftScene);
+    EXPECT_EQ(levelgen::DiffBounds(drawn, level->left).w, 0) << dir;
+  }
+}
+
+// Lv1 changes whole things only, Lv2 some parts, Lv3 mostly parts; every
+// group meets every theme, and no kind of thing stands in over a third of a group.
+TEST_P(BuiltLevelsTest, GroupsUseDetailsByAgeAndVaryTheirThings) {
+  const std::string group = GetParam();
+  const std::string levels = std::string(TS_TEST_GENERATED_DIR) + "/levels";
+  std::map<std::string, int> levelsWithKind;
+  std::set<std::string> themes;
+  int details = 0, all = 0;
+  for (int i = 1; i <= TS_TEST_LEVELS_PER_GROUP; ++i) {
+    const auto level = levelgen::ReadLevel(levelgen::LevelDir(levels, group, i));
+    ASSERT_TRUE(level);
+    themes.insert(level->theme);
+    for (const std::string& kind : level->kinds) {
+      details += levelgen::IsDetailKindName(kind);
+      ++all;
+    }
+    std::set<std::string> kinds;
+    for (const levelgen::Scene* scene : {&level->leftScene, &level->rightScene})
+      for (const levelgen::Item& item : scene->items)
+        if (!item.hidden) kinds.insert(levelgen::ObjectKinds()[item.kind].name);
+    for (const std::string& kind : kinds) ++levelsWithKind[kind];
+  }
+  if (group == "Lv1") {
+    EXPECT_EQ(details, 0);
+  } else if (group == "Lv2") {
+    EXPECT_GT(details, 0);
+    EXPECT_LT(2 * details, all);
+  } else {
+    EXPECT_GT(2 * details, all);
+  }
+  if (TS_TEST_LEVELS_PER_GROUP >= static_cast<int>(levelgen::Themes().size())) {
+    EXPECT_EQ(themes.size(), levelgen::Themes().size());
+  }
+  for (const auto& [kind, n] : levelsWithKind) EXPECT_LE(3 * n, TS_TEST_LEVELS_PER_GROUP) << kind << " in " << n;
+}
+
 INSTANTIATE_TEST_SUITE_P(Groups, BuiltLevelsTest, testing::Values("Lv1", "Lv2", "Lv3"));
+
+TEST(ContactSheetTest, OneSheetPerTheme) {
+  for (const levelgen::Theme& theme : levelgen::Themes()) {
+    const auto sheet =
+        art::Surface::LoadPng(std::string(TS_TEST_GENERATED_DIR) + "/levels/themes/" + theme.name + ".png");
+    EXPECT_TRUE(sheet) << theme.name;
+  }
+}
 
 art::Surface Crop(const art::Surface& s, int x, int y, int w, int h) {
   art::Surface out(w, h);

@@ -256,13 +256,33 @@ TEST_P(TapSpacingTest, ChecksThatCloseTapAreasResolve) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, TapSpacingTest,
-    testing::Values(SpacingCase{"TapAreasApart", {4, 4, 8, 8}, {40, 40, 8, 8}, true},
+    testing::Values(SpacingCase{"TapAreasApart", {12, 12, 8, 8}, {48, 48, 8, 8}, true},
                     // 8 px boxes 12 px apart: their 24 px areas overlap, but each box lies on its own side.
-                    SpacingCase{"OverlappingAreasThatResolve", {10, 20, 8, 8}, {22, 20, 8, 8}, true},
+                    SpacingCase{"OverlappingAreasThatResolve", {18, 28, 8, 8}, {30, 28, 8, 8}, true},
                     // A long box beside a small one: its far end is nearer the other's centre.
-                    SpacingCase{"LongBoxReachesPastTheMiddle", {4, 20, 30, 6}, {36, 8, 6, 6}, false},
-                    SpacingCase{"SmallBoxesCornerToCorner", {20, 20, 6, 6}, {27, 27, 6, 6}, true},
-                    SpacingCase{"BoxesTouching", {20, 20, 8, 8}, {28, 20, 8, 8}, false}),
+                    SpacingCase{"LongBoxReachesPastTheMiddle", {12, 28, 30, 6}, {44, 16, 6, 6}, false},
+                    SpacingCase{"SmallBoxesCornerToCorner", {28, 28, 6, 6}, {35, 35, 6, 6}, true},
+                    SpacingCase{"BoxesTouching", {28, 28, 8, 8}, {36, 28, 8, 8}, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A box by the edge: a finger's tap area round it would leave the picture.
+TEST(TapEdgeTest, TapAreaMustStayOnThePicture) {
+  EXPECT_TRUE(levelgen::TapAreaInside({12, 12, 8, 8}, 24, 64, 64));
+  EXPECT_FALSE(levelgen::TapAreaInside({4, 30, 8, 8}, 24, 64, 64));
+  EXPECT_FALSE(levelgen::TapAreaInside({30, 52, 8, 8}, 24, 64, 64));
+  EXPECT_TRUE(levelgen::TapAreaInside({0, 0, 64, 64}, 24, 64, 64)) << "a box wider than the tap area is its own";
+  art::Surface left = Plain();
+  art::Surface right = Plain();
+  cairo_rectangle(right.Cr(), 2, 30, 8, 8);
+  cairo_set_source_rgb(right.Cr(), 0, 0, 1);
+  cairo_fill(right.Cr());
+  const levelgen::VerifyResult verdict = levelgen::VerifyPair(left, right, {{2, 30, 8, 8}}, {4, 0.2, 48, 24});
+  EXPECT_FALSE(verdict.ok);
+  EXPECT_NE(verdict.error.find("tap area leaves the picture"), std::string::npos) << verdict.error;
+}
 
 }  // namespace

@@ -514,7 +514,7 @@ TEST(OpenUrl, OnlyWebStoreAndMailAddressesAreHandedOnAndEveryOneIsRecorded) {
   Simulation sim;
   const UrlCase cases[] = {{"https://apps.example.org/app/id1?action=write-review", true},
                            {"http://127.0.0.1:8089/policy/a.html", true},
-                           {"market://details?id=org.twinspot.game", true},
+                           {"market://details?id=org.twinspot.twinspot", true},
                            {"MAILTO:parents@example.org", true},
                            {"file:///etc/passwd", false},
                            {"--help", false},
@@ -527,13 +527,13 @@ TEST(OpenUrl, OnlyWebStoreAndMailAddressesAreHandedOnAndEveryOneIsRecorded) {
     if (c.opened) expected.push_back(c.url);
   }
   EXPECT_EQ(sim.openedUrls(), expected);
-  EXPECT_TRUE(sim.log().Contains("open url (headless, recorded): market://details?id=org.twinspot.game"));
+  EXPECT_TRUE(sim.log().Contains("open url (headless, recorded): market://details?id=org.twinspot.twinspot"));
 }
 
 TEST(OpenUrl, ThePackageIdentifierComesFromSettings) {
   engine::Resources::SetRoot(TS_BUILD_ASSET_DIR);
   Simulation shipped;
-  EXPECT_EQ(engine::Platform::PackageIdentifier(), "org.twinspot.game");
+  EXPECT_EQ(engine::Platform::PackageIdentifier(), "org.twinspot.twinspot");
 }
 
 }  // namespace

@@ -25,9 +25,10 @@ fi
 
 PROGRAM="$PREFIX/bin/twinspot"
 ASSETS="$PREFIX/share/twinspot/assets"
-DESKTOP="$PREFIX/share/applications/twinspot.desktop"
-METAINFO="$PREFIX/share/metainfo/twinspot.metainfo.xml"
-for f in "$PROGRAM" "$DESKTOP" "$METAINFO" "$PREFIX/share/doc/twinspot/LICENSE" \
+APP_ID="org.twinspot.twinspot"
+DESKTOP="$PREFIX/share/applications/$APP_ID.desktop"
+METAINFO="$PREFIX/share/metainfo/$APP_ID.metainfo.xml"
+for f in "$PROGRAM" "$DESKTOP" "$METAINFO" "$PREFIX/share/doc/twinspot/LICENSE" "$PREFIX/share/man/man6/twinspot.6" \
          "$ASSETS/scenes/SplashScreen.json" "$ASSETS/scenes/level_Net1.json"; do
   [ -f "$f" ] || fail "missing ${f#"$PREFIX"/}"
 done
@@ -39,7 +40,7 @@ fi
 
 # The icons, each a PNG of its own size.
 for n in 48 128 256 512; do
-  icon="$PREFIX/share/icons/hicolor/${n}x${n}/apps/twinspot.png"
+  icon="$PREFIX/share/icons/hicolor/${n}x${n}/apps/$APP_ID.png"
   if [ ! -f "$icon" ]; then fail "missing icon ${n}x${n}"; continue; fi
   header="$(od -An -tx1 -N24 "$icon" | tr -d ' \n')"
   [ "${header:0:16}" = "89504e470d0a1a0a" ] || fail "icon ${n}x${n} is not a PNG"
@@ -52,7 +53,23 @@ left="$(find "$PREFIX" \( -name 'EngineSmoke*' -o -name 'TestNetDownload*' -o -n
 [ -z "$left" ] || fail "test or authoring files installed: $left"
 
 desktop-file-validate "$DESKTOP" || fail "desktop-file-validate"
-appstreamcli validate --no-net "$METAINFO" >"$WORK/appstream.log" 2>&1 || { cat "$WORK/appstream.log"; fail "appstreamcli validate"; }
+appstreamcli validate --pedantic --no-net "$METAINFO" >"$WORK/appstream.log" 2>&1 || { cat "$WORK/appstream.log"; fail "appstreamcli validate"; }
+
+# One identifier: the metainfo's id, its launchable, the desktop file's name and
+# icon, and the app's own package identifier all agree.
+meta_id="$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$METAINFO")"
+[ "$meta_id" = "$APP_ID" ] || fail "metainfo id '$meta_id' is not $APP_ID"
+grep -q "<launchable type=\"desktop-id\">$APP_ID.desktop</launchable>" "$METAINFO" || fail "metainfo launchable is not $APP_ID.desktop"
+grep -qx "Icon=$APP_ID" "$DESKTOP" || fail "desktop file icon is not $APP_ID"
+grep -qx "StartupWMClass=twinspot" "$DESKTOP" || fail "desktop file has no StartupWMClass"
+app_id="$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["app.identifier"])' "$ASSETS/settings/engine.json")"
+[ "$app_id" = "$APP_ID" ] || fail "app.identifier '$app_id' is not $APP_ID"
+# A children's game says so: an OARS rating whose every attribute is none.
+grep -q '<content_rating type="oars-1.1">' "$METAINFO" || fail "no OARS content rating"
+if grep '<content_attribute' "$METAINFO" | grep -v '>none<' | grep -q .; then fail "a content attribute is not none"; fi
+for a in violence-cartoon money-purchasing money-advertising social-chat social-info; do
+  grep -q "id=\"$a\">none<" "$METAINFO" || fail "content rating does not say $a none"
+done
 
 # The program starts from the prefix, headless, with its own per-user folders and
 # from a working folder outside both trees; every file it opens is traced.

@@ -293,7 +293,7 @@ TEST_F(Pages, TheUpdateNoticeSpeaksOffersTheMarketAndGoesOn) {
   ASSERT_TRUE(sim->AnswerNextDialog(game::GameUtility::LocalizedString("Submit"), GateAnswer()));
   sim->Step(2);
   ASSERT_FALSE(sim->openedUrls().empty());
-  EXPECT_EQ(sim->openedUrls().back(), "market://details?id=org.twinspot.game");
+  EXPECT_EQ(sim->openedUrls().back(), "market://details?id=org.twinspot.twinspot");
   EXPECT_EQ(sim->currentScene(), "UpdateTip");
   GA::skipUpdateVersion = false;
   ASSERT_TRUE(sim->TapObject("btnClose"));

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <webp/encode.h>
 
 namespace levelgen {
 
@@ -26,24 +27,42 @@ const char* DiffKindName(DiffKind kind) {
       return "swap";
     case DiffKind::kFlip:
       return "flip";
+    case DiffKind::kPart:
+      return "part";
+    case DiffKind::kPattern:
+      return "pattern";
+    case DiffKind::kFace:
+      return "face";
+    case DiffKind::kCount:
+      return "count";
   }
   return "colour";
 }
 
+bool IsDetailKind(DiffKind kind) {
+  return kind == DiffKind::kPart || kind == DiffKind::kPattern || kind == DiffKind::kFace || kind == DiffKind::kCount;
+}
+
+bool IsDetailKindName(const std::string& name) {
+  return name == "part" || name == "pattern" || name == "face" || name == "count";
+}
+
 std::optional<GroupRules> RulesForGroup(const std::string& group) {
   using enum DiffKind;
+  const std::vector<DiffKind> details = {kPart, kPattern, kFace, kCount};
   // Box sides: 0.8, 0.7 and 0.6 world units, rounded up to whole pixels.
+  // Lv1 changes whole things only; Lv2 some parts; Lv3 mostly parts.
   if (group == "Lv1") {
     return GroupRules{group, 3,    {8, 185, 240},   {kMissing, kAdded, kColour, kSwap, kSize},
-                      1.4,   0.62, {103, 0.12, 48, kPixelsPerUnit}, 150};
+                      1.4,   0.62, {103, 0.12, 48, kPixelsPerUnit}, 150, 0, {}, 0};
   }
   if (group == "Lv2") {
-    return GroupRules{group, 5,   {11, 140, 180}, {kMissing, kAdded, kColour, kSwap, kSize, kFlip},
-                      1.32,  0.7, {90, 0.09, 48, kPixelsPerUnit}, 110};
+    return GroupRules{group, 5,   {11, 150, 195, 4, 1.4}, {kMissing, kAdded, kColour, kSwap, kSize, kFlip},
+                      1.32,  0.7, {90, 0.09, 48, kPixelsPerUnit}, 110, 2, details, 95, 1};
   }
   if (group == "Lv3") {
-    return GroupRules{group, 7,    {15, 104, 138}, {kMissing, kAdded, kColour, kSwap, kSize, kFlip, kColour},
-                      1.26,  0.76, {77, 0.06, 48, kPixelsPerUnit}, 0};
+    return GroupRules{group, 7,    {14, 120, 165, 7, 1.5}, {kMissing, kAdded, kColour, kSwap, kSize, kFlip, kColour},
+                      1.26,  0.76, {77, 0.06, 48, kPixelsPerUnit}, 0, 5, details, 85, 4};
   }
   return std::nullopt;
 }
@@ -52,17 +71,6 @@ uint64_t LevelSeed(uint64_t baseSeed, const std::string& group, int index) {
   const uint64_t g = group == "Lv1" ? 1 : group == "Lv2" ? 2 : 3;
   return baseSeed * 1000003ULL + g * 100000ULL + static_cast<uint64_t>(index) * 1000ULL;
 }
-
-namespace {
-
-struct Change {
-  DiffKind kind;
-  int item = -1;  // the changed item; for kAdded the appended one
-  Item added;
-  int colour = 0;
-  int newKind = 0;
-  double factor = 1;
-};
 
 void Apply(Scene& scene, const Change& c) {
   switch (c.kind) {
@@ -82,12 +90,22 @@ void Apply(Scene& scene, const Change& c) {
       scene.items[c.item].kind = c.newKind;
       scene.items[c.item].colour = c.colour;
       scene.items[c.item].height *= c.factor;
+      scene.items[c.item].detail = c.detail;
+      scene.items[c.item].flipped = scene.items[c.item].flipped && ObjectKinds()[c.newKind].asymmetric;
       break;
     case DiffKind::kFlip:
       scene.items[c.item].flipped = !scene.items[c.item].flipped;
       break;
+    case DiffKind::kPart:
+    case DiffKind::kPattern:
+    case DiffKind::kFace:
+    case DiffKind::kCount:
+      scene.items[c.item].detail = c.detail;
+      break;
   }
 }
+
+namespace {
 
 // The colours a "colour" difference may give an item of kind k now in colour
 // `colour`. A change of hue alone can vanish for a child who sees colours
@@ -124,34 +142,47 @@ const ColourChoices& ChoicesFor(const ObjectKind& k, int colour) {
   return table[&k - ObjectKinds().data()][colour];
 }
 
-// Proposes one change of the kind to an item not changed yet; for a colour
-// change, an item that has a preferred colour to go to when there is one.
-std::optional<Change> Propose(const Scene& base, const GroupRules& rules, DiffKind kind,
-                              const std::vector<bool>& used, Rng& rng) {
+bool Carries(const Scene& scene, int i) {
+  for (const Item& other : scene.items)
+    if (other.support == i && !other.hidden) return true;
+  return false;
+}
+
+// Whether the item may take a change of this kind at all.
+bool Fits(const Scene& base, const GroupRules& rules, DiffKind kind, int i) {
+  const Item& item = base.items[i];
+  const ObjectKind& k = ObjectKinds()[item.kind];
+  if (item.hidden || item.height < rules.minTargetHeight) return false;
+  // Furniture keeps its things standing: it does not vanish, grow or turn into something else.
+  if (k.IsSupport() && kind != DiffKind::kColour) return false;
+  switch (kind) {
+    case DiffKind::kFlip:
+      return k.asymmetric;
+    case DiffKind::kColour:
+      return k.colours.size() >= 2;
+    case DiffKind::kPart:
+      return k.details.part && item.height >= rules.minDetailHeight;
+    case DiffKind::kPattern:
+      return k.details.pattern && item.height >= rules.minDetailHeight;
+    case DiffKind::kFace:
+      return k.details.face && item.height >= rules.minDetailHeight;
+    case DiffKind::kCount:
+      return k.details.HasCount() && item.height >= rules.minDetailHeight;
+    default:
+      return !Carries(base, i);
+  }
+}
+
+}  // namespace
+
+std::optional<Change> ProposeFor(const Scene& base, const GroupRules& rules, DiffKind kind, int i, Rng& rng) {
+  if (i < 0 || i >= static_cast<int>(base.items.size()) || !Fits(base, rules, kind, i)) return std::nullopt;
   Change c;
   c.kind = kind;
-  if (kind == DiffKind::kAdded) {
-    // An item shown only on the right; the gaps of the left picture are where it may go.
-    if (!PlaceItem(base, rules.composition, rng, c.added) || c.added.height < rules.minTargetHeight) {
-      return std::nullopt;
-    }
-    return c;
-  }
-  std::vector<int> candidates, wellSeen;
-  for (size_t i = 0; i < base.items.size(); ++i) {
-    if (used[i] || base.items[i].hidden || base.items[i].height < rules.minTargetHeight) continue;
-    const ObjectKind& k = ObjectKinds()[base.items[i].kind];
-    if (kind == DiffKind::kFlip && !k.asymmetric) continue;
-    if (kind == DiffKind::kColour && k.colours.size() < 2) continue;
-    candidates.push_back(static_cast<int>(i));
-    if (kind == DiffKind::kColour && !ChoicesFor(k, base.items[i].colour).preferred.empty())
-      wellSeen.push_back(static_cast<int>(i));
-  }
-  if (!wellSeen.empty()) candidates = std::move(wellSeen);
-  if (candidates.empty()) return std::nullopt;
-  c.item = candidates[rng.Int(0, static_cast<int>(candidates.size()) - 1)];
-  const Item& item = base.items[c.item];
+  c.item = i;
+  const Item& item = base.items[i];
   const ObjectKind& k = ObjectKinds()[item.kind];
+  c.detail = item.detail;
   switch (kind) {
     case DiffKind::kColour: {
       const ColourChoices& choices = ChoicesFor(k, item.colour);
@@ -169,15 +200,41 @@ std::optional<Change> Propose(const Scene& base, const GroupRules& rules, DiffKi
       // Something of about the same size in the same place: a duck does not turn into a tiny house.
       for (const std::string& name : theme.kinds) {
         const int idx = KindIndex(name);
-        const double ratio = ObjectKinds()[idx].sizeFactor / k.sizeFactor;
-        if (idx != item.kind && ObjectKinds()[idx].layer == k.layer && ratio > 0.7 && ratio < 1.45) {
+        const ObjectKind& o = ObjectKinds()[idx];
+        const double ratio = o.sizeFactor / k.sizeFactor;
+        if (idx != item.kind && o.place == k.place && !o.IsSupport() && ratio > 0.7 && ratio < 1.45 &&
+            (item.support < 0 || o.smallThing))
           options.push_back(idx);
-        }
       }
       if (options.empty()) return std::nullopt;
       c.newKind = options[rng.Int(0, static_cast<int>(options.size()) - 1)];
-      c.colour = rng.Int(0, static_cast<int>(ObjectKinds()[c.newKind].colours.size()) - 1);
-      c.factor = ObjectKinds()[c.newKind].sizeFactor / k.sizeFactor;
+      const ObjectKind& nk = ObjectKinds()[c.newKind];
+      c.colour = rng.Int(0, static_cast<int>(nk.colours.size()) - 1);
+      c.factor = nk.sizeFactor / k.sizeFactor;
+      c.detail = Detail{};
+      c.detail.count = (nk.details.countMin + nk.details.countMax + 1) / 2;
+      break;
+    }
+    case DiffKind::kPart:
+      c.detail.partOff = !item.detail.partOff;
+      break;
+    case DiffKind::kPattern: {
+      const int now = static_cast<int>(item.detail.pattern);
+      c.detail.pattern = static_cast<Pattern>((now + rng.Int(1, 2)) % 3);
+      break;
+    }
+    case DiffKind::kFace: {
+      // From a happy face to another mood, or back to happy.
+      c.detail.face = item.detail.face == Face::kHappy ? static_cast<Face>(rng.Int(1, 3)) : Face::kHappy;
+      break;
+    }
+    case DiffKind::kCount: {
+      const DetailSpec& s = k.details;
+      std::vector<int> counts;
+      for (int n = s.countMin; n <= s.countMax; ++n)
+        if (n != item.detail.count && std::abs(n - item.detail.count) <= 2) counts.push_back(n);
+      if (counts.empty()) return std::nullopt;
+      c.detail.count = counts[rng.Int(0, static_cast<int>(counts.size()) - 1)];
       break;
     }
     default:
@@ -186,7 +243,35 @@ std::optional<Change> Propose(const Scene& base, const GroupRules& rules, DiffKi
   return c;
 }
 
-BoxPx MakeBox(BoxPx d, int minSide) {
+namespace {
+
+// Proposes one change of the kind to an item not changed yet; for a colour
+// change, an item that has a preferred colour to go to when there is one.
+std::optional<Change> Propose(const Scene& base, const GroupRules& rules, DiffKind kind,
+                              const std::vector<bool>& used, Rng& rng) {
+  if (kind == DiffKind::kAdded) {
+    Change c;
+    c.kind = kind;
+    // An item shown only on the right; the gaps of the left picture are where it may go.
+    if (!PlaceItem(base, rules.composition, rng, c.added) || c.added.height < rules.minTargetHeight) {
+      return std::nullopt;
+    }
+    return c;
+  }
+  std::vector<int> candidates, wellSeen;
+  for (size_t i = 0; i < base.items.size(); ++i) {
+    if (used[i] || !Fits(base, rules, kind, static_cast<int>(i))) continue;
+    candidates.push_back(static_cast<int>(i));
+    const ObjectKind& k = ObjectKinds()[base.items[i].kind];
+    if (kind == DiffKind::kColour && !ChoicesFor(k, base.items[i].colour).preferred.empty())
+      wellSeen.push_back(static_cast<int>(i));
+  }
+  if (!wellSeen.empty()) candidates = std::move(wellSeen);
+  if (candidates.empty()) return std::nullopt;
+  return ProposeFor(base, rules, kind, candidates[rng.Int(0, static_cast<int>(candidates.size()) - 1)], rng);
+}
+
+BoxPx PadBox(BoxPx d, int minSide) {
   constexpr int kPad = 4;
   BoxPx b{d.x - kPad, d.y - kPad, d.w + 2 * kPad, d.h + 2 * kPad};
   if (b.w < minSide) {
@@ -210,6 +295,30 @@ bool Near(const BoxPx& a, const BoxPx& b, int gap) {
 
 }  // namespace
 
+std::optional<BoxPx> MarkBox(const Scene& base, const Surface& left, const Change& change, const GroupRules& rules) {
+  // Judge each change on its own, so its box is exactly what it touches.
+  Scene alone = base;
+  Apply(alone, change);
+  // Only where the changed thing was or now is needs drawing again.
+  const BoxF before = change.item >= 0 ? ItemBounds(base.items[change.item]) : ItemBounds(change.added);
+  const BoxF after = change.item >= 0 ? ItemBounds(alone.items[change.item]) : before;
+  const double pad = 8 + std::max(before.h, after.h) * 0.1;
+  const double x0 = std::min(before.x, after.x) - pad, y0 = std::min(before.y, after.y) - pad;
+  const double x1 = std::max(before.x + before.w, after.x + after.w) + pad;
+  const double y1 = std::max(before.y + before.h, after.y + after.h) + pad;
+  const Surface aloneImage = RenderSceneRegion(alone, left, {x0, y0, x1 - x0, y1 - y0});
+  const BoxPx region{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                     static_cast<int>(std::ceil(x1 - x0)) + 2, static_cast<int>(std::ceil(y1 - y0)) + 2};
+  const BoxPx touched = DiffBounds(left, aloneImage, region);
+  if (touched.w == 0) return std::nullopt;
+  const BoxPx box = PadBox(touched, rules.verify.minBoxPx);
+  if (rules.verify.minTapPx > 0 && !TapAreaInside(box, rules.verify.minTapPx, kPictureWidth, kPictureHeight))
+    return std::nullopt;
+  if (ChangedShare(left, aloneImage, box, rules.verify.visibleDelta) < rules.verify.minVisibleShare * 1.5)
+    return std::nullopt;
+  return box;
+}
+
 std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed, std::string* why,
                               std::string* check) {
   const auto fail = [why, check](const std::string& text, const std::string& failed) -> std::optional<Level> {
@@ -219,51 +328,77 @@ std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed,
   };
   Rng rng(seed);
   // Each group walks through every theme, starting at a different one.
-  const int groupOffset = rules.group == "Lv1" ? 0 : rules.group == "Lv2" ? 3 : 6;
-  const int theme = (index - 1 + groupOffset) % static_cast<int>(Themes().size());
+  const int themes = static_cast<int>(Themes().size());
+  const int groupOffset = rules.group == "Lv1" ? 0 : rules.group == "Lv2" ? themes / 3 : 2 * themes / 3;
+  const int theme = (index - 1 + groupOffset) % themes;
   Scene base = ComposeScene(theme, rules.composition, rng);
   if (static_cast<int>(base.items.size()) < rules.differences + 2)
     return fail("too few objects placed", "objects");
+  if (const CompositionResult stage = CheckComposition(base); !stage.ok) return fail(stage.error, "composition");
+  // Too few things with parts to change: known before anything is drawn.
+  if (rules.detailDifferences > 0) {
+    int withParts = 0;
+    for (int i = 0; i < static_cast<int>(base.items.size()); ++i) {
+      bool any = false;
+      for (DiffKind kind : rules.detailKinds) any = any || Fits(base, rules, kind, i);
+      withParts += any;
+    }
+    if (withParts < rules.detailDifferences) return fail("too few things with parts to change", "differences");
+  }
   Surface left = RenderScene(base);
 
   std::vector<bool> used(base.items.size(), false);
-  std::vector<Change> changes;
   std::vector<Difference> differences;
   Scene right = base;
-  // A shuffled round of kinds, so every level mixes them differently.
-  std::vector<DiffKind> order = rules.kinds;
-  for (size_t i = order.size(); i > 1; --i)
-    std::swap(order[i - 1], order[rng.Int(0, static_cast<int>(i) - 1)]);
-  for (int attempt = 0; attempt < 80 && static_cast<int>(changes.size()) < rules.differences; ++attempt) {
-    const DiffKind kind = order[attempt % order.size()];
+  // Shuffled rounds of kinds, so every level mixes them differently.
+  const auto shuffled = [&rng](std::vector<DiffKind> kinds) {
+    for (size_t i = kinds.size(); i > 1; --i) std::swap(kinds[i - 1], kinds[rng.Int(0, static_cast<int>(i) - 1)]);
+    return kinds;
+  };
+  const std::vector<DiffKind> whole = shuffled(rules.kinds), details = rules.detailKinds;
+  int wholeMade = 0, detailMade = 0;
+  int detailWanted = details.empty() ? 0 : rules.detailDifferences;
+  // Each level starts the detail kinds at another one, so the harder ones (a
+  // face is small) still come first now and then.
+  int detailTurn = index;
+  for (int attempt = 0; attempt < 20 * rules.differences && static_cast<int>(differences.size()) < rules.differences; ++attempt) {
+    if (attempt == 12 * rules.differences) detailWanted = std::max(std::min(detailWanted, rules.minDetailDifferences), detailMade);
+    const bool detail = detailMade < detailWanted && (wholeMade >= rules.differences - detailWanted || attempt % 2 == 0);
+    const DiffKind kind = detail ? details[detailTurn % details.size()] : whole[attempt % whole.size()];
+    const auto missed = [&] { detailTurn += detail; };
     std::optional<Change> change = Propose(base, rules, kind, used, rng);
-    if (!change) continue;
-    // Judge each change on its own, so its box is exactly what it touches.
-    Scene alone = base;
-    Apply(alone, *change);
-    Surface aloneImage = RenderScene(alone);
-    const BoxPx touched = DiffBounds(left, aloneImage);
-    if (touched.w == 0) continue;
-    const BoxPx box = MakeBox(touched, rules.verify.minBoxPx);
-    if (ChangedShare(left, aloneImage, box, rules.verify.visibleDelta) < rules.verify.minVisibleShare * 1.5)
+    if (!change) {
+      missed();
       continue;
-    bool clash = false;
+    }
+    const std::optional<BoxPx> box = MarkBox(base, left, *change, rules);
+    bool clash = !box;
     for (const Difference& d : differences)
-      clash = clash || Near(d.box, box, 4) || !TapAreasResolve(d.box, box, rules.verify.minTapPx);
-    if (clash) continue;
+      clash = clash || Near(d.box, *box, 4) || !TapAreasResolve(d.box, *box, rules.verify.minTapPx);
+    Scene next = right;
+    if (!clash) Apply(next, *change);
+    if (clash || !CheckComposition(next).ok) {
+      missed();
+      continue;
+    }
+    detailTurn += detail;
+    right = std::move(next);
     if (change->item >= 0) used[change->item] = true;
-    Apply(right, *change);
-    changes.push_back(*change);
-    differences.push_back({kind, box});
+    differences.push_back({kind, *box});
+    (IsDetailKind(kind) ? detailMade : wholeMade) += 1;
   }
-  if (static_cast<int>(differences.size()) < rules.differences)
-    return fail("not enough visible differences", "differences");
+  if (static_cast<int>(differences.size()) < rules.differences || detailMade < std::min(detailWanted, rules.minDetailDifferences))
+    return fail("not enough visible differences (" + std::to_string(wholeMade) + " whole, " +
+                    std::to_string(detailMade) + " inside things, of " + std::to_string(base.items.size()) + " things)",
+                "differences");
 
   Surface rightImage = RenderScene(right);
   std::vector<BoxPx> boxes;
   for (const Difference& d : differences) boxes.push_back(d.box);
   const VerifyResult verdict = VerifyPair(left, rightImage, boxes, rules.verify);
   if (!verdict.ok) return fail(verdict.error, verdict.view.empty() ? "verifier" : verdict.view);
+  if (LosslessWebpBytes(left) + LosslessWebpBytes(rightImage) > kMaxPairBytes)
+    return fail("the pair is too large for its bundle", "size");
   // Reading order for the tally: top to bottom, left to right.
   std::sort(differences.begin(), differences.end(), [](const Difference& a, const Difference& b) {
     return std::pair(a.box.y, a.box.x) < std::pair(b.box.y, b.box.x);
@@ -276,7 +411,32 @@ std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed,
   level.left = std::move(left);
   level.right = std::move(rightImage);
   level.differences = std::move(differences);
+  level.leftScene = std::move(base);
+  level.rightScene = std::move(right);
   return level;
+}
+
+size_t LosslessWebpBytes(const Surface& picture) {
+  // The encoder the bundles use, on the same straight RGBA (the pictures are opaque).
+  cairo_surface_flush(picture.Raw());
+  const int w = picture.Width(), h = picture.Height();
+  const unsigned char* data = cairo_image_surface_get_data(picture.Raw());
+  const int stride = cairo_image_surface_get_stride(picture.Raw());
+  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+      p[0] = (row[x] >> 16) & 0xff;
+      p[1] = (row[x] >> 8) & 0xff;
+      p[2] = row[x] & 0xff;
+      p[3] = (row[x] >> 24) & 0xff;
+    }
+  }
+  uint8_t* out = nullptr;
+  const size_t n = WebPEncodeLosslessRGBA(rgba.data(), w, h, w * 4, &out);
+  WebPFree(out);
+  return n;
 }
 
 std::optional<Level> GenerateLevel(const GroupRules& rules, int index, uint64_t seed, int maxAttempts,
@@ -298,6 +458,54 @@ std::string LevelDir(const std::string& levelsDir, const std::string& group, int
 namespace {
 
 double Round4(double v) { return std::round(v * 10000.0) / 10000.0; }
+
+// One line per thing: what it is, where it stands and the state of its parts.
+std::string SceneText(const Scene& scene) {
+  std::string text = "{\"background\": " + std::to_string(scene.background) +
+                     ", \"backgroundSeed\": " + std::to_string(scene.backgroundSeed) + ", \"items\": [\n";
+  for (size_t i = 0; i < scene.items.size(); ++i) {
+    const Item& it = scene.items[i];
+    const nlohmann::ordered_json j = {{"kind", ObjectKinds()[it.kind].name},
+                                      {"x", it.x},
+                                      {"y", it.y},
+                                      {"height", it.height},
+                                      {"colour", it.colour},
+                                      {"flipped", it.flipped},
+                                      {"hidden", it.hidden},
+                                      {"support", it.support},
+                                      {"partOff", it.detail.partOff},
+                                      {"pattern", static_cast<int>(it.detail.pattern)},
+                                      {"face", static_cast<int>(it.detail.face)},
+                                      {"count", it.detail.count}};
+    text += "   " + j.dump() + (i + 1 < scene.items.size() ? ",\n" : "\n");
+  }
+  return text + "  ]}";
+}
+
+Scene SceneFrom(const nlohmann::json& j, int theme) {
+  Scene scene;
+  scene.theme = theme;
+  scene.background = j.at("background").get<int>();
+  scene.backgroundSeed = j.at("backgroundSeed").get<uint64_t>();
+  for (const auto& e : j.at("items")) {
+    Item it;
+    it.kind = KindIndex(e.at("kind").get<std::string>());
+    if (it.kind < 0) throw std::runtime_error("unknown kind " + e.at("kind").get<std::string>());
+    it.x = e.at("x").get<double>();
+    it.y = e.at("y").get<double>();
+    it.height = e.at("height").get<double>();
+    it.colour = e.at("colour").get<int>();
+    it.flipped = e.at("flipped").get<bool>();
+    it.hidden = e.at("hidden").get<bool>();
+    it.support = e.at("support").get<int>();
+    it.detail.partOff = e.at("partOff").get<bool>();
+    it.detail.pattern = static_cast<Pattern>(std::clamp(e.at("pattern").get<int>(), 0, 2));
+    it.detail.face = static_cast<Face>(std::clamp(e.at("face").get<int>(), 0, 3));
+    it.detail.count = e.at("count").get<int>();
+    scene.items.push_back(it);
+  }
+  return scene;
+}
 
 }  // namespace
 
@@ -327,7 +535,8 @@ std::optional<std::string> WriteLevel(const std::string& levelsDir, const Level&
   text += ",\n \"differences\": [\n";
   for (size_t i = 0; i < diffs.size(); ++i)
     text += "  " + diffs[i].dump() + (i + 1 < diffs.size() ? ",\n" : "\n");
-  text += " ]\n}\n";
+  text += " ],\n \"leftScene\": " + SceneText(level.leftScene) + ",\n \"rightScene\": " +
+          SceneText(level.rightScene) + "\n}\n";
   std::ofstream out(dir + "/differences.json");
   out << text;
   if (!out) return "cannot write " + dir + "/differences.json";
@@ -355,7 +564,11 @@ std::optional<StoredLevel> ReadLevel(const std::string& dir, std::string* why) {
       level.boxes.push_back({b.at(0).get<int>(), b.at(1).get<int>(), b.at(2).get<int>(), b.at(3).get<int>()});
       level.kinds.push_back(d.at("kind").get<std::string>());
     }
-  } catch (const nlohmann::json::exception& e) {
+    const int theme = ThemeIndex(level.theme);
+    if (theme < 0) return fail(dir + "/differences.json: unknown theme " + level.theme);
+    level.leftScene = SceneFrom(doc.at("leftScene"), theme);
+    level.rightScene = SceneFrom(doc.at("rightScene"), theme);
+  } catch (const std::exception& e) {
     return fail(dir + "/differences.json: " + e.what());
   }
   auto left = Surface::LoadPng(dir + "/left.png");
@@ -366,19 +579,25 @@ std::optional<StoredLevel> ReadLevel(const std::string& dir, std::string* why) {
   return level;
 }
 
-std::optional<std::string> WriteContactSheet(const std::string& levelsDir, const std::string& outPath) {
+namespace {
+
+// Levels side by side with their boxes; `theme` empty takes the first
+// `perGroup` of every group, otherwise every level of that theme.
+std::optional<std::string> WriteSheet(const std::string& levelsDir, const std::string& theme, int perGroup,
+                                      const std::string& outPath) {
   std::vector<std::pair<std::string, StoredLevel>> levels;
   for (const char* group : {"Lv1", "Lv2", "Lv3"}) {
-    for (int i = 1; i < 100; ++i) {
+    for (int i = 1; i < 100 && i <= perGroup; ++i) {
       const std::string dir = LevelDir(levelsDir, group, i);
       if (!std::filesystem::exists(dir + "/differences.json")) break;
       std::string why;
       auto level = ReadLevel(dir, &why);
       if (!level) return why;
+      if (!theme.empty() && level->theme != theme) continue;
       levels.emplace_back(dir, std::move(*level));
     }
   }
-  if (levels.empty()) return "no levels under " + levelsDir;
+  if (levels.empty()) return "no levels under " + levelsDir + (theme.empty() ? "" : " of the theme " + theme);
   constexpr double kScale = 0.25;
   constexpr int kThumbW = static_cast<int>(kPictureWidth * kScale),
                 kThumbH = static_cast<int>(kPictureHeight * kScale);
@@ -410,8 +629,10 @@ std::optional<std::string> WriteContactSheet(const std::string& levelsDir, const
   const auto cell = [&](const StoredLevel& level, const Surface& left, const Surface& right, const char* how,
                         double x0, double y0) {
     char label[128];
-    std::snprintf(label, sizeof label, "%s %02d  %s  (%zu)%s", level.group.c_str(), level.index,
-                  level.theme.c_str(), level.boxes.size(), how);
+    const Theme& th = Themes()[ThemeIndex(level.theme)];
+    const std::string& bg = th.backgrounds[level.leftScene.background % th.backgrounds.size()];
+    std::snprintf(label, sizeof label, "%s %02d  %s, %s  (%zu)%s", level.group.c_str(), level.index,
+                  level.theme.c_str(), bg.c_str(), level.boxes.size(), how);
     cairo_set_source_rgb(cr, 0.2, 0.18, 0.3);
     cairo_move_to(cr, x0, y0 + 15);
     cairo_show_text(cr, label);
@@ -457,6 +678,18 @@ std::optional<std::string> WriteContactSheet(const std::string& levelsDir, const
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(outPath).parent_path(), ec);
   return sheet.WritePng(outPath);
+}
+
+}  // namespace
+
+std::optional<std::string> WriteContactSheet(const std::string& levelsDir, const std::string& outPath) {
+  // The levels of the built-in list: the newer served ones are on the theme sheets.
+  return WriteSheet(levelsDir, "", 24, outPath);
+}
+
+std::optional<std::string> WriteThemeSheet(const std::string& levelsDir, const std::string& theme,
+                                           const std::string& outPath) {
+  return WriteSheet(levelsDir, theme, 99, outPath);
 }
 
 }  // namespace levelgen

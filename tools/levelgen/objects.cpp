@@ -1,5 +1,6 @@
 #include "tools/levelgen/objects.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace levelgen {
@@ -8,31 +9,23 @@ namespace {
 using namespace art;
 using namespace art::palette;
 
-// Fill the current path with the colour and the dark outline.
-void F(cairo_t* cr, const Look& l, Rgb c) { FillOutlined(cr, c, l.lineWidth); }
-void Line(cairo_t* cr, const Look& l, double scale = 1.0) { StrokeOutline(cr, l.lineWidth * scale); }
-void Eye(cairo_t* cr, double x, double y, double r) {
-  PathEllipse(cr, x, y, r, r * 1.15);
-  SetColour(cr, kOutline);
-  cairo_fill(cr);
-  PathEllipse(cr, x + r * 0.3, y - r * 0.4, r * 0.4, r * 0.4);
-  SetColour(cr, Rgb{1, 1, 1});
-  cairo_fill(cr);
-}
-void Cheek(cairo_t* cr, double x, double y, double r) {
-  PathEllipse(cr, x, y, r, r * 0.65);
-  SetColour(cr, kCheek, 0.8);
-  cairo_fill(cr);
-}
+void F(cairo_t* cr, const Look& l, Rgb c) { draw::Fill(cr, l, c); }
+void Line(cairo_t* cr, const Look& l, double scale = 1.0) { draw::Line(cr, l, scale); }
+using draw::Cheek;
+using draw::Eye;
 void Smile(cairo_t* cr, const Look& l, double x, double y, double r) {
   cairo_new_path(cr);
   cairo_arc(cr, x, y, r, M_PI * 0.15, M_PI * 0.85);
   Line(cr, l, 0.8);
 }
+const Detail& D(const Look& l) { return l.detail; }
 
 void House(cairo_t* cr, const Look& l) {
-  PathRoundRect(cr, -40, -62, 80, 62, 6);
-  F(cr, l, l.main);
+  if (!D(l).partOff) {  // the chimney
+    PathRoundRect(cr, 18, -96, 14, 30, 3);
+    F(cr, l, kBrown);
+  }
+  draw::Patterned(cr, l, l.main, [cr] { PathRoundRect(cr, -40, -62, 80, 62, 6); }, -40, -62, 40, 0);
   cairo_move_to(cr, -50, -58);
   cairo_line_to(cr, 0, -98);
   cairo_line_to(cr, 50, -58);
@@ -40,8 +33,11 @@ void House(cairo_t* cr, const Look& l) {
   F(cr, l, kRed);
   PathRoundRect(cr, -10, -36, 20, 36, 8);
   F(cr, l, kBrown);
-  for (int s : {-1, 1}) {
-    PathRoundRect(cr, s * 26 - 9, -48, 18, 18, 4);
+  // Windows: two beside the door, a third in the roof.
+  const double xs[3] = {-26, 26, 0};
+  const double ys[3] = {-48, -48, -78};
+  for (int i = 0; i < std::clamp(D(l).count, 0, 3); ++i) {
+    PathRoundRect(cr, xs[i] - 9, ys[i], 18, 18, 4);
     F(cr, l, Hex(0xbfe8ff));
   }
 }
@@ -93,12 +89,13 @@ void Flower(cairo_t* cr, const Look& l) {
   cairo_stroke(cr);
   PathEllipse(cr, 10, -28, 10, 5);
   F(cr, l, kGreen);
-  for (int i = 0; i < 6; ++i) {
-    const double a = i * M_PI / 3;
-    PathEllipse(cr, 14 * std::cos(a), -72 + 14 * std::sin(a), 10, 10);
+  const int petals = std::clamp(D(l).count, 3, 8);
+  for (int i = 0; i < petals; ++i) {
+    const double a = -M_PI / 2 + i * 2 * M_PI / petals;
+    PathEllipse(cr, 16 * std::cos(a), -70 + 16 * std::sin(a), 11, 11);
     F(cr, l, l.main);
   }
-  PathEllipse(cr, 0, -72, 10, 10);
+  PathEllipse(cr, 0, -70, 11, 11);
   F(cr, l, kYellow);
 }
 
@@ -135,30 +132,29 @@ void Mushroom(cairo_t* cr, const Look& l) {
   cairo_curve_to(cr, -40, -100, 40, -100, 40, -44);
   cairo_close_path(cr);
   F(cr, l, l.main);
-  const double spots[3][3] = {{-18, -60, 7}, {10, -76, 8}, {22, -56, 5}};
-  for (const auto& spot : spots) {
-    PathEllipse(cr, spot[0], spot[1], spot[2], spot[2]);
+  const double spots[5][3] = {{-20, -58, 8}, {8, -78, 9}, {24, -56, 7}, {-6, -58, 6}, {-22, -76, 5}};
+  for (int i = 0; i < std::clamp(D(l).count, 0, 5); ++i) {
+    PathEllipse(cr, spots[i][0], spots[i][1], spots[i][2], spots[i][2]);
     SetColour(cr, Rgb{1, 1, 1});
     cairo_fill(cr);
   }
-  Eye(cr, -7, -28, 3.5);
-  Eye(cr, 7, -28, 3.5);
-  Smile(cr, l, 0, -24, 5);
+  draw::FaceAt(cr, l, 0, -30, 8, 5);
 }
 
 void Cat(cairo_t* cr, const Look& l) {
-  cairo_move_to(cr, 28, -20);
-  cairo_curve_to(cr, 52, -24, 48, -60, 38, -64);
-  SetColour(cr, kOutline);
-  cairo_set_line_width(cr, 12);
-  cairo_stroke(cr);
-  cairo_move_to(cr, 28, -20);
-  cairo_curve_to(cr, 52, -24, 48, -60, 38, -64);
-  SetColour(cr, l.main);
-  cairo_set_line_width(cr, 6);
-  cairo_stroke(cr);
-  PathEllipse(cr, 4, -26, 30, 26);
-  F(cr, l, l.main);
+  if (!D(l).partOff) {  // the tail
+    cairo_move_to(cr, 28, -20);
+    cairo_curve_to(cr, 52, -24, 48, -60, 38, -64);
+    SetColour(cr, kOutline);
+    cairo_set_line_width(cr, 14);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 28, -20);
+    cairo_curve_to(cr, 52, -24, 48, -60, 38, -64);
+    SetColour(cr, l.main);
+    cairo_set_line_width(cr, 8);
+    cairo_stroke(cr);
+  }
+  draw::Patterned(cr, l, l.main, [cr] { PathEllipse(cr, 4, -26, 30, 26); }, -26, -52, 34, 0);
   for (int s : {-1, 1}) {
     cairo_move_to(cr, -16 + s * 20, -76);
     cairo_line_to(cr, -16 + s * 20, -100);
@@ -168,11 +164,7 @@ void Cat(cairo_t* cr, const Look& l) {
   }
   PathEllipse(cr, -16, -70, 28, 24);
   F(cr, l, l.main);
-  Eye(cr, -26, -72, 4);
-  Eye(cr, -8, -72, 4);
-  Cheek(cr, -34, -62, 4);
-  Cheek(cr, 0, -62, 4);
-  Smile(cr, l, -17, -66, 5);
+  draw::FaceAt(cr, l, -17, -72, 10, 6);
   PathRoundRect(cr, -20, -12, 12, 12, 5);
   F(cr, l, l.main);
   PathRoundRect(cr, 12, -12, 12, 12, 5);
@@ -180,26 +172,31 @@ void Cat(cairo_t* cr, const Look& l) {
 }
 
 void Dog(cairo_t* cr, const Look& l) {
-  PathEllipse(cr, 8, -30, 36, 22);
-  F(cr, l, l.main);
+  if (!D(l).partOff) {  // the tail
+    cairo_move_to(cr, 40, -40);
+    cairo_line_to(cr, 56, -64);
+    Line(cr, l, 3.4);
+    cairo_move_to(cr, 40, -40);
+    cairo_line_to(cr, 56, -64);
+    SetColour(cr, l.main);
+    cairo_set_line_width(cr, l.lineWidth * 1.4);
+    cairo_stroke(cr);
+  }
+  draw::Patterned(cr, l, l.main, [cr] { PathEllipse(cr, 8, -30, 36, 22); }, -28, -52, 44, -8);
   for (double x : {-18.0, 26.0}) {
     PathRoundRect(cr, x - 6, -20, 12, 20, 5);
     F(cr, l, l.main);
   }
-  cairo_move_to(cr, 42, -40);
-  cairo_line_to(cr, 54, -60);
-  Line(cr, l, 2.4);
   PathEllipse(cr, -28, -62, 24, 22);
   F(cr, l, l.main);
-  PathEllipse(cr, -44, -56, 12, 9);
+  PathEllipse(cr, -44, -54, 12, 9);
   F(cr, l, kCream);
-  PathEllipse(cr, -52, -58, 4, 3);
+  PathEllipse(cr, -52, -56, 4, 3);
   SetColour(cr, kOutline);
   cairo_fill(cr);
-  PathEllipse(cr, -14, -68, 9, 18);
+  PathEllipse(cr, -10, -68, 9, 18);
   F(cr, l, kBrown);
-  Eye(cr, -34, -68, 3.5);
-  Cheek(cr, -26, -56, 4);
+  draw::FaceAt(cr, l, -30, -68, 7, 5);
 }
 
 void Bird(cairo_t* cr, const Look& l) {
@@ -224,22 +221,15 @@ void Bird(cairo_t* cr, const Look& l) {
 }
 
 void Fish(cairo_t* cr, const Look& l) {
-  cairo_move_to(cr, 34, -50);
-  cairo_line_to(cr, 64, -76);
-  cairo_line_to(cr, 64, -24);
-  cairo_close_path(cr);
-  F(cr, l, Darker(l.main, 0.1));
-  PathEllipse(cr, -6, -50, 46, 32);
-  F(cr, l, l.main);
-  for (int i = 0; i < 2; ++i) {
-    cairo_move_to(cr, 4 + i * 14, -76);
-    cairo_curve_to(cr, -2 + i * 14, -60, -2 + i * 14, -40, 4 + i * 14, -24);
-    SetColour(cr, Lighter(l.main, 0.4));
-    cairo_set_line_width(cr, 5);
-    cairo_stroke(cr);
+  if (!D(l).partOff) {  // the tail
+    cairo_move_to(cr, 34, -50);
+    cairo_line_to(cr, 64, -80);
+    cairo_line_to(cr, 64, -20);
+    cairo_close_path(cr);
+    F(cr, l, Darker(l.main, 0.1));
   }
-  Eye(cr, -30, -56, 6);
-  Smile(cr, l, -38, -44, 6);
+  draw::Patterned(cr, l, l.main, [cr] { PathEllipse(cr, -6, -50, 46, 32); }, -52, -82, 40, -18);
+  draw::FaceAt(cr, l, -30, -56, 0.01, 7);
 }
 
 void Butterfly(cairo_t* cr, const Look& l) {
@@ -299,8 +289,8 @@ void Car(cairo_t* cr, const Look& l) {
 void Bus(cairo_t* cr, const Look& l) {
   PathRoundRect(cr, -96, -90, 192, 74, 16);
   F(cr, l, l.main);
-  for (int i = 0; i < 4; ++i) {
-    PathRoundRect(cr, -60 + i * 36, -80, 28, 26, 5);
+  for (int i = 0; i < std::clamp(D(l).count, 0, 4); ++i) {
+    PathRoundRect(cr, -60 + i * 38, -80, 30, 28, 5);
     F(cr, l, Hex(0xbfe8ff));
   }
   PathRoundRect(cr, -88, -80, 20, 50, 5);
@@ -360,17 +350,7 @@ void Rocket(cairo_t* cr, const Look& l) {
 }
 
 void Ball(cairo_t* cr, const Look& l) {
-  PathEllipse(cr, 0, -50, 48, 48);
-  F(cr, l, l.main);
-  cairo_save(cr);
-  PathEllipse(cr, 0, -50, 46, 46);
-  cairo_clip(cr);
-  cairo_rectangle(cr, -50, -60, 100, 20);
-  SetColour(cr, kWhite);
-  cairo_fill(cr);
-  cairo_restore(cr);
-  PathEllipse(cr, 0, -50, 48, 48);
-  Line(cr, l);
+  draw::Patterned(cr, l, l.main, [cr] { PathEllipse(cr, 0, -50, 48, 48); }, -48, -98, 48, -2);
   DrawShine(cr, -18, -72, 10, 6, -0.6);
 }
 
@@ -431,30 +411,35 @@ void Cake(cairo_t* cr, const Look& l) {
   cairo_line_to(cr, -48, -62);
   cairo_close_path(cr);
   F(cr, l, l.main);
-  PathRoundRect(cr, -4, -88, 8, 26, 3);
-  F(cr, l, kBlue);
-  PathEllipse(cr, 0, -94, 5, 8);
-  F(cr, l, kYellow);
-  PathEllipse(cr, 0, -68, 8, 8);
-  F(cr, l, kRed);
+  const int candles = std::clamp(D(l).count, 1, 3);
+  for (int i = 0; i < candles; ++i) {
+    const double x = (i - (candles - 1) / 2.0) * 28;
+    PathRoundRect(cr, x - 5, -90, 10, 28, 3);
+    F(cr, l, kBlue);
+    PathEllipse(cr, x, -97, 6, 9);
+    F(cr, l, kYellow);
+  }
 }
 
 void Cup(cairo_t* cr, const Look& l) {
-  PathEllipse(cr, 40, -50, 16, 18);
-  Line(cr, l, 2.6);
-  PathEllipse(cr, 40, -50, 16, 18);
-  SetColour(cr, l.main);
-  cairo_set_line_width(cr, l.lineWidth * 1.2);
-  cairo_stroke(cr);
-  cairo_move_to(cr, -40, -86);
-  cairo_line_to(cr, 40, -86);
-  cairo_curve_to(cr, 40, -30, 30, 0, 0, 0);
-  cairo_curve_to(cr, -30, 0, -40, -30, -40, -86);
-  cairo_close_path(cr);
-  F(cr, l, l.main);
-  PathHeart(cr, 0, -48, 26);
-  SetColour(cr, Rgb{1, 1, 1}, 0.85);
-  cairo_fill(cr);
+  if (!D(l).partOff) {  // the handle
+    PathEllipse(cr, 40, -50, 16, 18);
+    Line(cr, l, 3.2);
+    PathEllipse(cr, 40, -50, 16, 18);
+    SetColour(cr, l.main);
+    cairo_set_line_width(cr, l.lineWidth * 1.6);
+    cairo_stroke(cr);
+  }
+  draw::Patterned(
+      cr, l, l.main,
+      [cr] {
+        cairo_move_to(cr, -40, -86);
+        cairo_line_to(cr, 40, -86);
+        cairo_curve_to(cr, 40, -30, 30, 0, 0, 0);
+        cairo_curve_to(cr, -30, 0, -40, -30, -40, -86);
+        cairo_close_path(cr);
+      },
+      -40, -86, 40, 0);
 }
 
 void Teddy(cairo_t* cr, const Look& l) {
@@ -471,17 +456,21 @@ void Teddy(cairo_t* cr, const Look& l) {
   cairo_fill(cr);
   PathEllipse(cr, 0, -70, 28, 24);
   F(cr, l, l.main);
-  PathEllipse(cr, 0, -62, 10, 7);
+  PathEllipse(cr, 0, -60, 10, 7);
   SetColour(cr, Lighter(l.main, 0.45));
   cairo_fill(cr);
-  Eye(cr, -10, -74, 3.5);
-  Eye(cr, 10, -74, 3.5);
-  PathEllipse(cr, 0, -64, 4, 3);
-  SetColour(cr, kOutline);
-  cairo_fill(cr);
-  PathHeart(cr, 0, -30, 12);
-  SetColour(cr, kRed);
-  cairo_fill(cr);
+  draw::FaceAt(cr, l, 0, -72, 11, 5);
+  if (!D(l).partOff) {  // the bow tie
+    cairo_move_to(cr, 0, -47);
+    cairo_line_to(cr, -18, -56);
+    cairo_line_to(cr, -18, -38);
+    cairo_close_path(cr);
+    cairo_move_to(cr, 0, -47);
+    cairo_line_to(cr, 18, -56);
+    cairo_line_to(cr, 18, -38);
+    cairo_close_path(cr);
+    F(cr, l, kRed);
+  }
 }
 
 void Duck(cairo_t* cr, const Look& l) {
@@ -698,46 +687,45 @@ void Parasol(cairo_t* cr, const Look& l) {
 }
 
 void Bucket(cairo_t* cr, const Look& l) {
-  cairo_new_path(cr);
-  cairo_arc(cr, 0, -70, 32, M_PI, 2 * M_PI);
-  Line(cr, l, 1.2);
-  cairo_move_to(cr, -40, -70);
-  cairo_line_to(cr, 40, -70);
-  cairo_line_to(cr, 30, 0);
-  cairo_line_to(cr, -30, 0);
-  cairo_close_path(cr);
-  F(cr, l, l.main);
-  PathStar(cr, 0, -36, 14, 7, 5, 0);
-  SetColour(cr, Rgb{1, 1, 1}, 0.85);
-  cairo_fill(cr);
+  if (!D(l).partOff) {  // the handle
+    cairo_new_path(cr);
+    cairo_arc(cr, 0, -70, 32, M_PI, 2 * M_PI);
+    Line(cr, l, 1.8);
+  }
+  draw::Patterned(
+      cr, l, l.main,
+      [cr] {
+        cairo_move_to(cr, -40, -70);
+        cairo_line_to(cr, 40, -70);
+        cairo_line_to(cr, 30, 0);
+        cairo_line_to(cr, -30, 0);
+        cairo_close_path(cr);
+      },
+      -40, -70, 40, 0);
 }
 
 void Teapot(cairo_t* cr, const Look& l) {
-  cairo_move_to(cr, -40, -40);
-  cairo_curve_to(cr, -56, -50, -60, -70, -66, -74);
-  Line(cr, l, 2.4);
-  cairo_move_to(cr, -40, -40);
-  cairo_curve_to(cr, -56, -50, -60, -70, -66, -74);
-  SetColour(cr, l.main);
-  cairo_set_line_width(cr, l.lineWidth * 1.1);
-  cairo_stroke(cr);
+  if (!D(l).partOff) {  // the spout
+    cairo_move_to(cr, -40, -40);
+    cairo_curve_to(cr, -56, -50, -60, -70, -66, -74);
+    Line(cr, l, 3.4);
+    cairo_move_to(cr, -40, -40);
+    cairo_curve_to(cr, -56, -50, -60, -70, -66, -74);
+    SetColour(cr, l.main);
+    cairo_set_line_width(cr, l.lineWidth * 1.8);
+    cairo_stroke(cr);
+  }
   PathEllipse(cr, 46, -42, 14, 18);
   Line(cr, l, 2.4);
   PathEllipse(cr, 46, -42, 14, 18);
   SetColour(cr, l.main);
   cairo_set_line_width(cr, l.lineWidth * 1.1);
   cairo_stroke(cr);
-  PathEllipse(cr, 0, -38, 46, 36);
-  F(cr, l, l.main);
+  draw::Patterned(cr, l, l.main, [cr] { PathEllipse(cr, 0, -38, 46, 36); }, -46, -74, 46, -2);
   PathRoundRect(cr, -22, -80, 44, 10, 5);
   F(cr, l, Darker(l.main, 0.1));
   PathEllipse(cr, 0, -84, 6, 6);
   F(cr, l, kYellow);
-  for (int i = -1; i <= 1; ++i) {
-    PathEllipse(cr, i * 18, -36, 6, 6);
-    SetColour(cr, Rgb{1, 1, 1}, 0.8);
-    cairo_fill(cr);
-  }
 }
 
 void TrafficLight(cairo_t* cr, const Look& l) {
@@ -802,19 +790,23 @@ void Carrot(cairo_t* cr, const Look& l) {
 }
 
 void Robot(cairo_t* cr, const Look& l) {
-  cairo_move_to(cr, 0, -86);
-  cairo_line_to(cr, 0, -98);
-  Line(cr, l);
-  PathEllipse(cr, 0, -98, 5, 5);
-  F(cr, l, kRed);
-  PathRoundRect(cr, -26, -86, 52, 36, 10);
+  if (!D(l).partOff) {  // the aerial
+    cairo_move_to(cr, 0, -86);
+    cairo_line_to(cr, 0, -98);
+    Line(cr, l, 1.4);
+    PathEllipse(cr, 0, -98, 10, 10);
+    F(cr, l, kRed);
+  }
+  PathRoundRect(cr, -28, -86, 56, 38, 10);
   F(cr, l, l.main);
-  Eye(cr, -10, -70, 5);
-  Eye(cr, 10, -70, 5);
+  draw::FaceAt(cr, l, 0, -72, 11, 6);
   PathRoundRect(cr, -30, -48, 60, 36, 10);
   F(cr, l, l.main);
-  PathEllipse(cr, 0, -30, 8, 8);
-  F(cr, l, kYellow);
+  const int buttons = std::clamp(D(l).count, 1, 4);
+  for (int i = 0; i < buttons; ++i) {
+    PathEllipse(cr, (i - (buttons - 1) / 2.0) * 14, -30, 6, 6);
+    F(cr, l, kYellow);
+  }
   for (double x : {-16.0, 10.0}) {
     PathRoundRect(cr, x - 4, -14, 14, 14, 4);
     F(cr, l, kGrey);
@@ -843,49 +835,179 @@ const std::vector<Rgb> kAnimalColours = {kOrange, kWhite, kGrey, kBrown, kYellow
 
 }  // namespace
 
+const char* PlaceName(Place place) {
+  switch (place) {
+    case Place::kGround:
+      return "ground";
+    case Place::kSky:
+      return "sky";
+    case Place::kWall:
+      return "wall";
+    case Place::kTable:
+      return "table";
+    case Place::kWater:
+      return "water";
+  }
+  return "ground";
+}
+
+namespace draw {
+
+void Fill(cairo_t* cr, const Look& l, Rgb c) { FillOutlined(cr, c, l.lineWidth); }
+void Line(cairo_t* cr, const Look& l, double scale) { StrokeOutline(cr, l.lineWidth * scale); }
+
+void Eye(cairo_t* cr, double x, double y, double r) {
+  PathEllipse(cr, x, y, r, r * 1.15);
+  SetColour(cr, kOutline);
+  cairo_fill(cr);
+  PathEllipse(cr, x + r * 0.3, y - r * 0.4, r * 0.4, r * 0.4);
+  SetColour(cr, Rgb{1, 1, 1});
+  cairo_fill(cr);
+}
+
+void Cheek(cairo_t* cr, double x, double y, double r) {
+  PathEllipse(cr, x, y, r, r * 0.65);
+  SetColour(cr, kCheek, 0.8);
+  cairo_fill(cr);
+}
+
+void FaceAt(cairo_t* cr, const Look& l, double x, double y, double dx, double r) {
+  const Face face = l.detail.face;
+  for (int s : {-1, 1}) {
+    if (dx < 0.5 && s > 0) break;  // a face seen from the side shows one eye
+    const double ex = x + s * dx;
+    if (face == Face::kAsleep) {
+      cairo_new_path(cr);
+      cairo_arc(cr, ex, y - r * 0.3, r * 0.9, M_PI * 0.1, M_PI * 0.9);
+      Line(cr, l, 1.2);
+    } else {
+      Eye(cr, ex, y, r * (face == Face::kSurprised ? 1.05 : 0.85));
+    }
+  }
+  if (face == Face::kSad) {  // a big tear
+    const double tx = x - dx - r * 0.6, ty = y + r * 1.2;
+    cairo_move_to(cr, tx, ty - r * 0.9);
+    cairo_curve_to(cr, tx + r * 0.8, ty, tx + r * 0.6, ty + r * 0.8, tx, ty + r * 0.8);
+    cairo_curve_to(cr, tx - r * 0.6, ty + r * 0.8, tx - r * 0.8, ty, tx, ty - r * 0.9);
+    cairo_close_path(cr);
+    Fill(cr, l, Hex(0x6ec6f5));
+  }
+  const double my = y + r * 1.7;
+  cairo_new_path(cr);
+  switch (face) {
+    case Face::kHappy:
+      cairo_move_to(cr, x - r * 1.2, my - r * 0.3);
+      cairo_curve_to(cr, x - r * 0.6, my + r * 0.9, x + r * 0.6, my + r * 0.9, x + r * 1.2, my - r * 0.3);
+      cairo_close_path(cr);
+      Fill(cr, l, Hex(0xe0566b));
+      break;
+    case Face::kAsleep:
+      PathEllipse(cr, x, my, r * 0.35, r * 0.35);
+      Fill(cr, l, Hex(0xe0566b));
+      break;
+    case Face::kSad:
+      cairo_arc(cr, x, my + r * 1.0, r * 1.1, M_PI * 1.2, M_PI * 1.8);
+      Line(cr, l, 1.3);
+      break;
+    case Face::kSurprised:
+      PathEllipse(cr, x, my, r * 0.75, r * 0.95);
+      Fill(cr, l, Hex(0x7a2f45));
+      break;
+  }
+}
+
+Rgb PatternInk(Rgb c) {
+  const double luma = 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
+  return luma > 0.6 ? Darker(c, 0.42) : Mix(c, Rgb{1, 1, 1}, 0.7);
+}
+
+void Patterned(cairo_t* cr, const Look& l, Rgb c, const std::function<void()>& path, double x0, double y0, double x1,
+               double y1) {
+  cairo_new_path(cr);
+  path();
+  SetColour(cr, c);
+  cairo_fill(cr);
+  if (l.detail.pattern != Pattern::kPlain) {
+    cairo_save(cr);
+    cairo_new_path(cr);
+    path();
+    cairo_clip(cr);
+    SetColour(cr, PatternInk(c));
+    const double w = x1 - x0, h = y1 - y0;
+    if (l.detail.pattern == Pattern::kStripes) {
+      // Few wide bands: bold to a child, and cheap to store.
+      const double step = std::max(w, h) / 3.2;
+      for (double x = x0 - h; x < x1; x += step) {
+        cairo_move_to(cr, x, y1);
+        cairo_line_to(cr, x + h, y0);
+      }
+      cairo_set_line_width(cr, step * 0.5);
+      cairo_stroke(cr);
+    } else {
+      const double r = std::min(w, h) / 7.5;
+      for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+          const double x = x0 + w * (col + 0.5 + (row % 2) * 0.5) / 3, y = y0 + h * (row + 0.5) / 3;
+          PathEllipse(cr, x, y, r, r);
+          cairo_fill(cr);
+        }
+    }
+    cairo_restore(cr);
+  }
+  cairo_new_path(cr);
+  path();
+  Line(cr, l);
+}
+
+}  // namespace draw
+
 const std::vector<ObjectKind>& ObjectKinds() {
-  static const std::vector<ObjectKind> kinds = {
-      {"house", 1.0, 1.25, Layer::kGround, false, {kCream, kYellow, kBlue, kPink, kTeal}, House},
-      {"roundTree", 0.8, 1.3, Layer::kGround, false, kTreeColours, RoundTree},
-      {"pineTree", 0.6, 1.3, Layer::kGround, false, {kGreen, Hex(0x2e9e6b), kTeal, Hex(0x9fd86b)}, PineTree},
-      {"flower", 0.55, 0.75, Layer::kGround, false, kBright, Flower},
-      {"tulip", 0.4, 0.75, Layer::kGround, false, {kRed, kPink, kPurple, kYellow, kOrange}, Tulip},
-      {"mushroom", 0.8, 0.7, Layer::kGround, false, {kRed, kOrange, kPurple, kBlue}, Mushroom},
-      {"cat", 1.1, 0.8, Layer::kGround, true, kAnimalColours, Cat},
-      {"dog", 1.2, 0.8, Layer::kGround, true, kAnimalColours, Dog},
-      {"bird", 1.0, 0.6, Layer::kSky, true, {kBlue, kRed, kYellow, kGreen, kPurple}, Bird},
-      {"fish", 1.3, 0.75, Layer::kWater, true, kBright, Fish},
-      {"butterfly", 1.2, 0.6, Layer::kSky, false, kBright, Butterfly},
-      {"car", 1.5, 0.8, Layer::kGround, true, kBright, Car},
-      {"bus", 2.0, 0.95, Layer::kGround, true, {kYellow, kRed, kBlue, kGreen, kOrange}, Bus},
-      {"sailboat", 1.0, 1.0, Layer::kWater, true, {kRed, kBlue, kGreen, kPurple, kOrange}, Sailboat},
-      {"rocket", 0.55, 1.2, Layer::kSky, false, {kWhite, kBlue, kYellow, kPink, kTeal}, Rocket},
-      {"ball", 1.0, 0.6, Layer::kGround, false, kBright, Ball},
-      {"kite", 0.7, 0.9, Layer::kSky, false, kBright, Kite},
-      {"balloon", 0.55, 0.8, Layer::kSky, false, kBright, Balloon},
-      {"apple", 1.0, 0.6, Layer::kGround, false, {kRed, kGreen, kYellow, kOrange}, Apple},
-      {"cake", 1.0, 0.8, Layer::kGround, false, {kPink, kBrown, kYellow, kBlue, kPurple}, Cake},
-      {"cup", 1.1, 0.6, Layer::kGround, true, kBright, Cup},
-      {"teddy", 0.8, 0.8, Layer::kGround, false, {kBrown, kPink, kBlue, kYellow, kGrey}, Teddy},
-      {"duck", 1.1, 0.7, Layer::kGround, true, {kYellow, kWhite, kOrange, kBlue}, Duck},
-      {"pig", 1.2, 0.75, Layer::kGround, true, {kPink, Hex(0xf9b8c8), kBrown, kGrey}, Pig},
-      {"chick", 0.9, 0.55, Layer::kGround, true, {kYellow, kOrange, kWhite, kPink}, Chick},
-      {"snail", 1.3, 0.55, Layer::kGround, true, {kOrange, kPink, kPurple, kBlue, kYellow}, Snail},
-      {"star", 1.0, 0.6, Layer::kSky, false, {kYellow, kOrange, kPink, kWhite, kTeal}, StarShape},
-      {"planet", 1.4, 0.9, Layer::kSky, false, {kPurple, kTeal, kOrange, kPink, kBlue}, Planet},
-      {"crab", 1.4, 0.65, Layer::kGround, false, {kRed, kOrange, kPurple, kPink}, Crab},
-      {"starfish", 1.0, 0.6, Layer::kGround, false, {kOrange, kPink, kYellow, kRed, kPurple}, Starfish},
-      {"octopus", 1.0, 0.85, Layer::kWater, false, {kPurple, kPink, kOrange, kRed, kTeal}, Octopus},
-      {"parasol", 1.0, 1.1, Layer::kGround, false, {kRed, kBlue, kGreen, kPurple, kOrange}, Parasol},
-      {"bucket", 0.9, 0.6, Layer::kGround, false, {kBlue, kRed, kYellow, kGreen, kPurple}, Bucket},
-      {"teapot", 1.4, 0.7, Layer::kGround, true, {kTeal, kBlue, kPink, kYellow, kWhite}, Teapot},
-      {"trafficLight", 0.4, 1.1, Layer::kGround, false, {kGrey, kBlue, kPurple, kGreen}, TrafficLight},
-      {"ufo", 1.5, 0.7, Layer::kSky, false, {kPurple, kPink, kGrey, kOrange, kTeal}, Ufo},
-      {"shell", 1.0, 0.55, Layer::kGround, false, {kPink, kCream, kOrange, kPurple}, Shell},
-      {"carrot", 0.45, 0.7, Layer::kGround, false, {kOrange, kRed, kYellow, kPurple}, Carrot},
-      {"robot", 0.65, 0.8, Layer::kGround, false, {kBlue, kGrey, kRed, kTeal, kYellow}, Robot},
-      {"seaweed", 0.6, 1.0, Layer::kGround, false, {kGreen, Hex(0x2e9e6b), kTeal, kPink}, Seaweed},
+  static const std::vector<ObjectKind> kinds = [] {
+    std::vector<ObjectKind> k = {
+      {"house", 1.0, 1.25, Place::kGround, false, {kCream, kYellow, kBlue, kPink, kTeal}, House, {true, true, false, 1, 3}},
+      {"roundTree", 0.8, 1.3, Place::kGround, false, kTreeColours, RoundTree},
+      {"pineTree", 0.6, 1.3, Place::kGround, false, {kGreen, Hex(0x2e9e6b), kTeal, Hex(0x9fd86b)}, PineTree},
+      {"flower", 0.55, 0.75, Place::kGround, false, kBright, Flower, {false, false, false, 4, 8}},
+      {"tulip", 0.4, 0.75, Place::kGround, false, {kRed, kPink, kPurple, kYellow, kOrange}, Tulip},
+      {"mushroom", 0.8, 0.7, Place::kGround, false, {kRed, kOrange, kPurple, kBlue}, Mushroom, {false, false, true, 1, 5}},
+      {"cat", 1.1, 0.8, Place::kGround, true, kAnimalColours, Cat, {true, true, true}},
+      {"dog", 1.2, 0.8, Place::kGround, true, kAnimalColours, Dog, {true, true, true}},
+      {"bird", 1.0, 0.6, Place::kSky, true, {kBlue, kRed, kYellow, kGreen, kPurple}, Bird},
+      {"fish", 1.3, 0.75, Place::kWater, true, kBright, Fish, {true, true, true}},
+      {"butterfly", 1.2, 0.6, Place::kSky, false, kBright, Butterfly},
+      {"car", 1.5, 0.8, Place::kGround, true, kBright, Car},
+      {"bus", 2.0, 0.95, Place::kGround, true, {kYellow, kRed, kBlue, kGreen, kOrange}, Bus, {false, false, false, 2, 4}},
+      {"sailboat", 1.0, 1.0, Place::kWater, true, {kRed, kBlue, kGreen, kPurple, kOrange}, Sailboat},
+      {"rocket", 0.55, 1.2, Place::kSky, false, {kWhite, kBlue, kYellow, kPink, kTeal}, Rocket},
+      {"ball", 1.0, 0.6, Place::kGround, false, kBright, Ball, {false, true, false}, 0, 0, true},
+      {"kite", 0.7, 0.9, Place::kSky, false, kBright, Kite},
+      {"balloon", 0.55, 0.8, Place::kSky, false, kBright, Balloon},
+      {"apple", 1.0, 0.6, Place::kGround, false, {kRed, kGreen, kYellow, kOrange}, Apple, {}, 0, 0, true},
+      {"cake", 1.0, 0.8, Place::kGround, false, {kPink, kBrown, kYellow, kBlue, kPurple}, Cake, {false, false, false, 1, 3}, 0, 0, true},
+      {"cup", 1.1, 0.6, Place::kGround, true, kBright, Cup, {true, true, false}, 0, 0, true},
+      {"teddy", 0.8, 0.8, Place::kGround, false, {kBrown, kPink, kBlue, kYellow, kGrey}, Teddy, {true, false, true}, 0, 0, true},
+      {"duck", 1.1, 0.7, Place::kGround, true, {kYellow, kWhite, kOrange, kBlue}, Duck},
+      {"pig", 1.2, 0.75, Place::kGround, true, {kPink, Hex(0xf9b8c8), kBrown, kGrey}, Pig},
+      {"chick", 0.9, 0.55, Place::kGround, true, {kYellow, kOrange, kWhite, kPink}, Chick},
+      {"snail", 1.3, 0.55, Place::kGround, true, {kOrange, kPink, kPurple, kBlue, kYellow}, Snail},
+      {"star", 1.0, 0.6, Place::kSky, false, {kYellow, kOrange, kPink, kWhite, kTeal}, StarShape},
+      {"planet", 1.4, 0.9, Place::kSky, false, {kPurple, kTeal, kOrange, kPink, kBlue}, Planet},
+      {"crab", 1.4, 0.65, Place::kGround, false, {kRed, kOrange, kPurple, kPink}, Crab},
+      {"starfish", 1.0, 0.6, Place::kGround, false, {kOrange, kPink, kYellow, kRed, kPurple}, Starfish},
+      {"octopus", 1.0, 0.85, Place::kWater, false, {kPurple, kPink, kOrange, kRed, kTeal}, Octopus},
+      {"parasol", 1.0, 1.1, Place::kGround, false, {kRed, kBlue, kGreen, kPurple, kOrange}, Parasol},
+      {"bucket", 0.9, 0.6, Place::kGround, false, {kBlue, kRed, kYellow, kGreen, kPurple}, Bucket, {true, true, false}, 0, 0, true},
+      {"teapot", 1.4, 0.7, Place::kGround, true, {kTeal, kBlue, kPink, kYellow, kWhite}, Teapot, {true, true, false}, 0, 0, true},
+      {"trafficLight", 0.4, 1.1, Place::kGround, false, {kGrey, kBlue, kPurple, kGreen}, TrafficLight},
+      {"ufo", 1.5, 0.7, Place::kSky, false, {kPurple, kPink, kGrey, kOrange, kTeal}, Ufo},
+      {"shell", 1.0, 0.55, Place::kGround, false, {kPink, kCream, kOrange, kPurple}, Shell, {}, 0, 0, true},
+      {"carrot", 0.45, 0.7, Place::kGround, false, {kOrange, kRed, kYellow, kPurple}, Carrot, {}, 0, 0, true},
+      {"robot", 0.65, 0.8, Place::kGround, false, {kBlue, kGrey, kRed, kTeal, kYellow}, Robot, {true, false, true, 1, 4}, 0, 0, true},
+      {"seaweed", 0.6, 1.0, Place::kGround, false, {kGreen, Hex(0x2e9e6b), kTeal, kPink}, Seaweed},
   };
+    AddMoreKinds(k);
+    return k;
+  }();
   return kinds;
 }
 

@@ -47,15 +47,20 @@ double ChangedShare(const art::Surface& left, const art::Surface& right, const B
 }
 
 BoxPx DiffBounds(const art::Surface& left, const art::Surface& right) {
+  return DiffBounds(left, right, {0, 0, left.Width(), left.Height()});
+}
+
+BoxPx DiffBounds(const art::Surface& left, const art::Surface& right, const BoxPx& within) {
   cairo_surface_flush(left.Raw());
   cairo_surface_flush(right.Raw());
-  // Every level attempt looks at every pixel of many pairs: no calls in the loop.
-  const int w = left.Width(), h = left.Height();
-  int x0 = w, y0 = h, x1 = -1, y1 = -1;
-  for (int y = 0; y < h; ++y) {
+  // Every level attempt looks at many pixels of many pairs: no calls in the loop.
+  const int xa = std::max(0, within.x), ya = std::max(0, within.y);
+  const int xb = std::min(left.Width(), within.x + within.w), yb = std::min(left.Height(), within.y + within.h);
+  int x0 = xb, y0 = yb, x1 = -1, y1 = -1;
+  for (int y = ya; y < yb; ++y) {
     const uint32_t* a = Row(left, y);
     const uint32_t* b = Row(right, y);
-    for (int x = 0; x < w; ++x) {
+    for (int x = xa; x < xb; ++x) {
       if (a[x] != b[x]) {
         x0 = std::min(x0, x);
         x1 = std::max(x1, x);
@@ -91,6 +96,13 @@ bool TapAreasResolve(const BoxPx& a, const BoxPx& b, int minTapPx) {
   return ownSide(a, b) && ownSide(b, a);
 }
 
+bool TapAreaInside(const BoxPx& box, int minTapPx, int width, int height) {
+  // Doubled coordinates keep the centre whole.
+  const long w = std::max(box.w, minTapPx), h = std::max(box.h, minTapPx);
+  const long cx = 2L * box.x + box.w, cy = 2L * box.y + box.h;
+  return cx - w >= 0 && cy - h >= 0 && cx + w <= 2L * width && cy + h <= 2L * height;
+}
+
 VerifyResult VerifyPair(const art::Surface& left, const art::Surface& right, const std::vector<BoxPx>& boxes,
                         const VerifyRules& rules) {
   const int w = left.Width(), h = left.Height();
@@ -105,6 +117,8 @@ VerifyResult VerifyPair(const art::Surface& left, const art::Surface& right, con
     if (b.w < rules.minBoxPx || b.h < rules.minBoxPx) {
       return Fail("box " + Describe(b) + " is smaller than " + std::to_string(rules.minBoxPx) + " px");
     }
+    if (rules.minTapPx > 0 && !TapAreaInside(b, rules.minTapPx, w, h))
+      return Fail("box " + Describe(b) + " is too near the edge: its tap area leaves the picture");
     for (size_t j = 0; j < i; ++j) {
       const BoxPx& o = boxes[j];
       if (b.x < o.x + o.w && o.x < b.x + b.w && b.y < o.y + o.h && o.y < b.y + b.h) {

@@ -32,6 +32,9 @@ struct VerifyRules {
 // (each box grown round its centre to minTapPx) do not overlap, or every point
 // of each box is nearer its own centre than the other's.
 bool TapAreasResolve(const BoxPx& a, const BoxPx& b, int minTapPx);
+// Whether the box's tap area (grown round its centre to minTapPx) stays inside
+// a picture this large, so a tap that finds it lands on the picture.
+bool TapAreaInside(const BoxPx& box, int minTapPx, int width, int height);
 
 // The ways a child may see a pair: with normal vision, with each of the three
 // colour-vision deficiencies at full severity, and on the smallest phone.
@@ -92,6 +95,8 @@ class PairViews {
 double ChangedShare(const art::Surface& left, const art::Surface& right, const BoxPx& box, int delta);
 // The bounding box of every pixel that differs at all; w == 0 when none does.
 BoxPx DiffBounds(const art::Surface& left, const art::Surface& right);
+// The same, looking only inside `within` (clipped to the picture).
+BoxPx DiffBounds(const art::Surface& left, const art::Surface& right, const BoxPx& within);
 
 VerifyResult VerifyPair(const art::Surface& left, const art::Surface& right, const std::vector<BoxPx>& boxes,
                         const VerifyRules& rules);
