@@ -92,10 +92,17 @@ std::optional<uint64_t> FileAccess::ReadableSize(const std::string& path) {
 SDL_RWops* FileAccess::OpenRead(const std::string& path) { return SDL_RWFromFile(path.c_str(), "rb"); }
 
 Status FileAccess::WriteAtomically(const std::string& path, std::span<const uint8_t> data) {
+  // A folder or a link at the path is refused: a link could lead the write
+  // out of the per-user folders, and replacing it would hide what was there.
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return Status::Error(path + (S_ISLNK(st.st_mode) ? " is a symbolic link" : " is not a plain file") +
+                         "; nothing written");
   static std::atomic<unsigned> counter{0};
   const std::string temp =
       path + kTempMarker + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  // A fresh file of our own: never through a link planted at the name.
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return Status::Error(ErrnoText("cannot create", temp));
   if (!WriteFully(fd, data.data(), data.size())) {
     std::string err = ErrnoText("cannot write", temp);

@@ -32,7 +32,8 @@ class FileAccess {
   static SDL_RWops* OpenRead(const std::string& path);
 
   // Writes data to path through a temporary file in the same folder that is
-  // fsynced and renamed over path; on failure nothing is left behind.
+  // fsynced and renamed over path; on failure nothing is left behind. A
+  // folder or a symbolic link at path is an error.
   static Status WriteAtomically(const std::string& path, std::span<const uint8_t> data);
 
   // A plain file of the per-user folders (what the cache keeps).

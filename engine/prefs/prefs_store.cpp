@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -68,6 +71,30 @@ int Check(sqlite3* db, std::string& error) {
   return rc;
 }
 
+// A prefs table of another shape (another program's, or an old format) is
+// treated as damage: the file is moved aside rather than never written again.
+int CheckShape(sqlite3* db, std::string& error) {
+  sqlite3_stmt* info = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", -1, &info, nullptr);
+  std::vector<std::string> columns;
+  while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+    rc = sqlite3_step(info);
+    if (rc != SQLITE_ROW) break;
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(info, 0));
+    columns.emplace_back(name ? name : "");
+  }
+  sqlite3_finalize(info);
+  if (rc != SQLITE_DONE) {
+    error = sqlite3_errmsg(db);
+    return rc;
+  }
+  if (columns != std::vector<std::string>{"key", "kind", "value"}) {
+    error = "its prefs table has a foreign shape";
+    return SQLITE_CORRUPT;
+  }
+  return SQLITE_OK;
+}
+
 }  // namespace
 
 PrefsStore& PrefsStore::Get() {
@@ -117,7 +144,7 @@ int PrefsStore::OpenFile(const std::string& path, std::string& error) {
     error = "no write access";
     return SQLITE_READONLY;
   }
-  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
                            nullptr);
   if (rc != SQLITE_OK) {
     error = db_ ? sqlite3_errmsg(db_) : "cannot open";
@@ -128,7 +155,7 @@ int PrefsStore::OpenFile(const std::string& path, std::string& error) {
   sqlite3_busy_timeout(db_, kOpenBusyMs);
   if ((rc = Exec(db_, "PRAGMA journal_mode=WAL", error)) != SQLITE_OK ||
       (rc = Exec(db_, "PRAGMA synchronous=NORMAL", error)) != SQLITE_OK || (rc = Check(db_, error)) != SQLITE_OK ||
-      (rc = Exec(db_, kSchema, error)) != SQLITE_OK) {
+      (rc = Exec(db_, kSchema, error)) != SQLITE_OK || (rc = CheckShape(db_, error)) != SQLITE_OK) {
     Close();
     return rc;
   }
@@ -269,13 +296,24 @@ std::optional<PrefsStore::Entry> PrefsStore::Read(std::string_view key) {
   sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   std::optional<Entry> out;
   if (sqlite3_step(select_) == SQLITE_ROW) {
+    // The file may have been edited by hand or damaged: a value counts only
+    // when its stored type is the one its row's kind says.
+    const int kindType = sqlite3_column_type(select_, 0), valueType = sqlite3_column_type(select_, 1);
+    const int64_t kind = sqlite3_column_int64(select_, 0);
     Entry e;
-    e.kind = static_cast<Kind>(sqlite3_column_int(select_, 0));
-    e.number = sqlite3_column_int64(select_, 1);
-    e.real = sqlite3_column_double(select_, 1);
-    if (e.kind == Kind::Text) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 1));
-      if (text) e.text.assign(text, static_cast<size_t>(sqlite3_column_bytes(select_, 1)));
+    e.kind = Kind::Invalid;
+    if (kindType == SQLITE_INTEGER) {
+      if (kind == static_cast<int>(Kind::Int) && valueType == SQLITE_INTEGER) {
+        e.kind = Kind::Int;
+        e.number = sqlite3_column_int64(select_, 1);
+      } else if (kind == static_cast<int>(Kind::Float) && valueType == SQLITE_FLOAT) {
+        e.kind = Kind::Float;
+        e.real = sqlite3_column_double(select_, 1);
+      } else if (kind == static_cast<int>(Kind::Text) && valueType == SQLITE_TEXT) {
+        e.kind = Kind::Text;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 1));
+        if (text) e.text.assign(text, static_cast<size_t>(sqlite3_column_bytes(select_, 1)));
+      }
     }
     out = std::move(e);
   }
@@ -285,12 +323,18 @@ std::optional<PrefsStore::Entry> PrefsStore::Read(std::string_view key) {
 
 int PrefsStore::GetInt(std::string_view key, int fallback) {
   auto e = Read(key);
-  return e && e->kind == Kind::Int ? static_cast<int>(e->number) : fallback;
+  if (!e || e->kind != Kind::Int) return fallback;
+  // The store holds 32-bit ints; anything wider was not written by us.
+  if (e->number < std::numeric_limits<int>::min() || e->number > std::numeric_limits<int>::max()) return fallback;
+  return static_cast<int>(e->number);
 }
 
 float PrefsStore::GetFloat(std::string_view key, float fallback) {
   auto e = Read(key);
-  return e && e->kind == Kind::Float ? static_cast<float>(e->real) : fallback;
+  if (!e || e->kind != Kind::Float || !std::isfinite(e->real) ||
+      std::fabs(e->real) > std::numeric_limits<float>::max())
+    return fallback;
+  return static_cast<float>(e->real);
 }
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view fallback) {
@@ -310,6 +354,7 @@ int PrefsStore::Apply(std::string_view key, const std::optional<Entry>& entry) {
       case Kind::Text:
         sqlite3_bind_text(s, 3, entry->text.data(), static_cast<int>(entry->text.size()), SQLITE_TRANSIENT);
         break;
+      case Kind::Invalid: sqlite3_bind_null(s, 3); break;
     }
   }
   const int rc = sqlite3_step(s);

@@ -15,11 +15,13 @@ namespace engine {
 
 // The persistent key-value store: 32-bit ints, floats and texts by key. A write
 // that has returned survives a crash of the process (WAL, synchronous NORMAL:
-// no fsync on the tap path); a damaged file is moved aside and a fresh store
-// starts. A key read with another type than it was written with reads as the
-// default. Another holder of the file never makes a call wait: a store busy at
-// start runs in memory for the run, and a write that meets a lock is kept in
-// memory and saved with a later write or at close.
+// no fsync on the tap path); a damaged file (or one whose table has another
+// shape) is moved aside and a fresh store starts. A key read with another type
+// than it was written with reads as the default, and so does a value whose
+// stored SQLite type is not its row's kind, an int outside 32 bits or a real
+// that is not a finite float. Another holder of the file never makes a call
+// wait: a store busy at start runs in memory for the run, and a write that
+// meets a lock is kept in memory and saved with a later write or at close.
 class PrefsStore {
  public:
   static PrefsStore& Get();
@@ -51,7 +53,7 @@ class PrefsStore {
   void DeleteAll();
 
  private:
-  enum class Kind { Int = 1, Float = 2, Text = 3 };
+  enum class Kind { Invalid = 0, Int = 1, Float = 2, Text = 3 };
   struct Entry {
     Kind kind = Kind::Int;
     int64_t number = 0;

@@ -6,13 +6,17 @@
 #include <litehtml/url.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
+#include <string_view>
 #include <filesystem>
 #include <tuple>
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/core/settings.h"
 #include "engine/render/fonts.h"
 
 namespace engine {
@@ -56,6 +60,7 @@ td, th { display: table-cell; padding: 1px; }
 constexpr size_t kMaxHtmlBytes = 1 << 20;
 constexpr int kMaxSide = 8192;
 constexpr int kMaxFonts = 64;
+constexpr int kMaxTableDepth = 8;
 
 Uint32 Pack(const litehtml::web_color& c) {
   return (static_cast<Uint32>(c.alpha) << 24) | (static_cast<Uint32>(c.red) << 16) |
@@ -98,7 +103,121 @@ size_t Utf8At(const char* s, size_t i, char32_t& out) {
   return static_cast<size_t>(n);
 }
 
+bool IsTagChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':'; }
+
+std::string LowerName(std::string_view text, size_t& i) {
+  std::string name;
+  while (i < text.size() && IsTagChar(text[i]) && name.size() < 64)
+    name += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i++])));
+  while (i < text.size() && IsTagChar(text[i])) ++i;
+  return name;
+}
+
+bool OneOf(const std::string& name, std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (name == n) return true;
+  return false;
+}
+
 }  // namespace
+
+int HtmlMaxDepth() {
+  return static_cast<int>(std::clamp(Settings::Get().GetInt("html.maxDepth", 256), 8LL, 4096LL));
+}
+
+int HtmlNestingDepth(std::string_view text, int* tableDepth) {
+  // Never less than what the parser builds: an end tag closes only an element
+  // of its name that is open, and formatting elements it closes on the way
+  // still count, since the parser opens them again for the text that follows.
+  std::vector<std::string> open;
+  std::map<std::string, int> reopened;
+  int reopenedTotal = 0, deepest = 0, tables = 0, deepestTables = 0;
+  size_t i = 0;
+  const auto skipPast = [&](std::string_view end) {
+    const size_t at = text.find(end, i);
+    i = at == std::string_view::npos ? text.size() : at + end.size();
+  };
+  const auto isFormatting = [](const std::string& n) {
+    return OneOf(n, {"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong", "tt", "u"});
+  };
+  while (i < text.size()) {
+    if (text[i] != '<') {
+      ++i;
+      continue;
+    }
+    if (text.compare(i, 4, "<!--") == 0) {
+      i += 4;
+      skipPast("-->");
+      continue;
+    }
+    if (i + 1 < text.size() && (text[i + 1] == '!' || text[i + 1] == '?')) {
+      skipPast(">");
+      continue;
+    }
+    const bool closing = i + 1 < text.size() && text[i + 1] == '/';
+    size_t n = i + (closing ? 2 : 1);
+    if (n >= text.size() || !std::isalpha(static_cast<unsigned char>(text[n]))) {
+      ++i;
+      continue;
+    }
+    const std::string name = LowerName(text, n);
+    // The rest of the tag, quoted attribute values included.
+    char quote = 0;
+    while (n < text.size() && (quote || text[n] != '>')) {
+      if (quote && text[n] == quote) quote = 0;
+      else if (!quote && (text[n] == '"' || text[n] == '\'')) quote = text[n];
+      ++n;
+    }
+    i = n < text.size() ? n + 1 : n;
+    if (closing) {
+      auto it = std::find(open.rbegin(), open.rend(), name);
+      if (it != open.rend()) {
+        const size_t keep = static_cast<size_t>(open.rend() - it) - 1;
+        for (size_t k = keep; k < open.size(); ++k) {
+          if (k > keep && isFormatting(open[k])) ++reopened[open[k]], ++reopenedTotal;
+          if (open[k] == "table") --tables;
+        }
+        open.resize(keep);
+      } else if (auto r = reopened.find(name); r != reopened.end() && r->second > 0) {
+        --r->second;
+        --reopenedTotal;
+      }
+      continue;
+    }
+    if (OneOf(name, {"area", "base", "br", "col", "embed", "hr", "img", "input", "keygen", "link", "meta", "param",
+                     "source", "track", "wbr"}))
+      continue;
+    if (OneOf(name, {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes", "plaintext"})) {
+      // Raw text up to its own end tag.
+      while (i < text.size()) {
+        skipPast("</");
+        size_t e = i;
+        if (LowerName(text, e) == name) break;
+      }
+      continue;
+    }
+    // A list item or paragraph right after one of its kind closes it.
+    if (!open.empty() && open.back() == name && OneOf(name, {"li", "p", "dt", "dd", "option", "tr", "td", "th"}))
+      open.pop_back();
+    open.push_back(name);
+    if (name == "table") deepestTables = std::max(deepestTables, ++tables);
+    deepest = std::max(deepest, static_cast<int>(open.size()) + reopenedTotal);
+  }
+  if (tableDepth) *tableDepth = deepestTables;
+  return deepest;
+}
+
+std::optional<std::string> HtmlNestingRefusal(std::string_view html) {
+  int tables = 0;
+  const int depth = HtmlNestingDepth(html, &tables);
+  if (depth > HtmlMaxDepth())
+    return "the page nests its elements " + std::to_string(depth) + " deep, more than " +
+           std::to_string(HtmlMaxDepth());
+  // Each table lays its cells out twice, so nested tables cost twice per level.
+  if (tables > kMaxTableDepth)
+    return "the page nests tables " + std::to_string(tables) + " deep, more than " + std::to_string(kMaxTableDepth);
+  return std::nullopt;
+}
 
 struct HtmlFont {
   TTF_Font* font = nullptr;
@@ -435,6 +554,9 @@ Status HtmlLayout::Load(const std::string& html, const std::string& baseUrl, con
   if (html.size() > kMaxHtmlBytes) {
     return Status::Error("the page is larger than " + std::to_string(kMaxHtmlBytes) + " bytes");
   }
+  // The reader and the layout recurse once per element level: a deep page is
+  // refused before it reaches them.
+  if (auto refused = HtmlNestingRefusal(html)) return Status::Error(*refused);
   // The fragment's default colour comes in as a style of the body.
   const auto ch = [](float v) { return std::to_string(static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255))); };
   litehtml::css user;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -15,6 +16,15 @@ struct SDL_Surface;
 namespace engine {
 
 class HtmlPainter;
+
+// How deep the elements of an HTML text nest, never less than the parser
+// would build, and how deep its tables nest; read without building anything.
+int HtmlNestingDepth(std::string_view html, int* tableDepth = nullptr);
+// The deepest page or fragment taken in: setting "html.maxDepth", 256 by default.
+int HtmlMaxDepth();
+// Why a page or fragment is too deep to lay out (elements past HtmlMaxDepth,
+// tables past 8), or none.
+std::optional<std::string> HtmlNestingRefusal(std::string_view html);
 
 // One link of a laid-out page: its target, visible text and boxes in page pixels.
 struct HtmlLink {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/load_context.h"
 #include "engine/scene/type_registry.h"
+#include "engine/ui/html_layout.h"
 #include "engine/ui/ui_widgets.h"
 
 namespace engine {
@@ -27,6 +29,7 @@ std::map<std::string, UIPackage>& Packages() {
 struct Reader {
   bool downloaded = false;
   int nodes = 0;
+  size_t textBytes = 0;
   std::string error;
 
   bool Fail(const std::string& where, const std::string& why) {
@@ -48,8 +51,13 @@ struct Reader {
   bool Text(const OJson& j, const char* key, std::string& out, const std::string& where, size_t cap) {
     if (!j.contains(key)) return true;
     if (!j[key].is_string()) return Fail(where, std::string("\"") + key + "\" is not a text");
-    out = j[key].get<std::string>();
-    if (out.size() > cap) return Fail(where, std::string("\"") + key + "\" is too long");
+    const auto& v = j[key].get_ref<const std::string&>();
+    if (v.size() > cap) return Fail(where, std::string("\"") + key + "\" is too long");
+    // Each text becomes a picture when shown: the whole package's are bounded too.
+    textBytes += v.size();
+    if (textBytes > UIPackages::kMaxTotalText)
+      return Fail(where, "texts longer than " + std::to_string(UIPackages::kMaxTotalText) + " bytes in all");
+    out = v;
     return true;
   }
 
@@ -155,6 +163,9 @@ struct Reader {
         n.members.push_back(e.get<std::string>());
       }
     }
+    if (n.kind == UINodeKind::RichText) {
+      if (auto refused = HtmlNestingRefusal(n.text)) return Fail(at, "\"html\": " + *refused);
+    }
     if ((n.kind == UINodeKind::List || n.kind == UINodeKind::Image) && n.item.empty())
       return Fail(at, "needs an \"item\"");
     if (!Relations(j, n, at) || !Components(j, n, at)) return false;
@@ -177,8 +188,14 @@ struct Builder {
   std::string error;
   LoadContext ctx;
 
+  int built = 0;
+
   std::shared_ptr<SceneObject> Build(const UINodeDesc& d, const std::string& fallbackName, int nesting,
                                     const std::string& itemName) {
+    if (++built > UIPackages::kMaxNodes) {
+      error = "more than " + std::to_string(UIPackages::kMaxNodes) + " nodes";
+      return nullptr;
+    }
     auto obj = SceneObject::CreateDetached(d.name.empty() ? fallbackName : d.name);
     auto* node = obj->Add<UINode>();
     node->x = d.box.x;
@@ -324,6 +341,35 @@ void Relate(SceneObject& obj, const UINodeDesc& d, const UIPackage& pkg) {
   }
 }
 
+// Counts the nodes a component builds, following its component items; stops
+// at the node bound or the nesting bound (a component naming itself meets it).
+// Lists build their items one at a time, so their templates count on their own.
+struct ExpandCount {
+  const UIPackage& pkg;
+  long long nodes = 0;
+  std::optional<std::string> Walk(const UINodeDesc& d, int nesting) {
+    if (++nodes > UIPackages::kMaxNodes)
+      return "expands to more than " + std::to_string(UIPackages::kMaxNodes) + " nodes";
+    const UINodeDesc* body = &d;
+    if (d.kind == UINodeKind::Component && !d.item.empty()) {
+      auto it = pkg.components.find(d.item);
+      if (it == pkg.components.end()) return std::nullopt;  // reported when the package is added
+      if (nesting >= UIPackages::kMaxNesting)
+        return "components nest deeper than " + std::to_string(UIPackages::kMaxNesting);
+      body = &it->second;
+      ++nesting;
+    }
+    for (const auto& c : body->children)
+      if (auto e = Walk(c, nesting)) return e;
+    return std::nullopt;
+  }
+};
+
+std::optional<std::string> CountExpanded(const UIPackage& pkg, const UINodeDesc& d, int nesting) {
+  ExpandCount count{pkg};
+  return count.Walk(d, nesting);
+}
+
 }  // namespace
 
 std::map<std::string, UIPackages::ItemFactory>& UIPackages::ItemClasses() {
@@ -334,7 +380,10 @@ std::map<std::string, UIPackages::ItemFactory>& UIPackages::ItemClasses() {
 Status UIPackages::Parse(const std::string& name, const std::string& text, bool downloaded, UIPackage& out) {
   const std::string where = "UI package \"" + name + "\"";
   if (text.size() > kMaxFileBytes) return Status::Error(where + ": larger than " + std::to_string(kMaxFileBytes) + " bytes");
-  OJson j = OJson::parse(text, nullptr, false);
+  // Through the engine's bounded reader: the node and field walks below recurse once per level.
+  std::string tooDeep;
+  OJson j = ReadJson<OJson>(text, where, &tooDeep);
+  if (!tooDeep.empty()) return Status::Error(tooDeep);
   if (j.is_discarded() || !j.is_object()) return Status::Error(where + ": not a JSON object");
   if (!j.contains("components") || !j["components"].is_object() || j["components"].empty())
     return Status::Error(where + ": no \"components\"");
@@ -354,6 +403,12 @@ Status UIPackages::Parse(const std::string& name, const std::string& text, bool 
     out.components[it.key()] = std::move(d);
   }
   if (j.contains("atlas") && !j["atlas"].is_string()) return Status::Error(where + ": \"atlas\" is not a name");
+  if (j.contains("atlas")) out.atlasName = j["atlas"].get<std::string>();
+  // What a component builds through the components it names, counted as it
+  // expands: a few nodes that name each other can stand for millions.
+  for (const auto& [componentName, d] : out.components) {
+    if (auto e = CountExpanded(out, d, 1)) return Status::Error(where + " " + componentName + ": " + *e);
+  }
   return Status::Ok();
 }
 
@@ -364,9 +419,8 @@ std::optional<std::string> Add(const std::string& name, const std::string& text,
   UIPackage pkg;
   const bool downloaded = source && source->IsDownloaded();
   if (Status err = UIPackages::Parse(name, text, downloaded, pkg); !err.ok()) return err.error();
-  const OJson j = OJson::parse(text, nullptr, false);
-  if (j.contains("atlas")) {
-    const std::string atlas = j["atlas"].get<std::string>();
+  if (!pkg.atlasName.empty()) {
+    const std::string& atlas = pkg.atlasName;
     auto loaded = Atlas::Load(atlas, builtIn ? nullptr : source);
     if (!loaded.ok()) return "UI package \"" + name + "\": atlas \"" + atlas + "\": " + loaded.error();
     pkg.atlas = *loaded;
@@ -450,7 +504,7 @@ SceneObject* UIPackages::CreateObject(const std::string& package, const std::str
     }
     parent = root->sceneObject();
   }
-  Builder b{*pkg, {}, {}, {}};
+  Builder b{*pkg, {}, {}, {}, 0};
   b.ctx.file = package;
   b.ctx.source = pkg->source;
   UINodeDesc top;

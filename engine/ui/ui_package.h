@@ -52,6 +52,7 @@ struct UINodeDesc {
 
 struct UIPackage {
   std::string name;
+  std::string atlasName;
   AtlasRef atlas;
   std::shared_ptr<AssetSource> source;
   bool downloaded = false;
@@ -97,6 +98,7 @@ class UIPackages {
   static constexpr int kMaxDepth = 32;
   static constexpr int kMaxNesting = 8;
   static constexpr size_t kMaxText = 64 * 1024;
+  static constexpr size_t kMaxTotalText = 64 * 1024;
   static constexpr float kMaxCoordinate = 100000;
 };
 

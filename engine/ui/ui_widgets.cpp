@@ -116,7 +116,23 @@ void UIRichText::SetHtml(const std::string& html) {
   drawOrder = UIRoot::kDrawOrder;
 }
 
-void UIRichText::SetText(const std::string& text) { SetHtml(Escape(text)); }
+void UIRichText::SetText(const std::string& text) {
+  // Laying a text out costs memory by the character: no box shows more than
+  // this many, so a longer one (from downloaded data, say) is cut.
+  size_t chars = 0, end = 0;
+  while (end < text.size() && chars < kMaxTextChars) {
+    ++end;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    ++chars;
+  }
+  if (end < text.size()) {
+    Log::Warning("UI: text of \"" + (sceneObject() ? sceneObject()->name() : std::string()) + "\" cut to " +
+                 std::to_string(kMaxTextChars) + " characters");
+    SetHtml(Escape(text.substr(0, end)));
+    return;
+  }
+  SetHtml(Escape(text));
+}
 
 void UIRichText::Build() {
   UINode* n = UINode::Of(sceneObject());

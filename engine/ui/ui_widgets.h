@@ -54,8 +54,9 @@ class UIRichText : public Renderable {
   bool autoHeight = true;
 
   void SetHtml(const std::string& html);
-  // Plain text, shown as it is (no markup).
+  // Plain text, shown as it is (no markup), up to kMaxTextChars characters.
   void SetText(const std::string& text);
+  static constexpr size_t kMaxTextChars = 4096;
   const std::string& html() const { return html_; }
 
   using LinkHandler = std::function<void(const std::string& href)>;

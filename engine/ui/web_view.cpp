@@ -2,12 +2,15 @@
 #include "engine/core/redraw.h"
 
 #include <SDL.h>
+#include <webp/decode.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/core/settings.h"
 #include "engine/input/box_collider.h"
 #include "engine/input/input.h"
 #include "engine/net/http_client.h"
@@ -36,6 +39,29 @@ bool IsHttp(const std::string& a) { return a.rfind("http://", 0) == 0 || a.rfind
 float RootScale() {
   UIRoot* r = UIRoot::Find();
   return r ? r->scale() : 1.0f;
+}
+
+uint32_t Be32(const unsigned char* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+// The picture size a PNG or WebP file's header declares; false when it
+// cannot be read.
+bool DeclaredSize(const std::string& bytes, long long& w, long long& h) {
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  if (n >= 24 && std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0 && std::memcmp(b + 12, "IHDR", 4) == 0) {
+    w = Be32(b + 16);
+    h = Be32(b + 20);
+    return true;
+  }
+  int iw = 0, ih = 0;
+  if (n >= 12 && std::memcmp(b, "RIFF", 4) == 0 && std::memcmp(b + 8, "WEBP", 4) == 0 && WebPGetInfo(b, n, &iw, &ih)) {
+    w = iw;
+    h = ih;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -72,6 +98,7 @@ void WebView::LoadURL(const std::string& address) {
     if (r) r->Cancel();
   images_.clear();
   imagesAsked_ = 0;
+  imageBytes_ = 0;
   address_ = address;
   status_ = 0;
   error_.clear();
@@ -187,11 +214,24 @@ void WebView::Update() {
       SDL_Surface* pic = nullptr;
       if (it->second->status().ok() && it->second->StatusCode() == 200) {
         const std::string& text = it->second->Text();
-        auto decoded = Texture::DecodeSurface(std::vector<uint8_t>(text.begin(), text.end()));
-        if (decoded.ok()) {
-          pic = *decoded;
+        // The page's pictures together are bounded too, by what their headers declare.
+        const long long budget =
+            std::clamp(Settings::Get().GetInt("web.maxImageBytes", 64LL << 20), 0LL, 1LL << 31);
+        const long long maxSide = std::clamp(Settings::Get().GetInt("image.maxSide", 4096), 1LL, 16384LL);
+        long long w = 0, h = 0;
+        if (DeclaredSize(text, w, h) && w > 0 && h > 0 && w <= maxSide && h <= maxSide &&
+            imageBytes_ + w * h * 4 > budget) {
+          Log::Warning("web view: no picture from " + it->first + ": it would take the page's pictures past " +
+                       std::to_string(budget) + " decoded bytes");
         } else {
-          Log::Warning("web view: no picture from " + it->first + ": " + decoded.error());
+          // The declared size is checked against image.maxSide before anything is decoded.
+          auto decoded = Texture::DecodeSurface(std::vector<uint8_t>(text.begin(), text.end()));
+          if (decoded.ok()) {
+            pic = *decoded;
+            imageBytes_ += static_cast<long long>(pic->w) * pic->h * 4;
+          } else {
+            Log::Warning("web view: no picture from " + it->first + ": " + decoded.error());
+          }
         }
       } else {
         Log::Warning("web view: no picture from " + it->first);

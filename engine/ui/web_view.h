@@ -77,6 +77,7 @@ class WebView : public Renderable {
   std::shared_ptr<HttpRequest> request_;
   std::map<std::string, std::shared_ptr<HttpRequest>> images_;
   int imagesAsked_ = 0;
+  long long imageBytes_ = 0;  // decoded bytes of this page's pictures
   std::unique_ptr<HtmlLayout> layout_;
   TextureRef texture_;
   float builtScale_ = 0, builtWidth_ = 0, builtHeight_ = 0;

@@ -1,11 +1,12 @@
 #include "game/authoring/editor_read_data_save_file.h"
 
 #include <filesystem>
-#include <fstream>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/os/file_access.h"
 #include "engine/os/paths.h"
 #include "engine/input/box_collider.h"
 #include "engine/scene/type_builder.h"
@@ -99,11 +100,10 @@ std::optional<std::string> EditorReadDataSaveFile::SaveFile(const std::string& P
   const std::filesystem::path path(Path);
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
   if (ec) return "cannot create " + path.parent_path().string() + ": " + ec.message();
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return "cannot write " + Path;
-  out.write(information.data(), static_cast<std::streamsize>(information.size()));
-  out.close();
-  if (!out) return "cannot write " + Path;
+  // Through a fresh temporary file: a link at the name never leads the write elsewhere.
+  const engine::Status written = engine::FileAccess::WriteAtomically(
+      Path, std::span(reinterpret_cast<const uint8_t*>(information.data()), information.size()));
+  if (!written.ok()) return "cannot write " + Path + ": " + written.error();
   Log::Debug("layout written to " + Path);
   return std::nullopt;
 }

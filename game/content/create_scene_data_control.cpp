@@ -1,10 +1,12 @@
 #include "game/content/create_scene_data_control.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 
 #include "engine/core/json_read.h"
 #include "engine/core/log.h"
+#include "engine/core/settings.h"
 #include "engine/input/box_collider.h"
 #include "engine/render/atlas_sprite.h"
 #include "engine/scene/type_builder.h"
@@ -68,6 +70,13 @@ std::optional<std::string> CreateSceneDataControl::InitScene() {
   if (!root.contains("group1_count")) return fail("no \"group1_count\"");
   if (!root.contains("group1") || !root["group1"].is_array()) return fail("no \"group1\" array");
   if (!root.contains("parts1") || !root["parts1"].is_object()) return fail("no \"parts1\" object");
+  // A level for these children has a dozen differences at most; thousands
+  // would be built and then walked every frame. Refused before any mark exists.
+  const long long maxDifferences =
+      std::clamp(engine::Settings::Get().GetInt("level.maxDifferences", 64), 1LL, 100000LL);
+  if (root["group1"].size() > static_cast<size_t>(maxDifferences))
+    return fail(std::to_string(root["group1"].size()) + " differences, more than the " +
+                std::to_string(maxDifferences) + " a level may have");
   groupItem.clear();
   for (const OrderedJson& e : root["group1"]) {
     if (!e.is_string()) return fail("a \"group1\" entry is not a string");

@@ -1,6 +1,7 @@
 #include "game/core/game_manager.h"
 
 #include <charconv>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
@@ -105,7 +106,11 @@ void GameManager::ClearGift(const std::string& type) { Store().SetString("MyGift
 std::string GameManager::GetGifts(const std::string& type) { return Store().GetString("MyGifts" + type, ""); }
 void GameManager::SaveUserHasRate(int flag) { Store().SetInt("UserHasRate", flag); }
 int GameManager::GetUserHasRate() { return Store().GetInt("UserHasRate", 0); }
-void GameManager::SaveRateMeCount() { Store().SetInt("RateMeCount", Store().GetInt("RateMeCount", 0) + 1); }
+void GameManager::SaveRateMeCount() {
+  // A count at the top stays there: wrapping would hide the rate button for good.
+  const int count = Store().GetInt("RateMeCount", 0);
+  Store().SetInt("RateMeCount", count < std::numeric_limits<int>::max() ? count + 1 : count);
+}
 int GameManager::GetRateMeCount() { return Store().GetInt("RateMeCount", 0); }
 void GameManager::SaveAirPlaneOpenFlag() { Store().SetString("AirPlaneOpen", GlobalVariable::shareFlag); }
 std::string GameManager::AirPlaneOpenFlag() { return Store().GetString("AirPlaneOpen", ""); }

@@ -23,6 +23,7 @@
 #include "game/content/json_text.h"
 #include "game/core/global_variable.h"
 #include "game/core/global_variable_android.h"
+#include "game/parents/apps_descriptor.h"
 #include "game/parents/apps_list_item.h"
 #include "game/parents/panel_wiring.h"
 #include "game/parents/parent_gate.h"
@@ -37,15 +38,6 @@ using engine::Log;
 
 // More ids than a screen could ever scroll through are a broken list.
 constexpr size_t kMaxApps = 1000;
-
-bool IsWebAddress(const std::string& a) { return a.rfind("http://", 0) == 0 || a.rfind("https://", 0) == 0; }
-
-// The downloaded "Ver": an unsigned 32-bit decimal, 0 when it is none; the
-// cache keys versions as int, so one above its range also counts as none.
-int VersionOf(const std::string& text) {
-  const uint32_t v = ParseUInt32(text).value_or(0);
-  return v > static_cast<uint32_t>(std::numeric_limits<int>::max()) ? 0 : static_cast<int>(v);
-}
 
 }  // namespace
 
@@ -114,19 +106,17 @@ engine::Routine AppsList_Control::LoadNetData() {
     co_return;
   }
   Log::Debug(request->Text());
-  const OrderedJson j = engine::ReadJson<OrderedJson>(request->Text(), "more-apps descriptor");
-  const OrderedJson* a = nullptr;
-  if (j.is_object() && j.contains("A") && j["A"].is_object()) a = &j["A"];
-  if (!a || !a->contains("ab") || !a->contains("crc") || !a->contains("web") || !a->contains("Ver")) {
+  const std::optional<AppsDescriptor> d = ReadAppsDescriptor(request->Text());
+  if (!d) {
     // A captive portal's page or a broken server: the shipped list still shows.
     Log::Error("AppsList: the descriptor is not an object with \"A\" holding \"ab\", \"crc\", \"web\" and \"Ver\"");
     co_await FailProcess();
     co_return;
   }
-  ab_name = TextForm((*a)["ab"]);
-  crc = TextForm((*a)["crc"]);
-  web = TextForm((*a)["web"]);
-  version = TextForm((*a)["Ver"]);
+  ab_name = d->ab;
+  crc = d->crc;
+  web = d->web;
+  version = d->ver;
   if (crc == localAB_crc && ab_name == localAB) {
     Log::Debug("Load Local Data");
     co_await FailProcess();
@@ -136,12 +126,13 @@ engine::Routine AppsList_Control::LoadNetData() {
 }
 
 engine::Routine AppsList_Control::LoadUIPackage() {
+  const AppsDescriptor d{ab_name, crc, web, version};
   const std::string address = web + ab_name;
-  const uint32_t c = ParseUInt32(crc).value_or(0);
-  const int v = VersionOf(version);
+  const uint32_t c = d.Crc();
+  const int v = d.Version();
   Log::Debug("LoadUIPackage url: " + address);
   // The cache also reads "file://" addresses: a downloaded descriptor may only name web ones.
-  if (!IsWebAddress(address)) {
+  if (!d.BundleAddress()) {
     Log::Error("AppsList: refused bundle address \"" + address + "\" (only http and https)");
     co_await FailProcess();
     co_return;

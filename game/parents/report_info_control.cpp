@@ -1,11 +1,13 @@
 #include "game/parents/report_info_control.h"
 
 #include <filesystem>
-#include <fstream>
+#include <span>
+#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/core/platform_info.h"
 #include "engine/core/resources.h"
+#include "engine/os/file_access.h"
 #include "engine/os/paths.h"
 #include "engine/os/platform.h"
 #include "engine/render/screen.h"
@@ -36,33 +38,27 @@ void ReportInfo_Control::KeepRecentLog() {
 }
 
 std::optional<std::string> ReportInfo_Control::WriteReport() {
-  namespace fs = std::filesystem;
-  const fs::path file = fs::path(engine::Paths::DataDir()) / kFileName;
-  // Written beside and renamed, so a crash never leaves half a report behind.
-  const fs::path temp = file.string() + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << "twinspot " << TS_VERSION << "\n";
-    out << "platform: " << (engine::PlatformInfo::IsAndroid() ? "Android" : "Linux desktop") << "\n";
-    out << "screen: " << engine::Screen::width() << " x " << engine::Screen::height() << "\n";
-    out << "last log lines:\n";
-    if (RecentLog())
-      for (const auto& line : RecentLog()->Lines())
-        out << engine::Log::LevelName(line.level) << ": " << line.text << "\n";
-    out.flush();
-    if (!out) {
-      engine::Log::Error("ReportInfo: cannot write " + temp.string());
-      return std::nullopt;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, file, ec);
-  if (ec) {
-    engine::Log::Error("ReportInfo: cannot write " + file.string() + ": " + ec.message());
+  const std::string file = (std::filesystem::path(engine::Paths::DataDir()) / kFileName).string();
+  std::ostringstream out;
+  out << "twinspot " << TS_VERSION << "\n";
+  out << "platform: " << (engine::PlatformInfo::IsAndroid() ? "Android" : "Linux desktop") << "\n";
+  out << "screen: " << engine::Screen::width() << " x " << engine::Screen::height() << "\n";
+  out << "last log lines:\n";
+  if (RecentLog())
+    for (const auto& line : RecentLog()->Lines())
+      out << engine::Log::LevelName(line.level) << ": " << line.text << "\n";
+  const std::string text = out.str();
+  // A fresh temporary file renamed into place: a crash never leaves half a
+  // report, a link at either name never leads the write out of the data
+  // folder, and a failed write leaves nothing behind.
+  const engine::Status written = engine::FileAccess::WriteAtomically(
+      file, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  if (!written.ok()) {
+    engine::Log::Error("ReportInfo: cannot write the report: " + written.error());
     return std::nullopt;
   }
-  engine::Log::Info("ReportInfo: report written to " + file.string());
-  return file.string();
+  engine::Log::Info("ReportInfo: report written to " + file);
+  return file;
 }
 
 std::vector<std::string> ReportInfo_Control::PathLines(const std::string& path, size_t width) {

@@ -286,4 +286,126 @@ TEST_F(PrefsStoreTest, ADamagedStoreThatCannotBeMovedSaysSo) {
   EXPECT_EQ(code, 0);
 }
 
+// A value planted in the file with the SQL it would take, and what it reads as.
+struct PlantedCase {
+  const char* name;
+  const char* sql;  // inserts into prefs(key, kind, value) with key 'k'
+  int kind;         // 1 int, 2 float, 3 text: how it is read
+  int asInt;
+  float asFloat;
+  const char* asText;
+};
+
+void PrintTo(const PlantedCase& c, std::ostream* os) { *os << c.name; }
+
+class PrefsPlantedTest : public PrefsStoreTest, public ::testing::WithParamInterface<PlantedCase> {};
+
+// Hand-edited or damaged rows: only a value whose SQLite type is its row's
+// kind and that fits the 32-bit field counts; everything else reads as the default.
+TEST_P(PrefsPlantedTest, AValueReadsOnlyWhenItsStoredTypeAndRangeFitItsKind) {
+  {
+    engine::PrefsStore s;
+    ASSERT_TRUE(s.Open(path).ok());
+  }
+  {
+    OtherConnection db(path);
+    ASSERT_EQ(db.Exec(GetParam().sql), SQLITE_OK) << sqlite3_errmsg(db.db);
+  }
+  engine::PrefsStore s;
+  ASSERT_TRUE(s.Open(path).ok());
+  const PlantedCase& c = GetParam();
+  if (c.kind == 1) {
+    EXPECT_EQ(s.GetInt("k", -7), c.asInt);
+  } else if (c.kind == 2) {
+    EXPECT_EQ(s.GetFloat("k", -7.0f), c.asFloat);
+  } else {
+    EXPECT_EQ(s.GetString("k", "dflt"), c.asText);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PrefsPlantedTest,
+    ::testing::Values(
+        PlantedCase{"IntRow", "INSERT INTO prefs VALUES('k', 1, 42)", 1, 42, 0, ""},
+        PlantedCase{"IntMax", "INSERT INTO prefs VALUES('k', 1, 2147483647)", 1, 2147483647, 0, ""},
+        PlantedCase{"IntPast32Bits", "INSERT INTO prefs VALUES('k', 1, 4294967297)", 1, -7, 0, ""},
+        PlantedCase{"IntTwoToThe40", "INSERT INTO prefs VALUES('k', 1, 1099511627776)", 1, -7, 0, ""},
+        PlantedCase{"IntBelow32Bits", "INSERT INTO prefs VALUES('k', 1, -2147483649)", 1, -7, 0, ""},
+        PlantedCase{"IntAsText", "INSERT INTO prefs VALUES('k', 1, '1junk')", 1, -7, 0, ""},
+        PlantedCase{"IntAsNumericText", "INSERT INTO prefs VALUES('k', 1, '1')", 1, -7, 0, ""},
+        PlantedCase{"IntAsReal", "INSERT INTO prefs VALUES('k', 1, 1.5)", 1, -7, 0, ""},
+        PlantedCase{"IntAsNull", "INSERT INTO prefs VALUES('k', 1, NULL)", 1, -7, 0, ""},
+        PlantedCase{"IntAsBlob", "INSERT INTO prefs VALUES('k', 1, x'01')", 1, -7, 0, ""},
+        PlantedCase{"KindAsText", "INSERT INTO prefs VALUES('k', 'int', 5)", 1, -7, 0, ""},
+        PlantedCase{"UnknownKind", "INSERT INTO prefs VALUES('k', 9, 5)", 1, -7, 0, ""},
+        PlantedCase{"FloatRow", "INSERT INTO prefs VALUES('k', 2, 0.25)", 2, 0, 0.25f, ""},
+        PlantedCase{"FloatAsNull", "INSERT INTO prefs VALUES('k', 2, NULL)", 2, 0, -7.0f, ""},
+        PlantedCase{"FloatAsNaNText", "INSERT INTO prefs VALUES('k', 2, 'NaN')", 2, 0, -7.0f, ""},
+        PlantedCase{"FloatAsText", "INSERT INTO prefs VALUES('k', 2, '0.5')", 2, 0, -7.0f, ""},
+        PlantedCase{"FloatAsBlob", "INSERT INTO prefs VALUES('k', 2, x'00000000')", 2, 0, -7.0f, ""},
+        PlantedCase{"FloatAsInt", "INSERT INTO prefs VALUES('k', 2, 1)", 2, 0, -7.0f, ""},
+        PlantedCase{"FloatInfinite", "INSERT INTO prefs VALUES('k', 2, 9e999)", 2, 0, -7.0f, ""},
+        PlantedCase{"FloatBeyondFloat", "INSERT INTO prefs VALUES('k', 2, 1e300)", 2, 0, -7.0f, ""},
+        PlantedCase{"TextRow", "INSERT INTO prefs VALUES('k', 3, 'cn')", 3, 0, 0, "cn"},
+        PlantedCase{"TextAsInt", "INSERT INTO prefs VALUES('k', 3, 12)", 3, 0, 0, "dflt"},
+        PlantedCase{"TextAsBlob", "INSERT INTO prefs VALUES('k', 3, x'6361')", 3, 0, 0, "dflt"},
+        PlantedCase{"TextAsNull", "INSERT INTO prefs VALUES('k', 3, NULL)", 3, 0, 0, "dflt"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A prefs table of another program's shape: moved aside with one line, and a
+// fresh store that saves again (before, every start ran in memory).
+TEST_F(PrefsStoreTest, AStoreWithAForeignTableIsMovedAsideAndAFreshStoreSaves) {
+  {
+    OtherConnection db(path);
+    ASSERT_EQ(db.Exec("CREATE TABLE prefs (k TEXT, v TEXT); INSERT INTO prefs VALUES('canSound', '0')"), SQLITE_OK);
+  }
+  engine::LogCapture log;
+  {
+    engine::PrefsStore s;
+    EXPECT_TRUE(s.Open(path).ok());
+    EXPECT_EQ(s.path(), path);
+    s.SetInt("canSound", 1);
+  }
+  size_t lines = 0;
+  for (const auto& l : log.Lines())
+    if (l.text.find("foreign shape") != std::string::npos) {
+      ++lines;
+      EXPECT_NE(l.text.find("moved aside to"), std::string::npos) << l.text;
+    }
+  EXPECT_EQ(lines, 1u);
+  EXPECT_FALSE(log.ContainsSubstring("keeping settings in memory"));
+  EXPECT_TRUE(HasFileStartingWith(dir, "prefs.sqlite.damaged-"));
+  engine::PrefsStore again;
+  ASSERT_TRUE(again.Open(path).ok());
+  EXPECT_EQ(again.GetInt("canSound", 0), 1);
+}
+
+// A link at the store's name is never written through.
+TEST_F(PrefsStoreTest, ALinkAtTheStoreIsNotWrittenThrough) {
+  const std::string outside = testing_support::MakeTempDir("prefs-outside");
+  {
+    engine::PrefsStore s;
+    ASSERT_TRUE(s.Open(outside + "/victim.sqlite").ok());
+    s.SetInt("kept", 5);
+  }
+  const auto before = std::filesystem::file_size(outside + "/victim.sqlite");
+  std::filesystem::create_symlink(outside + "/victim.sqlite", path);
+  engine::LogCapture log;
+  {
+    engine::PrefsStore s;
+    (void)s.Open(path);
+    s.SetInt("written", 1);
+    EXPECT_EQ(s.GetInt("written", 0), 1);
+  }
+  EXPECT_TRUE(log.ContainsSubstring(path));
+  OtherConnection db(outside + "/victim.sqlite");
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db.db, "SELECT count(*) FROM prefs WHERE key = 'written'", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(st, 0), 0);
+  sqlite3_finalize(st);
+  EXPECT_EQ(std::filesystem::file_size(outside + "/victim.sqlite"), before);
+  std::filesystem::remove_all(outside);
+}
+
 }  // namespace

@@ -47,6 +47,13 @@ seed fuzz_scene_loader "$ROOT"/assets/scenes/level_Net1.json "$ROOT"/assets/scen
   "$ROOT"/assets/resources/Templates/*.template.json \
   $(ls "$MAIN_BUILD"/generated/levelbundles/data/GameApp/*.template.json 2>/dev/null | head -2)
 seed fuzz_settings "$ROOT"/assets/settings/*.json
+seed fuzz_ui_package "$ROOT"/assets/resources/UI/*.uipkg.json
+seed fuzz_html_page "$ROOT"/server/policy/*.html
+seed fuzz_apps_descriptor "$MAIN_BUILD"/content-tree/HW/AppsList/HW_AppList3.json
+printf '%s' '{"A":{"ab":"appslist.4","crc":"12","web":"http://127.0.0.1/HW/AppsList/","Ver":4}}' \
+  > "$FUZZ/seeds/fuzz_apps_descriptor/small.json"
+# The page reader lays text out with the main build's fonts.
+export TWINSPOT_FUZZ_ASSETS="$MAIN_BUILD/assets"
 # The script reader's seeds: the examples of its own documentation.
 mkdir -p "$FUZZ/seeds/fuzz_script"
 awk '/^```/{n++; next} n%2==1{print > (dir "/example-" int(n/2))}' dir="$FUZZ/seeds/fuzz_script" "$ROOT/docs/script.md"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/app/simulation.h"
+#include "engine/core/settings.h"
 #include "engine/input/box_collider.h"
 #include "engine/render/atlas_sprite.h"
 #include "engine/scene/scene_object.h"
@@ -172,6 +173,46 @@ TEST_F(LayoutBuilderTest, MalformedLayoutsFailWithAnErrorAndKeepWhatWasBuilt) {
     EXPECT_TRUE(sim.log().ContainsSubstring(*err));
     EXPECT_EQ(Find("MiddleCenter")->childCount(), c.differencesKept);
   }
+}
+
+std::string ManyDifferences(int n) {
+  std::string group, parts;
+  for (int k = 1; k <= n; ++k) {
+    const std::string d = "quan" + std::to_string(k);
+    group += (k > 1 ? "," : "") + ("\"" + d + "\"");
+    parts += (k > 1 ? "," : "") + ("\"" + d + "\":{\"Pos\":[\"0\",\"0\",\"0\"],\"" + d + "L\":[\"-1\",\"0\",\"0\"],\"Box_" +
+                                   d + "L\":[\"1\",\"1\",\"0\"],\"" + d + "R\":[\"1\",\"0\",\"0\"],\"Box_" + d +
+                                   "R\":[\"1\",\"1\",\"0\"]}");
+  }
+  return "{\"group1_count\":\"" + std::to_string(n) + "\",\"group1\":[" + group + "],\"parts1\":{" + parts + "}}";
+}
+
+// A downloaded layout with thousands of differences would be built and then
+// walked every frame: it is refused with one line before any mark exists.
+TEST_F(LayoutBuilderTest, ALayoutWithMoreDifferencesThanTheBoundBuildsNothing) {
+  struct Case {
+    int differences;
+    const char* maxSetting;  // empty: the default of 64
+    bool built;
+  } cases[] = {{64, "", true}, {65, "", false}, {20000, "", false}, {12, "12", true}, {13, "12", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.differences);
+    engine::Settings::Get().Set("level.maxDifferences", c.maxSetting[0] ? c.maxSetting : "64");
+    CreateSceneDataControl* builder = Start();
+    ASSERT_NE(builder, nullptr);
+    engine::LogCapture log;
+    auto err = builder->InitSceneFromNetData(ManyDifferences(c.differences));
+    if (c.built) {
+      EXPECT_EQ(err, std::nullopt);
+      EXPECT_EQ(Find("MiddleCenter")->childCount(), c.differences);
+      continue;
+    }
+    ASSERT_TRUE(err.has_value());
+    EXPECT_NE(err->find(std::to_string(c.differences) + " differences"), std::string::npos) << *err;
+    EXPECT_EQ(log.Count(*err), 1u);
+    EXPECT_EQ(Find("MiddleCenter")->childCount(), 0);
+  }
+  engine::Settings::Get().Set("level.maxDifferences", "64");
 }
 
 }  // namespace

@@ -156,7 +156,16 @@ TEST_F(NetLevelFaults, ABundleWithRefusedContentLeavesTheCacheAndIsFetchedAgain)
     LevelT level;
     const char* logged;
   };
-  LevelT unsafe, undecodable, broken, missing;
+  LevelT unsafe, undecodable, broken, missing, crowded;
+  // Thousands of differences would be built and walked every frame.
+  std::string group, parts;
+  for (int k = 1; k <= 20000; ++k) {
+    const std::string d = "quan" + std::to_string(k);
+    group += (k > 1 ? ",\"" : "\"") + d + "\"";
+    parts += (k > 1 ? ",\"" : "\"") + d + "\":{\"Pos\":[0,0,0],\"" + d + "L\":[0,0,0],\"Box_" + d + "L\":[1,1,0],\"" +
+             d + "R\":[1,0,0],\"Box_" + d + "R\":[1,1,0]}";
+  }
+  crowded.layout = "{\"group1_count\":\"20000\",\"group1\":[" + group + "],\"parts1\":{" + parts + "}}";
   unsafe.netPics =
       R"({"name":"Net_Pics","children":[{"name":"L","components":[{"type":"SceneLoadNetDataControl"}]},
                       {"name":"R"}]})";
@@ -168,6 +177,7 @@ TEST_F(NetLevelFaults, ABundleWithRefusedContentLeavesTheCacheAndIsFetchedAgain)
       {"undecodable picture", undecodable, "picture \"left\" cannot be used"},
       {"layout that fails to read", broken, "level layout: no \"parts1\" object"},
       {"layout nested too deeply", missing, "level layout: nested too deeply"},
+      {"layout of 20,000 differences", crowded, "level layout: 20000 differences, more than the 64"},
   };
   int requests = 0;
   for (const Case& c : cases) {

@@ -258,10 +258,11 @@ TEST_F(UiPackageTest, MalformedDescriptionsAreRefusedWholeWithOneLine) {
   }
 }
 
-TEST_F(UiPackageTest, ANestedComponentThatNamesItselfStopsAtTheNestingBound) {
+// Counted when the package is added, so a refused package runs its caller's failure step.
+TEST_F(UiPackageTest, ANestedComponentThatNamesItselfIsRefusedAtTheNestingBound) {
   assets_.Resource("UI/Loop.uipkg.json",
                    R"({"components":{"Main":{"children":[{"kind":"component","item":"Main"}]}}})");
-  ASSERT_TRUE(UIPackages::AddPackageFromResource("UI/Loop").ok());
+  EXPECT_FALSE(UIPackages::AddPackageFromResource("UI/Loop").ok());
   EXPECT_EQ(UIPackages::CreateObject("Loop", "Main"), nullptr);
   EXPECT_TRUE(sim_->log().ContainsSubstring("components nest deeper than"));
   EXPECT_EQ(sim_->Find("Main"), nullptr);
