@@ -17,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
+#include "engine/os/system_fonts.h"
 #include "engine/render/fonts.h"
 
 namespace engine {
@@ -224,6 +225,7 @@ struct HtmlFont {
   int style = TTF_STYLE_NORMAL;
   unsigned decoration = 0;
   int ascent = 0, height = 0;
+  int px = 0;
 };
 
 class HtmlPainter : public litehtml::document_container {
@@ -310,6 +312,7 @@ class HtmlPainter : public litehtml::document_container {
     h->font = f;
     h->style = (weight >= 600 ? TTF_STYLE_BOLD : 0) | (italic == litehtml::fontStyleItalic ? TTF_STYLE_ITALIC : 0);
     h->decoration = decoration;
+    h->px = px;
     h->ascent = TTF_FontAscent(f);
     h->height = TTF_FontAscent(f) - TTF_FontDescent(f);
     if (fm) {
@@ -324,17 +327,80 @@ class HtmlPainter : public litehtml::document_container {
 
   void delete_font(litehtml::uint_ptr hFont) override { delete reinterpret_cast<HtmlFont*>(hFont); }
 
+  // The text in runs by the font that has their characters: the page's own,
+  // or a system font for a character it lacks, so nothing shows as a blank.
+  std::vector<std::pair<TTF_Font*, std::string>> Runs(const HtmlFont& h, const char* text) {
+    std::vector<std::pair<TTF_Font*, std::string>> runs;
+    for (const char* p = text; *p;) {
+      const unsigned char b = static_cast<unsigned char>(*p);
+      const int n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
+      char32_t c = n == 1 ? b : b & (0x3F >> (n - 1));
+      int got = 1;
+      for (; got < n && (static_cast<unsigned char>(p[got]) & 0xC0) == 0x80; ++got)
+        c = (c << 6) | (static_cast<unsigned char>(p[got]) & 0x3F);
+      TTF_Font* f = h.font;
+      if (c >= 0x80 && got == n && !TTF_GlyphIsProvided32(h.font, c)) {
+        const std::string file = SystemFonts::FileFor(c);
+        if (TTF_Font* other = file.empty() ? nullptr : Fonts::OpenFile(file, h.px))
+          if (TTF_GlyphIsProvided32(other, c)) f = other;
+      }
+      if (runs.empty() || runs.back().first != f) runs.emplace_back(f, std::string());
+      runs.back().second.append(p, static_cast<size_t>(got));
+      p += got;
+    }
+    return runs;
+  }
+
   int text_width(const char* text, litehtml::uint_ptr hFont) override {
     auto* h = reinterpret_cast<HtmlFont*>(hFont);
     if (!h || !text || !*text) return 0;
     auto key = std::make_tuple(h->font, h->style, std::string(text));
     if (auto it = widths.find(key); it != widths.end()) return it->second;
-    TTF_SetFontStyle(h->font, h->style);
-    int w = 0, hh = 0;
-    if (TTF_SizeUTF8(h->font, text, &w, &hh) != 0) return 0;
+    int total = 0;
+    for (const auto& [font, run] : Runs(*h, text)) {
+      TTF_SetFontStyle(font, h->style);
+      int w = 0, hh = 0;
+      if (TTF_SizeUTF8(font, run.c_str(), &w, &hh) == 0) total += w;
+    }
     if (widths.size() >= kMaxCached) widths.clear();
-    widths.emplace(std::move(key), w);
-    return w;
+    widths.emplace(std::move(key), total);
+    return total;
+  }
+
+  // The text drawn in one surface, each run in the font that has it.
+  SDL_Surface* RenderRuns(const HtmlFont& h, const char* text, SDL_Color colour) {
+    const auto runs = Runs(h, text);
+    if (runs.size() == 1) {
+      TTF_SetFontStyle(h.font, h.style);
+      return TTF_RenderUTF8_Blended(runs[0].first, runs[0].second.c_str(), colour);
+    }
+    std::vector<SDL_Surface*> parts;
+    int w = 0, hgt = 0;
+    for (const auto& [font, run] : runs) {
+      TTF_SetFontStyle(font, h.style);
+      SDL_Surface* part = TTF_RenderUTF8_Blended(font, run.c_str(), colour);
+      parts.push_back(part);
+      if (part) {
+        w += part->w;
+        hgt = std::max(hgt, part->h);
+      }
+    }
+    SDL_Surface* out = w > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, hgt, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    int x = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+      SDL_Surface* part = parts[i];
+      if (!part) continue;
+      if (out) {
+        SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);
+        // Each run keeps the page font's baseline.
+        const int y = std::max(0, h.ascent - TTF_FontAscent(runs[i].first));
+        SDL_Rect dst{x, std::min(y, std::max(0, hgt - part->h)), part->w, part->h};
+        SDL_BlitSurface(part, nullptr, out, &dst);
+        x += part->w;
+      }
+      SDL_FreeSurface(part);
+    }
+    return out;
   }
 
   void Fill(int x, int y, int w, int hgt, Uint32 argb) {
@@ -365,8 +431,7 @@ class HtmlPainter : public litehtml::document_container {
     if (auto it = drawn.find(key); it != drawn.end()) {
       s = it->second;
     } else {
-      TTF_SetFontStyle(h->font, h->style);
-      s = TTF_RenderUTF8_Blended(h->font, text, SDL_Color{color.red, color.green, color.blue, 255});
+      s = RenderRuns(*h, text, SDL_Color{color.red, color.green, color.blue, 255});
       if (!s) return;
       if (drawn.size() >= kMaxCached) {
         for (auto& [_, d] : drawn) SDL_FreeSurface(d);
