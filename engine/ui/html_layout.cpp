@@ -11,12 +11,11 @@
 #include <cstring>
 #include <initializer_list>
 #include <string_view>
-#include <filesystem>
 #include <tuple>
 
 #include "engine/core/log.h"
-#include "engine/core/resources.h"
 #include "engine/core/settings.h"
+#include "engine/core/text.h"
 #include "engine/os/system_fonts.h"
 #include "engine/render/fonts.h"
 
@@ -68,41 +67,8 @@ Uint32 Pack(const litehtml::web_color& c) {
          (static_cast<Uint32>(c.green) << 8) | c.blue;
 }
 
-std::string FontFile(const std::string& family) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (Resources::IsSafeRelativePath(family)) {
-    for (const char* ext : {".ttc", ".ttf", ".otf"}) {
-      fs::path p = fs::path(Resources::Root()) / "fonts" / (family + ext);
-      if (fs::is_regular_file(p, ec)) return p.string();
-    }
-  }
-  return {};
-}
-
-// True for the code points a line may break before and after: CJK ideographs,
-// kana, Hangul and full-width punctuation.
-bool BreaksAround(char32_t c) {
-  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
-}
-
-// Decodes one UTF-8 sequence at s[i]; returns its length (1 for a stray byte).
-size_t Utf8At(const char* s, size_t i, char32_t& out) {
-  const unsigned char b = static_cast<unsigned char>(s[i]);
-  int n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
-  char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-  for (int k = 1; k < n; ++k) {
-    const unsigned char cb = static_cast<unsigned char>(s[i + k]);
-    if ((cb & 0xC0) != 0x80) {
-      out = b;
-      return 1;
-    }
-    c = (c << 6) | (cb & 0x3F);
-  }
-  out = c;
-  return static_cast<size_t>(n);
-}
+// A family of ours by name, through the engine's font look-up.
+std::string FontFile(const std::string& family) { return Fonts::Find(family); }
 
 bool IsTagChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':'; }
 
@@ -257,8 +223,8 @@ class HtmlPainter : public litehtml::document_container {
   TTF_Font* Open(const std::string& family, int px) {
     std::string file = FontFile(family);
     if (file.empty()) file = FontFile(style.font);
-    if (file.empty() && std::filesystem::exists("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"))
-      file = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    // The CJK font, which every page's text can show.
+    if (file.empty()) file = FontFile("wqy-microhei");
     if (file.empty()) return nullptr;
     // Open for the whole run and shared by every page and text; the engine's
     // font cache owns them and closes them with the runtime.
@@ -575,26 +541,9 @@ class HtmlPainter : public litehtml::document_container {
   // break between any two of them; other runs break at spaces as usual.
   void split_text(const char* text, const std::function<void(const char*)>& on_word,
                   const std::function<void(const char*)>& on_space) override {
-    std::string word;
-    const size_t n = std::strlen(text);
-    for (size_t i = 0; i < n;) {
-      char32_t c;
-      const size_t len = Utf8At(text, i, c);
-      const std::string piece(text + i, len);
-      i += len;
-      if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
-        if (!word.empty()) on_word(word.c_str());
-        word.clear();
-        on_space(piece.c_str());
-      } else if (BreaksAround(c)) {
-        if (!word.empty()) on_word(word.c_str());
-        word.clear();
-        on_word(piece.c_str());
-      } else {
-        word += piece;
-      }
-    }
-    if (!word.empty()) on_word(word.c_str());
+    text::SplitWords(
+        text, [&](const std::string& word) { on_word(word.c_str()); },
+        [&](const std::string& blank) { on_space(blank.c_str()); });
   }
 
   std::string ResolveAgainst(const char* href, const char* base) const {

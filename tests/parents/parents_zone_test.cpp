@@ -15,6 +15,7 @@
 #include "game/parents/volume_slider.h"
 #include "game/play/level_steps.h"
 #include "game/services/game_utility.h"
+#include "game/reset_game_state.h"
 #include "tests/levels/net_level_fixture.h"
 #include "tests/net/fault_server.h"
 #include "tests/parents/parents_fixture.h"
