@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/text.h"
 #include "engine/input/text_entry.h"
 #include "engine/render/fonts.h"
 #include "engine/render/screen.h"
@@ -36,132 +37,14 @@ constexpr Rgba kOther{245, 160, 60};
 constexpr Rgba kOtherShadow{196, 112, 26};
 constexpr Rgba kWhite{255, 255, 255};
 
-// --- UTF-8 ---------------------------------------------------------------
-
-// Length of the code point starting at s[i]; 0 when the bytes there are not one.
-size_t CodePointLength(const std::string& s, size_t i) {
-  const auto c = static_cast<unsigned char>(s[i]);
-  size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-  if (n == 0 || i + n > s.size()) return 0;
-  for (size_t k = 1; k < n; ++k)
-    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
-  return n;
-}
-
-char32_t CodePointAt(const std::string& s, size_t i, size_t n) {
-  const auto b = [&](size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(s[i + k])); };
-  switch (n) {
-    case 1: return b(0);
-    case 2: return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-    case 3: return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-    default: return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
-  }
-}
-
-// Valid UTF-8 only, cut to at most maxBytes on a code point boundary.
-std::string Clean(const std::string& s, size_t maxBytes, bool keepNewlines) {
-  std::string out;
-  for (size_t i = 0; i < s.size();) {
-    const size_t n = CodePointLength(s, i);
-    if (n == 0) {
-      ++i;
-      continue;
-    }
-    const char32_t c = CodePointAt(s, i, n);
-    const bool control = c < 0x20 || c == 0x7F;
-    if (!control || (keepNewlines && c == '\n')) {
-      if (out.size() + n > maxBytes) break;
-      out.append(s, i, n);
-    }
-    i += n;
-  }
-  return out;
-}
-
-int CountCodePoints(const std::string& s) {
-  int count = 0;
-  for (size_t i = 0; i < s.size();) {
-    const size_t n = CodePointLength(s, i);
-    i += n ? n : 1;
-    ++count;
-  }
-  return count;
-}
-
-void PopCodePoint(std::string& s) {
-  while (!s.empty()) {
-    const auto c = static_cast<unsigned char>(s.back());
-    s.pop_back();
-    if ((c & 0xC0) != 0x80) break;
-  }
-}
-
-bool BreaksAnywhere(char32_t c) {
-  // CJK scripts and their punctuation break between any two characters.
-  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || c >= 0x20000;
-}
-
-// Punctuation that may not begin a line.
-bool ClosesPhrase(char32_t c) {
-  for (char32_t p : {U'，', U'。', U'、', U'：', U'；', U'！', U'？', U'）', U'」', U'』', U'》', U'…', U',', U'.',
-                     U':', U';', U'!', U'?', U')'})
-    if (c == p) return true;
-  return false;
-}
-
 int TextWidth(TTF_Font* f, const std::string& s) {
   int w = 0, h = 0;
   if (!f || s.empty() || TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
   return w;
 }
 
-// Lines that fit maxWidth: breaks at blanks, between CJK characters, and
-// inside a word only when the word alone is too wide.
 std::vector<std::string> Wrap(TTF_Font* f, const std::string& text, int maxWidth) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string para = text.substr(start, end - start);
-    std::string line;
-    size_t lastBreak = std::string::npos;  // in line: where a break may go
-    for (size_t i = 0; i < para.size();) {
-      const size_t n = std::max<size_t>(CodePointLength(para, i), 1);
-      const char32_t c = CodePointAt(para, i, n);
-      const std::string piece = para.substr(i, n);
-      if (BreaksAnywhere(c) && !ClosesPhrase(c) && !line.empty()) lastBreak = line.size();
-      if (!line.empty() && TextWidth(f, line + piece) > maxWidth) {
-        if (c == ' ') {
-          lines.push_back(line);
-          line.clear();
-          lastBreak = std::string::npos;
-          i += n;
-          continue;
-        }
-        if (lastBreak != std::string::npos && lastBreak > 0) {
-          std::string rest = line.substr(lastBreak);
-          line.resize(lastBreak);
-          while (!line.empty() && line.back() == ' ') line.pop_back();
-          lines.push_back(line);
-          line = rest.substr(rest.find_first_not_of(' ') == std::string::npos ? rest.size()
-                                                                               : rest.find_first_not_of(' '));
-        } else {
-          lines.push_back(line);
-          line.clear();
-        }
-        lastBreak = std::string::npos;
-      }
-      line += piece;
-      if (c == ' ') lastBreak = line.size();
-      if (BreaksAnywhere(c)) lastBreak = line.size();
-      i += n;
-    }
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
+  return text::WrapLines(text, maxWidth, [f](const std::string& s) { return TextWidth(f, s); });
 }
 
 // --- painting on the CPU ---------------------------------------------------
@@ -285,7 +168,8 @@ struct DialogOverlay::Layout {
 struct DialogOverlay::Dialog {
   unsigned long long id = 0;
   Request request;
-  std::string text, composition;
+  text::TextField field{DialogOverlay::kMaxFieldChars};
+  std::string composition;
   int pressed = -1;  // a button index, or kKeyBase + key index
   std::unique_ptr<Layout> layout;
   Tex panel;
@@ -320,9 +204,9 @@ Status DialogOverlay::Open(Request request) {
     request.buttons.resize(kMaxButtons);
   }
   if (request.buttons.empty() && !request.cancellable) return Status::Error("a dialog needs a button or must be cancellable");
-  request.caption = Clean(request.caption, kMaxCaptionBytes, false);
-  request.message = Clean(request.message, kMaxMessageBytes, true);
-  for (auto& b : request.buttons) b = Clean(b, kMaxLabelBytes, false);
+  request.caption = text::Clean(request.caption, kMaxCaptionBytes, false);
+  request.message = text::Clean(request.message, kMaxMessageBytes, true);
+  for (auto& b : request.buttons) b = text::Clean(b, kMaxLabelBytes, false);
   auto d = std::make_unique<Dialog>();
   d->id = nextId_++;
   d->request = std::move(request);
@@ -349,7 +233,7 @@ std::optional<std::string> DialogOverlay::topMessage() const {
 
 std::optional<std::string> DialogOverlay::topText() const {
   if (open_.empty() || !open_.back()->request.prompt) return std::nullopt;
-  return open_.back()->text;
+  return open_.back()->field.text();
 }
 
 void DialogOverlay::FollowFocus() {
@@ -494,7 +378,7 @@ void DialogOverlay::Close(size_t index, const std::string& label, bool dismissed
   FollowFocus();
   Log::Info("dialog \"" + d->request.caption + "\": " + (dismissed ? std::string("dismissed") : "\"" + label + "\""));
   // A dismissed prompt reports no text: nothing was submitted.
-  if (d->request.callback) d->request.callback(label, dismissed ? std::string() : d->text);
+  if (d->request.callback) d->request.callback(label, dismissed ? std::string() : d->field.text());
 }
 
 bool DialogOverlay::Handle(const Input::Event& e) {
@@ -508,15 +392,6 @@ bool DialogOverlay::Handle(const Input::Event& e) {
       if (L.keys[i].rect.Contains(x, y)) return kKeyBase + static_cast<int>(i);
     return -1;
   };
-  auto insert = [&](const std::string& raw) {
-    const std::string t = Clean(raw, 4 * kMaxFieldChars, false);
-    for (size_t i = 0; i < t.size();) {
-      const size_t n = std::max<size_t>(CodePointLength(t, i), 1);
-      if (CountCodePoints(d.text) >= kMaxFieldChars) break;
-      d.text.append(t, i, n);
-      i += n;
-    }
-  };
   switch (e.kind) {
     case Input::EventKind::Press:
       d.pressed = hit(e.x, e.y);
@@ -529,9 +404,9 @@ bool DialogOverlay::Handle(const Input::Event& e) {
         const std::string& id = L.keys[static_cast<size_t>(was - kKeyBase)].id;
         d.composition.clear();
         if (id == "del") {
-          PopCodePoint(d.text);
+          d.field.Backspace();
         } else {
-          insert(id);
+          d.field.Insert(id);
         }
       } else {
         Close(open_.size() - 1, d.request.buttons[static_cast<size_t>(was)], false);
@@ -548,14 +423,14 @@ bool DialogOverlay::Handle(const Input::Event& e) {
     case Input::EventKind::Text:
       if (d.request.prompt) {
         d.composition.clear();
-        insert(e.text);
+        d.field.Insert(e.text);
       }
       return true;
     case Input::EventKind::Composition:
-      if (d.request.prompt) d.composition = Clean(e.text, 4 * kMaxFieldChars, false);
+      if (d.request.prompt) d.composition = text::Clean(e.text, 4 * kMaxFieldChars, false);
       return true;
     case Input::EventKind::Erase:
-      if (d.request.prompt && d.composition.empty()) PopCodePoint(d.text);
+      if (d.request.prompt && d.composition.empty()) d.field.Backspace();
       return true;
     case Input::EventKind::Submit:
       if (!d.request.buttons.empty()) Close(open_.size() - 1, d.request.buttons.back(), false);
@@ -633,7 +508,7 @@ void DialogOverlay::Draw(SDL_Renderer* r, int width, int height) {
 
     if (d.request.prompt) {
       TTF_Font* f = Fonts::Open(kFont, L.fieldPx);
-      const std::string shown = d.text + d.composition;
+      const std::string shown = d.field.text() + d.composition;
       if (d.typedFor != shown || !d.typed.fresh()) {
         d.typedFor = shown;
         d.typed.Reset();

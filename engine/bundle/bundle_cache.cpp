@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/bundle/bundle_packer.h"
+#include "engine/bundle/bundle_crc.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/net/http_client.h"
@@ -200,7 +200,7 @@ void BundleCache::SetLocalRoots(std::vector<std::string> roots) { localRoots_ = 
 std::string BundleCache::CacheFileName(const std::string& address, int version) {
   // Hash only: an address may hold any text, and none of it may become a path.
   const uint32_t crc =
-      BundlePacker::Crc32({reinterpret_cast<const uint8_t*>(address.data()), address.size()});
+      Crc32({reinterpret_cast<const uint8_t*>(address.data()), address.size()});
   char name[64];
   std::snprintf(name, sizeof name, "%016llx%08x-v%d.bundle",
                 static_cast<unsigned long long>(Fnv1a64(address)), crc, version);
@@ -381,7 +381,7 @@ bool BundleCache::TryCached(BundleFetch& fetch) {
   FileBytes file = FileAccess::ReadAll(path, NetConfig::FromSettings().maxBundleBytes);
   std::string why = file.error();
   if (file.ok() && fetch.crc_ != 0) {
-    const uint32_t crc = BundlePacker::Crc32(*file);
+    const uint32_t crc = Crc32(*file);
     if (crc != fetch.crc_) why = "CRC " + CrcText(crc) + " where " + CrcText(fetch.crc_) + " was asked for";
   }
   if (why.empty()) {
@@ -437,7 +437,7 @@ void BundleCache::Complete(BundleFetch& fetch) {
 
 void BundleCache::Store(BundleFetch& fetch, std::vector<uint8_t>&& bytes, bool keepCopy) {
   if (fetch.crc_ != 0) {
-    const uint32_t crc = BundlePacker::Crc32(bytes);
+    const uint32_t crc = Crc32(bytes);
     if (crc != fetch.crc_) {
       fetch.Finish(nullptr, Status::Error("CRC mismatch for " + fetch.address_ + ": got " + CrcText(crc) + ", expected " +
                                 CrcText(fetch.crc_)));

@@ -1,14 +1,12 @@
+#include "engine/bundle/bundle_crc.h"
+
 #include <zlib.h>
 
 #include <algorithm>
 
-#include "engine/bundle/bundle_packer.h"
-
 namespace engine {
 
-// Apart from the packer, so a program that only checks sums (the game) does
-// not link the packer's archive writer.
-uint32_t BundlePacker::Crc32(std::span<const uint8_t> data) {
+uint32_t Crc32(std::span<const uint8_t> data) {
   uLong crc = crc32(0L, Z_NULL, 0);
   size_t offset = 0;
   while (offset < data.size()) {

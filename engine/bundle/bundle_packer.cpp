@@ -11,6 +11,7 @@
 #include <set>
 
 #include "engine/bundle/bundle.h"
+#include "engine/bundle/bundle_crc.h"
 
 namespace engine {
 namespace {
@@ -103,7 +104,7 @@ PackResult BundlePacker::Pack(std::vector<PackEntry> entries) {
   zip_source_close(sink);
   zip_source_free(sink);
   if (n < 0 || static_cast<zip_uint64_t>(n) != st.size) return Status::Error("cannot read the written archive");
-  result.crc = Crc32(result.bytes);
+  result.crc = engine::Crc32(result.bytes);
   return result;
 }
 

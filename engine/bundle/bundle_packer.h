@@ -28,7 +28,6 @@ class BundlePacker {
   static PackResult Pack(std::vector<PackEntry> entries);
   // Packs every plain file below folder (hidden names skipped); links are refused.
   static PackResult PackFolder(const std::string& folder);
-  static uint32_t Crc32(std::span<const uint8_t> data);
   // Whether an entry of this name is kept without deflate.
   static bool IsStored(const std::string& name);
 };

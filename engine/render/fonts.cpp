@@ -2,13 +2,18 @@
 
 #include <SDL_ttf.h>
 
-#include <filesystem>
 #include <map>
 #include <memory>
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/core/settings.h"
 #include "engine/os/file_access.h"
+
+// The build names where this system keeps its fonts.
+#ifndef TS_SYSTEM_FONT_FOLDERS
+#define TS_SYSTEM_FONT_FOLDERS ""
+#endif
 
 namespace engine {
 namespace {
@@ -41,7 +46,45 @@ FontCache& Cache() {
   return cache;
 }
 
+Fonts::SystemLookup& Lookup() {
+  static Fonts::SystemLookup lookup;
+  return lookup;
+}
+
+constexpr const char* kFontExtensions[] = {".ttc", ".ttf", ".otf"};
+
+std::string InFolder(const std::string& folder, const std::string& name) {
+  for (const char* ext : kFontExtensions) {
+    const std::string p = folder + "/" + name + ext;
+    if (FileAccess::Exists(p)) return p;
+  }
+  return {};
+}
+
+// The folders of the setting, a list split at ':' as a search path is.
+std::string InSystemFolders(const std::string& name) {
+  const std::string folders = Settings::Get().GetString("fonts.systemFolders", TS_SYSTEM_FONT_FOLDERS);
+  for (size_t start = 0; start < folders.size();) {
+    size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    if (end > start)
+      if (std::string file = InFolder(folders.substr(start, end - start), name); !file.empty()) return file;
+    start = end + 1;
+  }
+  return {};
+}
+
 }  // namespace
+
+std::string Fonts::Find(const std::string& name) {
+  if (!Resources::IsSafeRelativePath(name)) return {};
+  const std::string& root = Resources::Root();
+  const std::string fonts = root.empty() ? "fonts" : root.back() == '/' ? root + "fonts" : root + "/fonts";
+  if (std::string file = InFolder(fonts, name); !file.empty()) return file;
+  return Lookup() ? Lookup()(name) : InSystemFolders(name);
+}
+
+void Fonts::SetSystemLookup(SystemLookup lookup) { Lookup() = std::move(lookup); }
 
 TTF_Font* Fonts::Open(const std::string& name, int pixels) {
   FontCache& cache = Cache();
@@ -54,21 +97,7 @@ TTF_Font* Fonts::Open(const std::string& name, int pixels) {
   }
   auto key = std::make_pair(name, pixels);
   if (auto it = cache.fonts.find(key); it != cache.fonts.end()) return it->second.get();
-  std::string file;
-  if (Resources::IsSafeRelativePath(name)) {
-    for (const char* ext : {".ttc", ".ttf", ".otf"}) {
-      const std::string p = (std::filesystem::path(Resources::Root()) / "fonts" / (name + ext)).string();
-      if (FileAccess::Exists(p)) {
-        file = p;
-        break;
-      }
-    }
-    // The system copy of the CJK font, for builds whose assets lack it.
-    if (file.empty() && name == "wqy-microhei") {
-      const char* sys = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-      if (FileAccess::Exists(sys)) file = sys;
-    }
-  }
+  const std::string file = Find(name);
   TTF_Font* f = file.empty() ? nullptr : TTF_OpenFontRW(FileAccess::OpenRead(file), 1, pixels);
   if (!f && !cache.reported[name]) {
     cache.reported[name] = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 typedef struct _TTF_Font TTF_Font;
@@ -13,6 +14,15 @@ class Fonts {
  public:
   // Null when the font cannot be found or read (logged once per name).
   static TTF_Font* Open(const std::string& name, int pixels);
+  // The file of a font by name: under the assets' fonts folder (read through
+  // the file-access seam, so inside an Android package too), else what the
+  // system look-up finds; empty when neither has it.
+  static std::string Find(const std::string& name);
+  // Where the system's fonts are looked up for a name the assets lack. By
+  // default the folders the build names are searched (the
+  // "fonts.systemFolders" setting, ":" between folders, names others).
+  using SystemLookup = std::function<std::string(const std::string& name)>;
+  static void SetSystemLookup(SystemLookup lookup);
   // A font file by its path (pages name their own families), owned the same way.
   static TTF_Font* OpenFile(const std::string& path, int pixels);
   // Closes every font and stops the font engine if the cache started it.

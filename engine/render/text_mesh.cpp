@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/text.h"
 #include "engine/render/fonts.h"
 #include "engine/scene/type_builder.h"
 
@@ -35,7 +36,11 @@ void TextMesh::Build() {
   builtPixels_ = pixels;
   TTF_Font* f = Fonts::Open(committedFont_, pixels);
   if (!f) return;
-  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, committed_.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+  // A broken byte in a downloaded text would make the font engine refuse the
+  // whole line: valid UTF-8 only, its own line breaks kept.
+  const std::string shown = text::Clean(committed_, committed_.size(), true);
+  if (shown.empty()) return;
+  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, shown.c_str(), SDL_Color{255, 255, 255, 255}, 0);
   if (!s) {
     Log::Warning(std::string("text: cannot draw \"") + committed_ + "\": " + TTF_GetError());
     return;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <future>
 #include <map>
@@ -10,6 +9,9 @@
 #include <vector>
 
 #include "engine/core/status.h"
+#include "engine/render/graphics.h"
+#include "engine/render/image.h"
+#include "engine/render/piece_cache.h"
 #include "engine/render/screen.h"
 
 struct SDL_Surface;
@@ -19,20 +21,9 @@ struct SDL_Rect;
 
 namespace engine {
 
-// The renderer that draws the current run, and the screen it draws to.
-// Textures are made for it lazily; a new renderer invalidates them all.
-class Graphics {
- public:
-  static void SetRenderer(SDL_Renderer* renderer, int width, int height);
-  static void ClearRenderer();
-  static SDL_Renderer* renderer();
-  // True when drawing happens on the CPU (headless runs, no GPU).
-  static bool software();
-  static unsigned long long generation();
-  static void SetScreenSize(int width, int height);
-};
-
-// A decoded RGBA image and the GPU copy made from it for the current renderer.
+// A picture as the game draws it: its decoded image, the renderer's texture
+// made from it and, on the software renderer, its scaled pieces; decoded
+// ahead on the loader thread, and counted in the memory census.
 class Texture {
  public:
   ~Texture();
@@ -51,8 +42,8 @@ class Texture {
   // that draws pictures itself (the web view); the caller frees it.
   static Result<SDL_Surface*> DecodeSurface(const std::vector<uint8_t>& bytes);
 
-  int width() const { return width_; }
-  int height() const { return height_; }
+  int width() const { return image_.width(); }
+  int height() const { return image_.height(); }
   // Unique to this texture in the run: a texture made later at the same
   // address still draws differently.
   uint64_t version() const { return serial_; }
@@ -60,7 +51,7 @@ class Texture {
   // use; null when there is none.
   SDL_Texture* Get();
   // Whether the pixels are decoded (or on their way on the loader thread).
-  bool decoded() const { return surface_ || texture_ || ahead_.valid(); }
+  bool decoded() const { return image_.surface() || !texture_.empty() || ahead_.valid(); }
   // Whether the loader thread is decoding it now.
   bool decodingAhead() const { return ahead_.valid(); }
   // Whether the loader should decode it ahead: not when its scaled pieces
@@ -95,7 +86,7 @@ class Texture {
   static void DropScaledNotDrawnSince(unsigned long long frame);
   void Unload();
   // Whether the pixels can be read on the CPU now, without decoding.
-  bool hasPixels() const { return surface_ != nullptr; }
+  bool hasPixels() const { return image_.surface() != nullptr; }
   // Whether every pixel of the region is fully opaque; such quads are drawn
   // without blending, which the software renderer does far faster.
   bool RegionOpaque(int x, int y, int w, int h) const;
@@ -113,21 +104,12 @@ class Texture {
  private:
   Texture();
   uint64_t serial_ = 0;
-  SDL_Surface* surface_ = nullptr;
-  uint8_t* pixels_ = nullptr;  // owned when the surface wraps our own buffer
-  // The file's bytes, kept when it can be decoded again: the pixels then live
-  // only once, in the software renderer's texture (surface_ wraps them) or on
-  // the GPU, and come back from these bytes when a new renderer needs them.
-  std::vector<uint8_t> encoded_;
-  // Or the file they are read from again at each decode, for an image of our
-  // own files: a page never shown holds not even its compressed bytes.
-  std::string path_;
-  bool reDecodable() const { return !encoded_.empty() || !path_.empty(); }
-  // The bytes to decode from: encoded_, or the file read into scratch; null
-  // (with the reason) when the file cannot be read.
-  const std::vector<uint8_t>* Bytes(std::vector<uint8_t>& scratch, std::string& error) const;
-  bool wrapped_ = false;  // surface_ points into texture_'s pixels
-  bool png_ = false;       // encoded_ holds a PNG file, else WebP
+  Image image_;
+  RendererTexture texture_;
+  PieceCache pieces_;
+  bool reDecodable() const { return image_.reDecodable(); }
+  // The wrapped pixels are an older renderer's texture's: not readable.
+  bool pixelsStale() const { return image_.wrapped() && !texture_.madeFor(Graphics::generation()); }
   bool DecodeAgain();
   // Decodes straight into a streaming texture of the software renderer; the
   // error text when it cannot.
@@ -147,36 +129,26 @@ class Texture {
   bool TakeAhead();
   static void NotePeak();
   bool EnsurePixels();
-  void DropPixels();
   // Its pixels and this renderer's texture of them; decoded again when asked.
   void DropDecoded();
   void ReleaseForPieces();
   void NoteDecodedAgain();
+  // Decoded again this soon after its pixels went for its pieces, it is
+  // changing size ("render.resizingFrames"); asked for again after that,
+  // kept from then on.
+  static unsigned long long ResizingFrames();
   bool releasedForPieces_ = false;  // its pixels went, its scaled pieces stand for it
   bool keptForPieces_ = false;
   unsigned long long releasedAt_ = 0;  // the frame its pixels last went
   bool resizing_ = false;              // kept while its pieces keep changing size
   unsigned long long lastNewPiece_ = 0;
-  // Decoded again this soon after its pixels went, it is changing size.
-  static constexpr unsigned long long kResizingFrames = 30;      // asked for again after that: kept from then on
-  SDL_Texture* texture_ = nullptr;
-  unsigned long long generation_ = 0;
-  int width_ = 0, height_ = 0;
   int opaque_ = -1;  // unknown until asked
-  struct ScaledCopy {
-    SDL_Texture* texture = nullptr;
-    unsigned long long frame = 0;  // the frame it was last drawn in
-    uint64_t used = 0;             // and when, in lookups
+  // A small region of the image, as a swatch's.
+  struct Region {
+    int x = 0, y = 0, w = 0, h = 0;
+    auto operator<=>(const Region&) const = default;
   };
-  std::map<std::array<int, 11>, ScaledCopy> scaled_;
-  uint64_t scaledLookups_ = 0;
-  std::map<std::array<int, 4>, std::optional<uint32_t>> colours_;
-  unsigned long long scaledGeneration_ = 0;
-  size_t scaledBytes_ = 0;
-  void DropScaled();
-  static Result<std::shared_ptr<Texture>> FromEncoded(std::vector<uint8_t> bytes, const std::string& what,
-                                                      bool deferred);
-  static Result<SDL_Surface*> DecodeToBuffer(const std::vector<uint8_t>& bytes, bool png, uint8_t*& pixels);
+  std::map<Region, std::optional<uint32_t>> colours_;
 };
 
 using TextureRef = std::shared_ptr<Texture>;

@@ -11,12 +11,12 @@
 #include <cstring>
 #include <initializer_list>
 #include <string_view>
-#include <filesystem>
 #include <tuple>
 
 #include "engine/core/log.h"
-#include "engine/core/resources.h"
 #include "engine/core/settings.h"
+#include "engine/core/text.h"
+#include "engine/os/system_fonts.h"
 #include "engine/render/fonts.h"
 
 namespace engine {
@@ -67,41 +67,8 @@ Uint32 Pack(const litehtml::web_color& c) {
          (static_cast<Uint32>(c.green) << 8) | c.blue;
 }
 
-std::string FontFile(const std::string& family) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (Resources::IsSafeRelativePath(family)) {
-    for (const char* ext : {".ttc", ".ttf", ".otf"}) {
-      fs::path p = fs::path(Resources::Root()) / "fonts" / (family + ext);
-      if (fs::is_regular_file(p, ec)) return p.string();
-    }
-  }
-  return {};
-}
-
-// True for the code points a line may break before and after: CJK ideographs,
-// kana, Hangul and full-width punctuation.
-bool BreaksAround(char32_t c) {
-  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
-}
-
-// Decodes one UTF-8 sequence at s[i]; returns its length (1 for a stray byte).
-size_t Utf8At(const char* s, size_t i, char32_t& out) {
-  const unsigned char b = static_cast<unsigned char>(s[i]);
-  int n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
-  char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-  for (int k = 1; k < n; ++k) {
-    const unsigned char cb = static_cast<unsigned char>(s[i + k]);
-    if ((cb & 0xC0) != 0x80) {
-      out = b;
-      return 1;
-    }
-    c = (c << 6) | (cb & 0x3F);
-  }
-  out = c;
-  return static_cast<size_t>(n);
-}
+// A family of ours by name, through the engine's font look-up.
+std::string FontFile(const std::string& family) { return Fonts::Find(family); }
 
 bool IsTagChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':'; }
 
@@ -224,6 +191,7 @@ struct HtmlFont {
   int style = TTF_STYLE_NORMAL;
   unsigned decoration = 0;
   int ascent = 0, height = 0;
+  int px = 0;
 };
 
 class HtmlPainter : public litehtml::document_container {
@@ -255,8 +223,8 @@ class HtmlPainter : public litehtml::document_container {
   TTF_Font* Open(const std::string& family, int px) {
     std::string file = FontFile(family);
     if (file.empty()) file = FontFile(style.font);
-    if (file.empty() && std::filesystem::exists("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"))
-      file = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    // The CJK font, which every page's text can show.
+    if (file.empty()) file = FontFile("wqy-microhei");
     if (file.empty()) return nullptr;
     // Open for the whole run and shared by every page and text; the engine's
     // font cache owns them and closes them with the runtime.
@@ -310,6 +278,7 @@ class HtmlPainter : public litehtml::document_container {
     h->font = f;
     h->style = (weight >= 600 ? TTF_STYLE_BOLD : 0) | (italic == litehtml::fontStyleItalic ? TTF_STYLE_ITALIC : 0);
     h->decoration = decoration;
+    h->px = px;
     h->ascent = TTF_FontAscent(f);
     h->height = TTF_FontAscent(f) - TTF_FontDescent(f);
     if (fm) {
@@ -324,17 +293,80 @@ class HtmlPainter : public litehtml::document_container {
 
   void delete_font(litehtml::uint_ptr hFont) override { delete reinterpret_cast<HtmlFont*>(hFont); }
 
+  // The text in runs by the font that has their characters: the page's own,
+  // or a system font for a character it lacks, so nothing shows as a blank.
+  std::vector<std::pair<TTF_Font*, std::string>> Runs(const HtmlFont& h, const char* text) {
+    std::vector<std::pair<TTF_Font*, std::string>> runs;
+    for (const char* p = text; *p;) {
+      const unsigned char b = static_cast<unsigned char>(*p);
+      const int n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
+      char32_t c = n == 1 ? b : b & (0x3F >> (n - 1));
+      int got = 1;
+      for (; got < n && (static_cast<unsigned char>(p[got]) & 0xC0) == 0x80; ++got)
+        c = (c << 6) | (static_cast<unsigned char>(p[got]) & 0x3F);
+      TTF_Font* f = h.font;
+      if (c >= 0x80 && got == n && !TTF_GlyphIsProvided32(h.font, c)) {
+        const std::string file = SystemFonts::FileFor(c);
+        if (TTF_Font* other = file.empty() ? nullptr : Fonts::OpenFile(file, h.px))
+          if (TTF_GlyphIsProvided32(other, c)) f = other;
+      }
+      if (runs.empty() || runs.back().first != f) runs.emplace_back(f, std::string());
+      runs.back().second.append(p, static_cast<size_t>(got));
+      p += got;
+    }
+    return runs;
+  }
+
   int text_width(const char* text, litehtml::uint_ptr hFont) override {
     auto* h = reinterpret_cast<HtmlFont*>(hFont);
     if (!h || !text || !*text) return 0;
     auto key = std::make_tuple(h->font, h->style, std::string(text));
     if (auto it = widths.find(key); it != widths.end()) return it->second;
-    TTF_SetFontStyle(h->font, h->style);
-    int w = 0, hh = 0;
-    if (TTF_SizeUTF8(h->font, text, &w, &hh) != 0) return 0;
+    int total = 0;
+    for (const auto& [font, run] : Runs(*h, text)) {
+      TTF_SetFontStyle(font, h->style);
+      int w = 0, hh = 0;
+      if (TTF_SizeUTF8(font, run.c_str(), &w, &hh) == 0) total += w;
+    }
     if (widths.size() >= kMaxCached) widths.clear();
-    widths.emplace(std::move(key), w);
-    return w;
+    widths.emplace(std::move(key), total);
+    return total;
+  }
+
+  // The text drawn in one surface, each run in the font that has it.
+  SDL_Surface* RenderRuns(const HtmlFont& h, const char* text, SDL_Color colour) {
+    const auto runs = Runs(h, text);
+    if (runs.size() == 1) {
+      TTF_SetFontStyle(h.font, h.style);
+      return TTF_RenderUTF8_Blended(runs[0].first, runs[0].second.c_str(), colour);
+    }
+    std::vector<SDL_Surface*> parts;
+    int w = 0, hgt = 0;
+    for (const auto& [font, run] : runs) {
+      TTF_SetFontStyle(font, h.style);
+      SDL_Surface* part = TTF_RenderUTF8_Blended(font, run.c_str(), colour);
+      parts.push_back(part);
+      if (part) {
+        w += part->w;
+        hgt = std::max(hgt, part->h);
+      }
+    }
+    SDL_Surface* out = w > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, hgt, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    int x = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+      SDL_Surface* part = parts[i];
+      if (!part) continue;
+      if (out) {
+        SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);
+        // Each run keeps the page font's baseline.
+        const int y = std::max(0, h.ascent - TTF_FontAscent(runs[i].first));
+        SDL_Rect dst{x, std::min(y, std::max(0, hgt - part->h)), part->w, part->h};
+        SDL_BlitSurface(part, nullptr, out, &dst);
+        x += part->w;
+      }
+      SDL_FreeSurface(part);
+    }
+    return out;
   }
 
   void Fill(int x, int y, int w, int hgt, Uint32 argb) {
@@ -365,8 +397,7 @@ class HtmlPainter : public litehtml::document_container {
     if (auto it = drawn.find(key); it != drawn.end()) {
       s = it->second;
     } else {
-      TTF_SetFontStyle(h->font, h->style);
-      s = TTF_RenderUTF8_Blended(h->font, text, SDL_Color{color.red, color.green, color.blue, 255});
+      s = RenderRuns(*h, text, SDL_Color{color.red, color.green, color.blue, 255});
       if (!s) return;
       if (drawn.size() >= kMaxCached) {
         for (auto& [_, d] : drawn) SDL_FreeSurface(d);
@@ -510,26 +541,9 @@ class HtmlPainter : public litehtml::document_container {
   // break between any two of them; other runs break at spaces as usual.
   void split_text(const char* text, const std::function<void(const char*)>& on_word,
                   const std::function<void(const char*)>& on_space) override {
-    std::string word;
-    const size_t n = std::strlen(text);
-    for (size_t i = 0; i < n;) {
-      char32_t c;
-      const size_t len = Utf8At(text, i, c);
-      const std::string piece(text + i, len);
-      i += len;
-      if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
-        if (!word.empty()) on_word(word.c_str());
-        word.clear();
-        on_space(piece.c_str());
-      } else if (BreaksAround(c)) {
-        if (!word.empty()) on_word(word.c_str());
-        word.clear();
-        on_word(piece.c_str());
-      } else {
-        word += piece;
-      }
-    }
-    if (!word.empty()) on_word(word.c_str());
+    text::SplitWords(
+        text, [&](const std::string& word) { on_word(word.c_str()); },
+        [&](const std::string& blank) { on_space(blank.c_str()); });
   }
 
   std::string ResolveAgainst(const char* href, const char* base) const {

@@ -11,6 +11,7 @@
 #include "engine/input/box_collider.h"
 #include "engine/scene/type_builder.h"
 #include "game/authoring/editor_read_or_write.h"
+#include "game/content/level_address.h"
 #include "game/content/json_text.h"
 
 namespace game {

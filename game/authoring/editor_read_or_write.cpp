@@ -4,6 +4,7 @@
 #include "engine/scene/type_builder.h"
 #include "game/authoring/editor_read_data_save_file.h"
 #include "game/content/create_scene_data_control.h"
+#include "game/content/level_address.h"
 
 namespace engine {
 std::span<const std::pair<std::string_view, game::NeedReadOrWrite>> EnumTraits<game::NeedReadOrWrite>::Values() {
@@ -16,15 +17,6 @@ std::span<const std::pair<std::string_view, game::NeedReadOrWrite>> EnumTraits<g
 namespace game {
 
 using engine::Log;
-
-bool IsSafeLevelName(std::string_view name) {
-  if (name.empty()) return false;
-  for (char c : name) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-    if (!ok) return false;
-  }
-  return true;
-}
 
 void EditorReadOrWrite::Register(engine::TypeRegistry& r) {
   r.Type<EditorReadOrWrite>()

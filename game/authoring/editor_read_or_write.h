@@ -30,9 +30,6 @@ class EditorReadOrWrite : public engine::Component {
   void OnBegin() override;
 };
 
-// Level and file names become file names: letters, digits, "_" and "-" only.
-bool IsSafeLevelName(std::string_view name);
-
 }  // namespace game
 
 namespace engine {

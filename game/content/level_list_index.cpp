@@ -4,8 +4,8 @@
 
 #include "engine/core/json_read.h"
 #include "engine/core/log.h"
-#include "game/authoring/editor_read_or_write.h"
 #include "game/content/json_text.h"
+#include "game/content/level_address.h"
 
 namespace game {
 namespace {
@@ -19,11 +19,8 @@ bool lastWasRead = false;
 }  // namespace
 
 std::string LevelBundleFileName(const std::string& levelName, const std::string& version) {
-  std::string s = levelName;
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s + "." + version;
+  return LevelAddress::FileName(levelName, version);
 }
-
 std::shared_ptr<const LevelListIndex> LevelListIndex::For(const std::string& text) {
   std::shared_ptr<const LevelListIndex>& last = Last();
   if (last && last->text == text) {
@@ -70,8 +67,9 @@ std::shared_ptr<const LevelListIndex> LevelListIndex::For(const std::string& tex
 bool LevelListIndex::LastWasRead() { return lastWasRead; }
 
 std::string LevelListIndex::BundleAddress(const Level& level) const {
-  if (!hasAddress || (webPrex != "http" && webPrex != "https") || !IsSafeLevelName(level.ver)) return {};
-  return webPrex + "://" + webApp + LevelBundleFileName(level.name, level.ver);
+  if (!hasAddress) return {};
+  const LevelAddress address = LevelAddress::Of(webPrex, webApp, level.name, level.ver);
+  return address.ok() ? address.url : std::string();
 }
 
 }  // namespace game

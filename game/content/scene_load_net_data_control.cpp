@@ -18,9 +18,9 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/type_builder.h"
 #include "engine/scene/world.h"
-#include "game/authoring/editor_read_or_write.h"
 #include "game/content/create_scene_data_control.h"
 #include "game/content/json_text.h"
+#include "game/content/level_address.h"
 #include "game/content/load_app_config.h"
 #include "game/core/global_variable.h"
 #include "game/play/error_control_for_net.h"
@@ -32,11 +32,6 @@ namespace game {
 namespace {
 
 using engine::Log;
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::string GroupName(GlobalVariable::GameLevel level) {
   for (const auto& [name, value] : engine::EnumTraits<GlobalVariable::GameLevel>::Values())
@@ -102,27 +97,25 @@ void SceneLoadNetDataControl::ReadLevelDetailData() {
   crc = TextForm((*entry)["CRC"]);
   if (!entry->contains("Ver")) return fail();
   level_version = TextForm((*entry)["Ver"]);
-  if (!j.contains("web_prex") || !j["web_prex"].is_string() || !j.contains("web_app") || !j["web_app"].is_string())
-    return fail();
-  // The version becomes part of a file name, the scheme decides what is read:
-  // only plain versions and web addresses come from the list.
-  if (!IsSafeLevelName(level_version)) {
-    Log::Error("SceneLoadNetDataControl: refused level version \"" + level_version + "\"");
-    refused_ = true;
-    return;
+  const LevelAddress address = LevelAddress::Of(j, levelName, level_version);
+  switch (address.refused) {
+    case LevelAddress::Refusal::None: break;
+    case LevelAddress::Refusal::Incomplete: return fail();
+    case LevelAddress::Refusal::Version:
+      Log::Error("SceneLoadNetDataControl: refused level version \"" + level_version + "\"");
+      refused_ = true;
+      return;
+    case LevelAddress::Refusal::Scheme:
+      Log::Error("SceneLoadNetDataControl: refused level address scheme \"" + address.scheme +
+                 "\" (only http and https); only a shipped copy can be used");
+      schemeRefused_ = true;
+      return;
   }
-  const std::string scheme = j["web_prex"].get<std::string>();
-  if (scheme != "http" && scheme != "https") {
-    Log::Error("SceneLoadNetDataControl: refused level address scheme \"" + scheme +
-               "\" (only http and https); only a shipped copy can be used");
-    schemeRefused_ = true;
-    return;
-  }
-  downloadDataUrl = scheme + "://" + j["web_app"].get<std::string>() + Lower(levelName) + "." + level_version;
+  downloadDataUrl = address.url;
   Log::Debug("web downloadDataUrl : " + downloadDataUrl);
 }
 
-std::string SceneLoadNetDataControl::BundleFileName() const { return Lower(levelName) + "." + level_version; }
+std::string SceneLoadNetDataControl::BundleFileName() const { return LevelAddress::FileName(levelName, level_version); }
 
 engine::Routine SceneLoadNetDataControl::DownloadAndCache1() {
   if (refused_) {
@@ -159,14 +152,7 @@ engine::Routine SceneLoadNetDataControl::LoadShippedCopy(bool& loaded) {
   const std::string name = BundleFileName();
   const std::string streaming = engine::Resources::ShippedBundlesPath();
   const std::string logForm = "file://" + (std::filesystem::path(streaming) / name).string();
-  std::string local = streaming;
-  std::replace(local.begin(), local.end(), '\\', '/');
-  local += "/" + name;
-  if (!engine::PlatformInfo::IsAndroid()) {
-    // "file:///" and an absolute path share their slash.
-    if (!local.empty() && local.front() == '/') local.erase(0, 1);
-    local = "file:///" + local;
-  }
+  const std::string local = ShippedBundleAddress(name);
   auto request = engine::RequestLocalBundle(local);
   co_await request;
   if (!request->status().ok()) {

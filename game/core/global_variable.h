@@ -23,6 +23,7 @@ class GlobalVariable {
   static inline bool mapOfButtonHasClick = false;
   static inline int levelMap_current_page = 1;
   static inline int levelMap_page_count = 1;
+  static inline int levelMap_page_size = 16;  // the map's page_size
   static inline GameLevel gameLevel = GameLevel::Lv1;
   static inline int current_levelId = 1;
   static inline std::string current_levelName;

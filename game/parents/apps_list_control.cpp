@@ -21,6 +21,7 @@
 #include "engine/ui/ui_package.h"
 #include "engine/ui/ui_widgets.h"
 #include "game/content/json_text.h"
+#include "game/content/level_address.h"
 #include "game/core/global_variable.h"
 #include "game/core/global_variable_android.h"
 #include "game/parents/apps_descriptor.h"
@@ -53,17 +54,7 @@ std::string AppsList_Control::DescriptorAddress() {
   return engine::Settings::Get().GetString("server.moreApps") + "HW/AppsList/HW_AppList3.json";
 }
 
-std::string AppsList_Control::StreamingBundleAddress(const std::string& file) {
-  std::string local = engine::Resources::ShippedBundlesPath();
-  std::replace(local.begin(), local.end(), '\\', '/');
-  local += "/" + file;
-  if (!engine::PlatformInfo::IsAndroid()) {
-    // "file:///" and an absolute path share their slash.
-    if (!local.empty() && local.front() == '/') local.erase(0, 1);
-    local = "file:///" + local;
-  }
-  return local;
-}
+std::string AppsList_Control::StreamingBundleAddress(const std::string& file) { return ShippedBundleAddress(file); }
 
 double AppsList_Control::DescriptorTimeout() {
   return std::clamp(engine::Settings::Get().GetDouble("appsList.descriptorTimeoutSeconds", 8), 0.5, 60.0);

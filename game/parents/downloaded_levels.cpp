@@ -10,6 +10,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 #include "game/content/json_text.h"
+#include "game/content/level_address.h"
 #include "game/content/load_app_config.h"
 #include "game/core/game_manager.h"
 #include "game/core/global_variable.h"
@@ -19,15 +20,6 @@ namespace {
 
 using GV = GlobalVariable;
 
-bool PlainVersion(const std::string& v) {
-  return !v.empty() && v.size() <= 9 && std::all_of(v.begin(), v.end(), [](unsigned char c) { return std::isdigit(c); });
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 }  // namespace
 
 void DownloadedLevels::ForEachLevel(const std::string& levelList, const LevelVisit& visit) {
@@ -36,10 +28,6 @@ void DownloadedLevels::ForEachLevel(const std::string& levelList, const LevelVis
     engine::Log::Debug("DownloadedLevels: no readable level list");
     return;
   }
-  // The same address the level scene fetches a downloaded level from.
-  std::string prefix;
-  if (j.contains("web_prex") && j["web_prex"].is_string() && j.contains("web_app") && j["web_app"].is_string())
-    prefix = j["web_prex"].get<std::string>() + "://" + j["web_app"].get<std::string>();
   for (GV::GameLevel g : {GV::GameLevel::Lv1, GV::GameLevel::Lv2, GV::GameLevel::Lv3}) {
     auto group = j.find(std::string(engine::EnumName(g)));
     if (group == j.end() || !group->is_object()) continue;
@@ -50,9 +38,10 @@ void DownloadedLevels::ForEachLevel(const std::string& levelList, const LevelVis
       if (v.is_object() && v.contains("url") && !TextForm(v["url"]).empty()) {
         e.downloaded = true;
         const std::string ver = v.contains("Ver") ? TextForm(v["Ver"]) : std::string();
-        if (!prefix.empty() && PlainVersion(ver)) {
-          e.address = prefix + Lower(it.key()) + "." + ver;
-          e.version = std::stoi(ver);
+        // The same address the level scene fetches a downloaded level from.
+        if (const LevelAddress address = LevelAddress::Of(j, it.key(), ver); address.ok()) {
+          e.address = address.url;
+          e.version = address.version;
         }
       }
       visit(e);

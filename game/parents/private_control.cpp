@@ -11,7 +11,7 @@
 #include "engine/ui/ui_widgets.h"
 #include "game/core/global_variable.h"
 #include "game/core/global_variable_android.h"
-#include "game/parents/press_animation.h"
+#include "game/parents/panel_wiring.h"
 #include "game/presentation/game_utility_ui.h"
 #include "game/services/game_utility.h"
 
@@ -78,26 +78,13 @@ void Private_Control::OnBegin() {
   g2->SetVisible(false);
 
   engine::Ref<Private_Control> self(this);
-  auto button = [root](const char* name) -> engine::UIButton* {
-    engine::SceneObject* o = root->FindChild(name);
-    return o ? o->Get<engine::UIButton>() : nullptr;
-  };
-
-  if (engine::UIButton* close = button("btnClose")) {
-    btnClose_ = engine::Ref<engine::SceneObject>(close->sceneObject());
-    close->AddClickHandler([self] {
-      Private_Control* c = self.get();
-      if (!c) return;
-      GameUtility_UI::PlayButtonSound("btnClick");
-      PressAnimation(c->btnClose_.get(), 0.9f, [self] {
-        Private_Control* p = self.get();
-        if (!p) return;
-        if (auto* w1 = p->winPanel1_.get()) w1->Get<engine::UIGroup>()->SetVisible(true);
-        if (auto* w2 = p->winPanel2_.get()) w2->Get<engine::UIGroup>()->SetVisible(false);
-        if (auto* cam = p->camera_.get()) cam->backgroundColor = p->cameraBackground_;
-      });
-    });
-  }
+  OnPanelButton(root, "btnClose", [self] {
+    Private_Control* p = self.get();
+    if (!p) return;
+    if (auto* w1 = p->winPanel1_.get()) w1->Get<engine::UIGroup>()->SetVisible(true);
+    if (auto* w2 = p->winPanel2_.get()) w2->Get<engine::UIGroup>()->SetVisible(false);
+    if (auto* cam = p->camera_.get()) cam->backgroundColor = p->cameraBackground_;
+  });
 
   for (const auto& [name, children] : {std::pair{"T3", false}, std::pair{"T4", true}}) {
     engine::SceneObject* o = root->FindChild(name);
@@ -112,35 +99,20 @@ void Private_Control::OnBegin() {
     });
   }
 
-  if (engine::UIButton* no = button("btnNo")) {
-    btnNo_ = engine::Ref<engine::SceneObject>(no->sceneObject());
-    if (auto* n = engine::UINode::Of(no->sceneObject())) n->SetPivot(0.5f, 0.5f);
-    no->AddClickHandler([self] {
-      Private_Control* c = self.get();
-      if (!c) return;
-      GameUtility_UI::PlayButtonSound("btnClick");
-      PressAnimation(c->btnNo_.get(), 0.9f, [] {
-        // Nothing is stored: the next start asks again.
-        engine::Log::Debug("Private_Control: consent refused, quitting");
-        if (engine::Runtime* rt = engine::Runtime::Current()) rt->RequestQuit();
-      });
-    });
-  }
-
-  if (engine::UIButton* yes = button("btnYes")) {
-    btnYes_ = engine::Ref<engine::SceneObject>(yes->sceneObject());
-    if (auto* n = engine::UINode::Of(yes->sceneObject())) n->SetPivot(0.5f, 0.5f);
-    yes->AddClickHandler([self] {
-      Private_Control* c = self.get();
-      if (!c) return;
-      GameUtility_UI::PlayButtonSound("btnClick");
-      PressAnimation(c->btnYes_.get(), 0.9f, [] {
-        engine::PrefsStore::Get().SetInt(kAgreeKey, 1);
-        GA::viewPolicyFromPage = GA::ViewPolicyFromPage::Home;
-        LoadDirect("SplashScreen");
-      });
-    });
-  }
+  // The two answers press about their centres.
+  for (const char* name : {"btnNo", "btnYes"})
+    if (engine::SceneObject* o = root->FindChild(name))
+      if (auto* n = engine::UINode::Of(o)) n->SetPivot(0.5f, 0.5f);
+  OnPanelButton(root, "btnNo", [] {
+    // Nothing is stored: the next start asks again.
+    engine::Log::Debug("Private_Control: consent refused, quitting");
+    if (engine::Runtime* rt = engine::Runtime::Current()) rt->RequestQuit();
+  });
+  OnPanelButton(root, "btnYes", [] {
+    engine::PrefsStore::Get().SetInt(kAgreeKey, 1);
+    GA::viewPolicyFromPage = GA::ViewPolicyFromPage::Home;
+    LoadDirect("SplashScreen");
+  });
 }
 
 void Private_Control::OnLink(const std::string& href, bool children) {

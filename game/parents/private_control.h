@@ -34,7 +34,7 @@ class Private_Control : public engine::Component {
   void OnLink(const std::string& href, bool children);
 
   engine::Ref<engine::SceneObject> _mainView;
-  engine::Ref<engine::SceneObject> btnClose_, winPanel1_, winPanel2_, btnNo_, btnYes_;
+  engine::Ref<engine::SceneObject> winPanel1_, winPanel2_;
   engine::Ref<engine::Camera> camera_;
   engine::Color cameraBackground_{0, 0, 0, 1};
 };

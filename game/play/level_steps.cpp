@@ -108,8 +108,9 @@ void OpenNextLevel(bool downloaded) {
   const std::string nextKey = GlobalVariable::LevelKey(group, level + 1);
   GameManager& gm = GameManager::Instance();
   if (gm.GetLevelBeign(nextKey) == 0) gm.SaveLevelBeign(nextKey, 1);
-  // The map shows sixteen levels a page: come back on the page of the new one.
-  if (downloaded && level > 0 && level % 16 == 0) GlobalVariable::levelMap_current_page += 1;
+  // Come back to the map on the page of the new level.
+  const int pageSize = std::max(1, GlobalVariable::levelMap_page_size);
+  if (downloaded && level > 0 && level % pageSize == 0) GlobalVariable::levelMap_current_page += 1;
 }
 
 void BackToMap() {

@@ -1,6 +1,5 @@
 #include "game/play/register_play.h"
 
-#include "engine/audio/sound_manager.h"
 #include "game/play/award_objects_control.h"
 #include "game/play/ballon_control.h"
 #include "game/play/bic_button.h"
@@ -31,11 +30,6 @@ void RegisterPlayTypes(engine::TypeRegistry& r) {
   XiaohuControl::Register(r);
   BallonControl::Register(r);
   LevelBtnControl::Register(r);
-  // Prompts and praise are what a pre-reader must hear: the music makes room
-  // for them. The award fanfare is voiced outside the speech band, so it plays
-  // at its own level beside the praise. The grown-up-help voice plays over the
-  // music as it is.
-  engine::SoundManager::Get().SetVoicePriority({{"Sounds/MA/", "Sounds/CA/"}, {}, -12, 0.05f, 0.3f});
 }
 
 }  // namespace game

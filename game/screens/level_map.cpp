@@ -44,6 +44,7 @@ void LevelMapControl::Register(engine::TypeRegistry& r) {
       .Field("sound", &LevelMapControl::sound)
       .Field("levelCount", &LevelMapControl::levelCount)
       .Field("page_count", &LevelMapControl::page_count)
+      .Field("page_size", &LevelMapControl::page_size)
       .Field("current_page", &LevelMapControl::current_page)
       .Field("canNextClick", &LevelMapControl::canNextClick)
       .Field("btnPrev", &LevelMapControl::btnPrev)
@@ -64,6 +65,9 @@ void LevelMapControl::Register(engine::TypeRegistry& r) {
 void LevelMapControl::OnBegin() {
   GV::mapOfButtonHasClick = false;
   ReadLevelsInitData();
+  page_size = std::max(1, page_size);
+  // The level scene turns the page after the last level of one.
+  GV::levelMap_page_size = page_size;
   page_count = levelCount == 0 ? 1 : levelCount / page_size + (levelCount % page_size != 0 ? 1 : 0);
   GV::levelMap_page_count = page_count;
   current_Btns.clear();

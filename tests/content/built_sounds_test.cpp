@@ -23,6 +23,7 @@
 #include "engine/audio/sound_manager.h"
 #include "engine/core/resources.h"
 #include "engine/scene/scene_object.h"
+#include "game/play/voice_ducking.h"
 #include "game/register_game.h"
 #include "tools/sounds/loudness.h"
 #include "tools/sounds/score.h"
@@ -214,6 +215,7 @@ TEST(BuiltSounds, PraiseStandsClearAndTheFanfareIsHeardAtItsOwnLevel) {
 
   engine::Resources::SetRoot(TS_TEST_ASSET_DIR);
   game::RegisterGameTypes();
+  game::ConfigureVoiceDucking();
   engine::Simulation::Config c;
   c.step = 1.0 / 60;
   engine::Simulation sim(c);

@@ -13,6 +13,7 @@
 #include "game/content/load_app_configs.h"
 #include "game/core/global_variable.h"
 #include "game/register_game.h"
+#include "game/reset_game_state.h"
 #include "game/services/game_utility.h"
 #include "tests/server/serve_process.h"
 #include "tests/support/test_assets.h"

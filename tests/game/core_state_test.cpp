@@ -12,6 +12,7 @@
 #include "game/core/global_variable.h"
 #include "game/core/global_variable_android.h"
 #include "game/register_game.h"
+#include "game/reset_game_state.h"
 #include "game/services/game_utility.h"
 #include "tests/support/test_assets.h"
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/bundle/bundle_crc.h"
 #include "engine/bundle/bundle_packer.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
@@ -199,7 +200,7 @@ TEST_P(CacheFailure, LeavesNothingBehind) {
     url = server_.Url(c.path);
   }
   const uint32_t right =
-      BundlePacker::Crc32({reinterpret_cast<const uint8_t*>(c.route.body.data()), c.route.body.size()});
+      engine::Crc32({reinterpret_cast<const uint8_t*>(c.route.body.data()), c.route.body.size()});
   const uint32_t crc = c.crc == FailCase::Crc::None ? 0 : c.crc == FailCase::Crc::Right ? right : right ^ 1u;
   auto f = Run(url, 2, crc);
   ASSERT_FALSE(f->status().ok());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/bundle/bundle_crc.h"
 #include "engine/bundle/bundle_packer.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
@@ -64,7 +65,7 @@ TEST(Bundle, PackingIsReproducibleAndStoresPictures) {
   ASSERT_TRUE(a.ok());
   EXPECT_EQ(a->bytes, b->bytes);
   EXPECT_EQ(a->crc, b->crc);
-  EXPECT_EQ(a->crc, BundlePacker::Crc32(a->bytes));
+  EXPECT_EQ(a->crc, engine::Crc32(a->bytes));
   EXPECT_TRUE(BundlePacker::IsStored("x/y.PNG"));
   EXPECT_TRUE(BundlePacker::IsStored("y.webp"));
   EXPECT_FALSE(BundlePacker::IsStored("y.json"));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/bundle/bundle_cache.h"
+#include "engine/bundle/bundle_crc.h"
 #include "engine/bundle/bundle_packer.h"
 #include "engine/ui/ui_node.h"
 #include "game/core/global_variable.h"
@@ -37,7 +38,7 @@ std::string Descriptor(const std::string& ab, const std::string& crc, const std:
 
 uint32_t CrcOf(const std::string& file) {
   const std::string bytes = nettest::ReadFile(file);
-  return engine::BundlePacker::Crc32({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+  return engine::Crc32({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
 }
 
 class AppsList : public ParentsTest {

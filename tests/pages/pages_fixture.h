@@ -17,6 +17,7 @@
 #include "engine/ui/ui_package.h"
 #include "engine/ui/ui_widgets.h"
 #include "game/register_game.h"
+#include "game/reset_game_state.h"
 #include "tests/net/net_test_support.h"
 #include "tests/server/serve_process.h"
 

@@ -1,3 +1,5 @@
+#include <png.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -5,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/os/platform.h"
+#include "engine/os/system_fonts.h"
 #include "engine/input/box_collider.h"
 #include "engine/input/tap_item.h"
 #include "engine/prefs/prefs_store.h"
@@ -263,6 +266,50 @@ TEST_F(Pages, TheReportIsWrittenIntoTheDataFolderAndSaysWhere) {
   EXPECT_EQ(TextOf(card, "copied"), game::GameUtility::LocalizedString("ReportCopied"));
   ASSERT_TRUE(sim->TapObject("btnHome"));
   ASSERT_TRUE(Arrived(*sim, "Home"));
+}
+
+// Dark pixels of a screenshot: the writing on a light page.
+size_t InkOf(const std::string& png) {
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&img, png.c_str())) return 0;
+  img.format = PNG_FORMAT_GRAY;
+  std::vector<uint8_t> px(PNG_IMAGE_SIZE(img));
+  if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr)) return 0;
+  size_t ink = 0;
+  // Below the close button's bar: the page alone.
+  for (size_t y = img.height / 5; y < img.height; ++y)
+    for (size_t x = 0; x < img.width; ++x) ink += px[y * img.width + x] < 128;
+  return ink;
+}
+
+// A served page may hold characters the game's own font lacks; they are drawn
+// from the system's CJK font, not left blank.
+TEST_F(Pages, ACharacterOutsideTheSubsetIsDrawnFromTheSystemFont) {
+  ServedTree tree;
+  if (!servetest::HaveNginx()) GTEST_SKIP() << "nginx is not installed; scripts/setup installs it";
+  ASSERT_TRUE(tree.Ok());
+  if (engine::SystemFonts::FileFor(U'\u9F8D').empty()) GTEST_SKIP() << "no system font has U+9F8D";
+  struct Case {
+    const char* what;
+    const char* text;
+  } cases[] = {{"outside the subset", "\u9F8D\u9F8D\u9F8D"}, {"in no font at all", "\uE000\uE000\uE000"}};
+  std::vector<size_t> ink;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game::ResetGameState();
+    GA::policyType = GA::PolicyType::User;
+    tree.Write("policy/fd_policy1_android_hw.html",
+               std::string("<html><body><p style=\"font-size:72px\">") + c.text + "</p></body></html>");
+    auto sim = MakeSim(tree.Base());
+    ASSERT_TRUE(sim->Start("PrivatePage"));
+    ASSERT_TRUE(sim->RunUntil([&] { return Page(*sim) && Page(*sim)->visible(); }, 5));
+    sim->Step(2);
+    const std::string shot = Artifact(std::string("page-font-") + (ink.empty() ? "system" : "none") + ".png");
+    ASSERT_TRUE(sim->Screenshot(shot).ok());
+    ink.push_back(InkOf(shot));
+  }
+  EXPECT_GT(ink[0], 2 * ink[1] + 500) << "drawn " << ink[0] << " dark pixels, a missing glyph " << ink[1];
 }
 
 TEST(ReportPathLines, BreakAfterAFolderAndCutOnlyANameTooLong) {

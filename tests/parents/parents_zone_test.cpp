@@ -8,12 +8,14 @@
 #include "engine/scene/type_builder.h"
 #include "engine/audio/sound_log.h"
 #include "engine/bundle/bundle_cache.h"
+#include "engine/backend/dialog_overlay.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/text_mesh.h"
 #include "game/parents/downloaded_levels.h"
 #include "game/parents/volume_slider.h"
 #include "game/play/level_steps.h"
 #include "game/services/game_utility.h"
+#include "game/reset_game_state.h"
 #include "tests/levels/net_level_fixture.h"
 #include "tests/net/fault_server.h"
 #include "tests/parents/parents_fixture.h"
@@ -145,6 +147,28 @@ TEST_F(ParentsTest, EachGroupShowsTheLevelsFinishedOfAll) {
     EXPECT_EQ(TextOf(*sim, "progressLv2"), "0 / 24");
     EXPECT_EQ(TextOf(*sim, "progressLv3"), "0 / 24");
     EXPECT_NEAR(sim->Find("barLv1")->transform().localScale().x, c.bar, 1e-5);
+    game::ResetGameState();
+  }
+}
+
+// The delete question comes in the writing the child's settings chose.
+TEST_F(ParentsTest, TheDeleteQuestionFollowsTheChosenScript) {
+  struct Case {
+    const char* stored;
+    const char* question;
+    const char* yes;
+  } cases[] = {{"SimplifiedChinese", "删除已下载的关卡吗？再玩时会重新下载。", "删除"},
+               {"TraditionalChinese", "刪除已下載的關卡嗎？再玩時會重新下載。", "刪除"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    auto sim = Sim();
+    engine::PrefsStore::Get().SetString("OSLanguage", c.stored);
+    ASSERT_TRUE(sim->Start("ParentsZone"));
+    sim->Step(2);
+    ASSERT_TRUE(sim->TapObject("pzDelete"));
+    ASSERT_EQ(engine::Dialogs::PendingCount(), 1);
+    EXPECT_EQ(*engine::DialogOverlay::Get().topMessage(), c.question);
+    EXPECT_TRUE(sim->AnswerNextDialog(c.yes)) << "the button reads " << c.yes;
     game::ResetGameState();
   }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/scene/scene_loader.h"
 #include "game/register_game.h"
+#include "game/reset_game_state.h"
 
 namespace {
 

@@ -40,6 +40,7 @@ struct Options {
   std::string format = "webp";
   std::string webApp = "127.0.0.1:8089/levels/";
   int count = 24;
+  int builtin = -1;  // levels per group in the built-in list; the served list has all
   int shipped = std::numeric_limits<int>::max();  // "all"
   int version = 1;
   float centerX = 0, centerY = 0;
@@ -55,6 +56,7 @@ struct Level {
   std::string name;
   int version = 1;
   bool shipped = false;
+  bool builtin = true;
   std::vector<Box> boxes;
   uint32_t crc = 0;
   size_t bundleBytes = 0, pngBytes = 0, webpBytes = 0;
@@ -97,7 +99,8 @@ std::vector<Level> Plan(const Options& o) {
       l.index = i;
       l.name = prefix + std::to_string(i - first + 1);
       l.version = o.version;
-      l.shipped = i - first < o.shipped;
+      l.builtin = o.builtin < 0 || i <= o.builtin;
+      l.shipped = l.builtin && i - first < o.shipped;
       out.push_back(l);
     }
   }
@@ -244,6 +247,7 @@ int main(int argc, char** argv) {
     else if (k == "--format") o.format = v;
     else if (k == "--web-app") o.webApp = v;
     else if (k == "--count") o.count = std::stoi(v);
+    else if (k == "--builtin") o.builtin = std::stoi(v);
     else if (k == "--shipped") o.shipped = v == "all" ? std::numeric_limits<int>::max() : std::stoi(v);
     else if (k == "--level-scene") o.levelScene = v;
     else return Fail("unknown option " + k);
@@ -379,6 +383,7 @@ int main(int argc, char** argv) {
     for (const char* g : {"Lv1", "Lv2", "Lv3"}) j[g] = OrderedJson::object();
     for (int i = 1; i <= 4; ++i) j["Lv1"]["levelA_" + std::to_string(i)] = {{"url", ""}};
     for (const Level& l : levels) {
+      if (ver == 3 && !l.builtin) continue;  // the newer served list has more levels
       const std::string file = Lower(l.name) + "." + std::to_string(l.version);
       j[l.group][l.name] = {{"url", file}, {"Ver", std::to_string(l.version)}, {"CRC", std::to_string(l.crc)}};
     }
