@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "engine/app/frame_loop.h"
@@ -103,7 +104,11 @@ int RunApp(const AppOptions& o) {
   // The program's end: the prefs store holds all a child's progress and is
   // flushed; the audio thread, the window and the textures hold nothing worth
   // the tens of milliseconds handing them back one by one takes.
+  std::optional<FrameLoop> loopRef;
   auto finish = [&](int code) {
+    if (o.report)
+      std::printf("twinspot: frames_presented=%llu wakeups=%llu\n", runtime.framesPresented(),
+                  loopRef ? loopRef->wakeups() : 0ULL);
     if (o.exitWithoutTeardown) {
       PrefsStore::Get().Close();
       std::fflush(nullptr);
@@ -114,7 +119,7 @@ int RunApp(const AppOptions& o) {
 
   FrameLoop::Options lo;
   lo.fixedStep = o.fixedStep;
-  FrameLoop loop(runtime, lo);
+  FrameLoop& loop = loopRef.emplace(runtime, lo);
   size_t nextShot = 0;
   for (;;) {
     // What the caller waits for besides the game: the next screenshot, script step or the end.

@@ -41,6 +41,7 @@ std::string UsageText() {
          "  --at SECONDS            game time of the preceding --screenshot\n"
          "  --script FILE           run a script of timed steps (see README)\n"
          "  --quit-after-first-frame  quit once the first frame is drawn\n"
+         "  --report              print the frames shown and the loop's turns at exit\n"
          "  --help                  this text\n"
          "  --version               the program's version\n";
 }
@@ -78,6 +79,8 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, const std::stri
       o.fullscreen = true;
     } else if (arg == "--quit-after-first-frame") {
       o.quitAfterFirstFrame = true;
+    } else if (arg == "--report") {
+      o.report = true;
     } else if (arg == "--scene") {
       if (!value(v) || v.empty()) return fail("--scene needs a scene name");
       o.scene = v;

@@ -23,6 +23,8 @@ struct AppOptions {
   std::vector<std::pair<std::string, double>> screenshots;  // file, game time
   std::string scriptFile;
   bool quitAfterFirstFrame = false;
+  // Frames presented and loop turns printed at exit, for measuring from outside.
+  bool report = false;
   // The program ends the process at the end of the run instead of tearing
   // down; never set from the command line, and not for runs inside a test.
   bool exitWithoutTeardown = false;

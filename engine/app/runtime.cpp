@@ -10,6 +10,7 @@
 #include "engine/bundle/bundle_cache.h"
 #include "engine/core/log.h"
 #include "engine/core/redraw.h"
+#include "engine/core/rest.h"
 #include "engine/os/paths.h"
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
@@ -89,6 +90,8 @@ Status Runtime::Init() {
     if (auto err = s.LoadFile(f); !err.ok()) return err;
   }
   for (const auto& [k, v] : config_.settingOverrides) s.Set(k, v);
+  Rest::SetAfter(s.GetDouble("rest.afterSeconds", 15));
+  Rest::Reset(world_->time());
   // The sound device starts only once the settings are known to be good.
   StartAudio(*world_, config_.backend.headless || !config_.useBackend);
 

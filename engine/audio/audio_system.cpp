@@ -65,6 +65,9 @@ AudioSystem& AudioSystem::Get() {
   return system;
 }
 
+// The device opens at the first sound (or the first finger down), not at
+// start: a machine without one (the system's driver failing over to the
+// dummy) would otherwise stall the first frame.
 void AudioSystem::Init(bool headless) {
   if (initialised_) return;
   initialised_ = true;
@@ -74,6 +77,17 @@ void AudioSystem::Init(bool headless) {
   const char* asked = SDL_getenv("SDL_AUDIODRIVER");
   if (headless && !(asked && SDL_strcmp(asked, "disk") == 0))
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  open_ = true;
+  suspended_ = true;
+  started_ = false;
+  lastSound_ = -1;
+  frequency_ = 44100;
+  format_ = Mixer::kFormat;
+  channels_ = Mixer::kChannels;
+  channelOwner_.assign(kMixChannels, 0);
+}
+
+void AudioSystem::OpenFirst() {
   auto open = [this]() -> std::optional<std::string> {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string(SDL_GetError());
     if (Status opened = mixer_.Open(44100, kDeviceFrames, kMixChannels); !opened.ok()) {
@@ -83,22 +97,23 @@ void AudioSystem::Init(bool headless) {
     return std::nullopt;
   };
   auto err = open();
-  if (err && !headless) {
+  if (err && !headless_) {
     Log::Warning("audio: no sound device (" + *err + "); sound runs silent");
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     err = open();
   }
   if (err) {
     Log::Error("audio: cannot open even the dummy sound driver (" + *err + "); sounds cannot be decoded");
+    open_ = false;
+    suspended_ = false;
     return;
   }
-  open_ = true;
+  started_ = true;
   suspended_ = false;
-  lastSound_ = -1;
   frequency_ = mixer_.frequency();
   format_ = Mixer::kFormat;
   channels_ = Mixer::kChannels;
-  channelOwner_.assign(kMixChannels, 0);
+  std::fill(channelOwner_.begin(), channelOwner_.end(), 0);
   const char* driver = SDL_GetCurrentAudioDriver();
   Log::Info("audio: " + std::string(driver ? driver : "?") + " driver, " + std::to_string(frequency_) +
             " Hz, " + std::to_string(channels_) + " channels");
@@ -118,11 +133,12 @@ void AudioSystem::Shutdown() {
     }
   }
   touched_.clear();
-  if (open_) {
+  if (open_ && started_) {
     mixer_.Close();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   open_ = false;
+  started_ = false;
   suspended_ = false;
   suspends_ = 0;
   initialised_ = false;
@@ -142,6 +158,10 @@ void AudioSystem::Suspend() {
 
 void AudioSystem::Resume() {
   if (!open_ || !suspended_) return;
+  if (!started_) {
+    OpenFirst();
+    return;
+  }
   suspended_ = false;
   // The mixer opens in one fixed format, so what was decoded for it still fits.
   if (Status opened = mixer_.Open(frequency_, kDeviceFrames, kMixChannels); !opened.ok()) {

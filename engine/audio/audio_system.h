@@ -151,6 +151,7 @@ class AudioSystem {
 
   void Suspend();
   void Resume();
+  void OpenFirst();
   bool NeedsDevice() const;
 
   // First, so it goes last: the sounds and streams below are halted on it as they go.
@@ -161,6 +162,7 @@ class AudioSystem {
   double lastSound_ = -1;
   bool headless_ = true;
   bool open_ = false;
+  bool started_ = false;  // the device has been opened once
   int frequency_ = 0;
   int channels_ = 0;
   uint16_t format_ = 0;

@@ -47,6 +47,10 @@ Status SdlBackend::Init(const BackendConfig& config, World&) {
   // Touch comes as finger events; mouse events made from touches would count twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Software drawing goes to the window's own surface, not through an OpenGL
+  // texture of it (a software GL doubles the work and the memory); the
+  // environment can still ask for the other.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     return Status::Error(std::string("cannot start video: ") + SDL_GetError());
   sdlStarted_ = true;
@@ -73,7 +77,8 @@ Status SdlBackend::Init(const BackendConfig& config, World&) {
       if (auto err = MakeWindowSurfaceRenderer(); !err.ok()) return err;
     } else {
       SDL_GetRendererOutputSize(renderer_, &width_, &height_);
-      if (auto err = MakeTarget(); !err.ok()) return err;
+      // The back buffer keeps nothing between frames: a changed frame is drawn whole.
+      memory_.SetWholeFrames(true);
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
@@ -150,7 +155,10 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
         if (w > 0 && h > 0 && (w != width_ || h != height_)) {
           width_ = w;
           height_ = h;
-          if (auto err = MakeTarget(); !err.ok()) Log::Error(err.error());
+          if (target_) {
+            SDL_DestroyTexture(target_);
+            target_ = nullptr;
+          }
           Graphics::SetScreenSize(width_, height_);
         }
       }
@@ -247,10 +255,13 @@ bool SdlBackend::DrawFrame(World& world) {
   if (dialogs > 0 || dialogsShown_ > 0) memory_.Invalidate();
   dialogsShown_ = dialogs;
   // Partial frames need the target to keep the last frame's pixels, which
-  // only the software renderer's surfaces do.
-  FrameMemory* memory = partial_ && (headless_ || windowSurface_) ? &memory_ : nullptr;
+  // only the software renderer's surfaces do; the accelerated one still
+  // learns from it whether anything changed.
+  FrameMemory* memory = partial_ || accelerated_ ? &memory_ : nullptr;
   if (!memory) memory_.Invalidate();
-  const bool drew = SpriteRenderer::RenderWorld(world, renderer_, memory).drew;
+  // The software renderer's pixels, so a fade blends straight into them.
+  SDL_Surface* pixels = headless_ ? frame_ : windowSurface_ ? SDL_GetWindowSurface(window_) : nullptr;
+  const bool drew = SpriteRenderer::RenderWorld(world, renderer_, memory, pixels).drew;
   if (dialogs > 0) DialogOverlay::Get().Draw(renderer_, width_, height_);
   return drew || !memory;
 }
@@ -278,12 +289,12 @@ bool SdlBackend::Render(World& world) {
       SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
     }
   } else {
-    SDL_SetRenderTarget(renderer_, target_);
-    DrawFrame(world);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    // Straight into the back buffer; a frame like the last is not shown again.
+    const bool drew = DrawFrame(world);
+    if (!drew && drawn_) return false;
     SDL_RenderPresent(renderer_);
   }
+  lastWorld_ = &world;
   drawn_ = true;
   return true;
 }
@@ -322,7 +333,19 @@ Status SdlBackend::SaveScreenshot(const std::string& path) {
   const int pitch = width_ * 3;
   std::vector<uint8_t> rgb(static_cast<size_t>(pitch) * static_cast<size_t>(height_));
   const bool onTarget = !headless_ && !windowSurface_;
-  if (onTarget) SDL_SetRenderTarget(renderer_, target_);
+  if (onTarget) {
+    // The back buffer is gone once shown: the frame is drawn again into a
+    // texture that keeps it.
+    if (!target_) {
+      if (auto err = MakeTarget(); !err.ok()) return err;
+    }
+    SDL_SetRenderTarget(renderer_, target_);
+    if (lastWorld_) {
+      memory_.Invalidate();
+      (void)DrawFrame(*lastWorld_);
+      memory_.Invalidate();
+    }
+  }
   const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), pitch);
   if (onTarget) SDL_SetRenderTarget(renderer_, nullptr);
   if (rc != 0) return Status::Error(std::string("cannot read the frame: ") + SDL_GetError());

@@ -55,7 +55,10 @@ class SdlBackend : public PlatformBackend {
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  // Made only for a screenshot of the accelerated renderer, which otherwise
+  // draws straight into the back buffer.
   SDL_Texture* target_ = nullptr;
+  World* lastWorld_ = nullptr;
   SDL_Surface* frame_ = nullptr;
   // Without a GPU the window's own surface is drawn into, and only the
   // changed rectangles of it are sent to the screen.

@@ -1,5 +1,6 @@
 #include "engine/input/input.h"
 #include "engine/core/redraw.h"
+#include "engine/core/rest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -157,6 +158,7 @@ void Input::Dispatch(World& world) {
     return;
   }
   Redraw::Mark();
+  Rest::Touch(world.time());
   world.MakeCurrent();
   const std::vector<Event> events = std::move(s.queue);
   s.queue.clear();

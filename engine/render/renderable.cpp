@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/render/pixel_blend.h"
 #include "engine/render/texture.h"
 #include "engine/scene/transform.h"
 
@@ -192,10 +193,18 @@ void RenderContext::FillScreen(const Color& color) {
     measure->Add(0, 0, view.screenWidth, view.screenHeight);
     return;
   }
+  ++drawCalls;
+  if (PixelBlend::Supports(pixels)) {
+    // What was drawn so far must be in the pixels before they are blended.
+    SDL_RenderFlush(renderer);
+    SDL_Rect r{0, 0, pixels->w, pixels->h};
+    if (SDL_RenderIsClipEnabled(renderer)) SDL_RenderGetClipRect(renderer, &r);
+    PixelBlend{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)}.Apply(pixels, pixels, r);
+    return;
+  }
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
   SDL_RenderFillRect(renderer, nullptr);
-  ++drawCalls;
 }
 
 }  // namespace engine

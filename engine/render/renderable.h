@@ -9,6 +9,7 @@
 #include "engine/scene/component.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -32,6 +33,9 @@ struct RenderContext {
   int drawCalls = 0;
   // Set while measuring: quads are added to it instead of drawn.
   DrawMeasure* measure = nullptr;
+  // The software renderer's target, when its pixels can be reached: a fill
+  // over the screen is blended straight into them.
+  SDL_Surface* pixels = nullptr;
 
   // Draws the source pixels of a texture onto a rectangle given in the local
   // units of a transform (before its scale), tinted by colour.

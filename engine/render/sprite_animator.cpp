@@ -1,5 +1,6 @@
 #include "engine/render/sprite_animator.h"
 #include "engine/core/redraw.h"
+#include "engine/core/rest.h"
 
 #include <cmath>
 
@@ -27,24 +28,31 @@ void SpriteAnimator::Play(const std::string& clip) {
   clipName = clip;
   playing_ = true;
   elapsed_ = 0;
+  clock_ = -1;
   frame_ = 0;
   ShowFrame();
 }
 
 void SpriteAnimator::Update() {
   if (!playing_) return;
-  Redraw::Mark();
   auto* sprite = Get<AtlasSprite>();
   const AtlasClip* c = sprite && sprite->atlasRef() ? sprite->atlasRef()->FindClip(clipName) : nullptr;
   if (!c || c->frames.empty()) {
     playing_ = false;
     return;
   }
-  elapsed_ += Time::deltaTime();
+  const bool loop = wrap == AnimatorWrap::Loop || (wrap == AnimatorWrap::FromClip && c->loop);
+  // A loop is decoration: it rests on its frame while nobody touches the screen.
+  const double now = Time::timeAsDouble();
+  if (loop && Rest::resting(now)) return;
+  Redraw::Mark();
+  // A loop's clock leaves out the rest it woke from.
+  const double clock = now - Rest::rested(now);
+  elapsed_ += loop && clock_ >= 0 ? static_cast<float>(clock - clock_) : Time::deltaTime();
+  clock_ = clock;
   const float rate = fps > 0 ? fps : c->fps;
   const int n = static_cast<int>(c->frames.size());
   int f = static_cast<int>(std::floor(elapsed_ * rate + 1e-4f));
-  const bool loop = wrap == AnimatorWrap::Loop || (wrap == AnimatorWrap::FromClip && c->loop);
   if (loop) {
     f %= n;
   } else if (f >= n) {

@@ -41,6 +41,7 @@ class SpriteAnimator : public Component {
   void ShowFrame();
   bool playing_ = false;
   float elapsed_ = 0;
+  double clock_ = -1;  // a loop's own clock at its last step
   int frame_ = 0;
 };
 

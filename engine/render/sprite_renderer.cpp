@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/render/camera.h"
 #include "engine/render/clip_area.h"
+#include "engine/render/pixel_blend.h"
 #include "engine/render/renderable.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scene_switcher.h"
@@ -143,7 +145,8 @@ int SpriteRenderer::DecodeAhead(World& world) {
   return started;
 }
 
-SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* renderer, FrameMemory* memory) {
+SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* renderer, FrameMemory* memory,
+                                                  SDL_Surface* pixels) {
   Stats stats;
   if (!renderer) return stats;
   world.MakeCurrent();
@@ -151,6 +154,7 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
   RenderContext rc;
   rc.renderer = renderer;
   rc.view = Camera::CurrentView();
+  if (PixelBlend::Supports(pixels)) rc.pixels = pixels;
   const Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
   auto ch = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
   const Area screen{0, 0, rc.view.screenWidth, rc.view.screenHeight};
@@ -178,6 +182,10 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
     for (float v : {bg.r, bg.g, bg.b}) bgm.Mix(static_cast<uint64_t>(ch(v)));
     entries[cam] = {bgm.digest, screen};
     order.push_back(cam);
+    // Everything drawn below the fades, in order: when it is as it was, the
+    // frame kept under the fade still holds.
+    DrawMeasure under;
+    under.Mix(bgm.digest);
     for (size_t i = 0; i < col.items.size(); ++i) {
       const Item& it = col.items[i];
       DrawMeasure m;
@@ -194,6 +202,12 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
       b = Intersect(b, screen);
       bounds[i] = b;
       entries[it.r] = {m.digest, b};
+      if (it.layer == 0) {
+        under.Mix(reinterpret_cast<uintptr_t>(it.r));
+        under.Mix(m.digest);
+        under.Mix(static_cast<uint64_t>(static_cast<uint32_t>(b.x0)) << 32 | static_cast<uint32_t>(b.y0));
+        under.Mix(static_cast<uint64_t>(static_cast<uint32_t>(b.x1)) << 32 | static_cast<uint32_t>(b.y1));
+      }
       order.push_back(it.r);
     }
     for (const auto* t : col.fades) {
@@ -234,11 +248,23 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
       long long total = 0;
       for (const auto& a : changed) total += AreaOf(a);
       // Most of the screen changed: one whole frame is cheaper than pieces.
-      if (total * 10 < AreaOf(screen) * 6) {
+      if (memory->wholeFrames_) {
+        if (changed.empty()) damage.clear();
+      } else if (total * 10 < AreaOf(screen) * 6) {
         damage = std::move(changed);
         full = false;
       }
     }
+    // The kept frame serves while the same fades run over the same scene.
+    const bool sameUnder = memory->underValid_ && memory->underDigest_ == under.digest && memory->valid_ &&
+                           memory->width_ == screen.x1 && memory->height_ == screen.y1;
+    if (col.fades.empty() || !rc.pixels) {
+      memory->under_.reset();
+      memory->underValid_ = false;
+    } else if (!sameUnder) {
+      memory->underValid_ = false;
+    }
+    memory->underDigest_ = under.digest;
     memory->entries_ = std::move(entries);
     memory->order_ = std::move(order);
     memory->width_ = screen.x1;
@@ -246,15 +272,21 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
     memory->valid_ = true;
     memory->full_ = full;
     memory->damage_ = damage;
+    memory->fadeFromMemory_ = false;
     if (damage.empty()) return stats;
   }
   stats.drew = true;
 
   for (const Area& d : damage) {
     const bool whole = d == screen;
+    // A fade step over a scene that has not changed: the frame under the
+    // fade is blended from the kept copy; only what lies above it is drawn.
+    const bool fromUnder = whole && memory && rc.pixels && !col.fades.empty() && memory->underValid_;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, ch(bg.r), ch(bg.g), ch(bg.b), 255);
-    if (whole) {
+    if (fromUnder) {
+      SDL_RenderSetClipRect(renderer, nullptr);
+    } else if (whole) {
       SDL_RenderSetClipRect(renderer, nullptr);
       SDL_RenderClear(renderer);
     } else {
@@ -277,7 +309,33 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
       SDL_RenderSetClipRect(renderer, &sr);
     };
     auto drawFades = [&] {
-      for (const auto* t : col.fades) {
+      size_t first = 0;
+      if (fromUnder) {
+        Color c = col.fades[0]->color;
+        c.a = std::clamp(c.a * col.fades[0]->alpha(), 0.0f, 1.0f);
+        PixelBlend{ch(c.r), ch(c.g), ch(c.b), ch(c.a)}.Apply(memory->under_.get(), rc.pixels,
+                                                             SDL_Rect{0, 0, rc.pixels->w, rc.pixels->h});
+        ++rc.drawCalls;
+        stats.fadeFromMemory = true;
+        first = 1;
+      } else if (whole && memory && rc.pixels) {
+        // Keep the frame under the fade for the next step.
+        SDL_RenderFlush(renderer);
+        SDL_Surface* p = rc.pixels;
+        if (!memory->under_ || memory->under_->w != p->w || memory->under_->h != p->h ||
+            memory->under_->format->format != p->format->format) {
+          SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, p->w, p->h, 32, p->format->format);
+          memory->under_.reset(copy, SDL_FreeSurface);
+        }
+        if (memory->under_) {
+          for (int y = 0; y < p->h; ++y)
+            std::memcpy(static_cast<uint8_t*>(memory->under_->pixels) + y * memory->under_->pitch,
+                        static_cast<const uint8_t*>(p->pixels) + y * p->pitch, static_cast<size_t>(p->w) * 4);
+          memory->underValid_ = true;
+        }
+      }
+      for (size_t k = first; k < col.fades.size(); ++k) {
+        const auto* t = col.fades[k];
         Color c = t->color;
         c.a *= t->alpha();
         rc.FillScreen(c);
@@ -286,6 +344,7 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
     };
     for (size_t i = 0; i < col.items.size(); ++i) {
       const Item& it = col.items[i];
+      if (fromUnder && it.layer == 0) continue;
       if (it.layer == 1 && !fadeDrawn) {
         setClip(-1);
         drawFades();
@@ -301,6 +360,7 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
   }
   SDL_RenderSetClipRect(renderer, nullptr);
   stats.drawCalls = rc.drawCalls;
+  if (memory) memory->fadeFromMemory_ = stats.fadeFromMemory;
   return stats;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -24,9 +26,14 @@ class FrameMemory {
   };
   // Forgets the last frame: the next one is drawn whole.
   void Invalidate() { valid_ = false; }
+  // A target that keeps no pixels between frames (a GPU's back buffer): an
+  // unchanged frame is still skipped, a changed one is drawn whole.
+  void SetWholeFrames(bool on) { wholeFrames_ = on; }
   // The window rectangles the last frame changed; the whole screen after a full one.
   const std::vector<Area>& damage() const { return damage_; }
   bool lastWasFull() const { return full_; }
+  // Whether the last frame's fade was blended over the frame kept under it.
+  bool lastFadeFromMemory() const { return fadeFromMemory_; }
 
  private:
   friend class SpriteRenderer;
@@ -37,9 +44,16 @@ class FrameMemory {
   std::unordered_map<const void*, Entry> entries_;
   std::vector<const void*> order_;
   std::vector<Area> damage_;
+  // While a fade runs: the frame as it was under the fade, and what drew it,
+  // so a fade step over an unchanged scene is one blend of these pixels.
+  std::shared_ptr<SDL_Surface> under_;
+  uint64_t underDigest_ = 0;
+  bool underValid_ = false;
   int width_ = 0, height_ = 0;
   bool valid_ = false;
   bool full_ = true;
+  bool wholeFrames_ = false;
+  bool fadeFromMemory_ = false;
 };
 
 // Draws one frame of the world through the main camera.
@@ -52,12 +66,16 @@ class SpriteRenderer {
   struct Stats {
     int renderables = 0;
     int drawCalls = 0;
+    bool fadeFromMemory = false;  // the fade was blended over the kept frame under it
     bool drew = false;  // false when nothing on screen changed
   };
   // With memory, only the rectangles where a renderable's pixels changed (its
   // old and its new place) are cleared and drawn again; the rest of the target
   // must still hold the last frame.
-  static Stats RenderWorld(World& world, SDL_Renderer* renderer, FrameMemory* memory = nullptr);
+  // pixels is the software renderer's target when it can be reached: fades
+  // are blended straight into it.
+  static Stats RenderWorld(World& world, SDL_Renderer* renderer, FrameMemory* memory = nullptr,
+                           SDL_Surface* pixels = nullptr);
   // Starts decoding, on the loader thread, every texture a renderable of the
   // world draws from (hidden ones too: an award waiting for the last find);
   // returns how many it started.

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/redraw.h"
+#include "engine/core/rest.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_switcher.h"
@@ -465,6 +466,8 @@ bool World::LoadSceneNow(const std::string& name) {
   currentScene_ = name;
   ++sceneGeneration_;
   Redraw::Mark();
+  // A new screen is something new to look at: its loops play a while first.
+  Rest::Touch(time_);
   const size_t first = roots_.size();
   for (auto& r : *loaded) {
     r->parent_ = nullptr;

@@ -1,5 +1,6 @@
 #include "engine/tween/tween.h"
 #include "engine/core/redraw.h"
+#include "engine/core/rest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -234,6 +235,7 @@ TweenManager& TweenManager::Get() {
 TweenHandle TweenManager::Add(State state) {
   state.id = nextId_++;
   state.createdAt = Time::timeAsDouble();
+  state.restedAtCreation = Rest::rested(state.createdAt);
   tweens_.push_back(std::move(state));
   return TweenHandle(tweens_.back().id);
 }
@@ -261,13 +263,27 @@ void TweenManager::Clear() {
   }
 }
 
+bool TweenManager::Resting(const State& s, double now) {
+  // It takes its first step even so, to show where it starts.
+  return s.legs < 0 && s.stepped && Rest::resting(now);
+}
+
 void TweenManager::Update(double now) {
-  // A running tween (or one waiting out its delay) keeps frames coming.
-  if (!tweens_.empty()) Redraw::Mark();
+  // A running tween (or one waiting out its delay) keeps frames coming; a
+  // resting loop does not.
+  if (std::any_of(tweens_.begin(), tweens_.end(), [&](const State& s) { return !s.dead && !Resting(s, now); }))
+    Redraw::Mark();
   updating_ = true;
   // Tweens added by callbacks during the pass take their first step in it.
   for (size_t i = 0; i < tweens_.size(); ++i) {
-    if (!tweens_[i].dead) Step(tweens_[i], now);
+    State& s = tweens_[i];
+    if (s.dead) continue;
+    if (Resting(s, now)) {
+      // Resting holds it where it is, unless its object went.
+      if (!Alive(s)) s.dead = true;
+      continue;
+    }
+    Step(s, now);
   }
   updating_ = false;
   tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const State& s) { return s.dead; }),
@@ -367,7 +383,9 @@ void TweenManager::Step(State& s, double now) {
     if (s.dead) return;
   }
 
-  const double elapsed = now - s.createdAt;
+  // A loop's clock stands still while it rests, so it goes on where it stopped.
+  double elapsed = now - s.createdAt;
+  if (s.legs < 0) elapsed -= Rest::rested(now) - s.restedAtCreation;
   const double duration = s.duration;
   const double delay = s.delay;
   double t = s.delayEachLoop ? elapsed : elapsed - delay;

@@ -137,6 +137,7 @@ class TweenManager {
     float duration = 0;
     float delay = 0;
     double createdAt = 0;
+    double restedAtCreation = 0;
     Vec3 given, start, end;
     Name name;
     Name method;
@@ -153,6 +154,8 @@ class TweenManager {
   void Step(State& s, double now);
   void JumpToFrom(State& s);
   static bool Alive(const State& s);
+  // An endless loop is decorative: it rests while nobody touches the screen.
+  static bool Resting(const State& s, double now);
   static std::optional<Vec3> Read(const State& s);
   // Writes the value; false when the target is gone. May run user code.
   static bool Write(State& s, const Vec3& v);

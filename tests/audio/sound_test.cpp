@@ -103,8 +103,10 @@ TEST_F(AudioTest, HeadlessRunsOpenTheDummyDevice) {
   engine::LogCapture log;
   auto& sim = Sim(1.0 / 60.0, true);
   EXPECT_TRUE(engine::AudioSystem::Get().deviceOpen());
-  EXPECT_TRUE(log.ContainsSubstring("audio: dummy driver"));
+  // The device itself waits for the first sound.
+  EXPECT_FALSE(log.ContainsSubstring("audio: dummy driver"));
   auto length = engine::AudioSystem::Get().ClipLength(Clip("Sounds/trackA"));
+  EXPECT_TRUE(log.ContainsSubstring("audio: dummy driver"));
   ASSERT_TRUE(length.has_value());
   EXPECT_NEAR(*length, 0.3, 0.002);
   SoundManager::Get().PlaySound("Sounds/trackA");

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "engine/render/sprite_animator.h"
 #include "engine/render/text_mesh.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/scene_switcher.h"
 #include "engine/scene/type_registry.h"
 #include "engine/tween/tween.h"
 #include "game/content/load_app_config.h"
@@ -333,6 +335,58 @@ TEST(PartialRedraw, OnlyTheChangedRectangleIsRedrawn) {
   // The old and the new place of a 32 px sprite moved by 16 px, and a pixel of slack round them.
   EXPECT_LE(damage[0].width(), 32 + 16 + 4);
   EXPECT_LE(damage[0].height(), 32 + 4);
+}
+
+// ---- fades ----------------------------------------------------------------
+
+// A fade frame is the still frame under it with the fade's colour laid over
+// at its alpha: the first step draws the scene and keeps it, later steps blend
+// what was kept.
+TEST(Fade, AFadeFrameIsTheStillFrameBlendedWithItsColour) {
+  const std::string dir = TempDir();
+  engine::Simulation sim;
+  StartLevelMap(sim);
+  // Past its entry and past the rest of any loop, the map is still.
+  sim.RunFor(16);
+  auto* backend = dynamic_cast<engine::SdlBackend*>(sim.runtime().backend());
+  ASSERT_TRUE(backend);
+  const std::string still = dir + "/still.png";
+  engine::Redraw::Mark();
+  sim.Step();
+  ASSERT_TRUE(sim.Screenshot(still).ok());
+
+  SceneObject* fade = SceneObject::Create("Fade");
+  auto* tr = fade->Add<engine::ScreenTransition>();
+  tr->color = {0.9f, 0.3f, 0.1f, 1};
+  tr->fadeOutTime = 4;
+  tr->Begin("Level_Map");
+  struct Case {
+    int frames;
+    bool fromMemory;
+  };
+  for (const Case c : {Case{1, false}, Case{1, true}, Case{100, true}}) {
+    sim.Step(c.frames);
+    SCOPED_TRACE(tr->alpha());
+    ASSERT_GT(tr->alpha(), 0);
+    EXPECT_EQ(backend->frameMemory().lastFadeFromMemory(), c.fromMemory);
+    const std::string shot = dir + "/fade.png";
+    ASSERT_TRUE(sim.Screenshot(shot).ok());
+    rendertest::Image under(still), faded(shot);
+    ASSERT_TRUE(under.ok() && faded.ok());
+    const float a = std::round(tr->alpha() * 255) / 255;
+    int worst = 0;
+    for (int y = 0; y < under.height(); ++y)
+      for (int x = 0; x < under.width(); ++x) {
+        const auto p = under.At(x, y), q = faded.At(x, y);
+        auto expect = [&](int v, float colour) { return std::lround(v * (1 - a) + colour * 255 * a); };
+        worst = std::max<int>(worst, std::abs(q.r - static_cast<int>(expect(p.r, tr->color.r))));
+        worst = std::max<int>(worst, std::abs(q.g - static_cast<int>(expect(p.g, tr->color.g))));
+        worst = std::max<int>(worst, std::abs(q.b - static_cast<int>(expect(p.b, tr->color.b))));
+      }
+    EXPECT_LE(worst, 2) << "the fade frame is not the still frame blended";
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "engine/app/runtime.h"
 #include "engine/backend/sdl_backend.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scene_switcher.h"
 #include "tests/render/render_fixture.h"
 #include "tests/support/real_window.h"
 #include "tests/support/xvfb.h"
@@ -40,6 +42,54 @@ TEST(Window, RealWindowDrawsAFrame) {
   EXPECT_GT(centre.r, 200) << "sprite missing";
   EXPECT_LT(centre.b, 60);
   EXPECT_GT(corner.b, 100) << "background missing";
+}
+
+// The software window draws on the window's own surface; what it shows is
+// the headless frame, pixel for pixel, a fade over it included.
+TEST(Window, SoftwareWindowShowsTheHeadlessFrame) {
+  Xvfb x(XVFB_PATH);
+  if (x.display().empty()) GTEST_SKIP() << "no X server could be started (Xvfb missing or failing)";
+  testing_support::UseDisplay(x);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  rendertest::TempAssets assets;
+  assets.Scene("Win", R"({"objects": [
+    {"name": "Main Camera", "components": [{"type": "Camera", "backgroundColor": [0, 0.3, 0.5, 1]}]},
+    {"name": "S", "components": [{"type": "AtlasSprite", "atlas": "test", "spriteName": "red", "size": [2, 2]}]},
+    {"name": "D", "position": [1.5, 0.5, 0], "components": [{"type": "AtlasSprite", "atlas": "test",
+      "spriteName": "dot", "size": [3, 3], "color": [1, 1, 1, 0.6]}]},
+    {"name": "Fade", "components": [{"type": "ScreenTransition", "fadeOutTime": 100, "color": [0.9, 0.8, 0.1, 1]}]}]})");
+  auto frame = [&](bool headless, const std::string& shot) {
+    engine::Runtime runtime(testing_support::Runtime640x480(assets.Path("data"), assets.Path("cache"), headless));
+    auto err = runtime.Init();
+    ASSERT_TRUE(err.ok()) << err.error();
+    auto* backend = dynamic_cast<engine::SdlBackend*>(runtime.backend());
+    ASSERT_NE(backend, nullptr);
+    ASSERT_EQ(backend->headless(), headless);
+    EXPECT_FALSE(backend->accelerated());
+    ASSERT_TRUE(runtime.world().LoadSceneNow("Win"));
+    runtime.world().MakeCurrent();
+    engine::SceneObject::FindActive("Fade")->Get<engine::ScreenTransition>()->Begin("Win");
+    // Thirty steps into a long fade: a little under a third of the way.
+    for (int i = 0; i < 30; ++i) runtime.Frame(1.0);
+    ASSERT_TRUE(backend->SaveScreenshot(shot).ok());
+  };
+  const std::string windowed = assets.Path("window.png"), headless = assets.Path("headless.png");
+  frame(false, windowed);
+  frame(true, headless);
+  unsetenv("SDL_RENDER_DRIVER");
+  rendertest::Image a(windowed), b(headless);
+  ASSERT_TRUE(a.ok() && b.ok());
+  ASSERT_EQ(a.width(), b.width());
+  ASSERT_EQ(a.height(), b.height());
+  int differ = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const auto p = a.At(x, y), q = b.At(x, y);
+      if (p.r != q.r || p.g != q.g || p.b != q.b) ++differ;
+    }
+  EXPECT_EQ(differ, 0);
+  // The fade shows: the background is no longer its own colour.
+  EXPECT_GT(a.At(5, 5).r, 40);
 }
 
 }  // namespace
