@@ -23,6 +23,12 @@ std::string Repeat(const std::string& s, int n) {
   return out;
 }
 
+#ifdef __SANITIZE_ADDRESS__
+constexpr long kSanitizerSlackMiB = 320;
+#else
+constexpr long kSanitizerSlackMiB = 0;
+#endif
+
 // Peak memory since construction, in MiB over the resident size then.
 struct PeakMemory {
   PeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
@@ -33,7 +39,8 @@ struct PeakMemory {
       if (line.rfind(name, 0) == 0) return std::stol(line.substr(std::string(name).size())) / 1024;
     return -1;
   }
-  long GrowthMiB() const { return Field("VmHWM:") - start; }
+  // ASan's quarantine keeps up to 256 MiB of freed memory resident.
+  long GrowthMiB() const { return Field("VmHWM:") - start - kSanitizerSlackMiB; }
   long start = Field("VmRSS:");
 };
 

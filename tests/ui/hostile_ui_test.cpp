@@ -29,6 +29,12 @@ std::string Repeat(const std::string& s, int n) {
   return out;
 }
 
+#ifdef __SANITIZE_ADDRESS__
+constexpr long kSanitizerSlackMiB = 320;
+#else
+constexpr long kSanitizerSlackMiB = 0;
+#endif
+
 // The peak memory of the process since the last call, in MiB: the kernel's
 // high-water mark is reset, so one hostile case is measured on its own.
 struct PeakMemory {
@@ -40,7 +46,8 @@ struct PeakMemory {
       if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size())) / 1024;
     return -1;
   }
-  long GrowthMiB() const { return Current("VmHWM:") - startRss_; }
+  // ASan's quarantine keeps up to 256 MiB of freed memory resident.
+  long GrowthMiB() const { return Current("VmHWM:") - startRss_ - kSanitizerSlackMiB; }
   long startRss_ = Current("VmRSS:");
 };
 
