@@ -11,9 +11,9 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
-#include "engine/prefs/prefs_store.h"
 #include "engine/os/file_access.h"
 #include "engine/os/paths.h"
+#include "engine/prefs/prefs_store.h"
 
 namespace engine {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <thread>
 
+#include "engine/app/net_poll.h"
 #include "engine/app/runtime.h"
 #include "engine/core/redraw.h"
-#include "engine/app/net_poll.h"
 
 namespace engine {
 namespace {
@@ -19,7 +19,8 @@ constexpr double kNoEventsSeconds = 0.25;
 
 }  // namespace
 
-FrameLoop::FrameLoop(Runtime& runtime, Options options) : runtime_(runtime), options_(options), last_(Clock::now()) {}
+FrameLoop::FrameLoop(Runtime& runtime, Options options)
+    : runtime_(runtime), options_(options), last_(Clock::now()) {}
 
 bool FrameLoop::Idle() const {
   if (Redraw::pending() || runtime_.stepChanged()) return false;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backend/dialog_overlay.h"
 #include "engine/core/log.h"
 #include "engine/input/box_collider.h"
 #include "engine/input/input.h"
 #include "engine/input/text_entry.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
-#include "engine/backend/dialog_overlay.h"
 
 namespace engine {
 
@@ -58,7 +58,8 @@ Harness::Frames Harness::DragFrames(float x0, float y0, float x1, float y1, int 
 
 Vec3 Harness::WorldToScreen(const Vec3& world) { return Camera::CurrentView().WorldToScreen(world); }
 
-Harness::DialogAnswer Harness::QueueDialogAnswer(const std::string& label, const std::optional<std::string>& text) {
+Harness::DialogAnswer Harness::QueueDialogAnswer(const std::string& label,
+                                                 const std::optional<std::string>& text) {
   const auto aim = DialogOverlay::Get().AimAt(label, text.has_value());
   if (!aim.ok()) return aim.status();
   if (text) Input::QueueText(*text);

@@ -108,10 +108,12 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, const std::stri
     } else if (arg == "--setting") {
       if (!value(v)) return fail("--setting needs KEY=VALUE");
       const size_t eq = v.find('=');
-      if (eq == std::string::npos || eq == 0) return fail("--setting: bad value \"" + v + "\", expected KEY=VALUE");
+      if (eq == std::string::npos || eq == 0)
+        return fail("--setting: bad value \"" + v + "\", expected KEY=VALUE");
       o.settingOverrides.emplace_back(v.substr(0, eq), v.substr(eq + 1));
     } else if (arg == "--log-level") {
-      if (!value(v) || !Log::ParseLevel(v)) return fail("--log-level: expected debug, info, warning, error or off");
+      if (!value(v) || !Log::ParseLevel(v))
+        return fail("--log-level: expected debug, info, warning, error or off");
       o.logLevel = v;
     } else if (arg == "--window") {
       if (!value(v)) return fail("--window needs WIDTHxHEIGHT");

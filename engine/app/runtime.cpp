@@ -4,27 +4,27 @@
 
 #include <filesystem>
 
+#include "engine/app/net_poll.h"
 #include "engine/app/register_engine.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_system.h"
+#include "engine/backend/dialog_overlay.h"
 #include "engine/bundle/bundle_cache.h"
 #include "engine/core/log.h"
 #include "engine/core/redraw.h"
-#include "engine/core/rest.h"
-#include "engine/os/paths.h"
 #include "engine/core/resources.h"
+#include "engine/core/rest.h"
 #include "engine/core/settings.h"
 #include "engine/input/input.h"
-#include "engine/app/net_poll.h"
-#include "engine/os/platform.h"
 #include "engine/os/file_access.h"
+#include "engine/os/paths.h"
+#include "engine/os/platform.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_switcher.h"
 #include "engine/tween/tween.h"
-#include "engine/backend/dialog_overlay.h"
 #include "engine/ui/ui_widgets.h"
 
 namespace engine {

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/backend/platform_backend.h"
 #include "engine/app/register_engine.h"
+#include "engine/backend/platform_backend.h"
 #include "engine/core/status.h"
 #include "engine/scene/world.h"
 

@@ -15,7 +15,22 @@ class Runtime;
 // A --script file: one timed step per line, "at SECONDS COMMAND ARGS"; "#"
 // starts a comment. See docs/script.md.
 struct ScriptStep {
-  enum class Kind { Tap, TapWorld, Back, Screenshot, Answer, Type, ExpectScene, ExpectLog, ExpectUrl, Quit, TapLink, Scroll, Pinch, Drag };
+  enum class Kind {
+    Tap,
+    TapWorld,
+    Back,
+    Screenshot,
+    Answer,
+    Type,
+    ExpectScene,
+    ExpectLog,
+    ExpectUrl,
+    Quit,
+    TapLink,
+    Scroll,
+    Pinch,
+    Drag
+  };
   double at = 0;
   Kind kind = Kind::Quit;
   std::string arg;

@@ -1,7 +1,5 @@
 #include "engine/app/simulation.h"
 
-#include "engine/app/net_poll.h"
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,16 +8,18 @@
 #include <filesystem>
 
 #include "engine/app/harness.h"
-#include "engine/ui/ui_harness.h"
+#include "engine/app/net_poll.h"
 #include "engine/input/input.h"
 #include "engine/os/platform.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/ui_harness.h"
 
 namespace engine {
 namespace {
 
 std::string MakeTempDir(const char* tag) {
-  std::string pattern = (std::filesystem::temp_directory_path() / (std::string("twinspot-") + tag + "-XXXXXX")).string();
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / (std::string("twinspot-") + tag + "-XXXXXX")).string();
   if (!mkdtemp(pattern.data())) return {};
   return pattern;
 }

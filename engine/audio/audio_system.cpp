@@ -183,9 +183,7 @@ bool AudioSystem::NeedsDevice() const {
                      [](const Voice& v) { return !v.done && (!v.started || !v.deferred); });
 }
 
-void AudioSystem::Wake() {
-  Resume();
-}
+void AudioSystem::Wake() { Resume(); }
 
 std::optional<double> AudioSystem::NextDue() const {
   std::optional<double> due;
@@ -264,7 +262,8 @@ size_t AudioSystem::DecodedBytes() const {
   std::vector<const void*> seen;  // a clip decoded again is listed again
   for (const auto& w : touched_) {
     auto clip = w.lock();
-    if (!clip || !clip->native || std::find(seen.begin(), seen.end(), clip->native.get()) != seen.end()) continue;
+    if (!clip || !clip->native || std::find(seen.begin(), seen.end(), clip->native.get()) != seen.end())
+      continue;
     seen.push_back(clip->native.get());
     n += static_cast<const Decoded*>(clip->native.get())->Bytes();
   }
@@ -403,7 +402,8 @@ void AudioSystem::StartChannel(Voice& v, const VoiceLevel& level, double now) {
   std::shared_ptr<const MixSound> chunk = v.data->chunk;
   if (pitched) {
     auto& list = v.data->pitched;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.pitch == v.request.pitch; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.pitch == v.request.pitch; });
     if (it == list.end()) {
       // Linear resampling: plain, and plenty for short effects.
       const auto* src = reinterpret_cast<const Sint16*>(v.data->chunk->bytes.data());

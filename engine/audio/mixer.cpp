@@ -142,12 +142,12 @@ void Mixer::Collect() {
   std::vector<std::shared_ptr<VorbisStream>> gone;
   for (auto& r : retired_)
     if (r.stream && done >= r.after) gone.push_back(r.stream);
-  retired_.erase(std::remove_if(retired_.begin(), retired_.end(), [&](const Retired& r) { return done >= r.after; }),
-                 retired_.end());
+  retired_.erase(
+      std::remove_if(retired_.begin(), retired_.end(), [&](const Retired& r) { return done >= r.after; }),
+      retired_.end());
   if (gone.empty()) return;
   std::lock_guard<std::mutex> hold(decodeLock_);
-  for (auto& g : gone)
-    decoding_.erase(std::remove(decoding_.begin(), decoding_.end(), g), decoding_.end());
+  for (auto& g : gone) decoding_.erase(std::remove(decoding_.begin(), decoding_.end(), g), decoding_.end());
 }
 
 int Mixer::Play(int channel, std::shared_ptr<const MixSound> sound, bool loop, float gain, size_t startByte) {
@@ -304,7 +304,8 @@ void Mixer::Mix(Uint8* out, int bytes) {
   float lg = limiterGain_;
   for (size_t f = 0; f < frames; ++f) {
     float peak = 0;
-    for (int k = 0; k < kChannels; ++k) peak = std::max(peak, std::fabs(sum_[f * kChannels + static_cast<size_t>(k)]));
+    for (int k = 0; k < kChannels; ++k)
+      peak = std::max(peak, std::fabs(sum_[f * kChannels + static_cast<size_t>(k)]));
     const float need = peak * lg > kCeiling ? kCeiling / peak : 1.0f;
     if (need < lg) {
       lg = need;

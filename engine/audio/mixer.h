@@ -65,7 +65,8 @@ class Mixer {
   int FreeChannel() const;
   // Plays the sound on the channel (-1: the first free one) at `gain` from
   // `startByte` on (a loop wraps it); the channel, or -1 when none is free.
-  int Play(int channel, std::shared_ptr<const MixSound> sound, bool loop, float gain = 1, size_t startByte = 0);
+  int Play(int channel, std::shared_ptr<const MixSound> sound, bool loop, float gain = 1,
+           size_t startByte = 0);
   // Plays what the stream decodes, until halted. Its ring is filled before the
   // channel starts; from then on the decoder thread keeps it filled.
   int PlayStream(int channel, std::shared_ptr<VorbisStream> stream, float gain = 1);

@@ -4,8 +4,6 @@
 
 namespace engine {
 
-void RegisterAudioTypes(TypeRegistry& r) {
-  AudioSource::Register(r);
-}
+void RegisterAudioTypes(TypeRegistry& r) { AudioSource::Register(r); }
 
 }  // namespace engine

@@ -173,7 +173,9 @@ void SoundManager::UnmuteMusic() { musicMuted_ = false; }
 void SoundManager::SetPlaylistLevel(float level) {
   playlistLevel_ = std::isfinite(level) ? std::clamp(level, 0.0f, 1.0f) : 1.0f;
 }
-void SoundManager::SetParentsMusicVolume(float volume) { AudioSystem::Get().SetBusVolume(AudioBus::Music, volume); }
+void SoundManager::SetParentsMusicVolume(float volume) {
+  AudioSystem::Get().SetBusVolume(AudioBus::Music, volume);
+}
 float SoundManager::parentsMusicVolume() { return AudioSystem::Get().BusVolume(AudioBus::Music); }
 
 bool SoundManager::IsMusicPlaying() const { return music_.id && AudioSystem::Get().IsPlaying(music_.id); }
@@ -195,8 +197,8 @@ void SoundManager::TrackVoices(double now) {
   if (priority_.voices.empty()) return;
   const auto live = AudioSystem::Get().Spans([this](const std::string& p) { return IsVoice(p); });
   for (auto it = voices_.begin(); it != voices_.end();) {
-    const bool alive = std::any_of(live.begin(), live.end(),
-                                   [&](const VoiceSpan& l) { return l.id == it->id && l.heard; });
+    const bool alive =
+        std::any_of(live.begin(), live.end(), [&](const VoiceSpan& l) { return l.id == it->id && l.heard; });
     if (!alive) {
       // Stopped early, or never started: the duck ends where it went.
       if (now + kEpsilon < it->start) {

@@ -65,8 +65,8 @@ std::optional<VorbisStream::Info> VorbisStream::Probe(const std::string& path) {
   return info;
 }
 
-Result<std::unique_ptr<VorbisStream>> VorbisStream::Open(const std::string& path, int rate, SDL_AudioFormat format,
-                                                         int channels, bool loop) {
+Result<std::unique_ptr<VorbisStream>> VorbisStream::Open(const std::string& path, int rate,
+                                                         SDL_AudioFormat format, int channels, bool loop) {
   std::unique_ptr<VorbisStream> s(new VorbisStream());
   s->file_ = std::make_unique<File>();
   if (!s->file_->Open(path)) return Status::Error("not an Ogg Vorbis file");
@@ -172,7 +172,8 @@ size_t VorbisStream::Pump() {
 
 bool VorbisStream::ringFull() const {
   if (endedInRing_.load(std::memory_order_acquire)) return true;
-  return ring_.size() - (written_.load(std::memory_order_acquire) - read_.load(std::memory_order_acquire)) < 4096;
+  return ring_.size() - (written_.load(std::memory_order_acquire) - read_.load(std::memory_order_acquire)) <
+         4096;
 }
 
 int VorbisStream::Read(uint8_t* out, int bytes) {

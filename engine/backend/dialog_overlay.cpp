@@ -1,5 +1,4 @@
 #include "engine/backend/dialog_overlay.h"
-#include "engine/core/redraw.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -8,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/redraw.h"
 #include "engine/core/text.h"
 #include "engine/input/text_entry.h"
 #include "engine/render/fonts.h"
@@ -50,7 +50,8 @@ std::vector<std::string> Wrap(TTF_Font* f, const std::string& text, int maxWidth
 // --- painting on the CPU ---------------------------------------------------
 
 SDL_Surface* NewSurface(int w, int h) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, SDL_PIXELFORMAT_ARGB8888);
   if (s) SDL_FillRect(s, nullptr, 0);
   return s;
 }
@@ -73,8 +74,10 @@ void PaintRounded(SDL_Surface* s, float x, float y, float w, float h, float radi
   if (!s || w <= 0 || h <= 0) return;
   radius = std::min({radius, w / 2, h / 2});
   const float cx = x + w / 2, cy = y + h / 2;
-  const int x0 = std::max(0, static_cast<int>(std::floor(x))), x1 = std::min(s->w, static_cast<int>(std::ceil(x + w)));
-  const int y0 = std::max(0, static_cast<int>(std::floor(y))), y1 = std::min(s->h, static_cast<int>(std::ceil(y + h)));
+  const int x0 = std::max(0, static_cast<int>(std::floor(x))),
+            x1 = std::min(s->w, static_cast<int>(std::ceil(x + w)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(y))),
+            y1 = std::min(s->h, static_cast<int>(std::ceil(y + h)));
   for (int py = y0; py < y1; ++py) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + py * s->pitch);
     for (int px = x0; px < x1; ++px) {
@@ -99,7 +102,8 @@ void PaintRounded(SDL_Surface* s, float x, float y, float w, float h, float radi
 }
 
 // One line of text blended onto the surface; x is its left edge, or its centre when centred.
-void PaintText(SDL_Surface* s, TTF_Font* f, const std::string& text, Rgba colour, int x, int y, bool centred) {
+void PaintText(SDL_Surface* s, TTF_Font* f, const std::string& text, Rgba colour, int x, int y,
+               bool centred) {
   if (!s || !f || text.empty()) return;
   SDL_Surface* t = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{colour.r, colour.g, colour.b, 255});
   if (!t) return;
@@ -203,7 +207,8 @@ Status DialogOverlay::Open(Request request) {
                  " buttons are shown");
     request.buttons.resize(kMaxButtons);
   }
-  if (request.buttons.empty() && !request.cancellable) return Status::Error("a dialog needs a button or must be cancellable");
+  if (request.buttons.empty() && !request.cancellable)
+    return Status::Error("a dialog needs a button or must be cancellable");
   request.caption = text::Clean(request.caption, kMaxCaptionBytes, false);
   request.message = text::Clean(request.message, kMaxMessageBytes, true);
   for (auto& b : request.buttons) b = text::Clean(b, kMaxLabelBytes, false);
@@ -319,7 +324,8 @@ DialogOverlay::Layout& DialogOverlay::LayoutOf(Dialog& d) const {
         const size_t n = s.buttons.size();
         const float bw = std::min((inner - (n - 1) * gap) / n, 300 * u);
         const float rowLeft = L->panel.x + (pw - (n * bw + (n - 1) * gap)) / 2;
-        for (size_t i = 0; i < n; ++i) L->buttons.push_back({rowLeft + i * (bw + gap), L->panel.y + y, bw, buttonH});
+        for (size_t i = 0; i < n; ++i)
+          L->buttons.push_back({rowLeft + i * (bw + gap), L->panel.y + y, bw, buttonH});
       }
       break;
     }
@@ -376,7 +382,8 @@ void DialogOverlay::Close(size_t index, const std::string& label, bool dismissed
   std::unique_ptr<Dialog> d = std::move(open_[index]);
   open_.erase(open_.begin() + static_cast<std::ptrdiff_t>(index));
   FollowFocus();
-  Log::Info("dialog \"" + d->request.caption + "\": " + (dismissed ? std::string("dismissed") : "\"" + label + "\""));
+  Log::Info("dialog \"" + d->request.caption +
+            "\": " + (dismissed ? std::string("dismissed") : "\"" + label + "\""));
   // A dismissed prompt reports no text: nothing was submitted.
   if (d->request.callback) d->request.callback(label, dismissed ? std::string() : d->field.text());
 }
@@ -466,18 +473,20 @@ void DialogOverlay::Draw(SDL_Renderer* r, int width, int height) {
         PaintText(s, mf, L.messageLines[i], kMessageInk, centre ? cx : left,
                   static_cast<int>(L.messageY + i * L.messageSkip), centre);
       if (d.request.prompt)
-        PaintRounded(s, L.field.x - L.panel.x, L.field.y - L.panel.y, L.field.width, L.field.height, 16 * u, kField,
-                     kInk, 3 * u);
+        PaintRounded(s, L.field.x - L.panel.x, L.field.y - L.panel.y, L.field.width, L.field.height, 16 * u,
+                     kField, kInk, 3 * u);
       d.panel.From(r, s);
-      auto button = [&](const Rect& rect, const std::string& label, Rgba fill, Rgba shadow, Rgba ink, int px) {
+      auto button = [&](const Rect& rect, const std::string& label, Rgba fill, Rgba shadow, Rgba ink,
+                        int px) {
         const float drop = 6 * u;
-        SDL_Surface* b = NewSurface(static_cast<int>(std::ceil(rect.width)), static_cast<int>(std::ceil(rect.height)));
+        SDL_Surface* b =
+            NewSurface(static_cast<int>(std::ceil(rect.width)), static_cast<int>(std::ceil(rect.height)));
         PaintRounded(b, 0, drop, rect.width, rect.height - drop, 20 * u, shadow, kInk, 3 * u);
         PaintRounded(b, 0, 0, rect.width, rect.height - drop, 20 * u, fill, kInk, 3 * u);
         TTF_Font* f = Fonts::Open(kFont, px);
         const int th = f ? TTF_FontHeight(f) : px;
-        PaintText(b, f, label, ink, static_cast<int>(rect.width / 2), static_cast<int>((rect.height - drop - th) / 2),
-                  true);
+        PaintText(b, f, label, ink, static_cast<int>(rect.width / 2),
+                  static_cast<int>((rect.height - drop - th) / 2), true);
         auto t = std::make_unique<Tex>();
         t->From(r, b);
         return t;
@@ -485,8 +494,8 @@ void DialogOverlay::Draw(SDL_Renderer* r, int width, int height) {
       for (const auto& k : L.keys) d.keys.push_back(button(k.rect, k.label, kKey, kKeyShadow, kInk, L.keyPx));
       for (size_t i = 0; i < L.buttons.size(); ++i) {
         const bool go = i + 1 == L.buttons.size();
-        d.buttons.push_back(
-            button(L.buttons[i], d.request.buttons[i], go ? kGo : kOther, go ? kGoShadow : kOtherShadow, kWhite, L.buttonPx));
+        d.buttons.push_back(button(L.buttons[i], d.request.buttons[i], go ? kGo : kOther,
+                                   go ? kGoShadow : kOtherShadow, kWhite, L.buttonPx));
       }
     }
     SDL_Rect pr = Px(L.panel);
@@ -512,7 +521,8 @@ void DialogOverlay::Draw(SDL_Renderer* r, int width, int height) {
       if (d.typedFor != shown || !d.typed.fresh()) {
         d.typedFor = shown;
         d.typed.Reset();
-        if (f && !shown.empty()) d.typed.From(r, TTF_RenderUTF8_Blended(f, shown.c_str(), SDL_Color{kInk.r, kInk.g, kInk.b, 255}));
+        if (f && !shown.empty())
+          d.typed.From(r, TTF_RenderUTF8_Blended(f, shown.c_str(), SDL_Color{kInk.r, kInk.g, kInk.b, 255}));
       }
       const int padX = static_cast<int>(std::lround(16 * u));
       const int room = static_cast<int>(L.field.width) - 2 * padX;
@@ -533,7 +543,8 @@ void DialogOverlay::Draw(SDL_Renderer* r, int width, int height) {
       if (!d.composition.empty()) {
         // The IME's text still being composed is underlined.
         const int compW = std::min(TextWidth(f, d.composition), shownW);
-        SDL_Rect line{fieldX + shownW - compW, ty + th, compW, std::max(1, static_cast<int>(std::lround(2 * u)))};
+        SDL_Rect line{fieldX + shownW - compW, ty + th, compW,
+                      std::max(1, static_cast<int>(std::lround(2 * u)))};
         SDL_RenderFillRect(r, &line);
       }
       if (top) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/dialogs.h"
 #include "engine/core/math.h"
 #include "engine/input/input.h"
-#include "engine/backend/dialogs.h"
 
 struct SDL_Renderer;
 

@@ -1,13 +1,14 @@
 #include "engine/backend/dialogs.h"
 
-#include "engine/core/log.h"
 #include "engine/backend/dialog_overlay.h"
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {
 
 Status Show(DialogOverlay::Request request, const char* kind) {
-  Log::Info(std::string(kind) + " \"" + request.caption + "\"" + (request.message.empty() ? "" : ": " + request.message));
+  Log::Info(std::string(kind) + " \"" + request.caption + "\"" +
+            (request.message.empty() ? "" : ": " + request.message));
   Status err = DialogOverlay::Get().Open(std::move(request));
   if (!err.ok()) Log::Warning(std::string(kind) + " not shown: " + err.error());
   return err;
@@ -22,12 +23,16 @@ Status Dialogs::ShowMessageBox(const std::string& title, const std::string& mess
   request.message = message;
   request.buttons = buttons;
   request.cancellable = cancellable;
-  if (callback) request.callback = [cb = std::move(callback)](const std::string& label, const std::string&) { cb(label); };
+  if (callback)
+    request.callback = [cb = std::move(callback)](const std::string& label, const std::string&) {
+      cb(label);
+    };
   return Show(std::move(request), "message box");
 }
 
 Status Dialogs::ShowPrompt(const std::string& caption, const std::string& message,
-                           const std::vector<std::string>& buttons, bool cancellable, PromptCallback callback) {
+                           const std::vector<std::string>& buttons, bool cancellable,
+                           PromptCallback callback) {
   DialogOverlay::Request request;
   request.prompt = true;
   request.caption = caption;
@@ -44,8 +49,8 @@ std::optional<std::string> Dialogs::PendingTitle() { return DialogOverlay::Get()
 
 void Dialogs::Clear() { DialogOverlay::Get().Clear(); }
 
-Status ShowMessageBox(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
-                      bool cancellable, Dialogs::Callback callback) {
+Status ShowMessageBox(const std::string& title, const std::string& message,
+                      const std::vector<std::string>& buttons, bool cancellable, Dialogs::Callback callback) {
   return Dialogs::ShowMessageBox(title, message, buttons, cancellable, std::move(callback));
 }
 

@@ -28,7 +28,8 @@ class Dialogs {
                                const std::vector<std::string>& buttons, bool cancellable, Callback callback);
   // A prompt with one text field and a digit pad under it.
   static Status ShowPrompt(const std::string& caption, const std::string& message,
-                           const std::vector<std::string>& buttons, bool cancellable, PromptCallback callback);
+                           const std::vector<std::string>& buttons, bool cancellable,
+                           PromptCallback callback);
 
   static int PendingCount();
   // Caption of the dialog on top, the one that takes the next answer.
@@ -38,7 +39,7 @@ class Dialogs {
 };
 
 // Shorthand for Dialogs::ShowMessageBox.
-Status ShowMessageBox(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
-                      bool cancellable, Dialogs::Callback callback);
+Status ShowMessageBox(const std::string& title, const std::string& message,
+                      const std::vector<std::string>& buttons, bool cancellable, Dialogs::Callback callback);
 
 }  // namespace engine

@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/backend/dialog_overlay.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/text_entry.h"
 #include "engine/render/atlas.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
-#include "engine/backend/dialog_overlay.h"
 
 namespace engine {
 
@@ -73,7 +73,8 @@ Status SdlBackend::Init(const BackendConfig& config, World&) {
           window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     accelerated_ = renderer_ != nullptr;
     if (!renderer_) {
-      if (!software) Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+      if (!software)
+        Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
       if (auto err = MakeWindowSurfaceRenderer(); !err.ok()) return err;
     } else {
       SDL_GetRendererOutputSize(renderer_, &width_, &height_);
@@ -169,7 +170,8 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
       // Editing keys matter only while a field has the focus (an IME eats
       // the ones it uses while it composes).
       if (textInput_ && e.key.keysym.sym == SDLK_BACKSPACE) Input::QueueErase();
-      if (textInput_ && !e.key.repeat && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER))
+      if (textInput_ && !e.key.repeat &&
+          (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER))
         Input::QueueSubmit();
       break;
     case SDL_TEXTINPUT:
@@ -206,13 +208,16 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
     // taps and the first two for gestures. SDL's multi-gesture events are not
     // used: the same fingers already arrive here.
     case SDL_FINGERDOWN:
-      Input::QueuePress(e.tfinger.x * width_, e.tfinger.y * height_, static_cast<long long>(e.tfinger.fingerId));
+      Input::QueuePress(e.tfinger.x * width_, e.tfinger.y * height_,
+                        static_cast<long long>(e.tfinger.fingerId));
       break;
     case SDL_FINGERMOTION:
-      Input::QueueMove(e.tfinger.x * width_, e.tfinger.y * height_, static_cast<long long>(e.tfinger.fingerId));
+      Input::QueueMove(e.tfinger.x * width_, e.tfinger.y * height_,
+                       static_cast<long long>(e.tfinger.fingerId));
       break;
     case SDL_FINGERUP:
-      Input::QueueRelease(e.tfinger.x * width_, e.tfinger.y * height_, static_cast<long long>(e.tfinger.fingerId));
+      Input::QueueRelease(e.tfinger.x * width_, e.tfinger.y * height_,
+                          static_cast<long long>(e.tfinger.fingerId));
       break;
     default:
       break;
@@ -301,7 +306,9 @@ bool SdlBackend::Render(World& world) {
 
 void SdlBackend::Wake() {
   SDL_Event e{};
-  e.type = wakeEvent_ != static_cast<unsigned int>(-1) && wakeEvent_ != 0 ? wakeEvent_ : static_cast<Uint32>(SDL_USEREVENT);
+  e.type = wakeEvent_ != static_cast<unsigned int>(-1) && wakeEvent_ != 0
+               ? wakeEvent_
+               : static_cast<Uint32>(SDL_USEREVENT);
   SDL_PushEvent(&e);
 }
 

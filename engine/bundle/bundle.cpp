@@ -37,7 +37,8 @@ struct ZipApi {
 
 ZipApi loadedZip;
 
-TS_DLOPEN_NOTE(zipNote, "[{\"soname\":[\"" TS_ZIP_LIBRARY "\"],\"feature\":\"bundles\","
+TS_DLOPEN_NOTE(zipNote, "[{\"soname\":[\"" TS_ZIP_LIBRARY
+                        "\"],\"feature\":\"bundles\","
                         "\"description\":\"Reading content bundles, shipped and downloaded\","
                         "\"priority\":\"recommended\"}]");
 
@@ -172,7 +173,9 @@ BundleOpenResult Bundle::OpenMemory(std::vector<uint8_t> data, std::string label
 
 BundleOpenResult Bundle::OpenMemory(std::vector<uint8_t> data, std::string label,
                                     const BundleLimits& limits) {
-  auto fail = [&](const std::string& why) { return BundleOpenResult(Status::Error("bundle " + label + ": " + why)); };
+  auto fail = [&](const std::string& why) {
+    return BundleOpenResult(Status::Error("bundle " + label + ": " + why));
+  };
   if (data.size() > limits.maxBundleBytes) {
     return fail("larger than " + std::to_string(limits.maxBundleBytes) + " bytes");
   }

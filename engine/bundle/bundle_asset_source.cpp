@@ -21,8 +21,12 @@ std::optional<std::vector<uint8_t>> BundleAssetSource::ReadBytes(std::string_vie
   return bundle_->LoadBytes(BareName(name), kind);
 }
 
-std::string BundleAssetSource::Describe() const { return "bundle " + (bundle_ ? bundle_->Label() : std::string("(none)")); }
+std::string BundleAssetSource::Describe() const {
+  return "bundle " + (bundle_ ? bundle_->Label() : std::string("(none)"));
+}
 
-bool BundleAssetSource::IsDownloaded() const { return !bundle_ || bundle_->Origin() == BundleOrigin::Downloaded; }
+bool BundleAssetSource::IsDownloaded() const {
+  return !bundle_ || bundle_->Origin() == BundleOrigin::Downloaded;
+}
 
 }  // namespace engine

@@ -151,8 +151,8 @@ void BundleCache::SaveOrder() {
     if (u.address.empty()) continue;
     text += u.file + " " + std::to_string(u.version) + " " + u.address + "\n";
   }
-  if (Status err = FileAccess::WriteAtomically(
-          folder_ + kOrderSuffix, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+  if (Status err = FileAccess::WriteAtomically(folder_ + kOrderSuffix,
+                                               {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
       !err.ok())
     Log::Warning("bundle cache: cannot keep the order of use: " + err.error());
 }
@@ -172,8 +172,9 @@ void BundleCache::EvictFor(const std::string& keepFile) {
   std::erase_if(order_, [&](const Use& u) { return !FileAccess::IsFile(folder_ + "/" + u.file); });
   bool changed = false;
   for (auto it = order_.begin(); it != order_.end() && total > limit;) {
-    const bool keep = it->file == keepFile || std::any_of(protected_.begin(), protected_.end(),
-                                                          [&](const auto& p) { return p.second == it->file; });
+    const bool keep =
+        it->file == keepFile || std::any_of(protected_.begin(), protected_.end(),
+                                            [&](const auto& p) { return p.second == it->file; });
     if (keep) {
       ++it;
       continue;
@@ -199,8 +200,7 @@ void BundleCache::SetLocalRoots(std::vector<std::string> roots) { localRoots_ = 
 
 std::string BundleCache::CacheFileName(const std::string& address, int version) {
   // Hash only: an address may hold any text, and none of it may become a path.
-  const uint32_t crc =
-      Crc32({reinterpret_cast<const uint8_t*>(address.data()), address.size()});
+  const uint32_t crc = Crc32({reinterpret_cast<const uint8_t*>(address.data()), address.size()});
   char name[64];
   std::snprintf(name, sizeof name, "%016llx%08x-v%d.bundle",
                 static_cast<unsigned long long>(Fnv1a64(address)), crc, version);
@@ -428,7 +428,8 @@ void BundleCache::Complete(BundleFetch& fetch) {
     return;
   }
   if (request.StatusCode() != 200) {
-    fetch.Finish(nullptr, Status::Error("HTTP status " + std::to_string(request.StatusCode()) + " from " + fetch.address_));
+    fetch.Finish(nullptr, Status::Error("HTTP status " + std::to_string(request.StatusCode()) + " from " +
+                                        fetch.address_));
     return;
   }
   std::string body = request.TakeText();
@@ -439,8 +440,8 @@ void BundleCache::Store(BundleFetch& fetch, std::vector<uint8_t>&& bytes, bool k
   if (fetch.crc_ != 0) {
     const uint32_t crc = Crc32(bytes);
     if (crc != fetch.crc_) {
-      fetch.Finish(nullptr, Status::Error("CRC mismatch for " + fetch.address_ + ": got " + CrcText(crc) + ", expected " +
-                                CrcText(fetch.crc_)));
+      fetch.Finish(nullptr, Status::Error("CRC mismatch for " + fetch.address_ + ": got " + CrcText(crc) +
+                                          ", expected " + CrcText(fetch.crc_)));
       return;
     }
   }

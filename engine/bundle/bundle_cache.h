@@ -146,7 +146,7 @@ class BundleCache {
   std::vector<std::shared_ptr<BundleFetch>> fetches_;
   std::vector<std::shared_ptr<LocalBundleRequest>> localRequests_;
   uint64_t maxBytes_ = 0;
-  std::vector<Use> order_;  // least recently used first
+  std::vector<Use> order_;                        // least recently used first
   std::map<std::string, std::string> protected_;  // slot -> cache file name
 };
 

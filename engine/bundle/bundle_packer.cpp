@@ -28,7 +28,6 @@ std::string Lower(std::string s) {
 
 }  // namespace
 
-
 bool BundlePacker::IsStored(const std::string& name) {
   const std::string ext = Lower(std::filesystem::path(name).extension().string());
   return ext == ".png" || ext == ".webp" || ext == ".ogg";
@@ -51,7 +50,8 @@ PackResult BundlePacker::Pack(std::vector<PackEntry> entries) {
     if (auto name = ClassifyEntry(e.name)) {
       const std::string key = std::string(AssetKindName(name->kind)) + ":" + name->bareName;
       if (!seen.insert(key).second) {
-        return Status::Error("two " + std::string(AssetKindName(name->kind)) + " assets named \"" + name->bareName + "\"");
+        return Status::Error("two " + std::string(AssetKindName(name->kind)) + " assets named \"" +
+                             name->bareName + "\"");
       }
     }
   }
@@ -103,7 +103,8 @@ PackResult BundlePacker::Pack(std::vector<PackEntry> entries) {
   const zip_int64_t n = zip_source_read(sink, result.bytes.data(), st.size);
   zip_source_close(sink);
   zip_source_free(sink);
-  if (n < 0 || static_cast<zip_uint64_t>(n) != st.size) return Status::Error("cannot read the written archive");
+  if (n < 0 || static_cast<zip_uint64_t>(n) != st.size)
+    return Status::Error("cannot read the written archive");
   result.crc = engine::Crc32(result.bytes);
   return result;
 }

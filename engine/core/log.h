@@ -69,7 +69,7 @@ class LogCapture {
   const Options options_;
   mutable std::mutex mutex_;
   std::deque<LogLine> lines_;
-  size_t firstSeq_ = 0;  // sequence number of lines_.front()
+  size_t firstSeq_ = 0;            // sequence number of lines_.front()
   mutable size_t pin_ = SIZE_MAX;  // no mark yet
 };
 

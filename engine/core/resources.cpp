@@ -40,7 +40,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 void Resources::SetRoot(std::string root) { RootSlot() = std::move(root); }
 const std::string& Resources::Root() { return RootSlot(); }
 
-std::optional<std::string> Resources::DetectRoot(const std::string& programDir, std::vector<std::string>* tried) {
+std::optional<std::string> Resources::DetectRoot(const std::string& programDir,
+                                                 std::vector<std::string>* tried) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path dir = programDir;
@@ -48,7 +49,8 @@ std::optional<std::string> Resources::DetectRoot(const std::string& programDir, 
   // would be read by an installed copy long after the build is gone.
   for (const fs::path& candidate : {dir / "assets", dir / TS_INSTALLED_ASSETS}) {
     const fs::path full = fs::weakly_canonical(candidate, ec);
-    if (fs::is_directory(full / "scenes", ec) || fs::is_directory(full / "resources", ec)) return full.string();
+    if (fs::is_directory(full / "scenes", ec) || fs::is_directory(full / "resources", ec))
+      return full.string();
     if (tried) tried->push_back((full.empty() ? candidate : full).string());
   }
   return std::nullopt;
@@ -61,7 +63,8 @@ bool Resources::IsSafeRelativePath(std::string_view path) {
   size_t start = 0;
   while (start <= path.size()) {
     const size_t slash = path.find('/', start);
-    const std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    const std::string_view part =
+        path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     if (part.empty() || part == "." || part == "..") return false;
     if (slash == std::string_view::npos) break;
     start = slash + 1;
@@ -77,12 +80,18 @@ const std::vector<std::string>& Resources::Extensions(AssetKind kind) {
   static const std::vector<std::string> kUi{".uipkg.json"};
   static const std::vector<std::string> kAtlas{".json"};
   switch (kind) {
-    case AssetKind::Template: return kTemplate;
-    case AssetKind::Texture: return kTexture;
-    case AssetKind::Sound: return kSound;
-    case AssetKind::Text: return kText;
-    case AssetKind::UiPackage: return kUi;
-    case AssetKind::Atlas: return kAtlas;
+    case AssetKind::Template:
+      return kTemplate;
+    case AssetKind::Texture:
+      return kTexture;
+    case AssetKind::Sound:
+      return kSound;
+    case AssetKind::Text:
+      return kText;
+    case AssetKind::UiPackage:
+      return kUi;
+    case AssetKind::Atlas:
+      return kAtlas;
   }
   return kText;
 }
@@ -98,7 +107,9 @@ std::optional<std::string> Resources::FindFile(std::string_view path, AssetKind 
   return std::nullopt;
 }
 
-std::optional<std::string> Resources::ReadText(std::string_view path) { return ReadText(path, AssetKind::Text); }
+std::optional<std::string> Resources::ReadText(std::string_view path) {
+  return ReadText(path, AssetKind::Text);
+}
 
 std::optional<std::string> Resources::ReadText(std::string_view path, AssetKind kind) {
   auto file = FindFile(path, kind);

@@ -18,8 +18,8 @@ class Resources {
   static void SetRoot(std::string root);
   static const std::string& Root();
   // Finds the asset folder next to the program (in programDir) or where the
-  // install puts it relative to the program (../share/twinspot/assets by default); nullopt when neither holds assets, with
-  // the folders tried.
+  // install puts it relative to the program (../share/twinspot/assets by default); nullopt when neither holds
+  // assets, with the folders tried.
   static std::optional<std::string> DetectRoot(const std::string& programDir,
                                                std::vector<std::string>* tried = nullptr);
 

@@ -30,9 +30,7 @@ class Rest {
 
   // Game seconds spent resting so far, the running rest included: the clock
   // of a decorative loop is the game clock less this.
-  static double rested(double now) {
-    return rested_ + (resting(now) ? now - (lastTouch_ + after_) : 0.0);
-  }
+  static double rested(double now) { return rested_ + (resting(now) ? now - (lastTouch_ + after_) : 0.0); }
 
   // When the loops will rest without further input.
   static std::optional<double> restsAt() {

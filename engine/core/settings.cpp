@@ -53,7 +53,9 @@ Status Settings::LoadFolder(const std::string& folder) {
   return Status::Ok();
 }
 
-void Settings::Set(std::string_view key, std::string value) { (*values_)[std::string(key)] = std::move(value); }
+void Settings::Set(std::string_view key, std::string value) {
+  (*values_)[std::string(key)] = std::move(value);
+}
 
 bool Settings::Has(std::string_view key) const { return values_->contains(std::string(key)); }
 

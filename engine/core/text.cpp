@@ -17,10 +17,14 @@ size_t CodePointLength(std::string_view s, size_t i) {
 char32_t CodePointAt(std::string_view s, size_t i, size_t n) {
   const auto b = [&](size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(s[i + k])); };
   switch (n) {
-    case 1: return b(0);
-    case 2: return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-    case 3: return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-    default: return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+    case 1:
+      return b(0);
+    case 2:
+      return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+    case 3:
+      return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+    default:
+      return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
   }
 }
 
@@ -74,8 +78,8 @@ bool BreaksAround(char32_t c) {
 }
 
 bool ClosesPhrase(char32_t c) {
-  for (char32_t p : {U'，', U'。', U'、', U'：', U'；', U'！', U'？', U'）', U'」', U'』', U'》', U'…', U',', U'.',
-                     U':', U';', U'!', U'?', U')'})
+  for (char32_t p : {U'，', U'。', U'、', U'：', U'；', U'！', U'？', U'）', U'」', U'』', U'》', U'…', U',',
+                     U'.', U':', U';', U'!', U'?', U')'})
     if (c == p) return true;
   return false;
 }
@@ -91,7 +95,7 @@ std::vector<std::string> WrapLines(std::string_view text, int maxWidth,
     if (end == std::string_view::npos) end = text.size();
     const std::string_view para = text.substr(start, end - start);
     std::string line;
-    size_t lastBreak = std::string::npos;  // in line: where a break may go
+    size_t lastBreak = std::string::npos;        // in line: where a break may go
     size_t breakBeforeLast = std::string::npos;  // the one before the last character
     for (size_t i = 0; i < para.size();) {
       char32_t c = 0;

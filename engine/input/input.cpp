@@ -1,17 +1,17 @@
 #include "engine/input/input.h"
-#include "engine/core/redraw.h"
-#include "engine/core/rest.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/redraw.h"
+#include "engine/core/rest.h"
 #include "engine/input/box_collider.h"
 #include "engine/input/tap_item.h"
-#include "engine/render/clip_area.h"
 #include "engine/render/camera.h"
+#include "engine/render/clip_area.h"
 #include "engine/render/renderable.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 
 namespace engine {

@@ -32,8 +32,8 @@ Status TapItem::CheckLoaded() const {
     for (const auto& c : to->components())
       if (c->type().FindMethod(n)) found = true;
     if (!found)
-      return Status::Error(std::string("field \"") + field + "\": no component of \"" + to->name() + "\" has a method \"" +
-             *method + "\"");
+      return Status::Error(std::string("field \"") + field + "\": no component of \"" + to->name() +
+                           "\" has a method \"" + *method + "\"");
   }
   return Status::Ok();
 }

@@ -4,8 +4,8 @@
 
 #include "engine/core/name.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_registry.h"
 
 namespace engine {

@@ -35,7 +35,8 @@ struct CurlApi {
 
 CurlApi loaded;
 
-TS_DLOPEN_NOTE(curlNote, "[{\"soname\":[\"" TS_CURL_LIBRARY "\"],\"feature\":\"downloads\","
+TS_DLOPEN_NOTE(curlNote, "[{\"soname\":[\"" TS_CURL_LIBRARY
+                         "\"],\"feature\":\"downloads\","
                          "\"description\":\"HTTP for downloaded levels, pages and pictures\","
                          "\"priority\":\"recommended\"}]");
 

@@ -44,7 +44,9 @@ void SyncFolder(const std::string& folder) {
 FileBytes FileAccess::ReadAll(const std::string& path, uint64_t maxBytes) {
   SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
   if (rw == nullptr) return Status::Missing("cannot open " + path + ": " + SDL_GetError());
-  const auto tooLarge = [&] { return Status::Error(path + " is larger than " + std::to_string(maxBytes) + " bytes"); };
+  const auto tooLarge = [&] {
+    return Status::Error(path + " is larger than " + std::to_string(maxBytes) + " bytes");
+  };
   std::vector<uint8_t> bytes;
   const Sint64 size = SDL_RWsize(rw);
   if (size > 0) {

@@ -11,6 +11,8 @@ SharedLibrary::SharedLibrary(const char* file) : file_(file), handle_(SDL_LoadOb
   }
 }
 
-void* SharedLibrary::Find(const char* name) const { return handle_ ? SDL_LoadFunction(handle_, name) : nullptr; }
+void* SharedLibrary::Find(const char* name) const {
+  return handle_ ? SDL_LoadFunction(handle_, name) : nullptr;
+}
 
 }  // namespace engine

@@ -62,6 +62,9 @@ struct DlopenNote {
 // TS_DLOPEN_NOTE(curlNote, "[{\"soname\":[\"libcurl.so.4\"],...}]") at namespace
 // scope, in the file that opens the library, so the note is in every program
 // that can open it.
-#define TS_DLOPEN_NOTE(id, json)                                                             \
-  [[gnu::used, gnu::section(".note.dlopen"), gnu::aligned(4)]] static constexpr ::engine:: \
-      DlopenNote<sizeof(json)> id { json }
+#define TS_DLOPEN_NOTE(id, json)                                          \
+  [[gnu::used, gnu::section(".note.dlopen"),                              \
+    gnu::aligned(4)]] static constexpr ::engine::DlopenNote<sizeof(json)> \
+      id {                                                                \
+    json                                                                  \
+  }

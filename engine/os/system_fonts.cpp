@@ -31,7 +31,8 @@ struct FcApi {
   FcConfig* config = nullptr;
 };
 
-TS_DLOPEN_NOTE(fontconfigNote, "[{\"soname\":[\"" TS_FONTCONFIG_LIBRARY "\"],\"feature\":\"fonts\","
+TS_DLOPEN_NOTE(fontconfigNote, "[{\"soname\":[\"" TS_FONTCONFIG_LIBRARY
+                               "\"],\"feature\":\"fonts\","
                                "\"description\":\"system fonts for characters the game's font lacks\","
                                "\"priority\":\"suggested\"}]");
 

@@ -5,8 +5,8 @@
 
 #include <chrono>
 #include <cmath>
-#include <limits>
 #include <filesystem>
+#include <limits>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -15,7 +15,8 @@ namespace engine {
 namespace {
 
 constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT "
+    "ROWID";
 // Another process may be finishing a commit when we start; beyond this it is
 // holding the store and we do not wait for it.
 constexpr int kOpenBusyMs = 250;
@@ -47,10 +48,14 @@ bool CanWrite(const std::string& path) {
 std::string FileUri(const std::string& path, const char* query) {
   std::string uri = "file:";
   for (char c : std::filesystem::absolute(path).string()) {
-    if (c == '%') uri += "%25";
-    else if (c == '?') uri += "%3f";
-    else if (c == '#') uri += "%23";
-    else uri += c;
+    if (c == '%')
+      uri += "%25";
+    else if (c == '?')
+      uri += "%3f";
+    else if (c == '#')
+      uri += "%23";
+    else
+      uri += c;
   }
   return uri + "?" + query;
 }
@@ -75,7 +80,8 @@ int Check(sqlite3* db, std::string& error) {
 // treated as damage: the file is moved aside rather than never written again.
 int CheckShape(sqlite3* db, std::string& error) {
   sqlite3_stmt* info = nullptr;
-  int rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", -1, &info, nullptr);
+  int rc =
+      sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", -1, &info, nullptr);
   std::vector<std::string> columns;
   while (rc == SQLITE_OK || rc == SQLITE_ROW) {
     rc = sqlite3_step(info);
@@ -127,7 +133,8 @@ void PrefsStore::Close() {
 }
 
 bool PrefsStore::Prepare(std::string& error) {
-  if (sqlite3_prepare_v2(db_, "SELECT kind, value FROM prefs WHERE key = ?1", -1, &select_, nullptr) != SQLITE_OK ||
+  if (sqlite3_prepare_v2(db_, "SELECT kind, value FROM prefs WHERE key = ?1", -1, &select_, nullptr) !=
+          SQLITE_OK ||
       sqlite3_prepare_v2(db_,
                          "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
                          "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
@@ -144,8 +151,9 @@ int PrefsStore::OpenFile(const std::string& path, std::string& error) {
     error = "no write access";
     return SQLITE_READONLY;
   }
-  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
-                           nullptr);
+  int rc = sqlite3_open_v2(
+      path.c_str(), &db_,
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (rc != SQLITE_OK) {
     error = db_ ? sqlite3_errmsg(db_) : "cannot open";
     rc = db_ ? sqlite3_extended_errcode(db_) : rc;
@@ -154,8 +162,9 @@ int PrefsStore::OpenFile(const std::string& path, std::string& error) {
   }
   sqlite3_busy_timeout(db_, kOpenBusyMs);
   if ((rc = Exec(db_, "PRAGMA journal_mode=WAL", error)) != SQLITE_OK ||
-      (rc = Exec(db_, "PRAGMA synchronous=NORMAL", error)) != SQLITE_OK || (rc = Check(db_, error)) != SQLITE_OK ||
-      (rc = Exec(db_, kSchema, error)) != SQLITE_OK || (rc = CheckShape(db_, error)) != SQLITE_OK) {
+      (rc = Exec(db_, "PRAGMA synchronous=NORMAL", error)) != SQLITE_OK ||
+      (rc = Check(db_, error)) != SQLITE_OK || (rc = Exec(db_, kSchema, error)) != SQLITE_OK ||
+      (rc = CheckShape(db_, error)) != SQLITE_OK) {
     Close();
     return rc;
   }
@@ -186,8 +195,8 @@ int PrefsStore::OpenReadOnlyCopy(const std::string& path, std::string& error) {
   // then it is read as it lies on disk.
   for (const char* query : {"mode=ro", "mode=ro&immutable=1"}) {
     sqlite3* file = nullptr;
-    rc = sqlite3_open_v2(FileUri(path, query).c_str(), &file, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                         nullptr);
+    rc = sqlite3_open_v2(FileUri(path, query).c_str(), &file,
+                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
       sqlite3_busy_timeout(file, kOpenBusyMs);
       rc = Check(file, error);
@@ -203,8 +212,10 @@ int PrefsStore::OpenReadOnlyCopy(const std::string& path, std::string& error) {
       sqlite3_backup* copy = sqlite3_backup_init(db_, "main", file, "main");
       rc = copy ? sqlite3_backup_step(copy, -1) : sqlite3_errcode(db_);
       if (copy) sqlite3_backup_finish(copy);
-      if (rc == SQLITE_DONE) rc = SQLITE_OK;
-      else error = sqlite3_errstr(rc);
+      if (rc == SQLITE_DONE)
+        rc = SQLITE_OK;
+      else
+        error = sqlite3_errstr(rc);
       sqlite3_close(file);
       std::string schemaError;
       if (rc != SQLITE_OK || Exec(db_, kSchema, schemaError) != SQLITE_OK || !Prepare(error)) {
@@ -257,14 +268,15 @@ Status PrefsStore::Open(const std::string& path) {
     const std::string aside = path + ".damaged-" + std::to_string(stamp);
     std::filesystem::rename(path, aside, ec);
     if (ec) {
-      Log::Error("prefs store " + path + " is damaged (" + error + ") and cannot be moved aside (" + ec.message() +
-                 "); keeping settings in memory");
+      Log::Error("prefs store " + path + " is damaged (" + error + ") and cannot be moved aside (" +
+                 ec.message() + "); keeping settings in memory");
       std::string mem;
       OpenMemory(mem);
       return Status::Error(error);
     }
     for (const char* suffix : {"-wal", "-shm"}) {
-      if (std::filesystem::exists(path + suffix, ec)) std::filesystem::rename(path + suffix, aside + suffix, ec);
+      if (std::filesystem::exists(path + suffix, ec))
+        std::filesystem::rename(path + suffix, aside + suffix, ec);
     }
     Log::Error("prefs store " + path + " is damaged (" + error + "); moved aside to " + aside +
                ", starting a fresh store");
@@ -325,7 +337,8 @@ int PrefsStore::GetInt(std::string_view key, int fallback) {
   auto e = Read(key);
   if (!e || e->kind != Kind::Int) return fallback;
   // The store holds 32-bit ints; anything wider was not written by us.
-  if (e->number < std::numeric_limits<int>::min() || e->number > std::numeric_limits<int>::max()) return fallback;
+  if (e->number < std::numeric_limits<int>::min() || e->number > std::numeric_limits<int>::max())
+    return fallback;
   return static_cast<int>(e->number);
 }
 
@@ -349,12 +362,18 @@ int PrefsStore::Apply(std::string_view key, const std::optional<Entry>& entry) {
   if (entry) {
     sqlite3_bind_int(s, 2, static_cast<int>(entry->kind));
     switch (entry->kind) {
-      case Kind::Int: sqlite3_bind_int64(s, 3, entry->number); break;
-      case Kind::Float: sqlite3_bind_double(s, 3, entry->real); break;
+      case Kind::Int:
+        sqlite3_bind_int64(s, 3, entry->number);
+        break;
+      case Kind::Float:
+        sqlite3_bind_double(s, 3, entry->real);
+        break;
       case Kind::Text:
         sqlite3_bind_text(s, 3, entry->text.data(), static_cast<int>(entry->text.size()), SQLITE_TRANSIENT);
         break;
-      case Kind::Invalid: sqlite3_bind_null(s, 3); break;
+      case Kind::Invalid:
+        sqlite3_bind_null(s, 3);
+        break;
     }
   }
   const int rc = sqlite3_step(s);
@@ -366,7 +385,8 @@ bool PrefsStore::Flush() {
   std::string error;
   if (Exec(db_, "BEGIN IMMEDIATE", error) != SQLITE_OK) return false;
   bool ok = !pendingClear_ || Exec(db_, "DELETE FROM prefs", error) == SQLITE_OK;
-  for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) ok = Apply(it->first, it->second) == SQLITE_OK;
+  for (auto it = pending_.begin(); ok && it != pending_.end(); ++it)
+    ok = Apply(it->first, it->second) == SQLITE_OK;
   if (!ok || Exec(db_, "COMMIT", error) != SQLITE_OK) {
     Exec(db_, "ROLLBACK", error);
     return false;
@@ -388,7 +408,8 @@ void PrefsStore::Store(std::string_view key, std::optional<Entry> entry) {
       Log::Error("prefs store: writing " + std::string(key) + " failed: " + sqlite3_errmsg(db_));
       return;
     }
-    Log::Warning("prefs store " + path_ + " is locked by another process; keeping changes in memory until it is free");
+    Log::Warning("prefs store " + path_ +
+                 " is locked by another process; keeping changes in memory until it is free");
   }
   pending_.insert_or_assign(std::string(key), std::move(entry));
 }
@@ -411,15 +432,18 @@ std::map<std::string, int, std::less<>> PrefsStore::IntsWithPrefix(std::string_v
     while (!upper.empty() && static_cast<unsigned char>(upper.back()) == 0xff) upper.pop_back();
     if (!upper.empty()) upper.back() = static_cast<char>(static_cast<unsigned char>(upper.back()) + 1);
     sqlite3_stmt* s = nullptr;
-    const char* sql = upper.empty() ? "SELECT key, value FROM prefs WHERE kind = 1 AND key >= ?1"
-                                    : "SELECT key, value FROM prefs WHERE kind = 1 AND key >= ?1 AND key < ?2";
+    const char* sql = upper.empty()
+                          ? "SELECT key, value FROM prefs WHERE kind = 1 AND key >= ?1"
+                          : "SELECT key, value FROM prefs WHERE kind = 1 AND key >= ?1 AND key < ?2";
     if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) == SQLITE_OK) {
       sqlite3_bind_text(s, 1, prefix.data(), static_cast<int>(prefix.size()), SQLITE_TRANSIENT);
-      if (!upper.empty()) sqlite3_bind_text(s, 2, upper.data(), static_cast<int>(upper.size()), SQLITE_TRANSIENT);
+      if (!upper.empty())
+        sqlite3_bind_text(s, 2, upper.data(), static_cast<int>(upper.size()), SQLITE_TRANSIENT);
       while (sqlite3_step(s) == SQLITE_ROW) {
         const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        if (key) out[std::string(key, static_cast<size_t>(sqlite3_column_bytes(s, 0)))] =
-            static_cast<int>(sqlite3_column_int64(s, 1));
+        if (key)
+          out[std::string(key, static_cast<size_t>(sqlite3_column_bytes(s, 0)))] =
+              static_cast<int>(sqlite3_column_int64(s, 1));
       }
     } else {
       Log::Error(std::string("prefs store: reading keys failed: ") + sqlite3_errmsg(db_));
@@ -429,8 +453,10 @@ std::map<std::string, int, std::less<>> PrefsStore::IntsWithPrefix(std::string_v
   // Writes still waiting for a lock are the newest values.
   for (const auto& [key, entry] : pending_) {
     if (key.compare(0, prefix.size(), prefix) != 0) continue;
-    if (entry && entry->kind == Kind::Int) out[key] = static_cast<int>(entry->number);
-    else out.erase(key);
+    if (entry && entry->kind == Kind::Int)
+      out[key] = static_cast<int>(entry->number);
+    else
+      out.erase(key);
   }
   return out;
 }
@@ -443,8 +469,10 @@ void PrefsStore::DeleteAll() {
   pendingClear_ = false;
   std::string error;
   const int rc = Exec(db_, "DELETE FROM prefs", error);
-  if (IsBusy(rc)) pendingClear_ = true;
-  else if (rc != SQLITE_OK) Log::Error("prefs store: clearing failed: " + error);
+  if (IsBusy(rc))
+    pendingClear_ = true;
+  else if (rc != SQLITE_OK)
+    Log::Error("prefs store: clearing failed: " + error);
 }
 
 }  // namespace engine

@@ -1,15 +1,15 @@
 #include "engine/render/atlas_sprite.h"
-#include "engine/core/redraw.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/redraw.h"
 #include "engine/core/resources.h"
 #include "engine/render/render_types.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/load_context.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 
 namespace engine {
@@ -45,8 +45,10 @@ void AtlasSprite::EnsureLoaded(const std::shared_ptr<AssetSource>& source, bool 
       std::string error;
       if (bytes) {
         auto made = Texture::FromBytes(std::move(*bytes), texture);
-        if (made.ok()) texture_ = *made;
-        else error = made.error();
+        if (made.ok())
+          texture_ = *made;
+        else
+          error = made.error();
       }
       if (!texture_)
         Log::Error("sprite " + who + ": texture \"" + texture +
@@ -133,22 +135,30 @@ Rect AtlasSprite::LocalRect() const { return {-pivotX() * size.x, -pivotY() * si
 
 std::optional<AtlasSprite::SourceArea> AtlasSprite::Source() const {
   if (texture_) {
-    return SourceArea{texture_.get(), 0, 0, static_cast<float>(texture_->width()),
-                      static_cast<float>(texture_->height()), texture_->opaque()};
+    return SourceArea{texture_.get(),
+                      0,
+                      0,
+                      static_cast<float>(texture_->width()),
+                      static_cast<float>(texture_->height()),
+                      texture_->opaque()};
   }
   const auto* i = info();
   const TextureRef& page = i ? atlas_->textureOf(spriteId_) : nullptr;
   if (!page) return std::nullopt;
-  return SourceArea{page.get(), static_cast<float>(i->x), static_cast<float>(i->y), static_cast<float>(i->w),
-                    static_cast<float>(i->h), atlas_->SpriteOpaque(spriteId_)};
+  return SourceArea{page.get(),
+                    static_cast<float>(i->x),
+                    static_cast<float>(i->y),
+                    static_cast<float>(i->w),
+                    static_cast<float>(i->h),
+                    atlas_->SpriteOpaque(spriteId_)};
 }
 
 void AtlasSprite::Draw(RenderContext& rc) {
   const auto src = Source();
   if (!src) return;
   const Rect r = LocalRect();
-  rc.DrawQuad(*src->texture, src->x, src->y, src->w, src->h, transform(), r.x, r.y, r.x + r.width, r.y + r.height,
-              color, flipX, flipY, src->opaque);
+  rc.DrawQuad(*src->texture, src->x, src->y, src->w, src->h, transform(), r.x, r.y, r.x + r.width,
+              r.y + r.height, color, flipX, flipY, src->opaque);
 }
 
 void AtlasTiledSprite::Draw(RenderContext& rc) {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <memory>
-#include "engine/core/redraw.h"
 #include <optional>
 #include <string>
 
 #include "engine/core/asset_source.h"
 #include "engine/core/math.h"
+#include "engine/core/redraw.h"
 #include "engine/render/atlas.h"
 #include "engine/render/renderable.h"
 

@@ -21,7 +21,8 @@ bool ClipArea::Admits(const SceneObject& obj, const Vec3& screen) {
     for (const auto& c : o->components())
       if (auto* clip = dynamic_cast<const ClipArea*>(c.get()); clip && clip->enabled())
         if (auto r = clip->ScreenClipRect())
-          if (screen.x < r->x || screen.y < r->y || screen.x >= r->x + r->width || screen.y >= r->y + r->height)
+          if (screen.x < r->x || screen.y < r->y || screen.x >= r->x + r->width ||
+              screen.y >= r->y + r->height)
             return false;
   return true;
 }
@@ -34,7 +35,8 @@ std::optional<Rect> ClipRect::ScreenClipRect() const {
 }
 
 bool ClipRect::Set(const Vec3& worldCenter, const Vec3& worldSize) {
-  if (center.x == worldCenter.x && center.y == worldCenter.y && size.x == worldSize.x && size.y == worldSize.y)
+  if (center.x == worldCenter.x && center.y == worldCenter.y && size.x == worldSize.x &&
+      size.y == worldSize.y)
     return false;
   center = worldCenter;
   size = worldSize;

@@ -73,7 +73,8 @@ bool ImageSize(const std::vector<uint8_t>& bytes, bool png, int& w, int& h) {
 Image::~Image() { Drop(); }
 
 Result<ImageHeader> Image::ReadHeader(const std::vector<uint8_t>& bytes, const std::string& what) {
-  if (auto refused = CheckDeclaredSize(bytes)) return Status::Error("cannot decode image " + what + ": " + *refused);
+  if (auto refused = CheckDeclaredSize(bytes))
+    return Status::Error("cannot decode image " + what + ": " + *refused);
   ImageHeader header;
   header.png = IsPng(bytes.data(), bytes.size());
   if (header.png) {
@@ -99,8 +100,8 @@ Result<ImageHeader> Image::ReadHeader(const std::vector<uint8_t>& bytes, const s
   header.height = h;
   header.hasAlpha = features.has_alpha != 0;
   // The RIFF header gives the file's length: a cut file shows at once.
-  const uint32_t riff =
-      uint32_t{bytes[4]} | (uint32_t{bytes[5]} << 8) | (uint32_t{bytes[6]} << 16) | (uint32_t{bytes[7]} << 24);
+  const uint32_t riff = uint32_t{bytes[4]} | (uint32_t{bytes[5]} << 8) | (uint32_t{bytes[6]} << 16) |
+                        (uint32_t{bytes[7]} << 24);
   if (static_cast<uint64_t>(riff) + 8 > bytes.size())
     return Status::Error("cannot decode image " + what + ": the file is cut short");
   return header;
@@ -108,18 +109,19 @@ Result<ImageHeader> Image::ReadHeader(const std::vector<uint8_t>& bytes, const s
 
 // Into ARGB8888 (BGRA bytes on a little-endian machine), the texture's own
 // format: no second buffer and no conversion pass.
-std::optional<std::string> Image::DecodeInto(const std::vector<uint8_t>& bytes, bool png, uint8_t* dst, int pitch,
-                                             int w, int h) {
+std::optional<std::string> Image::DecodeInto(const std::vector<uint8_t>& bytes, bool png, uint8_t* dst,
+                                             int pitch, int w, int h) {
   static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "image decoding assumes little-endian pixels");
   if (!png) {
-    if (WebPDecodeBGRAInto(bytes.data(), bytes.size(), dst, static_cast<size_t>(pitch) * static_cast<size_t>(h),
-                           pitch))
+    if (WebPDecodeBGRAInto(bytes.data(), bytes.size(), dst,
+                           static_cast<size_t>(pitch) * static_cast<size_t>(h), pitch))
       return std::nullopt;
     return std::string("broken WebP data");
   }
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::string(image.message);
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+    return std::string(image.message);
   if (static_cast<int>(image.width) != w || static_cast<int>(image.height) != h) {
     png_image_free(&image);
     return std::string("not the size its header gave");
@@ -138,10 +140,12 @@ Result<SDL_Surface*> Image::DecodeSurface(const std::vector<uint8_t>& bytes) {
   if (std::optional<std::string> bad = CheckDeclaredSize(bytes)) return Status::Error(*bad);
   const bool png = IsPng(bytes.data(), bytes.size());
   int w = 0, h = 0;
-  if (!ImageSize(bytes, png, w, h)) return Status::Error(png ? "not a readable PNG file" : "not a readable WebP file");
+  if (!ImageSize(bytes, png, w, h))
+    return Status::Error(png ? "not a readable PNG file" : "not a readable WebP file");
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return Status::Error(std::string("out of memory: ") + SDL_GetError());
-  if (std::optional<std::string> error = DecodeInto(bytes, png, static_cast<uint8_t*>(s->pixels), s->pitch, w, h)) {
+  if (std::optional<std::string> error =
+          DecodeInto(bytes, png, static_cast<uint8_t*>(s->pixels), s->pitch, w, h)) {
     SDL_FreeSurface(s);
     return Status::Error(*error);
   }
@@ -205,7 +209,8 @@ std::optional<std::string> Image::DecodeToOwnBuffer() {
   const std::vector<uint8_t>* bytes = Bytes(scratch, readError);
   if (!bytes) return readError;
   int w = 0, h = 0;
-  if (!ImageSize(*bytes, png_, w, h)) return std::string(png_ ? "not a readable PNG file" : "not a readable WebP file");
+  if (!ImageSize(*bytes, png_, w, h))
+    return std::string(png_ ? "not a readable PNG file" : "not a readable WebP file");
   const int pitch = w * 4;
   auto* px = new (std::nothrow) uint8_t[static_cast<size_t>(pitch) * static_cast<size_t>(h)];
   if (!px) return std::string("out of memory");

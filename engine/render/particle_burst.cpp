@@ -1,12 +1,12 @@
 #include "engine/render/particle_burst.h"
-#include "engine/core/redraw.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/scene/scene_object.h"
+#include "engine/core/redraw.h"
 #include "engine/scene/load_context.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 #include "engine/scene/world.h"
 
@@ -69,7 +69,8 @@ void ParticleBurst::Update() {
 
 void ParticleBurst::Textures(std::vector<Texture*>& out) const {
   if (!atlas_) return;
-  const TextureRef& page = atlas_->textureOf(spriteName.empty() ? 0 : std::max(0, atlas_->FindSprite(spriteName)));
+  const TextureRef& page =
+      atlas_->textureOf(spriteName.empty() ? 0 : std::max(0, atlas_->FindSprite(spriteName)));
   if (page) out.push_back(page.get());
 }
 

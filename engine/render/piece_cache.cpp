@@ -15,15 +15,16 @@ namespace {
 // which only part is written, to dst: the sampling SDL_BlitScaled does for
 // the whole quad (source steps of from/w in 16.16 fixed point, starting half
 // a step in), so a piece holds the very pixels of that piece of a whole copy.
-void StretchPart(const SDL_Surface& src, const SDL_Rect& from, int w, int h, const SDL_Rect& part, uint8_t* dst,
-                 int pitch) {
+void StretchPart(const SDL_Surface& src, const SDL_Rect& from, int w, int h, const SDL_Rect& part,
+                 uint8_t* dst, int pitch) {
   const uint32_t incx = (static_cast<uint32_t>(from.w) << 16) / static_cast<uint32_t>(w);
   const uint32_t incy = (static_cast<uint32_t>(from.h) << 16) / static_cast<uint32_t>(h);
   for (int y = 0; y < part.h; ++y) {
     const uint32_t sy = (incy / 2 + static_cast<uint32_t>(part.y + y) * incy) >> 16;
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src.pixels) +
-                                                        static_cast<ptrdiff_t>(from.y + static_cast<int>(sy)) * src.pitch) +
-                      from.x;
+    const auto* row =
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src.pixels) +
+                                          static_cast<ptrdiff_t>(from.y + static_cast<int>(sy)) * src.pitch) +
+        from.x;
     auto* out = reinterpret_cast<uint32_t*>(dst + static_cast<ptrdiff_t>(y) * pitch);
     uint32_t posx = incx / 2 + static_cast<uint32_t>(part.x) * incx;
     for (int x = 0; x < part.w; ++x, posx += incx) out[x] = row[posx >> 16];
@@ -89,11 +90,12 @@ void PieceCache::MakeRoomFor(const PieceKey& key, unsigned long long frame) {
 
 SDL_Texture* PieceCache::Make(const SDL_Surface& image, const PieceKey& key) {
   const SDL_Rect src{key.srcX, key.srcY, key.srcW, key.srcH};
-  if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > image.w || src.y + src.h > image.h)
+  if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > image.w ||
+      src.y + src.h > image.h)
     return nullptr;
   const SDL_Rect part{key.partX, key.partY, key.partW, key.partH};
-  SDL_Texture* tex =
-      SDL_CreateTexture(Graphics::renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, part.w, part.h);
+  SDL_Texture* tex = SDL_CreateTexture(Graphics::renderer(), SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STREAMING, part.w, part.h);
   void* px = nullptr;
   int pitch = 0;
   if (!tex || SDL_LockTexture(tex, nullptr, &px, &pitch) != 0) {
@@ -122,7 +124,8 @@ void PieceCache::Add(const PieceKey& key, SDL_Texture* texture, unsigned long lo
 }
 
 void PieceCache::DropNotDrawnSince(unsigned long long frame) {
-  for (auto it = pieces_.begin(); it != pieces_.end();) it = it->second.frame < frame ? Erase(it) : std::next(it);
+  for (auto it = pieces_.begin(); it != pieces_.end();)
+    it = it->second.frame < frame ? Erase(it) : std::next(it);
 }
 
 void PieceCache::Clear() {

@@ -14,9 +14,9 @@ namespace engine {
 // of the image scaled to a quad, the alpha baked in, and the part of the quad
 // kept (a background wider than the screen holds only what shows).
 struct PieceKey {
-  int srcX = 0, srcY = 0, srcW = 0, srcH = 0;  // the region of the image
-  int width = 0, height = 0;                   // the quad it is scaled to
-  int alpha = 255;                             // 0..255, baked into the pixels
+  int srcX = 0, srcY = 0, srcW = 0, srcH = 0;      // the region of the image
+  int width = 0, height = 0;                       // the quad it is scaled to
+  int alpha = 255;                                 // 0..255, baked into the pixels
   int partX = 0, partY = 0, partW = 0, partH = 0;  // the part of the quad kept
 
   size_t bytes() const { return static_cast<size_t>(partW) * static_cast<size_t>(partH) * 4; }

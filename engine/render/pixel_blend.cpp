@@ -12,7 +12,9 @@
 namespace engine {
 namespace {
 
-bool ByteMask(Uint32 mask) { return mask == 0xFFu || mask == 0xFF00u || mask == 0xFF0000u || mask == 0xFF000000u; }
+bool ByteMask(Uint32 mask) {
+  return mask == 0xFFu || mask == 0xFF00u || mask == 0xFF0000u || mask == 0xFF000000u;
+}
 
 int ByteOf(Uint32 mask) {
   int k = 0;
@@ -56,10 +58,10 @@ void PixelBlend::Apply(const SDL_Surface* src, SDL_Surface* dst, const SDL_Rect&
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i k = _mm_set1_epi16(static_cast<short>(keep));
-    const __m128i c = _mm_setr_epi16(static_cast<short>(add[0]), static_cast<short>(add[1]),
-                                     static_cast<short>(add[2]), static_cast<short>(add[3]),
-                                     static_cast<short>(add[0]), static_cast<short>(add[1]),
-                                     static_cast<short>(add[2]), static_cast<short>(add[3]));
+    const __m128i c =
+        _mm_setr_epi16(static_cast<short>(add[0]), static_cast<short>(add[1]), static_cast<short>(add[2]),
+                       static_cast<short>(add[3]), static_cast<short>(add[0]), static_cast<short>(add[1]),
+                       static_cast<short>(add[2]), static_cast<short>(add[3]));
     for (; i + 16 <= bytes; i += 16) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
       __m128i lo = _mm_unpacklo_epi8(v, zero);

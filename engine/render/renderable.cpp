@@ -199,7 +199,8 @@ void RenderContext::FillScreen(const Color& color) {
     SDL_RenderFlush(renderer);
     SDL_Rect r{0, 0, pixels->w, pixels->h};
     if (SDL_RenderIsClipEnabled(renderer)) SDL_RenderGetClipRect(renderer, &r);
-    PixelBlend{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)}.Apply(pixels, pixels, r);
+    PixelBlend{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)}.Apply(pixels, pixels,
+                                                                                             r);
     return;
   }
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);

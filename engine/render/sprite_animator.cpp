@@ -1,10 +1,10 @@
 #include "engine/render/sprite_animator.h"
-#include "engine/core/redraw.h"
-#include "engine/core/rest.h"
 
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/redraw.h"
+#include "engine/core/rest.h"
 #include "engine/render/atlas_sprite.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
@@ -20,8 +20,8 @@ void SpriteAnimator::Play(const std::string& clip) {
   auto* sprite = Get<AtlasSprite>();
   const AtlasClip* c = sprite && sprite->atlasRef() ? sprite->atlasRef()->FindClip(clip) : nullptr;
   if (!c || c->frames.empty()) {
-    Log::Warning("animator on \"" + (sceneObject() ? sceneObject()->name() : std::string()) + "\": no clip \"" +
-                 clip + "\"");
+    Log::Warning("animator on \"" + (sceneObject() ? sceneObject()->name() : std::string()) +
+                 "\": no clip \"" + clip + "\"");
     playing_ = false;
     return;
   }

@@ -50,7 +50,8 @@ struct Collector {
           if (clip >= 0) {
             const Rect& p = clips[clip];
             const float x0 = std::max(n.x, p.x), y0 = std::max(n.y, p.y);
-            const float x1 = std::min(n.x + n.width, p.x + p.width), y1 = std::min(n.y + n.height, p.y + p.height);
+            const float x1 = std::min(n.x + n.width, p.x + p.width),
+                        y1 = std::min(n.y + n.height, p.y + p.height);
             n = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
           }
           clips.push_back(n);
@@ -66,7 +67,6 @@ struct Collector {
     for (const auto& ch : o.children()) Visit(*ch, layer, clip);
   }
 };
-
 
 using Area = FrameMemory::Area;
 

@@ -67,7 +67,7 @@ class SpriteRenderer {
     int renderables = 0;
     int drawCalls = 0;
     bool fadeFromMemory = false;  // the fade was blended over the kept frame under it
-    bool drew = false;  // false when nothing on screen changed
+    bool drew = false;            // false when nothing on screen changed
   };
   // With memory, only the rectangles where a renderable's pixels changed (its
   // old and its new place) are cleared and drawn again; the rest of the target

@@ -1,5 +1,4 @@
 #include "engine/render/text_mesh.h"
-#include "engine/core/redraw.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -8,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/redraw.h"
 #include "engine/core/text.h"
 #include "engine/render/fonts.h"
 #include "engine/scene/type_builder.h"

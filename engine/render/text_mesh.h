@@ -1,8 +1,8 @@
 #pragma once
 
 #include <string>
-#include "engine/core/redraw.h"
 
+#include "engine/core/redraw.h"
 #include "engine/render/renderable.h"
 #include "engine/scene/type_registry.h"
 

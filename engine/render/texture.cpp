@@ -69,7 +69,8 @@ void Texture::NotePeak() {
 }
 
 unsigned long long Texture::ResizingFrames() {
-  return static_cast<unsigned long long>(std::clamp(Settings::Get().GetInt("render.resizingFrames", 30), 0LL, 3600LL));
+  return static_cast<unsigned long long>(
+      std::clamp(Settings::Get().GetInt("render.resizingFrames", 30), 0LL, 3600LL));
 }
 
 Texture::~Texture() {
@@ -79,15 +80,19 @@ Texture::~Texture() {
   }
   if (ahead_.valid()) {
     ahead_.wait();
-    if (!aheadTexture_) delete[] aheadPixels_;
-    else if (aheadGeneration_ == Graphics::generation() && Graphics::renderer()) SDL_DestroyTexture(aheadTexture_);
+    if (!aheadTexture_)
+      delete[] aheadPixels_;
+    else if (aheadGeneration_ == Graphics::generation() && Graphics::renderer())
+      SDL_DestroyTexture(aheadTexture_);
   }
   pieces_.Clear();
   texture_.Release();
   image_.Drop();
 }
 
-Result<SDL_Surface*> Texture::DecodeSurface(const std::vector<uint8_t>& bytes) { return Image::DecodeSurface(bytes); }
+Result<SDL_Surface*> Texture::DecodeSurface(const std::vector<uint8_t>& bytes) {
+  return Image::DecodeSurface(bytes);
+}
 
 // Only the header is read at once when deferred: the pixels are decoded when
 // the texture is first drawn (or ahead of it on the loader thread), so what
@@ -103,8 +108,8 @@ Result<std::shared_ptr<Texture>> Texture::FromBytes(std::vector<uint8_t> bytes, 
   t->image_.SetEncoded(*header, std::move(bytes));
   if (deferred) return t;
   // With the software renderer up the pixels go straight into its texture.
-  std::optional<std::string> error = Graphics::renderer() && Graphics::software() ? t->DecodeIntoTexture()
-                                                                                 : t->DecodeToOwnBuffer();
+  std::optional<std::string> error =
+      Graphics::renderer() && Graphics::software() ? t->DecodeIntoTexture() : t->DecodeToOwnBuffer();
   if (error) return Status::Error("cannot decode image " + what + ": " + *error);
   NotePeak();
   return t;
@@ -116,7 +121,8 @@ void Texture::DecodeAhead() {
   // file's, read here and gone with the decode.
   std::shared_ptr<const std::vector<uint8_t>> bytes;
   if (!image_.encoded().empty()) {
-    bytes = std::shared_ptr<const std::vector<uint8_t>>(&image_.encoded(), [](const std::vector<uint8_t>*) {});
+    bytes =
+        std::shared_ptr<const std::vector<uint8_t>>(&image_.encoded(), [](const std::vector<uint8_t>*) {});
   } else {
     std::vector<uint8_t> scratch;
     std::string error;
@@ -224,8 +230,8 @@ void Texture::NoteDecodedAgain() {
 }
 
 SDL_Texture* Texture::LockedTexture(void*& pixels, int& pitch) const {
-  SDL_Texture* tex = SDL_CreateTexture(Graphics::renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                       width(), height());
+  SDL_Texture* tex = SDL_CreateTexture(Graphics::renderer(), SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STREAMING, width(), height());
   if (tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) return tex;
   if (tex) SDL_DestroyTexture(tex);
   return nullptr;
@@ -338,7 +344,8 @@ std::optional<uint32_t> Texture::RegionColour(int x, int y, int w, int h) {
   const auto* first = static_cast<const Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
   colour = reinterpret_cast<const Uint32*>(first)[x];
   for (int row = y; row < y + h && colour; ++row) {
-    const auto* p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + row * surface->pitch);
+    const auto* p =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + row * surface->pitch);
     for (int col = x; col < x + w; ++col)
       if (p[col] != *colour) {
         colour.reset();
@@ -405,7 +412,7 @@ SDL_Texture* Texture::Get() {
   if (!r) return nullptr;
   if (ahead_.valid()) TakeAhead();
   if (SDL_Texture* current = texture_.get()) return current;
-  texture_.Forget();  // an older renderer's, gone with it
+  texture_.Forget();                    // an older renderer's, gone with it
   if (image_.wrapped()) image_.Drop();  // and the view into its pixels
   // With the software renderer the decode goes right into its texture.
   if (reDecodable() && Graphics::software() && !image_.surface()) {

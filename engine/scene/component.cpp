@@ -1,8 +1,7 @@
 #include "engine/scene/component.h"
 
-#include "engine/core/redraw.h"
-
 #include "engine/core/log.h"
+#include "engine/core/redraw.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/type_registry.h"
 #include "engine/scene/world.h"
@@ -38,7 +37,8 @@ void Component::CallLater(std::string_view method, float delaySeconds) {
 }
 
 void Component::CallRepeating(std::string_view method, float delaySeconds, float repeatSeconds) {
-  if (World* w = owner_ ? owner_->world() : nullptr) w->CallLater(*this, Name(method), delaySeconds, repeatSeconds);
+  if (World* w = owner_ ? owner_->world() : nullptr)
+    w->CallLater(*this, Name(method), delaySeconds, repeatSeconds);
 }
 
 void Component::CancelCalls(std::string_view method) {

@@ -90,9 +90,9 @@ class Component : public std::enable_shared_from_this<Component> {
 }  // namespace engine
 
 // One identity macro per component class: the type name and its registry entry.
-#define TS_COMPONENT(T)                                                          \
- public:                                                                        \
-  static constexpr const char* kTypeName = #T;                                  \
+#define TS_COMPONENT(T)                                                             \
+ public:                                                                            \
+  static constexpr const char* kTypeName = #T;                                      \
   const ::engine::TypeInfo& type() const override { return ::engine::TypeOf<T>(); } \
-                                                                                \
+                                                                                    \
  private:

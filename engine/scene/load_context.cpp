@@ -1,7 +1,7 @@
 #include "engine/scene/load_context.h"
 
-#include "engine/scene/scene_object.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/scene_object.h"
 
 namespace engine {
 

@@ -4,8 +4,6 @@
 
 namespace engine {
 
-void RegisterSceneTypes(TypeRegistry& r) {
-  ScreenTransition::Register(r);
-}
+void RegisterSceneTypes(TypeRegistry& r) { ScreenTransition::Register(r); }
 
 }  // namespace engine

@@ -36,5 +36,4 @@ void WaitSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) 
   s->resumePoint = h;
 }
 
-
 }  // namespace engine

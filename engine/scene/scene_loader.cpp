@@ -47,7 +47,8 @@ class Builder {
           static_cast<size_t>(std::max(1LL, Settings::Get().GetInt("bundle.maxTemplateObjects", 2048)));
   }
 
-  std::optional<std::string> Build(const Json& j, const std::string& parentPath, std::shared_ptr<SceneObject>& out) {
+  std::optional<std::string> Build(const Json& j, const std::string& parentPath,
+                                   std::shared_ptr<SceneObject>& out) {
     if (!j.is_object()) return "object at " + Quote(parentPath) + ": expected a JSON object";
     std::string name = "SceneObject";
     if (auto it = j.find("name"); it != j.end()) {
@@ -166,7 +167,8 @@ std::optional<std::string> Finish(LoadContext& ctx, const Builder& b) {
   }
   ctx.deferred.clear();
   for (size_t i = 0; i < b.components().size(); ++i) {
-    if (Status err = SceneLoaderAccess::Check(*b.components()[i]); !err.ok()) return b.wheres()[i] + ": " + err.error();
+    if (Status err = SceneLoaderAccess::Check(*b.components()[i]); !err.ok())
+      return b.wheres()[i] + ": " + err.error();
   }
   return std::nullopt;
 }
@@ -174,10 +176,12 @@ std::optional<std::string> Finish(LoadContext& ctx, const Builder& b) {
 }  // namespace
 
 Result<SceneLoader::Roots> SceneLoader::ParseScene(std::string_view text, const std::string& file,
-                                                   std::shared_ptr<AssetSource> source, AfterRelease* afterRelease) {
+                                                   std::shared_ptr<AssetSource> source,
+                                                   AfterRelease* afterRelease) {
   std::string tooDeep;
   const Json j = ReadJson<Json>(text, "scene " + file, &tooDeep);
-  if (j.is_discarded()) return Status::Error(tooDeep.empty() ? "scene " + file + ": not valid JSON" : tooDeep);
+  if (j.is_discarded())
+    return Status::Error(tooDeep.empty() ? "scene " + file + ": not valid JSON" : tooDeep);
   auto objects = j.is_object() ? j.find("objects") : j.end();
   if (!j.is_object() || objects == j.end() || !objects->is_array()) {
     return Status::Error("scene " + file + ": expected an object with an \"objects\" array");
@@ -219,7 +223,8 @@ Result<std::shared_ptr<Template>> SceneLoader::ParseTemplate(std::string_view te
                                                              std::shared_ptr<AssetSource> source, int depth) {
   std::string tooDeep;
   const Json j = ReadJson<Json>(text, "template " + file, &tooDeep);
-  if (j.is_discarded()) return Status::Error(tooDeep.empty() ? "template " + file + ": not valid JSON" : tooDeep);
+  if (j.is_discarded())
+    return Status::Error(tooDeep.empty() ? "template " + file + ": not valid JSON" : tooDeep);
   LoadContext ctx;
   ctx.file = file;
   ctx.isTemplate = true;

@@ -30,10 +30,11 @@ class SceneLoader {
   // that wait for the old scene's release are handed over to be run then;
   // without it they run before this returns.
   static Result<Roots> LoadScene(const std::string& sceneName, AfterRelease* afterRelease = nullptr);
-  static Result<Roots> ParseScene(std::string_view text, const std::string& file, std::shared_ptr<AssetSource> source,
-                                  AfterRelease* afterRelease = nullptr);
+  static Result<Roots> ParseScene(std::string_view text, const std::string& file,
+                                  std::shared_ptr<AssetSource> source, AfterRelease* afterRelease = nullptr);
   // Missing when the source has no such template.
-  static Result<TemplateRef> LoadTemplate(const std::string& path, std::shared_ptr<AssetSource> source, int depth = 0);
+  static Result<TemplateRef> LoadTemplate(const std::string& path, std::shared_ptr<AssetSource> source,
+                                          int depth = 0);
   static Result<std::shared_ptr<Template>> ParseTemplate(std::string_view text, const std::string& file,
                                                          std::shared_ptr<AssetSource> source, int depth = 0);
   static void ClearCache();

@@ -63,8 +63,8 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPosition) {
     transform_.SetPosition(worldPos);
     transform_.SetRotation(worldEuler);
     const Vec3 ps = newParent ? newParent->transform_.worldScale() : Vec3::One();
-    transform_.SetLocalScale({ps.x ? worldScale.x / ps.x : 0, ps.y ? worldScale.y / ps.y : 0,
-                              ps.z ? worldScale.z / ps.z : 0});
+    transform_.SetLocalScale(
+        {ps.x ? worldScale.x / ps.x : 0, ps.y ? worldScale.y / ps.y : 0, ps.z ? worldScale.z / ps.z : 0});
   }
 
   if (!newParent) {
@@ -172,17 +172,19 @@ void SceneObject::CallOnObject(std::string_view method, const Value& arg, bool r
       if (!c->destroyed_ && c->owner_ == this) received = c->CallMethod(n, arg) || received;
     }
   }
-  if (!received && requireReceiver) Log::Error("CallOnObject " + std::string(method) + " has no receiver on \"" + name_ + "\"");
+  if (!received && requireReceiver)
+    Log::Error("CallOnObject " + std::string(method) + " has no receiver on \"" + name_ + "\"");
 }
 
 void SceneObject::CallOnTree(std::string_view method, const Value& arg, bool requireReceiver) {
   const Name n(method);
   std::vector<std::shared_ptr<SceneObject>> order;
-  std::function<void(const std::shared_ptr<SceneObject>&)> collect = [&](const std::shared_ptr<SceneObject>& o) {
-    if (!o->active_) return;
-    order.push_back(o);
-    for (const auto& c : o->children_) collect(c);
-  };
+  std::function<void(const std::shared_ptr<SceneObject>&)> collect =
+      [&](const std::shared_ptr<SceneObject>& o) {
+        if (!o->active_) return;
+        order.push_back(o);
+        for (const auto& c : o->children_) collect(c);
+      };
   if (activeInTree()) collect(shared_from_this());
   bool received = false;
   for (auto& o : order) {

@@ -1,11 +1,11 @@
 #include "engine/scene/scene_switcher.h"
-#include "engine/core/redraw.h"
 
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "engine/scene/scene_object.h"
+#include "engine/core/redraw.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 #include "engine/scene/world.h"
 
@@ -85,15 +85,17 @@ bool SceneSwitcher::SwitchTo(const std::string& scene) {
   TemplateRef t;
   if (!transition_.empty()) {
     auto loaded = SceneLoader::LoadTemplate(transition_, nullptr);
-    if (loaded.ok()) t = *loaded;
-    else error = loaded.error();
+    if (loaded.ok())
+      t = *loaded;
+    else
+      error = loaded.error();
   }
   SceneObject* obj = t ? Clone(t, {}, {}) : nullptr;
   ScreenTransition* tr = obj ? obj->Get<ScreenTransition>() : nullptr;
   if (!tr) {
     if (obj) SceneObject::Remove(obj);
-    Log::Error("SceneSwitcher: no usable transition " + transition_ + (error.empty() ? "" : " (" + error + ")") +
-               "; loading " + scene + " directly");
+    Log::Error("SceneSwitcher: no usable transition " + transition_ +
+               (error.empty() ? "" : " (" + error + ")") + "; loading " + scene + " directly");
     LoadDirect(scene);
     return true;
   }

@@ -1,8 +1,8 @@
 #include "engine/scene/template.h"
 
 #include "engine/core/log.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/load_context.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_registry.h"
 #include "engine/scene/world.h"
 
@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 std::shared_ptr<SceneObject> CopyNode(const SceneObject& src, CloneMap& map,
-                                     std::vector<std::pair<Component*, const TypeInfo*>>& copies) {
+                                      std::vector<std::pair<Component*, const TypeInfo*>>& copies) {
   auto dst = std::make_shared<SceneObject>(src.name());
   dst->transform().SetLocalPosition(src.transform().localPosition());
   dst->transform().SetLocalRotation(src.transform().localRotation());

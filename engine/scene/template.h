@@ -25,11 +25,11 @@ using TemplateRef = std::shared_ptr<const Template>;
 // inside the copy point into the copy. Placed at the top of the world, or
 // under parent.
 SceneObject* Clone(const Template& tmpl, const Vec3& position, const Vec3& rotation,
-                        SceneObject* parent = nullptr);
+                   SceneObject* parent = nullptr);
 SceneObject* Clone(const TemplateRef& tmpl, const Vec3& position, const Vec3& rotation,
-                        SceneObject* parent = nullptr);
+                   SceneObject* parent = nullptr);
 SceneObject* Clone(SceneObject* original, const Vec3& position, const Vec3& rotation,
-                        SceneObject* parent = nullptr);
+                   SceneObject* parent = nullptr);
 SceneObject* Clone(SceneObject* original);
 
 // The copy itself, outside any world; used by Clone and the loader.

@@ -54,7 +54,9 @@ class TypeBuilder {
     f.apply = [member](Component& c, const Json& j, LoadContext& ctx) {
       return FieldCodec<V>::Read(j, static_cast<T&>(c).*member, ctx);
     };
-    f.remap = [member](Component& c, const CloneMap& map) { FieldCodec<V>::Remap(static_cast<T&>(c).*member, map); };
+    f.remap = [member](Component& c, const CloneMap& map) {
+      FieldCodec<V>::Remap(static_cast<T&>(c).*member, map);
+    };
     info_.fields.push_back(std::move(f));
     return *this;
   }
@@ -62,7 +64,8 @@ class TypeBuilder {
   template <class R, class C>
   TypeBuilder& Method(const char* methodName, R (C::*fn)()) {
     static_assert(std::is_base_of_v<C, T>);
-    info_.methods.push_back({Name(methodName), [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); }});
+    info_.methods.push_back(
+        {Name(methodName), [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); }});
     return *this;
   }
 

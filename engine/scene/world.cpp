@@ -6,8 +6,8 @@
 #include "engine/core/log.h"
 #include "engine/core/redraw.h"
 #include "engine/core/rest.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scene_switcher.h"
 #include "engine/scene/type_registry.h"
 
@@ -167,16 +167,18 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates() {
-  std::function<void(const std::shared_ptr<SceneObject>&)> visit = [&](const std::shared_ptr<SceneObject>& o) {
-    if (!o->active_ || o->world_ != this) return;
-    const size_t n = o->components_.size();
-    for (size_t i = 0; i < n && i < o->components_.size(); ++i) {
-      std::shared_ptr<Component> c = o->components_[i];
-      if (c->started_ && c->enabled_ && !c->destroyed_ && c->owner_ == o.get() && o->activeInTree()) c->Update();
-    }
-    auto kids = o->children_;
-    for (auto& k : kids) visit(k);
-  };
+  std::function<void(const std::shared_ptr<SceneObject>&)> visit =
+      [&](const std::shared_ptr<SceneObject>& o) {
+        if (!o->active_ || o->world_ != this) return;
+        const size_t n = o->components_.size();
+        for (size_t i = 0; i < n && i < o->components_.size(); ++i) {
+          std::shared_ptr<Component> c = o->components_[i];
+          if (c->started_ && c->enabled_ && !c->destroyed_ && c->owner_ == o.get() && o->activeInTree())
+            c->Update();
+        }
+        auto kids = o->children_;
+        for (auto& k : kids) visit(k);
+      };
   auto roots = roots_;
   for (auto& r : roots) visit(r);
 }
@@ -269,14 +271,16 @@ void World::CallLater(Component& c, Name method, double delay, double repeat) {
 }
 
 void World::CancelCalls(const Component& c, std::optional<Name> method) {
-  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
-                                [&](const Invocation& i) { return i.key == &c && (!method || i.method == *method); }),
-                 invokes_.end());
+  invokes_.erase(
+      std::remove_if(invokes_.begin(), invokes_.end(),
+                     [&](const Invocation& i) { return i.key == &c && (!method || i.method == *method); }),
+      invokes_.end());
 }
 
 bool World::HasPendingCall(const Component& c, Name method) const {
-  return std::any_of(invokes_.begin(), invokes_.end(),
-                     [&](const Invocation& i) { return i.key == &c && i.method == method && !i.target.expired(); });
+  return std::any_of(invokes_.begin(), invokes_.end(), [&](const Invocation& i) {
+    return i.key == &c && i.method == method && !i.target.expired();
+  });
 }
 
 void World::RunInvokes() {
@@ -285,7 +289,8 @@ void World::RunInvokes() {
     auto best = invokes_.end();
     for (auto it = invokes_.begin(); it != invokes_.end(); ++it) {
       if (it->order >= passStart || it->due > time_ + kTimeEpsilon) continue;
-      if (best == invokes_.end() || it->due < best->due || (it->due == best->due && it->order < best->order)) best = it;
+      if (best == invokes_.end() || it->due < best->due || (it->due == best->due && it->order < best->order))
+        best = it;
     }
     if (best == invokes_.end()) return;
     Invocation call = *best;
@@ -344,8 +349,8 @@ void World::StopRoutines(const Component& c) {
 }
 
 size_t World::RoutineCount() const {
-  return static_cast<size_t>(
-      std::count_if(routines_.begin(), routines_.end(), [](const auto& s) { return !s->finished && !s->stopped; }));
+  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                           [](const auto& s) { return !s->finished && !s->stopped; }));
 }
 
 void World::RunRoutines() {
@@ -359,10 +364,18 @@ void World::RunRoutines() {
     }
     bool ready = false;
     switch (s->wait) {
-      case RoutineState::Wait::None: ready = true; break;
-      case RoutineState::Wait::NextFrame: ready = frameCount_ > s->waitFrame; break;
-      case RoutineState::Wait::Seconds: ready = frameCount_ > s->waitFrame && time_ + kTimeEpsilon >= s->until; break;
-      case RoutineState::Wait::Until: ready = !s->predicate || s->predicate(); break;
+      case RoutineState::Wait::None:
+        ready = true;
+        break;
+      case RoutineState::Wait::NextFrame:
+        ready = frameCount_ > s->waitFrame;
+        break;
+      case RoutineState::Wait::Seconds:
+        ready = frameCount_ > s->waitFrame && time_ + kTimeEpsilon >= s->until;
+        break;
+      case RoutineState::Wait::Until:
+        ready = !s->predicate || s->predicate();
+        break;
     }
     if (!ready) continue;
     s->wait = RoutineState::Wait::None;
@@ -478,7 +491,8 @@ bool World::LoadSceneNow(const std::string& name) {
   // atlas both use) goes before the new scene's pictures come.
   if (sceneReleased_) sceneReleased_(*this);
   for (auto& f : later) f();
-  auto added = std::vector<std::shared_ptr<SceneObject>>(roots_.begin() + static_cast<long>(first), roots_.end());
+  auto added =
+      std::vector<std::shared_ptr<SceneObject>>(roots_.begin() + static_cast<long>(first), roots_.end());
   for (auto& r : added) {
     if (r->world_ == this && r->activeInTree()) ActivateSubtree(*r);
   }

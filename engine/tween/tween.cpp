@@ -1,11 +1,11 @@
 #include "engine/tween/tween.h"
-#include "engine/core/redraw.h"
-#include "engine/core/rest.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/redraw.h"
+#include "engine/core/rest.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -172,7 +172,8 @@ TweenHandle Tween::Value(Component* owner, float from, float to, float duration,
   return h;
 }
 
-TweenHandle Tween::ValueCall(SceneObject* obj, float from, float to, float duration, std::string_view method) {
+TweenHandle Tween::ValueCall(SceneObject* obj, float from, float to, float duration,
+                             std::string_view method) {
   TweenHandle h = Value(obj, from, to, duration, nullptr);
   if (auto* s = TweenManager::Get().Find(h.id())) s->method = Name(method);
   return h;
@@ -271,7 +272,8 @@ bool TweenManager::Resting(const State& s, double now) {
 void TweenManager::Update(double now) {
   // A running tween (or one waiting out its delay) keeps frames coming; a
   // resting loop does not.
-  if (std::any_of(tweens_.begin(), tweens_.end(), [&](const State& s) { return !s.dead && !Resting(s, now); }))
+  if (std::any_of(tweens_.begin(), tweens_.end(),
+                  [&](const State& s) { return !s.dead && !Resting(s, now); }))
     Redraw::Mark();
   updating_ = true;
   // Tweens added by callbacks during the pass take their first step in it.

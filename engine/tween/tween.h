@@ -9,8 +9,8 @@
 
 #include "engine/core/math.h"
 #include "engine/core/name.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/scene_object.h"
 #include "engine/tween/ease.h"
 
 namespace engine {

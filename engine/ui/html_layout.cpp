@@ -70,7 +70,9 @@ Uint32 Pack(const litehtml::web_color& c) {
 // A family of ours by name, through the engine's font look-up.
 std::string FontFile(const std::string& family) { return Fonts::Find(family); }
 
-bool IsTagChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':'; }
+bool IsTagChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':';
+}
 
 std::string LowerName(std::string_view text, size_t& i) {
   std::string name;
@@ -105,7 +107,8 @@ int HtmlNestingDepth(std::string_view text, int* tableDepth) {
     i = at == std::string_view::npos ? text.size() : at + end.size();
   };
   const auto isFormatting = [](const std::string& n) {
-    return OneOf(n, {"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong", "tt", "u"});
+    return OneOf(
+        n, {"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong", "tt", "u"});
   };
   while (i < text.size()) {
     if (text[i] != '<') {
@@ -131,8 +134,10 @@ int HtmlNestingDepth(std::string_view text, int* tableDepth) {
     // The rest of the tag, quoted attribute values included.
     char quote = 0;
     while (n < text.size() && (quote || text[n] != '>')) {
-      if (quote && text[n] == quote) quote = 0;
-      else if (!quote && (text[n] == '"' || text[n] == '\'')) quote = text[n];
+      if (quote && text[n] == quote)
+        quote = 0;
+      else if (!quote && (text[n] == '"' || text[n] == '\''))
+        quote = text[n];
       ++n;
     }
     i = n < text.size() ? n + 1 : n;
@@ -151,10 +156,11 @@ int HtmlNestingDepth(std::string_view text, int* tableDepth) {
       }
       continue;
     }
-    if (OneOf(name, {"area", "base", "br", "col", "embed", "hr", "img", "input", "keygen", "link", "meta", "param",
-                     "source", "track", "wbr"}))
+    if (OneOf(name, {"area", "base", "br", "col", "embed", "hr", "img", "input", "keygen", "link", "meta",
+                     "param", "source", "track", "wbr"}))
       continue;
-    if (OneOf(name, {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes", "plaintext"})) {
+    if (OneOf(name, {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes",
+                     "plaintext"})) {
       // Raw text up to its own end tag.
       while (i < text.size()) {
         skipPast("</");
@@ -164,7 +170,8 @@ int HtmlNestingDepth(std::string_view text, int* tableDepth) {
       continue;
     }
     // A list item or paragraph right after one of its kind closes it.
-    if (!open.empty() && open.back() == name && OneOf(name, {"li", "p", "dt", "dd", "option", "tr", "td", "th"}))
+    if (!open.empty() && open.back() == name &&
+        OneOf(name, {"li", "p", "dt", "dd", "option", "tr", "td", "th"}))
       open.pop_back();
     open.push_back(name);
     if (name == "table") deepestTables = std::max(deepestTables, ++tables);
@@ -182,7 +189,8 @@ std::optional<std::string> HtmlNestingRefusal(std::string_view html) {
            std::to_string(HtmlMaxDepth());
   // Each table lays its cells out twice, so nested tables cost twice per level.
   if (tables > kMaxTableDepth)
-    return "the page nests tables " + std::to_string(tables) + " deep, more than " + std::to_string(kMaxTableDepth);
+    return "the page nests tables " + std::to_string(tables) + " deep, more than " +
+           std::to_string(kMaxTableDepth);
   return std::nullopt;
 }
 
@@ -276,7 +284,8 @@ class HtmlPainter : public litehtml::document_container {
     if (!f) return 0;
     auto* h = new HtmlFont;
     h->font = f;
-    h->style = (weight >= 600 ? TTF_STYLE_BOLD : 0) | (italic == litehtml::fontStyleItalic ? TTF_STYLE_ITALIC : 0);
+    h->style =
+        (weight >= 600 ? TTF_STYLE_BOLD : 0) | (italic == litehtml::fontStyleItalic ? TTF_STYLE_ITALIC : 0);
     h->decoration = decoration;
     h->px = px;
     h->ascent = TTF_FontAscent(f);
@@ -351,7 +360,8 @@ class HtmlPainter : public litehtml::document_container {
         hgt = std::max(hgt, part->h);
       }
     }
-    SDL_Surface* out = w > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, hgt, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    SDL_Surface* out =
+        w > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, hgt, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
     int x = 0;
     for (size_t i = 0; i < parts.size(); ++i) {
       SDL_Surface* part = parts[i];
@@ -416,7 +426,9 @@ class HtmlPainter : public litehtml::document_container {
       Fill(pos.x, pos.y + h->ascent * 2 / 3, s->w, thick, Pack(color));
   }
 
-  int pt_to_px(int pt) const override { return static_cast<int>(std::lround(pt * 96.0 / 72.0 * style.scale)); }
+  int pt_to_px(int pt) const override {
+    return static_cast<int>(std::lround(pt * 96.0 / 72.0 * style.scale));
+  }
   int get_default_font_size() const override {
     return std::max(4, static_cast<int>(std::lround(style.fontSize * style.scale)));
   }
@@ -481,12 +493,15 @@ class HtmlPainter : public litehtml::document_container {
     SDL_BlitScaled(it->second, nullptr, target, &dst);
   }
 
-  void draw_borders(litehtml::uint_ptr, const litehtml::borders& b, const litehtml::position& p, bool) override {
+  void draw_borders(litehtml::uint_ptr, const litehtml::borders& b, const litehtml::position& p,
+                    bool) override {
     auto visible = [](const litehtml::border& e) {
-      return e.width > 0 && e.style != litehtml::border_style_none && e.style != litehtml::border_style_hidden;
+      return e.width > 0 && e.style != litehtml::border_style_none &&
+             e.style != litehtml::border_style_hidden;
     };
     if (visible(b.top)) Fill(p.x, p.y, p.width, b.top.width, Pack(b.top.color));
-    if (visible(b.bottom)) Fill(p.x, p.bottom() - b.bottom.width, p.width, b.bottom.width, Pack(b.bottom.color));
+    if (visible(b.bottom))
+      Fill(p.x, p.bottom() - b.bottom.width, p.width, b.bottom.width, Pack(b.bottom.color));
     if (visible(b.left)) Fill(p.x, p.y, b.left.width, p.height, Pack(b.left.color));
     if (visible(b.right)) Fill(p.right() - b.right.width, p.y, b.right.width, p.height, Pack(b.right.color));
   }
@@ -572,12 +587,15 @@ Status HtmlLayout::Load(const std::string& html, const std::string& baseUrl, con
   // refused before it reaches them.
   if (auto refused = HtmlNestingRefusal(html)) return Status::Error(*refused);
   // The fragment's default colour comes in as a style of the body.
-  const auto ch = [](float v) { return std::to_string(static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255))); };
+  const auto ch = [](float v) {
+    return std::to_string(static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255)));
+  };
   litehtml::css user;
-  const std::string userCss = "body { color: rgb(" + ch(style.color.r) + "," + ch(style.color.g) + "," +
-                              ch(style.color.b) + "); }";
+  const std::string userCss =
+      "body { color: rgb(" + ch(style.color.r) + "," + ch(style.color.g) + "," + ch(style.color.b) + "); }";
   user.parse_stylesheet(userCss.c_str(), nullptr, nullptr, litehtml::media_query_list::ptr());
-  painter_->doc = litehtml::document::createFromString(html.c_str(), painter_.get(), &painter_->context, &user);
+  painter_->doc =
+      litehtml::document::createFromString(html.c_str(), painter_.get(), &painter_->context, &user);
   if (!painter_->doc) return Status::Error("the page could not be read");
   width_ = height_ = 0;
   return Status::Ok();
@@ -603,8 +621,9 @@ TextureRef HtmlLayout::Paint(int y0, int h, const Color& background) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
   const auto ch = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
-  SDL_FillRect(s, nullptr,
-               SDL_MapRGBA(s->format, ch(background.r), ch(background.g), ch(background.b), ch(background.a)));
+  SDL_FillRect(
+      s, nullptr,
+      SDL_MapRGBA(s->format, ch(background.r), ch(background.g), ch(background.b), ch(background.a)));
   painter_->target = s;
   painter_->originY = y0;
   painter_->clips.clear();
@@ -621,7 +640,8 @@ void AnchorsOf(const litehtml::element::ptr& el, std::vector<litehtml::element::
   if (!el || depth > 256) return;
   const char* tag = el->get_tagName();
   if (tag && std::strcmp(tag, "a") == 0 && el->get_attr("href")) out.push_back(el);
-  for (size_t i = 0; i < el->get_children_count(); ++i) AnchorsOf(el->get_child(static_cast<int>(i)), out, depth + 1);
+  for (size_t i = 0; i < el->get_children_count(); ++i)
+    AnchorsOf(el->get_child(static_cast<int>(i)), out, depth + 1);
 }
 
 }  // namespace
@@ -649,7 +669,8 @@ std::vector<HtmlLink> HtmlLayout::Links() const {
     link.href = a->get_attr("href");
     a->get_text(link.text);
     const size_t b = link.text.find_first_not_of(" \t\r\n");
-    link.text = b == std::string::npos ? std::string() : link.text.substr(b, link.text.find_last_not_of(" \t\r\n") - b + 1);
+    link.text = b == std::string::npos ? std::string()
+                                       : link.text.substr(b, link.text.find_last_not_of(" \t\r\n") - b + 1);
     litehtml::position::vector boxes;
     a->get_inline_boxes(boxes);
     // Inline boxes are measured from the block that holds their line.
@@ -693,6 +714,8 @@ void HtmlLayout::SetImage(const std::string& url, SDL_Surface* picture) {
   if (!picture) painter_->failed[url] = true;
 }
 
-std::string HtmlLayout::Resolve(const std::string& href) const { return painter_->ResolveAgainst(href.c_str(), nullptr); }
+std::string HtmlLayout::Resolve(const std::string& href) const {
+  return painter_->ResolveAgainst(href.c_str(), nullptr);
+}
 
 }  // namespace engine

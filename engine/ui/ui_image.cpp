@@ -1,21 +1,21 @@
 #include "engine/ui/ui_image.h"
-#include "engine/core/redraw.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/redraw.h"
 #include "engine/input/input.h"
 #include "engine/input/text_entry.h"
 #include "engine/render/camera.h"
-#include "engine/scene/type_builder.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/type_builder.h"
 #include "engine/ui/ui_node.h"
-#include "engine/ui/ui_widgets.h"
-#include "engine/ui/ui_widget_tree.h"
 #include "engine/ui/ui_package.h"
 #include "engine/ui/ui_panel.h"
+#include "engine/ui/ui_widget_tree.h"
+#include "engine/ui/ui_widgets.h"
 #include "engine/ui/web_view.h"
 
 namespace engine {
@@ -55,8 +55,8 @@ void UIImage::Draw(RenderContext& rc) {
   if (!s || !page) return;
   const Rect r = n->LocalRect();
   rc.DrawQuad(*page, static_cast<float>(s->x), static_cast<float>(s->y), static_cast<float>(s->w),
-              static_cast<float>(s->h), transform(), r.x, r.y, r.x + r.width, r.y + r.height, color, false, false,
-              atlas_->SpriteOpaque(sprite_));
+              static_cast<float>(s->h), transform(), r.x, r.y, r.x + r.width, r.y + r.height, color, false,
+              false, atlas_->SpriteOpaque(sprite_));
 }
 
 void UIImage::Register(TypeRegistry& r) {

@@ -1,15 +1,15 @@
 #include "engine/ui/ui_node.h"
-#include "engine/core/redraw.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/redraw.h"
 #include "engine/core/settings.h"
 #include "engine/input/box_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
-#include "engine/scene/type_builder.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/type_builder.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -42,9 +42,7 @@ void UINode::SetPivot(float px, float py) {
   Apply();
 }
 
-Rect UINode::LocalRect() const {
-  return {-pivotX * width, -(1 - pivotY) * height, width, height};
-}
+Rect UINode::LocalRect() const { return {-pivotX * width, -(1 - pivotY) * height, width, height}; }
 
 void UINode::Apply() {
   SceneObject* obj = sceneObject();
@@ -110,9 +108,14 @@ void UINode::Relayout() {
       const Rect& d = k.target;
       const Rect& s = k.self;
       switch (k.rel.kind) {
-        case UIRelationKind::Width: nw = s.width + (t.width - d.width); break;
-        case UIRelationKind::Height: nh = s.height + (t.height - d.height); break;
-        default: break;
+        case UIRelationKind::Width:
+          nw = s.width + (t.width - d.width);
+          break;
+        case UIRelationKind::Height:
+          nh = s.height + (t.height - d.height);
+          break;
+        default:
+          break;
       }
     }
     for (const Kept& k : kept_) {
@@ -120,8 +123,12 @@ void UINode::Relayout() {
       const Rect& d = k.target;
       const Rect& s = k.self;
       switch (k.rel.kind) {
-        case UIRelationKind::Left: nx = t.x + (s.x - d.x); break;
-        case UIRelationKind::Top: ny = t.y + (s.y - d.y); break;
+        case UIRelationKind::Left:
+          nx = t.x + (s.x - d.x);
+          break;
+        case UIRelationKind::Top:
+          ny = t.y + (s.y - d.y);
+          break;
         case UIRelationKind::Right: {
           const float right = (t.x + t.width) - ((d.x + d.width) - (s.x + s.width));
           if (left) {
@@ -146,7 +153,8 @@ void UINode::Relayout() {
         case UIRelationKind::Middle:
           ny = (t.y + t.height * 0.5f) + ((s.y + s.height * 0.5f) - (d.y + d.height * 0.5f)) - nh * 0.5f;
           break;
-        default: break;
+        default:
+          break;
       }
     }
     x = nx;

@@ -9,9 +9,9 @@
 #include "engine/core/settings.h"
 #include "engine/input/box_collider.h"
 #include "engine/input/tap_item.h"
-#include "engine/scene/type_builder.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/load_context.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/type_builder.h"
 #include "engine/scene/type_registry.h"
 #include "engine/ui/html_layout.h"
 #include "engine/ui/ui_widgets.h"
@@ -66,13 +66,15 @@ struct Reader {
     const auto& r = j["anchors"];
     if (!r.is_array() || r.size() > 16) return Fail(where, "\"anchors\" is not a list of up to 16");
     static const std::pair<const char*, UIRelationKind> kinds[] = {
-        {"left", UIRelationKind::Left},     {"right", UIRelationKind::Right},   {"top", UIRelationKind::Top},
-        {"bottom", UIRelationKind::Bottom}, {"center", UIRelationKind::Center}, {"middle", UIRelationKind::Middle},
+        {"left", UIRelationKind::Left},     {"right", UIRelationKind::Right},
+        {"top", UIRelationKind::Top},       {"bottom", UIRelationKind::Bottom},
+        {"center", UIRelationKind::Center}, {"middle", UIRelationKind::Middle},
         {"width", UIRelationKind::Width},   {"height", UIRelationKind::Height}};
     for (const auto& e : r) {
       const std::string s = e.is_string() ? e.get<std::string>() : "";
       const size_t colon = s.find(':');
-      const std::string target = s.substr(0, colon), kind = colon == std::string::npos ? "" : s.substr(colon + 1);
+      const std::string target = s.substr(0, colon),
+                        kind = colon == std::string::npos ? "" : s.substr(colon + 1);
       if (target != "parent" && target != "root") return Fail(where, "bad anchor \"" + s + "\"");
       bool found = false;
       for (const auto& [name, k] : kinds) {
@@ -104,13 +106,20 @@ struct Reader {
   }
 
   bool Node(const OJson& j, UINodeDesc& n, const std::string& where, int depth) {
-    if (depth > UIPackages::kMaxDepth) return Fail(where, "nested deeper than " + std::to_string(UIPackages::kMaxDepth));
-    if (++nodes > UIPackages::kMaxNodes) return Fail(where, "more than " + std::to_string(UIPackages::kMaxNodes) + " nodes");
+    if (depth > UIPackages::kMaxDepth)
+      return Fail(where, "nested deeper than " + std::to_string(UIPackages::kMaxDepth));
+    if (++nodes > UIPackages::kMaxNodes)
+      return Fail(where, "more than " + std::to_string(UIPackages::kMaxNodes) + " nodes");
     if (!j.is_object()) return Fail(where, "a node is not an object");
-    static const std::pair<const char*, UINodeKind> kinds[] = {
-        {"component", UINodeKind::Component}, {"group", UINodeKind::Group},       {"image", UINodeKind::Image},
-        {"loader", UINodeKind::Loader},       {"text", UINodeKind::Text},         {"richtext", UINodeKind::RichText},
-        {"button", UINodeKind::Button},       {"input", UINodeKind::Input},       {"list", UINodeKind::List}};
+    static const std::pair<const char*, UINodeKind> kinds[] = {{"component", UINodeKind::Component},
+                                                               {"group", UINodeKind::Group},
+                                                               {"image", UINodeKind::Image},
+                                                               {"loader", UINodeKind::Loader},
+                                                               {"text", UINodeKind::Text},
+                                                               {"richtext", UINodeKind::RichText},
+                                                               {"button", UINodeKind::Button},
+                                                               {"input", UINodeKind::Input},
+                                                               {"list", UINodeKind::List}};
     std::string kind = "component";
     if (!Text(j, "kind", kind, where, 32)) return false;
     bool known = false;
@@ -151,8 +160,8 @@ struct Reader {
       n.color = {v[0], v[1], v[2], v[3]};
     }
     if (!Text(j, "item", n.item, at, 256)) return false;
-    if (!Text(j, "text", n.text, at, UIPackages::kMaxText) || !Text(j, "html", n.text, at, UIPackages::kMaxText) ||
-        !Text(j, "placeholder", n.text, at, 1024))
+    if (!Text(j, "text", n.text, at, UIPackages::kMaxText) ||
+        !Text(j, "html", n.text, at, UIPackages::kMaxText) || !Text(j, "placeholder", n.text, at, 1024))
       return false;
     if (!Text(j, "onClick", n.handler, at, 128) || !Text(j, "onLink", n.handler, at, 128)) return false;
     if (j.contains("members")) {
@@ -191,7 +200,7 @@ struct Builder {
   int built = 0;
 
   std::shared_ptr<SceneObject> Build(const UINodeDesc& d, const std::string& fallbackName, int nesting,
-                                    const std::string& itemName) {
+                                     const std::string& itemName) {
     if (++built > UIPackages::kMaxNodes) {
       error = "more than " + std::to_string(UIPackages::kMaxNodes) + " nodes";
       return nullptr;
@@ -379,7 +388,8 @@ std::map<std::string, UIPackages::ItemFactory>& UIPackages::ItemClasses() {
 
 Status UIPackages::Parse(const std::string& name, const std::string& text, bool downloaded, UIPackage& out) {
   const std::string where = "UI package \"" + name + "\"";
-  if (text.size() > kMaxFileBytes) return Status::Error(where + ": larger than " + std::to_string(kMaxFileBytes) + " bytes");
+  if (text.size() > kMaxFileBytes)
+    return Status::Error(where + ": larger than " + std::to_string(kMaxFileBytes) + " bytes");
   // Through the engine's bounded reader: the node and field walks below recurse once per level.
   std::string tooDeep;
   OJson j = ReadJson<OJson>(text, where, &tooDeep);
@@ -402,7 +412,8 @@ Status UIPackages::Parse(const std::string& name, const std::string& text, bool 
     d.name = it.key();
     out.components[it.key()] = std::move(d);
   }
-  if (j.contains("atlas") && !j["atlas"].is_string()) return Status::Error(where + ": \"atlas\" is not a name");
+  if (j.contains("atlas") && !j["atlas"].is_string())
+    return Status::Error(where + ": \"atlas\" is not a name");
   if (j.contains("atlas")) out.atlasName = j["atlas"].get<std::string>();
   // What a component builds through the components it names, counted as it
   // expands: a few nodes that name each other can stand for millions.
@@ -414,8 +425,8 @@ Status UIPackages::Parse(const std::string& name, const std::string& text, bool 
 
 namespace {
 
-std::optional<std::string> Add(const std::string& name, const std::string& text, const std::shared_ptr<AssetSource>& source,
-                               bool builtIn) {
+std::optional<std::string> Add(const std::string& name, const std::string& text,
+                               const std::shared_ptr<AssetSource>& source, bool builtIn) {
   UIPackage pkg;
   const bool downloaded = source && source->IsDownloaded();
   if (Status err = UIPackages::Parse(name, text, downloaded, pkg); !err.ok()) return err.error();
@@ -428,7 +439,8 @@ std::optional<std::string> Add(const std::string& name, const std::string& text,
   pkg.source = source;
   Packages()[name] = std::move(pkg);
   // Image nodes name atlas items: check every one now so a bad package is refused whole.
-  std::function<std::optional<std::string>(const UINodeDesc&)> check = [&](const UINodeDesc& d) -> std::optional<std::string> {
+  std::function<std::optional<std::string>(const UINodeDesc&)> check =
+      [&](const UINodeDesc& d) -> std::optional<std::string> {
     const UIPackage& p = Packages()[name];
     if (d.kind == UINodeKind::Image && (!p.atlas || p.atlas->FindSprite(d.item) < 0))
       return "UI package \"" + name + "\": no atlas item \"" + d.item + "\"";
@@ -485,7 +497,8 @@ const UIPackage* UIPackages::Find(const std::string& name) {
   return it == Packages().end() ? nullptr : &it->second;
 }
 
-SceneObject* UIPackages::CreateObject(const std::string& package, const std::string& component, SceneObject* parent) {
+SceneObject* UIPackages::CreateObject(const std::string& package, const std::string& component,
+                                      SceneObject* parent) {
   const UIPackage* pkg = Find(package);
   if (!pkg) {
     Log::Error("UI: no package \"" + package + "\" for \"" + component + "\"");

@@ -3,17 +3,16 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/asset_source.h"
 #include "engine/core/math.h"
 #include "engine/render/atlas.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/ui_node.h"
 
 namespace engine {
@@ -36,14 +35,14 @@ struct UINodeDesc {
   Rect box;
   float pivotX = 0, pivotY = 0;
   bool visible = true;
-  std::string item;      // image: the atlas item; list: the item template; component: the nested component
-  std::string text;      // text: plain text; rich text: the HTML fragment; input: the placeholder
+  std::string item;  // image: the atlas item; list: the item template; component: the nested component
+  std::string text;  // text: plain text; rich text: the HTML fragment; input: the placeholder
   float fontSize = 24;
   Color color{0, 0, 0, 1};
   int maxLength = 64;
   bool horizontal = false;
   float gap = 0;
-  std::string handler;   // button: click message; rich text: link message
+  std::string handler;  // button: click message; rich text: link message
   std::vector<std::string> members;
   std::vector<UIAnchor> anchors;
   nlohmann::ordered_json components = nlohmann::ordered_json::array();  // engine components by type
@@ -77,7 +76,7 @@ class UIPackages {
   // Builds a component under the current scene's UI root (or under parent);
   // null with one log line when the package or component is unknown.
   static SceneObject* CreateObject(const std::string& package, const std::string& component,
-                                  SceneObject* parent = nullptr);
+                                   SceneObject* parent = nullptr);
   // Removes a created object with everything under it.
   static void Dispose(SceneObject* obj);
 

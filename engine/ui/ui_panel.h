@@ -16,7 +16,7 @@ class SceneObject;
 class UIPanel : public Component {
   TS_COMPONENT(UIPanel)
  public:
-  std::string package;          // resource path, e.g. "UI/PrivateTip"
+  std::string package;  // resource path, e.g. "UI/PrivateTip"
   std::string component = "Main";
   std::string componentSuffix;  // set before the panel is built, e.g. a script suffix
 

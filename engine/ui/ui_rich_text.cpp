@@ -1,21 +1,21 @@
 #include "engine/ui/ui_rich_text.h"
-#include "engine/core/redraw.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/redraw.h"
 #include "engine/input/input.h"
 #include "engine/input/text_entry.h"
 #include "engine/render/camera.h"
-#include "engine/scene/type_builder.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/type_builder.h"
 #include "engine/ui/ui_node.h"
-#include "engine/ui/ui_widgets.h"
-#include "engine/ui/ui_widget_tree.h"
 #include "engine/ui/ui_package.h"
 #include "engine/ui/ui_panel.h"
+#include "engine/ui/ui_widget_tree.h"
+#include "engine/ui/ui_widgets.h"
 #include "engine/ui/web_view.h"
 
 namespace engine {
@@ -25,12 +25,23 @@ std::string UIRichText::Escape(const std::string& text) {
   out.reserve(text.size());
   for (char c : text) {
     switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      case '\n': out += "<br>"; break;
-      default: out += c;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\n':
+        out += "<br>";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -104,7 +115,8 @@ std::vector<UIRichText::ScreenLink> UIRichText::Links() {
       const Vec3 a = v.WorldToScreen(transform().LocalToWorld({r.x + b.x / s, top - b.y / s, 0}));
       const Vec3 c = v.WorldToScreen(
           transform().LocalToWorld({r.x + (b.x + b.width) / s, top - (b.y + b.height) / s, 0}));
-      sl.boxes.push_back({std::min(a.x, c.x), std::min(a.y, c.y), std::fabs(c.x - a.x), std::fabs(c.y - a.y)});
+      sl.boxes.push_back(
+          {std::min(a.x, c.x), std::min(a.y, c.y), std::fabs(c.x - a.x), std::fabs(c.y - a.y)});
     }
     out.push_back(std::move(sl));
   }

@@ -1,21 +1,21 @@
 #include "engine/ui/ui_text_input.h"
-#include "engine/core/redraw.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/redraw.h"
 #include "engine/input/input.h"
 #include "engine/input/text_entry.h"
 #include "engine/render/camera.h"
-#include "engine/scene/type_builder.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/type_builder.h"
 #include "engine/ui/ui_node.h"
-#include "engine/ui/ui_widgets.h"
-#include "engine/ui/ui_widget_tree.h"
 #include "engine/ui/ui_package.h"
 #include "engine/ui/ui_panel.h"
+#include "engine/ui/ui_widget_tree.h"
+#include "engine/ui/ui_widgets.h"
 #include "engine/ui/web_view.h"
 
 namespace engine {

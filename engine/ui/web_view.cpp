@@ -1,5 +1,4 @@
 #include "engine/ui/web_view.h"
-#include "engine/core/redraw.h"
 
 #include <SDL.h>
 #include <webp/decode.h>
@@ -9,6 +8,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/core/redraw.h"
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
 #include "engine/input/box_collider.h"
@@ -17,8 +17,8 @@
 #include "engine/os/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
-#include "engine/scene/type_builder.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/type_builder.h"
 #include "engine/ui/ui_node.h"
 #include "engine/ui/ui_widgets.h"
 
@@ -56,7 +56,8 @@ bool DeclaredSize(const std::string& bytes, long long& w, long long& h) {
     return true;
   }
   int iw = 0, ih = 0;
-  if (n >= 12 && std::memcmp(b, "RIFF", 4) == 0 && std::memcmp(b + 8, "WEBP", 4) == 0 && WebPGetInfo(b, n, &iw, &ih)) {
+  if (n >= 12 && std::memcmp(b, "RIFF", 4) == 0 && std::memcmp(b + 8, "WEBP", 4) == 0 &&
+      WebPGetInfo(b, n, &iw, &ih)) {
     w = iw;
     h = ih;
     return true;
@@ -108,7 +109,8 @@ void WebView::LoadURL(const std::string& address) {
   if (address.rfind("builtin:", 0) == 0) {
     const std::string path = address.substr(8);
     std::optional<std::string> text;
-    if (Resources::IsSafeRelativePath(path)) text = ReadWholeFile(Resources::Root() + "/resources/" + path + ".html");
+    if (Resources::IsSafeRelativePath(path))
+      text = ReadWholeFile(Resources::Root() + "/resources/" + path + ".html");
     if (text) {
       Finish(200, *text, "");
     } else {
@@ -221,8 +223,9 @@ void WebView::Update() {
         long long w = 0, h = 0;
         if (DeclaredSize(text, w, h) && w > 0 && h > 0 && w <= maxSide && h <= maxSide &&
             imageBytes_ + w * h * 4 > budget) {
-          Log::Warning("web view: no picture from " + it->first + ": it would take the page's pictures past " +
-                       std::to_string(budget) + " decoded bytes");
+          Log::Warning("web view: no picture from " + it->first +
+                       ": it would take the page's pictures past " + std::to_string(budget) +
+                       " decoded bytes");
         } else {
           // The declared size is checked against image.maxSide before anything is decoded.
           auto decoded = Texture::DecodeSurface(std::vector<uint8_t>(text.begin(), text.end()));
@@ -294,13 +297,15 @@ std::vector<WebView::ScreenLink> WebView::Links() {
   for (const HtmlLink& l : layout_->Links()) {
     ScreenLink sl{l.href, l.text, {}};
     for (const Rect& b : l.boxes) {
-      const Vec3 a = v.WorldToScreen(transform().LocalToWorld({lr.x + b.x / s, top - (b.y / s - scroll_), 0}));
+      const Vec3 a =
+          v.WorldToScreen(transform().LocalToWorld({lr.x + b.x / s, top - (b.y / s - scroll_), 0}));
       const Vec3 c = v.WorldToScreen(
           transform().LocalToWorld({lr.x + (b.x + b.width) / s, top - ((b.y + b.height) / s - scroll_), 0}));
       Rect sr{std::min(a.x, c.x), std::min(a.y, c.y), std::fabs(c.x - a.x), std::fabs(c.y - a.y)};
       // Only the part inside the panel can be tapped.
       const float x0 = std::max(sr.x, clip.x), y0 = std::max(sr.y, clip.y);
-      const float x1 = std::min(sr.x + sr.width, clip.x + clip.width), y1 = std::min(sr.y + sr.height, clip.y + clip.height);
+      const float x1 = std::min(sr.x + sr.width, clip.x + clip.width),
+                  y1 = std::min(sr.y + sr.height, clip.y + clip.height);
       if (x1 > x0 && y1 > y0) sl.boxes.push_back({x0, y0, x1 - x0, y1 - y0});
     }
     out.push_back(std::move(sl));

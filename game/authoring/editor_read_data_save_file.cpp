@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/input/box_collider.h"
 #include "engine/os/file_access.h"
 #include "engine/os/paths.h"
-#include "engine/input/box_collider.h"
 #include "engine/scene/type_builder.h"
 #include "game/authoring/editor_read_or_write.h"
-#include "game/content/level_address.h"
 #include "game/content/json_text.h"
+#include "game/content/level_address.h"
 
 namespace game {
 namespace {
@@ -48,7 +48,8 @@ std::string EditorReadDataSaveFile::LayoutPath(const std::string& fileName) {
 std::string EditorReadDataSaveFile::LayoutText() const {
   std::vector<engine::SceneObject*> quans;
   for (int k = 1; k <= needFindCount; ++k) {
-    if (engine::SceneObject* q = engine::SceneObject::FindActive("quan" + std::to_string(k))) quans.push_back(q);
+    if (engine::SceneObject* q = engine::SceneObject::FindActive("quan" + std::to_string(k)))
+      quans.push_back(q);
   }
   std::string s;
   auto line = [&s](const std::string& text) { s += text + "\n"; };
@@ -56,7 +57,8 @@ std::string EditorReadDataSaveFile::LayoutText() const {
   line("\"group1_count\":\"" + std::to_string(needFindCount) + "\",");
   line("\"group1\":");
   line("[");
-  for (size_t i = 0; i < quans.size(); ++i) line("\"" + quans[i]->name() + "\"" + (i + 1 < quans.size() ? "," : ""));
+  for (size_t i = 0; i < quans.size(); ++i)
+    line("\"" + quans[i]->name() + "\"" + (i + 1 < quans.size() ? "," : ""));
   line("],");
   line("\"parts1\":");
   line("{");
@@ -96,7 +98,8 @@ void EditorReadDataSaveFile::ReadGameData() {
   if (auto err = SaveFile(LayoutPath(dataFileName), text)) Log::Error("EditorReadDataSaveFile: " + *err);
 }
 
-std::optional<std::string> EditorReadDataSaveFile::SaveFile(const std::string& Path, const std::string& information) {
+std::optional<std::string> EditorReadDataSaveFile::SaveFile(const std::string& Path,
+                                                            const std::string& information) {
   std::error_code ec;
   const std::filesystem::path path(Path);
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);

@@ -7,9 +7,10 @@
 #include "game/content/level_address.h"
 
 namespace engine {
-std::span<const std::pair<std::string_view, game::NeedReadOrWrite>> EnumTraits<game::NeedReadOrWrite>::Values() {
-  static constexpr std::pair<std::string_view, game::NeedReadOrWrite> v[] = {{"Read", game::NeedReadOrWrite::Read},
-                                                                            {"Write", game::NeedReadOrWrite::Write}};
+std::span<const std::pair<std::string_view, game::NeedReadOrWrite>>
+EnumTraits<game::NeedReadOrWrite>::Values() {
+  static constexpr std::pair<std::string_view, game::NeedReadOrWrite> v[] = {
+      {"Read", game::NeedReadOrWrite::Read}, {"Write", game::NeedReadOrWrite::Write}};
   return v;
 }
 }  // namespace engine

@@ -26,7 +26,8 @@ std::optional<std::string> ReadVec3(const OrderedJson& value, const std::string&
   float v[3];
   for (size_t i = 0; i < 3; ++i) {
     const OrderedJson& e = value[i];
-    if (!e.is_string() && !e.is_number()) return "\"" + key + "\" element " + std::to_string(i) + " is no number";
+    if (!e.is_string() && !e.is_number())
+      return "\"" + key + "\" element " + std::to_string(i) + " is no number";
     auto f = ParseFloat(TextForm(e));
     if (!f) return "\"" + key + "\" element " + std::to_string(i) + " is no number: " + TextForm(e);
     v[i] = *f;
@@ -117,8 +118,9 @@ std::optional<std::string> CreateSceneDataControl::InitScene() {
   return std::nullopt;
 }
 
-engine::SceneObject* CreateSceneDataControl::CreateQuanObject(const engine::Vec3& pos, const std::string& obj_name,
-                                                             engine::SceneObject* parentObject) {
+engine::SceneObject* CreateSceneDataControl::CreateQuanObject(const engine::Vec3& pos,
+                                                              const std::string& obj_name,
+                                                              engine::SceneObject* parentObject) {
   if (!quan_Template) {
     Log::Error("CreateQuanObject: no quan_Template");
     return nullptr;
@@ -130,8 +132,9 @@ engine::SceneObject* CreateSceneDataControl::CreateQuanObject(const engine::Vec3
   return clone;
 }
 
-void CreateSceneDataControl::CreateQuanChildObject(const std::string& obj_name, engine::SceneObject* quanObject,
-                                                   const engine::Vec3& pos, int idx, int groupId,
+void CreateSceneDataControl::CreateQuanChildObject(const std::string& obj_name,
+                                                   engine::SceneObject* quanObject, const engine::Vec3& pos,
+                                                   int idx, int groupId,
                                                    const engine::Vec3& colliderBoxSize) {
   engine::SceneObject* mark = quanObject->GetChild(idx);
   if (!mark) {

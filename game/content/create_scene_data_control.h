@@ -28,9 +28,10 @@ class CreateSceneDataControl : public engine::Component {
   std::optional<std::string> InitSceneFromNetData(const std::string& level_Data);
   std::optional<std::string> InitScene();
   engine::SceneObject* CreateQuanObject(const engine::Vec3& pos, const std::string& obj_name,
-                                       engine::SceneObject* parentObject);
-  void CreateQuanChildObject(const std::string& obj_name, engine::SceneObject* quanObject, const engine::Vec3& pos,
-                             int idx, int groupId, const engine::Vec3& colliderBoxSize);
+                                        engine::SceneObject* parentObject);
+  void CreateQuanChildObject(const std::string& obj_name, engine::SceneObject* quanObject,
+                             const engine::Vec3& pos, int idx, int groupId,
+                             const engine::Vec3& colliderBoxSize);
   // The authoring scenes read nothing back.
   void InitSceneFromEditor() {}
 

@@ -55,7 +55,8 @@ std::string Trim(std::string_view text) {
 }
 
 std::string FormatFloat7(float value) {
-  if (value == 0 || !std::isfinite(value)) return value == 0 ? "0" : (std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity"));
+  if (value == 0 || !std::isfinite(value))
+    return value == 0 ? "0" : (std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity"));
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(value));
   // buf: [-]d.dddddde[+-]XX

@@ -19,13 +19,15 @@ std::string Lower(std::string s) {
 bool IsSafeLevelName(std::string_view name) {
   if (name.empty()) return false;
   for (char c : name) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    const bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
     if (!ok) return false;
   }
   return true;
 }
 
-LevelAddress LevelAddress::Of(const OrderedJson& list, const std::string& levelName, const std::string& version) {
+LevelAddress LevelAddress::Of(const OrderedJson& list, const std::string& levelName,
+                              const std::string& version) {
   if (!list.is_object() || !list.contains("web_prex") || !list["web_prex"].is_string() ||
       !list.contains("web_app") || !list["web_app"].is_string())
     return {};

@@ -68,18 +68,19 @@ engine::Routine LoadAppConfig::LoadAppConfigData() {
   const int v = ParseInt(GetKeyValueForConfig("Ver", configData)).value_or(0);
   const int s = engine::PrefsStore::Get().GetInt("levelData_ver", 0);
   if (v < s) {
-    Log::Debug("iVersion_net_config (" + std::to_string(v) + ") < haveDown_levelData_ver (" + std::to_string(s) +
-               ") Use Local Init Level Data...");
+    Log::Debug("iVersion_net_config (" + std::to_string(v) + ") < haveDown_levelData_ver (" +
+               std::to_string(s) + ") Use Local Init Level Data...");
     isLoading = false;
     Log::Debug(kLoadingEnd);
   } else if (v == configData_version) {
     isLoading = false;
     Log::Debug("configData_version == iVersion_net_config (" + std::to_string(configData_version) + ")");
     Log::Debug(kLoadingEnd);
-    levelsInitData = engine::Resources::ReadText("levelsInitData_" + std::to_string(configData_version)).value_or("");
+    levelsInitData =
+        engine::Resources::ReadText("levelsInitData_" + std::to_string(configData_version)).value_or("");
   } else {
-    Log::Debug("iVersion_net_config (" + std::to_string(v) + ") > haveDown_levelData_ver (" + std::to_string(s) +
-               ") Download Init Level Data...");
+    Log::Debug("iVersion_net_config (" + std::to_string(v) + ") > haveDown_levelData_ver (" +
+               std::to_string(s) + ") Download Init Level Data...");
     StartRoutine(Download_InitLevelData(v, crc));
   }
   co_await engine::WaitSeconds{0};
@@ -114,7 +115,9 @@ engine::Routine LoadAppConfig::Download_InitLevelData(int version, std::string c
                   : std::nullopt;
     if (bundle) bundle->Unload();
     // A bundle without the list is handled like a failed download.
-    if (!list) fetched = engine::Status::Error("the bundle holds no levelsInitData_" + std::to_string(version) + ".json");
+    if (!list)
+      fetched =
+          engine::Status::Error("the bundle holds no levelsInitData_" + std::to_string(version) + ".json");
   }
   if (!fetched.ok()) {
     Log::Debug(address + " " + fetched.error());

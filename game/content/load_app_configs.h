@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/scene/scene_object.h"
 #include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 
 namespace game {
 

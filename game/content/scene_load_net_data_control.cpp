@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <unordered_map>
 
+#include "engine/backend/dialogs.h"
 #include "engine/bundle/bundle_asset_source.h"
 #include "engine/bundle/bundle_cache.h"
 #include "engine/core/json_read.h"
@@ -13,7 +14,6 @@
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
 #include "engine/net/http_client.h"
-#include "engine/backend/dialogs.h"
 #include "engine/render/atlas_sprite.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/type_builder.h"
@@ -99,8 +99,10 @@ void SceneLoadNetDataControl::ReadLevelDetailData() {
   level_version = TextForm((*entry)["Ver"]);
   const LevelAddress address = LevelAddress::Of(j, levelName, level_version);
   switch (address.refused) {
-    case LevelAddress::Refusal::None: break;
-    case LevelAddress::Refusal::Incomplete: return fail();
+    case LevelAddress::Refusal::None:
+      break;
+    case LevelAddress::Refusal::Incomplete:
+      return fail();
     case LevelAddress::Refusal::Version:
       Log::Error("SceneLoadNetDataControl: refused level version \"" + level_version + "\"");
       refused_ = true;
@@ -115,7 +117,9 @@ void SceneLoadNetDataControl::ReadLevelDetailData() {
   Log::Debug("web downloadDataUrl : " + downloadDataUrl);
 }
 
-std::string SceneLoadNetDataControl::BundleFileName() const { return LevelAddress::FileName(levelName, level_version); }
+std::string SceneLoadNetDataControl::BundleFileName() const {
+  return LevelAddress::FileName(levelName, level_version);
+}
 
 engine::Routine SceneLoadNetDataControl::DownloadAndCache1() {
   if (refused_) {
@@ -192,14 +196,14 @@ void SceneLoadNetDataControl::ShowNetworkFailed() {
   }
   const std::string ok = GameUtility::LocalizedString("OK1");
   // A box with a button always opens unless too many are up; that is logged where it is refused.
-  (void)engine::ShowMessageBox(GameUtility::LocalizedString("NetWorkFailed"), "", {ok}, false,
-                         [ok](const std::string& pressed) {
-                           if (pressed != ok) return;
-                           if (auto* gameControl = engine::SceneObject::FindInScene<LevelNet1_GameControl>()) {
-                             Log::Debug("gameControl.ClickBackToMap()");
-                             gameControl->ClickBackToMap();
-                           }
-                         });
+  (void)engine::ShowMessageBox(
+      GameUtility::LocalizedString("NetWorkFailed"), "", {ok}, false, [ok](const std::string& pressed) {
+        if (pressed != ok) return;
+        if (auto* gameControl = engine::SceneObject::FindInScene<LevelNet1_GameControl>()) {
+          Log::Debug("gameControl.ClickBackToMap()");
+          gameControl->ClickBackToMap();
+        }
+      });
 }
 
 engine::Routine SceneLoadNetDataControl::DownloadAndCache2() {
@@ -225,7 +229,8 @@ engine::Routine SceneLoadNetDataControl::DownloadAndCache2() {
     if (const engine::Status fetched = fetch->status(); !fetched.ok()) {
       Log::Debug(fetched.error());
       const std::string fallback =
-          "file://" + (std::filesystem::path(engine::Resources::ShippedBundlesPath()) / BundleFileName()).string();
+          "file://" +
+          (std::filesystem::path(engine::Resources::ShippedBundlesPath()) / BundleFileName()).string();
       auto local = cache.Fetch(fallback, v);
       co_await local;
       built = BuildFrom(local->OpenBundle(), fallback, v);
@@ -270,7 +275,8 @@ void SceneLoadNetDataControl::LoadingProcess(float value) {
   }
 }
 
-std::optional<std::string> SceneLoadNetDataControl::CreateScenesObjects(const std::shared_ptr<engine::Bundle>& bundle) {
+std::optional<std::string> SceneLoadNetDataControl::CreateScenesObjects(
+    const std::shared_ptr<engine::Bundle>& bundle) {
   if (!bundle) Log::Debug("CreateScenesObjects: no bundle");
   // The layout's positions are those of the pair's design pose; the pair takes
   // the screen's fit again once everything is in it.
@@ -369,8 +375,8 @@ void SceneLoadNetDataControl::FramePictures(engine::SceneObject& pics, engine::S
   }
 }
 
-engine::TemplateRef SceneLoadNetDataControl::LoadAsset_Template(const std::string& assetPath,
-                                                               const std::shared_ptr<engine::Bundle>& bundle) {
+engine::TemplateRef SceneLoadNetDataControl::LoadAsset_Template(
+    const std::string& assetPath, const std::shared_ptr<engine::Bundle>& bundle) {
   const std::string name = engine::BundleAssetSource::BareName("Assets/GameApp/" + assetPath);
   if (!bundle || !bundle->IsLoaded()) return nullptr;
   if (!bundle->Has(name, engine::AssetKind::Template)) {
@@ -408,7 +414,7 @@ std::string SceneLoadNetDataControl::LoadAsset_Text(const std::string& assetPath
 }
 
 std::optional<int> SceneLoadNetDataControl::ReadJsonData_quanCount(const std::string& configData,
-                                                                  const std::string& key) {
+                                                                   const std::string& key) {
   const OrderedJson j = engine::ReadJson<OrderedJson>(configData, "level layout");
   if (!j.is_object()) return std::nullopt;
   auto it = j.find(key);

@@ -8,8 +8,8 @@
 #include "engine/render/atlas_sprite.h"
 #include "engine/render/camera.h"
 #include "engine/render/text_mesh.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 
 namespace game {
@@ -38,7 +38,8 @@ class SceneLoadNetDataControl : public engine::Component {
   void LoadingProcess(float value);
   // The first fault that stopped building, or none.
   std::optional<std::string> CreateScenesObjects(const std::shared_ptr<engine::Bundle>& bundle);
-  engine::TemplateRef LoadAsset_Template(const std::string& assetPath, const std::shared_ptr<engine::Bundle>& bundle);
+  engine::TemplateRef LoadAsset_Template(const std::string& assetPath,
+                                         const std::shared_ptr<engine::Bundle>& bundle);
   std::string LoadAsset_Text(const std::string& assetPath, const std::shared_ptr<engine::Bundle>& bundle);
   static std::optional<int> ReadJsonData_quanCount(const std::string& configData, const std::string& key);
 

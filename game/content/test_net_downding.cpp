@@ -28,8 +28,9 @@ void TestNetDownding::Register(engine::TypeRegistry& r) {
 
 std::string TestNetDownding::TestAddress() {
   const engine::Settings& s = engine::Settings::Get();
-  return s.GetString("server.levelData") + "index.php?c=appFDLevelData&m=levelDetail&appId=" +
-         s.GetString("store.appId") + "&levelName=levela_7&ver=1";
+  return s.GetString("server.levelData") +
+         "index.php?c=appFDLevelData&m=levelDetail&appId=" + s.GetString("store.appId") +
+         "&levelName=levela_7&ver=1";
 }
 
 void TestNetDownding::OnBegin() {

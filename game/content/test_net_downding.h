@@ -4,8 +4,8 @@
 
 #include "engine/render/atlas_sprite.h"
 #include "engine/render/text_mesh.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 
 namespace game {
 

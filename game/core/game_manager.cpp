@@ -40,7 +40,9 @@ void GameManager::SaveReadLanguage() {
 
 std::string GameManager::GetReadLanguage() { return Store().GetString("ReadLanguageMode", "cn"); }
 
-void GameManager::SaveLevelBeign(const std::string& tag, int flag) { Store().SetInt("level_begin_" + tag, flag); }
+void GameManager::SaveLevelBeign(const std::string& tag, int flag) {
+  Store().SetInt("level_begin_" + tag, flag);
+}
 void GameManager::SaveLevelDone(const std::string& tag) { Store().SetInt("level_done_" + tag, 1); }
 int GameManager::GetLevelDone(const std::string& tag) { return Store().GetInt("level_done_" + tag, 0); }
 int GameManager::GetLevelBeign(const std::string& tag) { return Store().GetInt("level_begin_" + tag, 0); }
@@ -54,7 +56,8 @@ std::set<int> LevelsFlagged(engine::PrefsStore& store, const std::string& prefix
     const std::string_view digits = std::string_view(key).substr(prefix.size());
     int n = 0;
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    if (ec == std::errc() && end == digits.data() + digits.size() && n > 0 && digits.front() != '0') out.insert(n);
+    if (ec == std::errc() && end == digits.data() + digits.size() && n > 0 && digits.front() != '0')
+      out.insert(n);
   }
   return out;
 }
@@ -79,14 +82,18 @@ void GameManager::SaveBestScoreLevel(int level, float newScore) {
   if (stored == 0 || stored > newScore) Store().SetFloat(key, newScore);
 }
 
-float GameManager::GetBestScoreLevel(int level) { return Store().GetFloat("BestScoreLevel" + std::to_string(level), 0); }
+float GameManager::GetBestScoreLevel(int level) {
+  return Store().GetFloat("BestScoreLevel" + std::to_string(level), 0);
+}
 
 void GameManager::SaveBestStarLevel(int level, int starCount) {
   const std::string key = "BestStarLevel" + std::to_string(level);
   if (Store().GetInt(key, 0) < starCount) Store().SetInt(key, starCount);
 }
 
-int GameManager::GetBestStarLevel(int level) { return Store().GetInt("BestStarLevel" + std::to_string(level), 0); }
+int GameManager::GetBestStarLevel(int level) {
+  return Store().GetInt("BestStarLevel" + std::to_string(level), 0);
+}
 
 void GameManager::SaveGift(const std::string& giftName, const std::string& type) {
   const std::string key = "MyGifts" + type;
@@ -120,7 +127,9 @@ std::string GameManager::ParentsZoneMessageId() {
   return id.empty() ? "1" : id;
 }
 
-void GameManager::SaveParentsZoneNewMsgFlag() { Store().SetInt("ParentsZoneNewMsgFlag" + ParentsZoneMessageId(), 1); }
+void GameManager::SaveParentsZoneNewMsgFlag() {
+  Store().SetInt("ParentsZoneNewMsgFlag" + ParentsZoneMessageId(), 1);
+}
 
 bool GameManager::GetParentsZoneNewMsgHasRead() {
   const std::string id = ParentsZoneMessageId();

@@ -17,18 +17,24 @@ std::string GlobalVariable::LevelKey(GameLevel group, int levelNumber) {
 
 std::string GlobalVariable::GroupName(GameLevel group) {
   switch (group) {
-    case GameLevel::Lv1: return "Lv1";
-    case GameLevel::Lv2: return "Lv2";
-    case GameLevel::Lv3: return "Lv3";
+    case GameLevel::Lv1:
+      return "Lv1";
+    case GameLevel::Lv2:
+      return "Lv2";
+    case GameLevel::Lv3:
+      return "Lv3";
   }
   return "Lv1";
 }
 
 int& GlobalVariable::GroupCount(GameLevel group) {
   switch (group) {
-    case GameLevel::Lv1: return Lv1_Count;
-    case GameLevel::Lv2: return Lv2_Count;
-    case GameLevel::Lv3: return Lv3_Count;
+    case GameLevel::Lv1:
+      return Lv1_Count;
+    case GameLevel::Lv2:
+      return Lv2_Count;
+    case GameLevel::Lv3:
+      return Lv3_Count;
   }
   return Lv1_Count;
 }
@@ -53,7 +59,8 @@ std::string GlobalVariable::GetDeviceOSLanguage() {
 
 std::string GlobalVariable::GetWebAddr() {
   std::string addr = engine::Settings::Get().GetString("server.config");
-  if (addr.empty()) addr = engine::Settings::Get().GetString("server.configDefault", "http://127.0.0.1:8089/");
+  if (addr.empty())
+    addr = engine::Settings::Get().GetString("server.configDefault", "http://127.0.0.1:8089/");
   if (addr.empty() || addr.back() != '/') addr += "/";
   return addr;
 }
@@ -67,7 +74,9 @@ std::string GlobalVariable::GetParentsZoneWebLink() {
   return server;
 }
 
-bool GlobalVariable::GetOpenWeChatFlag() { return engine::Settings::Get().GetString("parents.openWeChat") == "1"; }
+bool GlobalVariable::GetOpenWeChatFlag() {
+  return engine::Settings::Get().GetString("parents.openWeChat") == "1";
+}
 
 }  // namespace game
 
@@ -75,9 +84,12 @@ namespace engine {
 
 using game::GlobalVariable;
 
-std::span<const std::pair<std::string_view, GlobalVariable::GameLevel>> EnumTraits<GlobalVariable::GameLevel>::Values() {
+std::span<const std::pair<std::string_view, GlobalVariable::GameLevel>>
+EnumTraits<GlobalVariable::GameLevel>::Values() {
   static constexpr std::pair<std::string_view, GlobalVariable::GameLevel> v[] = {
-      {"Lv1", GlobalVariable::GameLevel::Lv1}, {"Lv2", GlobalVariable::GameLevel::Lv2}, {"Lv3", GlobalVariable::GameLevel::Lv3}};
+      {"Lv1", GlobalVariable::GameLevel::Lv1},
+      {"Lv2", GlobalVariable::GameLevel::Lv2},
+      {"Lv3", GlobalVariable::GameLevel::Lv3}};
   return v;
 }
 
@@ -90,7 +102,8 @@ EnumTraits<GlobalVariable::ReadLanguageMode>::Values() {
   return v;
 }
 
-std::span<const std::pair<std::string_view, GlobalVariable::OSLanguage>> EnumTraits<GlobalVariable::OSLanguage>::Values() {
+std::span<const std::pair<std::string_view, GlobalVariable::OSLanguage>>
+EnumTraits<GlobalVariable::OSLanguage>::Values() {
   static constexpr std::pair<std::string_view, GlobalVariable::OSLanguage> v[] = {
       {"SimplifiedChinese", GlobalVariable::OSLanguage::SimplifiedChinese},
       {"TraditionalChinese", GlobalVariable::OSLanguage::TraditionalChinese},

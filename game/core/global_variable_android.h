@@ -13,8 +13,21 @@ namespace game {
 class GlobalVariable_Android {
  public:
   enum class AppChannel {
-    AppStore = 0, Mall360 = 1, XiaoMi = 2, Baidu = 3, QQ = 4, GooglePlay = 5, Amazon = 6, lenovo = 7, uc = 8,
-    flyme = 9, mm = 10, xiaomistore = 11, play = 12, play_huawei = 13, Huawei = 14
+    AppStore = 0,
+    Mall360 = 1,
+    XiaoMi = 2,
+    Baidu = 3,
+    QQ = 4,
+    GooglePlay = 5,
+    Amazon = 6,
+    lenovo = 7,
+    uc = 8,
+    flyme = 9,
+    mm = 10,
+    xiaomistore = 11,
+    play = 12,
+    play_huawei = 13,
+    Huawei = 14
   };
   enum class PolicyType { User = 0, Children = 1 };
   enum class ViewPolicyFromPage { FisrtStart = 0, Home = 1 };

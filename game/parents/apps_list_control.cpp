@@ -54,7 +54,9 @@ std::string AppsList_Control::DescriptorAddress() {
   return engine::Settings::Get().GetString("server.moreApps") + "HW/AppsList/HW_AppList3.json";
 }
 
-std::string AppsList_Control::StreamingBundleAddress(const std::string& file) { return ShippedBundleAddress(file); }
+std::string AppsList_Control::StreamingBundleAddress(const std::string& file) {
+  return ShippedBundleAddress(file);
+}
 
 double AppsList_Control::DescriptorTimeout() {
   return std::clamp(engine::Settings::Get().GetDouble("appsList.descriptorTimeoutSeconds", 8), 0.5, 60.0);
@@ -85,14 +87,15 @@ engine::Routine AppsList_Control::LoadNetData() {
   co_await engine::WaitUntil{[r, until] { return r->IsDone() || engine::Time::timeAsDouble() >= until; }};
   if (!request->IsDone()) {
     request->Cancel();
-    Log::Error("AppsList: no descriptor within " + std::to_string(static_cast<int>(DescriptorTimeout())) + " s (" +
-               request->Url() + ")");
+    Log::Error("AppsList: no descriptor within " + std::to_string(static_cast<int>(DescriptorTimeout())) +
+               " s (" + request->Url() + ")");
     co_await FailProcess();
     co_return;
   }
   if (!request->status().ok() || request->StatusCode() >= 400) {
-    Log::Error(!request->status().ok() ? request->status().error()
-                                   : "HTTP " + std::to_string(request->StatusCode()) + " (" + request->Url() + ")");
+    Log::Error(!request->status().ok()
+                   ? request->status().error()
+                   : "HTTP " + std::to_string(request->StatusCode()) + " (" + request->Url() + ")");
     co_await FailProcess();
     co_return;
   }
@@ -100,7 +103,8 @@ engine::Routine AppsList_Control::LoadNetData() {
   const std::optional<AppsDescriptor> d = ReadAppsDescriptor(request->Text());
   if (!d) {
     // A captive portal's page or a broken server: the shipped list still shows.
-    Log::Error("AppsList: the descriptor is not an object with \"A\" holding \"ab\", \"crc\", \"web\" and \"Ver\"");
+    Log::Error(
+        "AppsList: the descriptor is not an object with \"A\" holding \"ab\", \"crc\", \"web\" and \"Ver\"");
     co_await FailProcess();
     co_return;
   }
@@ -197,7 +201,8 @@ void AppsList_Control::ShowUnavailable() {
 }
 
 bool AppsList_Control::Init_Data() {
-  if (!engine::UIPackages::AddPackage(packageName, std::make_shared<engine::BundleAssetSource>(bundle)).ok()) return false;
+  if (!engine::UIPackages::AddPackage(packageName, std::make_shared<engine::BundleAssetSource>(bundle)).ok())
+    return false;
   engine::SceneObject* main = engine::UIPackages::CreateObject(packageName, "Main");
   if (!main) return false;
   _mainView = engine::Ref<engine::SceneObject>(main);
@@ -216,7 +221,8 @@ bool AppsList_Control::Init_Data() {
   if (data.is_object() && data.contains("ShowAppIds") && data["ShowAppIds"].is_array()) {
     for (const auto& id : data["ShowAppIds"]) {
       if (appIds.size() == kMaxApps) {
-        Log::Error("AppsList: more than " + std::to_string(kMaxApps) + " ids in ShowAppIds; the rest are left out");
+        Log::Error("AppsList: more than " + std::to_string(kMaxApps) +
+                   " ids in ShowAppIds; the rest are left out");
         break;
       }
       appIds.push_back(TextForm(id));

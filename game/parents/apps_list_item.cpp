@@ -37,12 +37,13 @@ void AppsList_Item::OnConstruct() {
   _appDesc = ChildComponent<engine::UIRichText>(sceneObject(), "appDesc");
 }
 
-void AppsList_Item::InitData(const std::string& keyId, const std::string& package, AppsList_Control* gameContrl) {
+void AppsList_Item::InitData(const std::string& keyId, const std::string& package,
+                             AppsList_Control* gameContrl) {
   _gameContrl = engine::Ref<AppsList_Control>(gameContrl);
   if (!gameContrl) return;
   const OrderedJson data = engine::ReadJson<OrderedJson>(gameContrl->appsList_Data, "AppsList_Data");
-  if (!data.is_object() || !data.contains("Apps") || !data["Apps"].is_object() || !data["Apps"].contains(keyId) ||
-      !data["Apps"][keyId].is_object()) {
+  if (!data.is_object() || !data.contains("Apps") || !data["Apps"].is_object() ||
+      !data["Apps"].contains(keyId) || !data["Apps"][keyId].is_object()) {
     engine::Log::Error("AppsList: no app \"" + keyId + "\" in Apps");
     return;
   }

@@ -51,8 +51,9 @@ engine::Routine AppsList_NetControl::LoadUIPackage() {
   co_await request;
   bundle = request->status().ok() ? request->OpenBundle() : nullptr;
   if (!bundle) {
-    engine::Log::Error(!request->status().ok() ? request->status().error()
-                                           : "AppsList_NetControl: no built-in bundle at " + request->Address());
+    engine::Log::Error(!request->status().ok()
+                           ? request->status().error()
+                           : "AppsList_NetControl: no built-in bundle at " + request->Address());
     co_return;
   }
   if (engine::UIPackages::AddPackage(packageName, std::make_shared<engine::BundleAssetSource>(bundle)).ok()) {

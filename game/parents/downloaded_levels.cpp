@@ -52,7 +52,8 @@ void DownloadedLevels::ForEachLevel(const std::string& levelList, const LevelVis
 bool DownloadedLevels::Finished(GV::GameLevel group, int number) {
   GameManager& gm = GameManager::Instance();
   // Progress kept before levels recorded their end shows as the next level begun.
-  return gm.GetLevelDone(GV::LevelKey(group, number)) == 1 || gm.GetLevelBeign(GV::LevelKey(group, number + 1)) == 1;
+  return gm.GetLevelDone(GV::LevelKey(group, number)) == 1 ||
+         gm.GetLevelBeign(GV::LevelKey(group, number + 1)) == 1;
 }
 
 std::array<GroupUsage, 3> DownloadedLevels::Read(const std::string& levelList) {

@@ -1,8 +1,8 @@
 #include "game/parents/panel_wiring.h"
 
 #include "engine/core/log.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 #include "engine/ui/ui_panel.h"
 #include "engine/ui/ui_widgets.h"

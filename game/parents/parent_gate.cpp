@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/log.h"
 #include "engine/backend/dialogs.h"
+#include "engine/core/log.h"
 #include "game/services/game_utility.h"
 
 namespace game {

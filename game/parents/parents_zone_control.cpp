@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/backend/dialogs.h"
 #include "engine/bundle/bundle_cache.h"
 #include "engine/core/log.h"
-#include "engine/backend/dialogs.h"
 #include "engine/render/text_mesh.h"
 #include "engine/scene/type_builder.h"
 #include "game/core/global_variable.h"
@@ -54,21 +54,24 @@ void ParentsZoneControl::Refresh() {
     if (g < progressBars.size()) {
       if (engine::SceneObject* bar = progressBars[g].get()) {
         engine::Vec3 s = bar->transform().localScale();
-        s.x = u.levels > 0 ? std::clamp(static_cast<float>(u.finished) / static_cast<float>(u.levels), 0.0f, 1.0f) : 0;
+        s.x = u.levels > 0
+                  ? std::clamp(static_cast<float>(u.finished) / static_cast<float>(u.levels), 0.0f, 1.0f)
+                  : 0;
         bar->transform().SetLocalScale(s);
       }
     }
     if (g < cacheTexts.size()) SetText(cacheTexts[g], DownloadedLevels::FormatBytes(u.bytes));
-    engine::Log::Debug("ParentsZone: " + std::string(engine::EnumName(static_cast<GV::GameLevel>(g))) + " finished " +
-                       std::to_string(u.finished) + "/" + std::to_string(u.levels) + ", cached " +
-                       std::to_string(u.cached) + "/" + std::to_string(u.downloaded) + ", " +
+    engine::Log::Debug("ParentsZone: " + std::string(engine::EnumName(static_cast<GV::GameLevel>(g))) +
+                       " finished " + std::to_string(u.finished) + "/" + std::to_string(u.levels) +
+                       ", cached " + std::to_string(u.cached) + "/" + std::to_string(u.downloaded) + ", " +
                        std::to_string(u.bytes) + " bytes");
   }
   SetText(cacheTotalText, DownloadedLevels::FormatBytes(engine::BundleCache::Get().TotalBytes()));
 }
 
 void ParentsZoneControl::ShowFreed(uint64_t bytes) {
-  SetText(cacheTotalText, GameUtility::LocalizedString("LevelsDeleted") + DownloadedLevels::FormatBytes(bytes));
+  SetText(cacheTotalText,
+          GameUtility::LocalizedString("LevelsDeleted") + DownloadedLevels::FormatBytes(bytes));
 }
 
 void ParentsZoneControl::BackToHome() {

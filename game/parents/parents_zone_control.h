@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_registry.h"
 
 namespace game {

@@ -72,7 +72,8 @@ void PrivatePage_Control::OnBegin() {
   engine::WebView* view = _webView.get();
   if (!view) {
     engine::Log::Error(
-        "PrivatePage_Control: _webView is not assigned and no web view is on this object; set it in the scene");
+        "PrivatePage_Control: _webView is not assigned and no web view is on this object; set it in the "
+        "scene");
     return;
   }
   view->SetVisible(false);

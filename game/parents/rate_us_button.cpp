@@ -24,8 +24,8 @@ void RateUsButton::Register(engine::TypeRegistry& r) {
 std::string RateUsButton::RateAddress() {
   // An App Store build rates on its review page, when it knows its id.
   if (!GlobalVariable::AppleAppId.empty())
-    return engine::Settings::Get().GetString("store.appStoreHost") + "/app/itunes-u/id" + GlobalVariable::AppleAppId +
-           "?action=write-review";
+    return engine::Settings::Get().GetString("store.appStoreHost") + "/app/itunes-u/id" +
+           GlobalVariable::AppleAppId + "?action=write-review";
   const engine::Settings& s = engine::Settings::Get();
   const std::string key = "store.market." + std::string(engine::EnumName(GlobalVariable_Android::appChannel));
   const std::string market = s.Has(key) ? s.GetString(key) : s.GetString("store.market.default");

@@ -11,8 +11,8 @@
 #include "engine/os/paths.h"
 #include "engine/os/platform.h"
 #include "engine/render/screen.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 #include "game/parents/panel_wiring.h"
 #include "game/services/game_utility.h"
@@ -34,7 +34,9 @@ void ReportInfo_Control::Register(engine::TypeRegistry& r) {
 }
 
 void ReportInfo_Control::KeepRecentLog() {
-  if (!RecentLog()) RecentLog() = new engine::LogCapture(engine::LogCapture::Options{engine::LogLevel::Debug, kLogLines, true});
+  if (!RecentLog())
+    RecentLog() =
+        new engine::LogCapture(engine::LogCapture::Options{engine::LogLevel::Debug, kLogLines, true});
 }
 
 std::optional<std::string> ReportInfo_Control::WriteReport() {
@@ -106,7 +108,8 @@ void ReportInfo_Control::OnBegin() {
     SetPanelText(root, "path", GameUtility::LocalizedString("ReportFailed"));
   }
   if (engine::SceneObject* copied = root ? root->FindChild("copied") : nullptr) copied->SetActive(false);
-  if (engine::SceneObject* copy = root ? root->FindChild("btnCopy") : nullptr) copy->SetActive(path.has_value());
+  if (engine::SceneObject* copy = root ? root->FindChild("btnCopy") : nullptr)
+    copy->SetActive(path.has_value());
   engine::Ref<ReportInfo_Control> self(this);
   OnPanelButton(root, "btnCopy", [self] {
     if (auto* c = self.get()) c->CopyReport();

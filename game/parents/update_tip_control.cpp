@@ -3,8 +3,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_manager.h"
 #include "engine/os/platform.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 #include "game/core/global_variable.h"
 #include "game/core/global_variable_android.h"
@@ -43,7 +43,9 @@ void UpdateTip_Control::CloseWin() {
 void UpdateTip_Control::UpateLink_Click() {
   GlobalVariable_Android::skipUpdateVersion = true;
   // The notice shows outside the parents' area: the market opens for a grown-up only.
-  ParentGate::Show(false, [] { engine::Platform::OpenURL("market://details?id=" + engine::Platform::PackageIdentifier()); });
+  ParentGate::Show(false, [] {
+    engine::Platform::OpenURL("market://details?id=" + engine::Platform::PackageIdentifier());
+  });
 }
 
 void UpdateTip_Control::GoToSceneName_NotAddSuffix(const std::string& name) {

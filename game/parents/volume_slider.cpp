@@ -49,7 +49,8 @@ void VolumeSlider::Update() {
   }
   dragging_ = false;
   SoundVolume::Set(BusOf(channel), value_);
-  engine::Log::Debug("VolumeSlider: " + channel + " volume " + std::to_string(std::lround(value_ * 100)) + "%");
+  engine::Log::Debug("VolumeSlider: " + channel + " volume " + std::to_string(std::lround(value_ * 100)) +
+                     "%");
 }
 
 void VolumeSlider::FollowPointer() {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_registry.h"
 
 namespace game {

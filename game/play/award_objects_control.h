@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "engine/render/sprite_animator.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 
 namespace game {
 

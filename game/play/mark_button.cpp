@@ -51,7 +51,9 @@ void MarkButton<Control, downloaded>::OnDown() {
 
 template <class Control, bool downloaded>
 MarkButton<Control, downloaded>* MarkButton<Control, downloaded>::NearestAt(const engine::Vec3& p) {
-  const auto dist2 = [&p](const engine::Vec3& c) { return (c.x - p.x) * (c.x - p.x) + (c.y - p.y) * (c.y - p.y); };
+  const auto dist2 = [&p](const engine::Vec3& c) {
+    return (c.x - p.x) * (c.x - p.x) + (c.y - p.y) * (c.y - p.y);
+  };
   MarkButton* best = this;
   auto* own = Get<engine::BoxCollider>();
   float bestD = dist2(own ? own->worldCenter() : transform().position());
@@ -102,8 +104,8 @@ void MarkButton<Control, downloaded>::StarTo() {
   if (!star) return;
   const int slot = control->count;
   engine::SceneObject* target = slot >= 0 && slot < static_cast<int>(control->starsPos.size())
-                                   ? control->starsPos[slot].get()
-                                   : nullptr;
+                                    ? control->starsPos[slot].get()
+                                    : nullptr;
   if (!target) {
     engine::Log::Warning("no star slot for find " + std::to_string(slot + 1));
     star->SetActive(false);
@@ -126,7 +128,8 @@ void MarkButton<Control, downloaded>::CreateParticle() {
 }
 
 template <class Control, bool downloaded>
-engine::SceneObject* MarkButton<Control, downloaded>::Sparkle(const engine::Vec3& at, const engine::Vec3& euler) {
+engine::SceneObject* MarkButton<Control, downloaded>::Sparkle(const engine::Vec3& at,
+                                                              const engine::Vec3& euler) {
   return particlePrefb ? engine::Clone(particlePrefb, at, euler) : nullptr;
 }
 

@@ -34,9 +34,7 @@ void WalkAll(const std::function<void(engine::SceneObject&)>& fn) {
   for (const auto& r : roots) walk(*r);
 }
 
-bool IsPicture(const engine::SceneObject& o) {
-  return o.Get<ErrorControl>() || o.Get<ErrorControlForNet>();
-}
+bool IsPicture(const engine::SceneObject& o) { return o.Get<ErrorControl>() || o.Get<ErrorControlForNet>(); }
 
 bool IsMark(const engine::SceneObject& o) { return o.Get<BicButton>() || o.Get<BicButtonForNet>(); }
 
@@ -229,7 +227,8 @@ void PictureZoomControl::PanBy(const engine::Vec3& screenMove) {
   const Pic& p = pics_.front();
   const engine::Vec3 a = ToParent(p, {0, 0, 0}), b = ToParent(p, screenMove);
   const engine::Vec3 d = b - a;
-  const engine::Vec3 local{SafeDiv(d.x, p.restScale.x * targetZoom_), SafeDiv(d.y, p.restScale.y * targetZoom_), 0};
+  const engine::Vec3 local{SafeDiv(d.x, p.restScale.x * targetZoom_),
+                           SafeDiv(d.y, p.restScale.y * targetZoom_), 0};
   targetFocus_ = Clamped(targetFocus_ - local, targetZoom_);
 }
 

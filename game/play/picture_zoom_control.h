@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_registry.h"
 
 namespace engine {

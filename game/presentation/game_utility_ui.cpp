@@ -10,7 +10,9 @@
 
 namespace game {
 
-void GameUtility_UI::PlayButtonSound(const std::string& soundName) { PlayButtonSound_Path("EffectSounds/" + soundName); }
+void GameUtility_UI::PlayButtonSound(const std::string& soundName) {
+  PlayButtonSound_Path("EffectSounds/" + soundName);
+}
 
 void GameUtility_UI::PlayButtonSound_Path(const std::string& soundName) {
   engine::SoundManager::Get().PlaySound(soundName);
@@ -37,7 +39,8 @@ engine::Vec2 GameUtility_UI::ConvertToUIPosition(const engine::Vec3& world) {
 engine::Vec3 GameUtility_UI::ConvertToWorldPosition(const engine::Vec2& ui) {
   const engine::View view = engine::Camera::CurrentView();
   const float s = engine::UIRoot::Find() ? engine::UIRoot::Find()->scale() : 1.0f;
-  engine::Vec3 world = view.ScreenToWorld({ui.x * s, static_cast<float>(engine::Screen::height()) - ui.y * s, 0});
+  engine::Vec3 world =
+      view.ScreenToWorld({ui.x * s, static_cast<float>(engine::Screen::height()) - ui.y * s, 0});
   world.z = 0;
   return world;
 }

@@ -9,7 +9,8 @@
 
 namespace engine {
 
-std::span<const std::pair<std::string_view, game::ScreenAnchorSide>> EnumTraits<game::ScreenAnchorSide>::Values() {
+std::span<const std::pair<std::string_view, game::ScreenAnchorSide>>
+EnumTraits<game::ScreenAnchorSide>::Values() {
   using S = game::ScreenAnchorSide;
   static constexpr std::array<std::pair<std::string_view, S>, 9> kValues{{
       {"TopLeft", S::TopLeft},

@@ -18,7 +18,8 @@ VisibleArea ScreenFit::For(int width, int height, const engine::Vec3& center) {
   VisibleArea a;
   a.center = center;
   a.halfHeight = HalfHeightFor(width, height);
-  a.halfWidth = height > 0 ? a.halfHeight * static_cast<float>(width) / static_cast<float>(height) : kSafeHalfWidth;
+  a.halfWidth =
+      height > 0 ? a.halfHeight * static_cast<float>(width) / static_cast<float>(height) : kSafeHalfWidth;
   return a;
 }
 

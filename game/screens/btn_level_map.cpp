@@ -34,9 +34,7 @@ void Btn_LevelMap::Register(engine::TypeRegistry& r) {
       .Method("CallLevelTip", &Btn_LevelMap::CallLevelTip);
 }
 
-std::string Btn_LevelMap::LevelKey() const {
-  return GV::GroupName(GV::gameLevel) + "_" + strNumber;
-}
+std::string Btn_LevelMap::LevelKey() const { return GV::GroupName(GV::gameLevel) + "_" + strNumber; }
 
 bool Btn_LevelMap::Begun() const { return GameManager::Instance().GetLevelBeign(LevelKey()) == 1; }
 

@@ -12,7 +12,9 @@ using GV = GlobalVariable;
 }  // namespace
 
 void Btn_LevelSelect::Register(engine::TypeRegistry& r) {
-  r.Type<Btn_LevelSelect>().Field("gameLevel", &Btn_LevelSelect::gameLevel).Method("OnClick", &Btn_LevelSelect::OnClick);
+  r.Type<Btn_LevelSelect>()
+      .Field("gameLevel", &Btn_LevelSelect::gameLevel)
+      .Method("OnClick", &Btn_LevelSelect::OnClick);
 }
 
 void Btn_LevelSelect::OnClick() {

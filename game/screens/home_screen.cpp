@@ -7,11 +7,11 @@
 #include "engine/tween/tween.h"
 #include "game/content/load_app_config.h"
 #include "game/core/game_manager.h"
-#include "game/parents/parent_gate.h"
-#include "game/presentation/screen_fit.h"
 #include "game/core/global_variable.h"
 #include "game/core/global_variable_android.h"
+#include "game/parents/parent_gate.h"
 #include "game/presentation/game_utility_ui.h"
+#include "game/presentation/screen_fit.h"
 #include "game/services/game_utility.h"
 
 namespace game {

@@ -1,13 +1,13 @@
 #include "game/screens/level_map.h"
 
 #include "engine/audio/sound_manager.h"
+#include "engine/backend/dialogs.h"
 #include "engine/bundle/bundle_cache.h"
 #include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
 #include "engine/net/http_client.h"
-#include "engine/backend/dialogs.h"
 #include "engine/os/file_access.h"
 #include "engine/render/atlas_sprite.h"
 #include "engine/render/text_mesh.h"
@@ -93,7 +93,8 @@ void LevelMapControl::ReadLevelsInitData() {
   std::shared_ptr<const LevelListIndex> index = LevelListIndex::For(text);
   const bool fresh = LevelListIndex::LastWasRead();
   // The whole list goes to the log when it is read; later visits reuse that reading.
-  Log::Debug(fresh ? "initLevel_data:" + text : "initLevel_data: read before, " + std::to_string(text.size()) + " bytes");
+  Log::Debug(fresh ? "initLevel_data:" + text
+                   : "initLevel_data: read before, " + std::to_string(text.size()) + " bytes");
   if (text.empty()) return;
   const LevelListIndex::Group& group = index->groups[static_cast<size_t>(GV::gameLevel)];
   if (!group.ok) {
@@ -217,7 +218,8 @@ void LevelMapControl::DimArrows() {
 
 void LevelMapControl::ShowBadges() {
   for (auto& o : current_Btns)
-    if (auto* b = o ? o->Get<Btn_LevelMap>() : nullptr) b->ShowCloud(b->needsNetwork && network_ == Network::Down);
+    if (auto* b = o ? o->Get<Btn_LevelMap>() : nullptr)
+      b->ShowCloud(b->needsNetwork && network_ == Network::Down);
 }
 
 engine::Routine LevelMapControl::Probe() {
@@ -228,8 +230,9 @@ engine::Routine LevelMapControl::Probe() {
   co_await probe;
   probing_ = false;
   network_ = probe->status().ok() ? Network::Up : Network::Down;
-  Log::Debug(network_ == Network::Down ? "level map: the content server is not reachable: " + probe->status().error()
-                                       : "level map: the content server is reachable");
+  Log::Debug(network_ == Network::Down
+                 ? "level map: the content server is not reachable: " + probe->status().error()
+                 : "level map: the content server is reachable");
   ShowBadges();
   engine::SceneObject* waiting = waiting_.get();
   waiting_ = {};

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/audio_clip.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "engine/scene/type_registry.h"
 #include "game/content/level_list_index.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_registry.h"
 #include "game/screens/wheel_control.h"
 

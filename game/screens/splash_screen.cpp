@@ -63,7 +63,7 @@ void SplashScreenControl::OnCreate() {
 
 void SplashScreenControl::GoToHomeScene() {
   engine::Log::Debug(ScreenClass::Current() == AspectRatio::Aspect4by3 ? "=======is ipad ======"
-                                                                      : "=======is iphone ======");
+                                                                       : "=======is iphone ======");
   GameUtility::GoToSceneName("Home");
 }
 
@@ -97,9 +97,11 @@ void SplashScreenControl::PlaySound() {
 void SplashScreenControl::FaceVisiable() {
   Show(face, true);
   engine::Ref<SplashScreenControl> self(this);
-  engine::Tween::ScaleTo(oLetter.get(), {1.1f, 1.1f, 1.1f}, 0.3f).SetEase(engine::Ease::Linear).OnComplete([self] {
-    if (auto* s = self.get()) s->OLetterScaleEnd();
-  });
+  engine::Tween::ScaleTo(oLetter.get(), {1.1f, 1.1f, 1.1f}, 0.3f)
+      .SetEase(engine::Ease::Linear)
+      .OnComplete([self] {
+        if (auto* s = self.get()) s->OLetterScaleEnd();
+      });
 }
 
 void SplashScreenControl::OLetterScaleEnd() {
@@ -118,9 +120,11 @@ void SplashScreenControl::Leaf3Visiable() { Show(leaf3, true); }
 
 void SplashScreenControl::LogoScaleOut() {
   engine::Ref<SplashScreenControl> self(this);
-  engine::Tween::ScaleTo(mainLogo.get(), {1.1f, 1.1f, 1.1f}, 0.4f).SetEase(engine::Ease::Linear).OnComplete([self] {
-    if (auto* s = self.get()) s->AllObjectsFadeOut();
-  });
+  engine::Tween::ScaleTo(mainLogo.get(), {1.1f, 1.1f, 1.1f}, 0.4f)
+      .SetEase(engine::Ease::Linear)
+      .OnComplete([self] {
+        if (auto* s = self.get()) s->AllObjectsFadeOut();
+      });
 }
 
 void SplashScreenControl::AllObjectsFadeOut() {
@@ -130,7 +134,8 @@ void SplashScreenControl::AllObjectsFadeOut() {
 
 void SplashScreenControl::ObjectFadeOut(engine::SceneObject* obj, float duration) {
   if (!obj || !obj->Get<engine::AtlasSprite>()) {
-    engine::Log::Debug("ObjectFadeOut: " + (obj ? "\"" + obj->name() + "\" has no atlas sprite" : std::string("no object")));
+    engine::Log::Debug("ObjectFadeOut: " +
+                       (obj ? "\"" + obj->name() + "\" has no atlas sprite" : std::string("no object")));
     return;
   }
   engine::Tween::FadeTo<engine::AtlasSprite>(obj, 0, duration).SetEase(engine::Ease::Linear);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/math.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_registry.h"
 #include "game/screens/splash_screen_music_control.h"
 

@@ -47,15 +47,24 @@ void ButtonSettingsControl::OnBegin() {
 
 bool ButtonSettingsControl::IsOn() const {
   switch (tagId) {
-    case 1: return GV::osLanguage == GV::OSLanguage::SimplifiedChinese;
-    case 2: return GV::osLanguage == GV::OSLanguage::TraditionalChinese;
-    case 3: return GV::canSound == 1;
-    case 4: return GV::canSound == 0;
-    case 5: return GV::canSpeaker == 1;
-    case 6: return GV::canSpeaker == 0;
-    case 7: return GV::readLanguageMode == GV::ReadLanguageMode::cn;
-    case 8: return GV::readLanguageMode == GV::ReadLanguageMode::ca;
-    default: return true;
+    case 1:
+      return GV::osLanguage == GV::OSLanguage::SimplifiedChinese;
+    case 2:
+      return GV::osLanguage == GV::OSLanguage::TraditionalChinese;
+    case 3:
+      return GV::canSound == 1;
+    case 4:
+      return GV::canSound == 0;
+    case 5:
+      return GV::canSpeaker == 1;
+    case 6:
+      return GV::canSpeaker == 0;
+    case 7:
+      return GV::readLanguageMode == GV::ReadLanguageMode::cn;
+    case 8:
+      return GV::readLanguageMode == GV::ReadLanguageMode::ca;
+    default:
+      return true;
   }
 }
 
@@ -81,15 +90,32 @@ void ButtonSettingsControl::SetButtonPropertysAction(bool isOn) {
 void ButtonSettingsControl::Click() {
   GameUtility_UI::PlayButtonSound("btnClick");
   switch (tagId) {
-    case 1: SwitchLanguageSC(); break;
-    case 2: SwitchLanguageTC(); break;
-    case 3: SetBgSoundOn(); break;
-    case 4: SetBgSoundOff(); break;
-    case 5: SetSpeakerOn(); break;
-    case 6: SetSpeakerOff(); break;
-    case 7: Switch_Mandarin(); break;
-    case 8: Switch_Cantonese(); break;
-    default: break;
+    case 1:
+      SwitchLanguageSC();
+      break;
+    case 2:
+      SwitchLanguageTC();
+      break;
+    case 3:
+      SetBgSoundOn();
+      break;
+    case 4:
+      SetBgSoundOff();
+      break;
+    case 5:
+      SetSpeakerOn();
+      break;
+    case 6:
+      SetSpeakerOff();
+      break;
+    case 7:
+      Switch_Mandarin();
+      break;
+    case 8:
+      Switch_Cantonese();
+      break;
+    default:
+      break;
   }
   BroadcastMessage_OnStatus();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_registry.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/math.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_registry.h"
 
 namespace game {

@@ -18,7 +18,8 @@ void ObjectLanguageControlForAtlas::OnBegin() {
 }
 
 void ObjectLanguageControlForAtlas::SwitchLanguageForObjects() {
-  GameUtility::changeAtlasSpriteImage(sceneObject(), sceneObject()->name() + GlobalVariable::GetOSLanguageSuffix());
+  GameUtility::changeAtlasSpriteImage(sceneObject(),
+                                      sceneObject()->name() + GlobalVariable::GetOSLanguageSuffix());
 }
 
 }  // namespace game

@@ -1,28 +1,28 @@
 // The engine's mixer on SDL's disk driver, which writes every buffer it is
 // given to a file: what the device would have played, sample for sample.
 #include "engine/audio/mixer.h"
-#include "engine/app/simulation.h"
-#include "engine/audio/audio_system.h"
-#include "engine/audio/sound_manager.h"
-#include "engine/audio/vorbis_stream.h"
-#include "engine/core/resources.h"
-
-#include <algorithm>
-#include <cmath>
-#include <memory>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/app/simulation.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/sound_manager.h"
+#include "engine/audio/vorbis_stream.h"
+#include "engine/core/resources.h"
 
 namespace {
 
@@ -38,11 +38,11 @@ std::shared_ptr<const MixSound> Constant(int16_t value, size_t frames) {
   return s;
 }
 
-
 class MixerOnDisk : public testing::Test {
  protected:
   void SetUp() override {
-    file_ = (std::filesystem::temp_directory_path() / ("ts-mixer-" + std::to_string(getpid()) + ".raw")).string();
+    file_ =
+        (std::filesystem::temp_directory_path() / ("ts-mixer-" + std::to_string(getpid()) + ".raw")).string();
     setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "2", 1);
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);
@@ -147,7 +147,8 @@ TEST_F(MixerOnDisk, TheSumOfLoudChannelsIsLimitedOnceWithoutWrap) {
   const auto runs = Runs();
   const auto plateaus = Plateaus(runs);
   ASSERT_FALSE(plateaus.empty());
-  EXPECT_NEAR(*std::max_element(plateaus.begin(), plateaus.end()), ceiling - 1, 2) << "three loud channels held at the ceiling";
+  EXPECT_NEAR(*std::max_element(plateaus.begin(), plateaus.end()), ceiling - 1, 2)
+      << "three loud channels held at the ceiling";
   EXPECT_LE(left.back(), 8000);
   EXPECT_GE(left.back(), 7900) << "the limiter lets go once the load is gone";
 }
@@ -273,7 +274,8 @@ void WriteTone(const std::filesystem::path& file, double seconds, double hz, dou
   out.write("data", 4);
   u32(n * 2);
   for (uint32_t i = 0; i < n; ++i)
-    u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(amplitude * 32767 * std::sin(2 * M_PI * hz * i / 44100)))));
+    u16(static_cast<uint16_t>(
+        static_cast<int16_t>(std::lround(amplitude * 32767 * std::sin(2 * M_PI * hz * i / 44100)))));
 }
 
 // The whole engine on SDL's disk driver: a looping tone as the scene's music,

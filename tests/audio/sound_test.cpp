@@ -539,11 +539,12 @@ TEST_P(UnheardVoice, DucksNothing) {
   EXPECT_FLOAT_EQ(At("Sounds/award", kVoiceStart + 0.3), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Voices, UnheardVoice,
-                         testing::Values(QuietVoice{"SwitchedOff", [](AudioSource* v) { v->SetEnabled(false); }},
-                                         QuietVoice{"Muted", [](AudioSource* v) { v->mute = true; }},
-                                         QuietVoice{"ZeroVolume", [](AudioSource* v) { v->volume = 0; }}),
-                         [](const testing::TestParamInfo<QuietVoice>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Voices, UnheardVoice,
+    testing::Values(QuietVoice{"SwitchedOff", [](AudioSource* v) { v->SetEnabled(false); }},
+                    QuietVoice{"Muted", [](AudioSource* v) { v->mute = true; }},
+                    QuietVoice{"ZeroVolume", [](AudioSource* v) { v->volume = 0; }}),
+    [](const testing::TestParamInfo<QuietVoice>& info) { return std::string(info.param.name); });
 
 TEST_F(DuckTest, AStoppedPraiseLetsTheMusicBackFromWhereItStopped) {
   Start();

@@ -2,12 +2,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
-
-#include <cstdint>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,7 +52,8 @@ TEST(VorbisStream, ProbeReadsTheLengthWithoutDecoding) {
   EXPECT_NEAR(info->seconds, static_cast<double>(info->frames) / 44100, 1e-9);
 
   const fs::path junk = fs::temp_directory_path() / ("twinspot-junk-" + std::to_string(getpid()) + ".ogg");
-  for (const std::string& bytes : {std::string(), std::string("OggS not really"), std::string(5000, '\x7f')}) {
+  for (const std::string& bytes :
+       {std::string(), std::string("OggS not really"), std::string(5000, '\x7f')}) {
     std::ofstream(junk, std::ios::binary) << bytes;
     EXPECT_FALSE(VorbisStream::Probe(junk.string())) << bytes.size() << " bytes";
     auto opened = VorbisStream::Open(junk.string(), 44100, AUDIO_S16SYS, 2, false);
@@ -136,7 +136,8 @@ std::string WriteWav(const std::string& path) {
 TEST(MixerLoad, DecodesLikeSdlMixer) {
   SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
-  const std::string wav = WriteWav((fs::temp_directory_path() / ("ts-ramp-" + std::to_string(getpid()) + ".wav")).string());
+  const std::string wav =
+      WriteWav((fs::temp_directory_path() / ("ts-ramp-" + std::to_string(getpid()) + ".wav")).string());
   const std::vector<std::string> files{kAward, kAssets + "/resources/Sounds/pop.ogg", wav};
   std::vector<std::vector<uint8_t>> reference;
   ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
@@ -190,8 +191,9 @@ TEST_F(StreamedPlayback, LongClipsStreamShortOnesDecodeWhole) {
     const char* path;
     bool streamed;
   };
-  for (const Case& c : {Case{"Music/home", true}, Case{"Sounds/MA/gameStart", false}, Case{"Sounds/NeedToHelp", true},
-                        Case{"Sounds/award", true}, Case{"Sounds/pop", false}, Case{"Sounds/CA/good7", false}}) {
+  for (const Case& c :
+       {Case{"Music/home", true}, Case{"Sounds/MA/gameStart", false}, Case{"Sounds/NeedToHelp", true},
+        Case{"Sounds/award", true}, Case{"Sounds/pop", false}, Case{"Sounds/CA/good7", false}}) {
     EXPECT_EQ(AudioSystem::Get().IsStreamed(Clip(c.path)), c.streamed) << c.path;
     EXPECT_TRUE(AudioSystem::Get().ClipLength(Clip(c.path))) << c.path;
   }
@@ -220,7 +222,8 @@ TEST_F(StreamedPlayback, CrossFadeAndDuckOnStreamedTracks) {
   sm.PlaySound("Sounds/NeedToHelp");  // a long voice: streamed
   sim_->Step(2);
   EXPECT_EQ(audio.StreamCount(), 2u);
-  EXPECT_NEAR(engine::SoundLog::LevelAt("Music/map", engine::Time::timeAsDouble()).value_or(-1), std::pow(10.0, -0.5), 0.01);
+  EXPECT_NEAR(engine::SoundLog::LevelAt("Music/map", engine::Time::timeAsDouble()).value_or(-1),
+              std::pow(10.0, -0.5), 0.01);
   sim_->RunFor(7);
   EXPECT_EQ(audio.StreamCount(), 1u);
   EXPECT_NEAR(engine::SoundLog::LevelAt("Music/map", engine::Time::timeAsDouble()).value_or(-1), 1.0, 0.01);

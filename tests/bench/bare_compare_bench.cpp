@@ -29,8 +29,8 @@
 #include "engine/scene/scene_object.h"
 #include "game/content/load_app_config.h"
 #include "game/core/global_variable.h"
-#include "game/register_game.h"
 #include "game/play/level_net1_game_control.h"
+#include "game/register_game.h"
 #include "tests/bench/bench_support.h"
 
 extern char** environ;
@@ -157,8 +157,9 @@ double Median(std::vector<double> v) {
 // The game with dummy drivers in a window of the bare program's size; dataDir
 // keeps each run away from the player's own progress.
 std::vector<std::string> Game(const std::string& dataDir, std::vector<std::string> extra) {
-  std::vector<std::string> a{kBuild + "/twinspot", "--window", "960x640", "--data-dir", dataDir + "/d",
-                             "--cache-dir", dataDir + "/c", "--log-level", "error"};
+  std::vector<std::string> a{kBuild + "/twinspot", "--window",     "960x640",
+                             "--data-dir",         dataDir + "/d", "--cache-dir",
+                             dataDir + "/c",       "--log-level",  "error"};
   a.insert(a.end(), extra.begin(), extra.end());
   return a;
 }
@@ -270,7 +271,8 @@ BENCHMARK(BM_BareHomeEntryFrameCpu)->Unit(benchmark::kMillisecond)->Iterations(5
 
 // Paired runs of the game with these arguments and the bare program's 4 s
 // level screen, their peak RSS reported; the data folder goes at the end.
-void PeakRssAgainstBare(benchmark::State& state, const std::string& dir, const std::vector<std::string>& args) {
+void PeakRssAgainstBare(benchmark::State& state, const std::string& dir,
+                        const std::vector<std::string>& args) {
   std::vector<double> game, bare;
   for (auto _ : state) {
     const Run rg = Spawn({Game(dir, args)});
@@ -296,7 +298,8 @@ void BM_BareJourneyPeakRss(benchmark::State& state) {
   const std::string dir = Temp("journey");
   const std::string script = dir + "/journey.txt";
   benchsupport::WriteJourneyScript(script);
-  PeakRssAgainstBare(state, dir, {"--headless", "--scene", "SplashScreen", "--fixed-step", "0.0166667", "--script", script});
+  PeakRssAgainstBare(
+      state, dir, {"--headless", "--scene", "SplashScreen", "--fixed-step", "0.0166667", "--script", script});
 }
 BENCHMARK(BM_BareJourneyPeakRss)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

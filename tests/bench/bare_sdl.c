@@ -34,8 +34,10 @@ static long PeakRssKb(void) {
 }
 
 static int Usage(const char* why) {
-  fprintf(stderr, "ts_bare_sdl: %s\nusage: ts_bare_sdl [--window WxH] [--software] [--dummy] "
-                  "[--quit-after-first-frame] [--run-for SECONDS] [--report] LEFT RIGHT\n", why);
+  fprintf(stderr,
+          "ts_bare_sdl: %s\nusage: ts_bare_sdl [--window WxH] [--software] [--dummy] "
+          "[--quit-after-first-frame] [--run-for SECONDS] [--report] LEFT RIGHT\n",
+          why);
   return 2;
 }
 
@@ -75,9 +77,11 @@ int main(int argc, char** argv) {
     fprintf(stderr, "ts_bare_sdl: %s\n", SDL_GetError());
     return 1;
   }
-  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+  SDL_Window* window =
+      SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
   SDL_Renderer* renderer = NULL;
-  if (window && !software) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (window && !software)
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
     fprintf(stderr, "ts_bare_sdl: %s\n", SDL_GetError());
@@ -123,8 +127,8 @@ int main(int argc, char** argv) {
   }
   if (report) {
     const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpuAtFirst;
-    printf("first_frame_ms=%.3f frames=%ld cpu_ms_per_frame=%.4f peak_rss_kb=%ld\n", firstFrame * 1000.0, frames,
-           frames > 1 ? cpu * 1000.0 / (double)(frames - 1) : 0.0, PeakRssKb());
+    printf("first_frame_ms=%.3f frames=%ld cpu_ms_per_frame=%.4f peak_rss_kb=%ld\n", firstFrame * 1000.0,
+           frames, frames > 1 ? cpu * 1000.0 / (double)(frames - 1) : 0.0, PeakRssKb());
     fflush(stdout);
   }
   for (int i = 0; i < 2; ++i) SDL_DestroyTexture(textures[i]);

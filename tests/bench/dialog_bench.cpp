@@ -2,9 +2,9 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/app/simulation.h"
+#include "engine/backend/dialog_overlay.h"
 #include "engine/backend/dialogs.h"
 #include "engine/render/texture.h"
-#include "engine/backend/dialog_overlay.h"
 #include "tests/bench/bench_support.h"
 #include "tests/render/render_fixture.h"
 

@@ -50,10 +50,12 @@ void BM_PrefsWriteThenRead(benchmark::State& state) {
   s.Close();
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_PrefsWriteThenRead)->Unit(benchmark::kMicrosecond)->ComputeStatistics("median", [](const std::vector<double>& v) {
-  std::vector<double> c = v;
-  std::nth_element(c.begin(), c.begin() + static_cast<long>(c.size() / 2), c.end());
-  return c[c.size() / 2];
-});
+BENCHMARK(BM_PrefsWriteThenRead)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("median", [](const std::vector<double>& v) {
+      std::vector<double> c = v;
+      std::nth_element(c.begin(), c.begin() + static_cast<long>(c.size() / 2), c.end());
+      return c[c.size() / 2];
+    });
 
 }  // namespace

@@ -60,7 +60,11 @@ void BM_LevelFrame(benchmark::State& state) {
     benchframe::MeasuredFrame(sim.runtime(), sim.step());
   }
 }
-BENCHMARK(BM_LevelFrame)->ArgName("mode")->DenseRange(0, 2)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrame)
+    ->ArgName("mode")
+    ->DenseRange(0, 2)
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_StillLevelFrame(benchmark::State& state) {
   engine::Simulation sim;
@@ -90,7 +94,12 @@ void BM_StillLevelFrame(benchmark::State& state) {
     benchframe::MeasuredFrame(sim.runtime(), sim.step());
   }
 }
-BENCHMARK(BM_StillLevelFrame)->ArgName("differences")->Arg(3)->Arg(300)->Arg(3000)->Iterations(kFrames)
+BENCHMARK(BM_StillLevelFrame)
+    ->ArgName("differences")
+    ->Arg(3)
+    ->Arg(300)
+    ->Arg(3000)
+    ->Iterations(kFrames)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -47,8 +47,9 @@ static void Write(int final) {
   gWritten = final;
   FILE* f = fopen(out, "w");
   if (!f) return;
-  fprintf(f, "first_frame_ms=%.3f frames=%ld span_s=%.4f cpu_ms=%.3f\n", gFirst < 0 ? -1.0 : (gFirst - gLoaded) * 1000,
-          gFrames, gFrames > 0 ? gLastIn - gFrom : 0.0, gCpuFrom < 0 ? 0.0 : (gCpuLast - gCpuFrom) * 1000);
+  fprintf(f, "first_frame_ms=%.3f frames=%ld span_s=%.4f cpu_ms=%.3f\n",
+          gFirst < 0 ? -1.0 : (gFirst - gLoaded) * 1000, gFrames, gFrames > 0 ? gLastIn - gFrom : 0.0,
+          gCpuFrom < 0 ? 0.0 : (gCpuLast - gCpuFrom) * 1000);
   fclose(f);
 }
 
@@ -68,8 +69,10 @@ static void Frame(void) {
     gLastIn = t;
     ++gFrames;
   }
-  if (t >= gTo) Write(1);
-  else if (first) Write(0);
+  if (t >= gTo)
+    Write(1);
+  else if (first)
+    Write(0);
 }
 
 void SDL_RenderPresent(SDL_Renderer* renderer) {

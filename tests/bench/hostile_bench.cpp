@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/app/simulation.h"
-#include "engine/scene/type_builder.h"
 #include "engine/bundle/bundle.h"
 #include "engine/bundle/bundle_packer.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/type_builder.h"
 #include "game/content/json_text.h"
 #include "game/content/load_app_config.h"
 #include "game/content/scene_load_net_data_control.h"

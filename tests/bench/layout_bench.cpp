@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/app/simulation.h"
-#include "engine/scene/type_builder.h"
 #include "engine/bundle/bundle.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/type_builder.h"
 #include "game/content/create_scene_data_control.h"
 #include "game/register_game.h"
 

@@ -28,7 +28,9 @@ std::string ListOf(int n) {
   return list.dump();
 }
 
-double Ms(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
+double Ms(Clock::time_point from) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
 
 // From the scene start to its first page, on a later visit of the run; the
 // first visit's reading of the list is the counter first_visit_ms.

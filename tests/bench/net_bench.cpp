@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/app/net_poll.h"
 #include "engine/bundle/bundle.h"
 #include "engine/bundle/bundle_cache.h"
 #include "engine/bundle/bundle_packer.h"
 #include "engine/core/log.h"
-#include "engine/app/net_poll.h"
 #include "tests/net/net_test_support.h"
 #include "tests/server/serve_process.h"
 

@@ -54,8 +54,8 @@ std::string TempDir(const char* tag) { return benchsupport::TempDir(std::string(
 void BM_ColdStartToHome(benchmark::State& state) {
   const std::string dir = TempDir("cold");
   for (auto _ : state) {
-    const int rc = RunProgram({"--headless", "--quit-after-first-frame", "--scene", "Home", "--data-dir", dir + "/d",
-                               "--cache-dir", dir + "/c"},
+    const int rc = RunProgram({"--headless", "--quit-after-first-frame", "--scene", "Home", "--data-dir",
+                               dir + "/d", "--cache-dir", dir + "/c"},
                               nullptr);
     if (rc != 0) state.SkipWithError("the program failed");
   }
@@ -67,8 +67,9 @@ BENCHMARK(BM_ColdStartToHome)->Unit(benchmark::kMillisecond)->Iterations(10)->Us
 void BM_ColdStartDefault(benchmark::State& state) {
   const std::string dir = TempDir("cold-default");
   for (auto _ : state) {
-    const int rc =
-        RunProgram({"--headless", "--quit-after-first-frame", "--data-dir", dir + "/d", "--cache-dir", dir + "/c"}, nullptr);
+    const int rc = RunProgram(
+        {"--headless", "--quit-after-first-frame", "--data-dir", dir + "/d", "--cache-dir", dir + "/c"},
+        nullptr);
     if (rc != 0) state.SkipWithError("the program failed");
   }
   fs::remove_all(dir);
@@ -105,8 +106,8 @@ void BM_JourneyPeakRss(benchmark::State& state) {
   benchsupport::WriteJourneyScript(script);
   long peak = 0;
   for (auto _ : state) {
-    const int rc = RunProgram({"--headless", "--scene", "SplashScreen", "--fixed-step", "0.0166667", "--script", script, "--data-dir", dir + "/d",
-                               "--cache-dir", dir + "/c"},
+    const int rc = RunProgram({"--headless", "--scene", "SplashScreen", "--fixed-step", "0.0166667",
+                               "--script", script, "--data-dir", dir + "/d", "--cache-dir", dir + "/c"},
                               &peak);
     if (rc != 0) state.SkipWithError("the journey script failed");
   }

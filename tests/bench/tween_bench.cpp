@@ -6,8 +6,8 @@
 
 namespace {
 
-using engine::SceneObject;
 using engine::LoopType;
+using engine::SceneObject;
 using engine::Tween;
 
 // One frame of the tween manager with 10,000 endless tweens running: moves,

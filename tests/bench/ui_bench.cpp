@@ -17,8 +17,10 @@ namespace {
 
 // About two screens of a policy page in both scripts, at 880 px wide.
 std::string PolicyPage() {
-  std::string p = "<html><body><h1>隐私政策 / 隱私政策</h1><p>我们重视孩子的隐私。我們重視孩子的隱私。</p><ul>";
-  for (int i = 0; i < 60; ++i) p += "<li>第" + std::to_string(i + 1) + "条：本游戏不收集个人资料。本遊戲不收集個人資料。</li>";
+  std::string p =
+      "<html><body><h1>隐私政策 / 隱私政策</h1><p>我们重视孩子的隐私。我們重視孩子的隱私。</p><ul>";
+  for (int i = 0; i < 60; ++i)
+    p += "<li>第" + std::to_string(i + 1) + "条：本游戏不收集个人资料。本遊戲不收集個人資料。</li>";
   return p + "</ul><p>更多内容请看 <a href=\"https://example.org/\">网站</a>。</p></body></html>";
 }
 
@@ -69,7 +71,9 @@ void BM_ScrolledListFrameUpdate(benchmark::State& state) {
   if (!run.Start()) return state.SkipWithError("no list");
   float dir = 7;
   for (auto _ : state) {
-    if (run.list->scrollPosition() >= run.list->maxScroll() - 8 || (run.list->scrollPosition() <= 0 && dir < 0)) dir = -dir;
+    if (run.list->scrollPosition() >= run.list->maxScroll() - 8 ||
+        (run.list->scrollPosition() <= 0 && dir < 0))
+      dir = -dir;
     engine::Input::QueueWheel(700, 300, dir);
     run.sim->world().Step(1.0 / 60);
   }
@@ -84,7 +88,9 @@ void BM_ScrolledListFrameDrawn(benchmark::State& state) {
   float dir = 7;
   int renderables = 0;
   for (auto _ : state) {
-    if (run.list->scrollPosition() >= run.list->maxScroll() - 8 || (run.list->scrollPosition() <= 0 && dir < 0)) dir = -dir;
+    if (run.list->scrollPosition() >= run.list->maxScroll() - 8 ||
+        (run.list->scrollPosition() <= 0 && dir < 0))
+      dir = -dir;
     engine::Input::QueueWheel(700, 300, dir);
     run.sim->world().Step(1.0 / 60);
     renderables = engine::SpriteRenderer::RenderWorld(run.sim->world(), r).renderables;

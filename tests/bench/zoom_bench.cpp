@@ -3,17 +3,17 @@
 #include <string>
 
 #include "engine/app/simulation.h"
-#include "engine/scene/type_builder.h"
 #include "engine/core/resources.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/clip_area.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/type_builder.h"
 #include "game/content/load_app_config.h"
 #include "game/core/global_variable.h"
-#include "game/register_game.h"
 #include "game/play/level_net1_game_control.h"
 #include "game/play/picture_zoom_control.h"
+#include "game/register_game.h"
 
 namespace {
 

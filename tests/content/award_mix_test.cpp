@@ -44,8 +44,8 @@ Pcm ReadCapture(const fs::path& p) {
 // A built sound as mono floats at 44.1 kHz, decoded by sox.
 Pcm ReadSound(const std::string& clip, const fs::path& work) {
   const fs::path f32 = work / "clip.f32";
-  const std::string cmd = "sox '" + (kResources / (clip + ".ogg")).string() + "' -t f32 -r 44100 -c 1 '" +
-                          f32.string() + "'";
+  const std::string cmd =
+      "sox '" + (kResources / (clip + ".ogg")).string() + "' -t f32 -r 44100 -c 1 '" + f32.string() + "'";
   if (std::system(cmd.c_str()) != 0) return {};
   const std::string raw = Slurp(f32);
   Pcm out(raw.size() / 4);
@@ -124,7 +124,8 @@ TEST(AwardMix, PraiseStandsTenDecibelsClearInTheSpeechBandAndTheFanfareIsHeard) 
   fs::remove_all(work);
   fs::create_directories(work);
   // A level played to its end: the award and the praise come 1.3 s and 1.6 s after the last find.
-  std::ofstream(work / "script.txt") << "at 3.0 tap quan1L\nat 3.5 tap quan2L\nat 4.0 tap quan3L\nat 8.5 quit\n";
+  std::ofstream(work / "script.txt")
+      << "at 3.0 tap quan1L\nat 3.5 tap quan2L\nat 4.0 tap quan3L\nat 8.5 quit\n";
   const std::string cmd = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + (work / "out.raw").string() + "' '" +
                           TS_PROGRAM + "' --headless --scene levelA_1 --log-level debug --script '" +
                           (work / "script.txt").string() + "' --data-dir '" + (work / "d").string() +
@@ -166,10 +167,11 @@ TEST(AwardMix, PraiseStandsTenDecibelsClearInTheSpeechBandAndTheFanfareIsHeard) 
   EXPECT_LT(SpeechBandDb(left, from, to), SpeechBandDb(y, from, to) - 15) << "the sources were not found";
   const auto whole = sounds::Measure(y, 1, kRate);
   EXPECT_LE(whole.truePeak, -1) << "the mix as played";
-  std::printf("award mix (%s): praise %.1f dB, fanfare %.1f dB, music %.1f dB; speech-band margin %.1f dB; "
-              "mix %.1f LUFS, true peak %.1f dBTP\n",
-              praiseClip.c_str(), 20 * std::log10(std::fabs(g[0])), fanfareDb, 20 * std::log10(std::fabs(g[2])),
-              margin, whole.integrated, whole.truePeak);
+  std::printf(
+      "award mix (%s): praise %.1f dB, fanfare %.1f dB, music %.1f dB; speech-band margin %.1f dB; "
+      "mix %.1f LUFS, true peak %.1f dBTP\n",
+      praiseClip.c_str(), 20 * std::log10(std::fabs(g[0])), fanfareDb, 20 * std::log10(std::fabs(g[2])),
+      margin, whole.integrated, whole.truePeak);
   fs::remove_all(work);
 }
 

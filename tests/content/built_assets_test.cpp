@@ -148,7 +148,8 @@ TEST(AtlasLayoutTest, SpritesFitTheImageAndKeepTheirPadding) {
     // Only the soft backgrounds are stored at a lower resolution.
     EXPECT_EQ(atlas["pixelsPerUnit"], name == "bg" || name == "bgparents" ? 56 : 128) << name;
     auto load = [](const std::filesystem::path& file) {
-      return file.extension() == ".png" ? art::Surface::LoadPng(file.string()) : art::Surface::LoadWebp(file.string());
+      return file.extension() == ".png" ? art::Surface::LoadPng(file.string())
+                                        : art::Surface::LoadWebp(file.string());
     };
     ASSERT_TRUE(load(kAssets / "atlases" / own)) << name;
     const auto& sprites = atlas["sprites"];
@@ -244,7 +245,8 @@ TEST(FontTest, CjkFontIsTheSubsetAndDrawsEveryText) {
       const auto c = static_cast<unsigned char>(text[i]);
       const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
       Uint32 cp = n == 1 ? c : c & (0x3F >> (n - 1));
-      for (int k = 1; k < n && i + k < text.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+      for (int k = 1; k < n && i + k < text.size(); ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
       i += static_cast<size_t>(n);
       if (cp == '|' || cp <= ' ') continue;  // separators and line breaks are not drawn
       EXPECT_TRUE(TTF_GlyphIsProvided32(f, cp)) << key << ": U+" << std::hex << cp;

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "tools/levelgen/level.h"
 
@@ -122,7 +122,8 @@ TEST_P(BuiltLevelsTest, GroupsUseDetailsByAgeAndVaryTheirThings) {
   if (TS_TEST_LEVELS_PER_GROUP >= static_cast<int>(levelgen::Themes().size())) {
     EXPECT_EQ(themes.size(), levelgen::Themes().size());
   }
-  for (const auto& [kind, n] : levelsWithKind) EXPECT_LE(3 * n, TS_TEST_LEVELS_PER_GROUP) << kind << " in " << n;
+  for (const auto& [kind, n] : levelsWithKind)
+    EXPECT_LE(3 * n, TS_TEST_LEVELS_PER_GROUP) << kind << " in " << n;
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, BuiltLevelsTest, testing::Values("Lv1", "Lv2", "Lv3"));

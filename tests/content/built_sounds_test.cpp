@@ -75,7 +75,8 @@ std::vector<std::string> BuiltSounds() {
   std::vector<std::string> out;
   for (const char* dir : {"Sounds", "EffectSounds", "Music"})
     for (const auto& e : fs::recursive_directory_iterator(kResources / dir))
-      if (e.path().extension() == ".ogg") out.push_back(fs::relative(e.path(), kResources).replace_extension().string());
+      if (e.path().extension() == ".ogg")
+        out.push_back(fs::relative(e.path(), kResources).replace_extension().string());
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -99,12 +100,15 @@ TEST_P(BuiltSound, DecodesIsHeardAndNeverReachesFullScale) {
 INSTANTIATE_TEST_SUITE_P(All, BuiltSound, testing::ValuesIn(BuiltSounds()), Name);
 
 TEST(BuiltSounds, EveryClipTheGameNamesIsThereAndAllFitInThreeMegabytes) {
-  std::vector<std::string> wanted = {"Sounds/MA/gameStart", "Sounds/CA/gameStart", "Sounds/NeedToHelp",
-                                     "Sounds/star", "Sounds/found", "Sounds/wrong", "Sounds/pop",
-                                     "Sounds/award", "Sounds/sparkle", "EffectSounds/btnClick"};
-  for (const char* m : {"home", "map", "level", "settings", "parents"}) wanted.push_back(std::string("Music/") + m);
+  std::vector<std::string> wanted = {"Sounds/MA/gameStart",  "Sounds/CA/gameStart", "Sounds/NeedToHelp",
+                                     "Sounds/star",          "Sounds/found",        "Sounds/wrong",
+                                     "Sounds/pop",           "Sounds/award",        "Sounds/sparkle",
+                                     "EffectSounds/btnClick"};
+  for (const char* m : {"home", "map", "level", "settings", "parents"})
+    wanted.push_back(std::string("Music/") + m);
   for (int n = 1; n <= 9; ++n)
-    for (const char* v : {"MA", "CA"}) wanted.push_back(std::string("Sounds/") + v + "/good" + std::to_string(n));
+    for (const char* v : {"MA", "CA"})
+      wanted.push_back(std::string("Sounds/") + v + "/good" + std::to_string(n));
   const auto built = BuiltSounds();
   for (const auto& w : wanted) EXPECT_TRUE(std::count(built.begin(), built.end(), w)) << w;
   uintmax_t bytes = 0;
@@ -159,11 +163,11 @@ TEST(BuiltSounds, EveryFileIsAtItsLoudnessTarget) {
   std::string file;
   double lufs = 0, tp = 0, target = 0;
   while (figures >> file >> lufs >> tp >> target) {
-    const double want = file.rfind("Music/", 0) == 0 ? -23 : file.rfind("Sounds/MA/", 0) == 0 ||
-                                                                 file.rfind("Sounds/CA/", 0) == 0 ||
-                                                                 file == "Sounds/NeedToHelp.ogg"
-                                                             ? -16
-                                                             : -18;
+    const double want = file.rfind("Music/", 0) == 0 ? -23
+                        : file.rfind("Sounds/MA/", 0) == 0 || file.rfind("Sounds/CA/", 0) == 0 ||
+                                file == "Sounds/NeedToHelp.ogg"
+                            ? -16
+                            : -18;
     EXPECT_EQ(target, want) << file;
     EXPECT_NEAR(lufs, want, 1.0) << file;
     EXPECT_LE(tp, -1.0) << file;

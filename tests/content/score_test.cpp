@@ -1,12 +1,12 @@
 // The scores the music and effects are played from.
 
+#include "tools/sounds/score.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 #include <string>
-
-#include "tools/sounds/score.h"
 
 namespace {
 
@@ -16,8 +16,11 @@ struct Tune {
 };
 
 // Menus are bright and moving; the level and settings tunes calmer.
-const Tune kTunes[] = {{"music_home", 90, 120},     {"music_map", 90, 120},  {"music_parents", 80, 110},
-                       {"music_level", 70, 90},     {"music_settings", 70, 90}};
+const Tune kTunes[] = {{"music_home", 90, 120},
+                       {"music_map", 90, 120},
+                       {"music_parents", 80, 110},
+                       {"music_level", 70, 90},
+                       {"music_settings", 70, 90}};
 
 class TuneTest : public testing::TestWithParam<Tune> {};
 
@@ -60,7 +63,8 @@ TEST(ScoreTest, EveryScoreWritesTheSameMidiEveryTime) {
     EXPECT_EQ(midi.substr(0, 4), "MThd") << name;
     EXPECT_EQ(midi.substr(14, 4), "MTrk") << name;
     // The track length in the header is what follows it, ending with end-of-track.
-    const auto len = (static_cast<unsigned char>(midi[18]) << 24) | (static_cast<unsigned char>(midi[19]) << 16) |
+    const auto len = (static_cast<unsigned char>(midi[18]) << 24) |
+                     (static_cast<unsigned char>(midi[19]) << 16) |
                      (static_cast<unsigned char>(midi[20]) << 8) | static_cast<unsigned char>(midi[21]);
     EXPECT_EQ(static_cast<size_t>(len), midi.size() - 22) << name;
     EXPECT_EQ(midi.substr(midi.size() - 3), std::string("\xff\x2f\x00", 3)) << name;
@@ -110,7 +114,8 @@ TEST(ScoreTest, NoTwoTunesEndWithTheSameBar) {
     const std::string bar = ClosingBar(*s);
     const auto split = bar.find('|');
     for (const auto& [name, other] : bars) {
-      EXPECT_NE(bar.substr(0, split), other.substr(0, other.find('|'))) << t.name << " and " << name << ": lead";
+      EXPECT_NE(bar.substr(0, split), other.substr(0, other.find('|')))
+          << t.name << " and " << name << ": lead";
       EXPECT_NE(bar.substr(split), other.substr(other.find('|'))) << t.name << " and " << name << ": drums";
     }
     bars.emplace_back(t.name, bar);

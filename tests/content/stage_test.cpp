@@ -48,7 +48,8 @@ const StageCase kStageCases[] = {
     {"CatFloatingOnTheWallIsNotOnTheGround", [](Scene& s) { s.items.push_back(Thing("cat", 400, 250, 80)); },
      "is not standing on the ground"},
     {"CupAboveTheTableTopIsNotOnIt", [](Scene& s) { s.items[1].y = 380; }, "is not standing on the table"},
-    {"CupWiderThanTheTableTopIsNotOnIt", [](Scene& s) { s.items[1].x = 600; }, "is not standing on the table"},
+    {"CupWiderThanTheTableTopIsNotOnIt", [](Scene& s) { s.items[1].x = 600; },
+     "is not standing on the table"},
     {"ClockOnTheFloorIsOutsideTheWall", [](Scene& s) { s.items[2].y = 500; }, "is outside the wall"},
     {"NothingOnTheWallLeavesItEmpty",
      [](Scene& s) {
@@ -63,7 +64,8 @@ const StageCase kStageCases[] = {
        s.items[3].x = 300;
      },
      "the right of the picture is empty"},
-    {"HiddenThingsDoNotCount", [](Scene& s) { s.items[2].hidden = s.items[3].hidden = true; }, "the wall is empty"},
+    {"HiddenThingsDoNotCount", [](Scene& s) { s.items[2].hidden = s.items[3].hidden = true; },
+     "the wall is empty"},
 };
 
 class StageTest : public testing::TestWithParam<StageCase> {};
@@ -82,12 +84,15 @@ TEST_P(StageTest, ChecksTheStage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, StageTest, testing::ValuesIn(kStageCases),
-                         [](const testing::TestParamInfo<StageCase>& i) { return std::string(i.param.name); });
+                         [](const testing::TestParamInfo<StageCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
 TEST(StageTest, BirdOnTheGrassIsOutsideTheSky) {
   Scene scene;
   scene.theme = levelgen::ThemeIndex("garden");
-  scene.items = {Thing("house", 120, 600, 200), Thing("butterfly", 420, 200, 80), Thing("bird", 700, 600, 80)};
+  scene.items = {Thing("house", 120, 600, 200), Thing("butterfly", 420, 200, 80),
+                 Thing("bird", 700, 600, 80)};
   const levelgen::CompositionResult result = levelgen::CheckComposition(scene);
   EXPECT_FALSE(result.ok);
   EXPECT_NE(result.error.find("the bird is outside the sky"), std::string::npos) << result.error;
@@ -98,7 +103,8 @@ TEST(StageTest, ComposedScenesKeepTheRulesInEveryTheme) {
   for (int theme = 0; theme < static_cast<int>(levelgen::Themes().size()); ++theme) {
     art::Rng rng(1000 + theme);
     int passed = 0;
-    for (int t = 0; t < 4; ++t) passed += levelgen::CheckComposition(levelgen::ComposeScene(theme, rules->composition, rng)).ok;
+    for (int t = 0; t < 4; ++t)
+      passed += levelgen::CheckComposition(levelgen::ComposeScene(theme, rules->composition, rng)).ok;
     // The generator draws again when a stage fails; most must pass at once.
     EXPECT_GE(passed, 2) << levelgen::Themes()[theme].name;
   }
@@ -129,7 +135,8 @@ TEST_P(DetailTest, VerifierFindsItAndTheMarkCoversThePart) {
   const auto rules = levelgen::RulesForGroup("Lv3");
   Scene scene;
   scene.theme = levelgen::ThemeIndex("garden");
-  scene.items = {Thing(c.kind, 420, 600, 260), Thing("butterfly", 120, 160, 70), Thing("tulip", 760, 620, 90)};
+  scene.items = {Thing(c.kind, 420, 600, 260), Thing("butterfly", 120, 160, 70),
+                 Thing("tulip", 760, 620, 90)};
   art::Rng rng(7);
   const auto change = levelgen::ProposeFor(scene, *rules, c.change, 0, rng);
   ASSERT_TRUE(change);
@@ -148,16 +155,18 @@ TEST_P(DetailTest, VerifierFindsItAndTheMarkCoversThePart) {
   EXPECT_GE(box->y, thing.y - 12);
   EXPECT_LE(box->x + box->w, thing.x + thing.w + 12);
   EXPECT_LE(box->y + box->h, thing.y + thing.h + 12);
-  EXPECT_LT(box->w * box->h, c.maxShareOfThing * thing.Area()) << "the mark covers more than the changed part";
+  EXPECT_LT(box->w * box->h, c.maxShareOfThing * thing.Area())
+      << "the mark covers more than the changed part";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, DetailTest,
-    testing::Values(DetailCase{"cat", levelgen::DiffKind::kPart, 0.45}, DetailCase{"bear", levelgen::DiffKind::kPattern, 0.6},
-                    DetailCase{"bear", levelgen::DiffKind::kFace, 0.35}, DetailCase{"house", levelgen::DiffKind::kCount, 0.3}),
-    [](const testing::TestParamInfo<DetailCase>& i) {
-      return std::string(i.param.kind) + "_" + levelgen::DiffKindName(i.param.change);
-    });
+INSTANTIATE_TEST_SUITE_P(Kinds, DetailTest,
+                         testing::Values(DetailCase{"cat", levelgen::DiffKind::kPart, 0.45},
+                                         DetailCase{"bear", levelgen::DiffKind::kPattern, 0.6},
+                                         DetailCase{"bear", levelgen::DiffKind::kFace, 0.35},
+                                         DetailCase{"house", levelgen::DiffKind::kCount, 0.3}),
+                         [](const testing::TestParamInfo<DetailCase>& i) {
+                           return std::string(i.param.kind) + "_" + levelgen::DiffKindName(i.param.change);
+                         });
 
 TEST(DetailTest, KindsWithoutThePartTakeNoSuchChange) {
   const auto rules = levelgen::RulesForGroup("Lv3");
@@ -165,7 +174,8 @@ TEST(DetailTest, KindsWithoutThePartTakeNoSuchChange) {
   scene.theme = levelgen::ThemeIndex("garden");
   scene.items = {Thing("tulip", 420, 600, 260)};
   art::Rng rng(7);
-  for (levelgen::DiffKind kind : rules->detailKinds) EXPECT_FALSE(levelgen::ProposeFor(scene, *rules, kind, 0, rng));
+  for (levelgen::DiffKind kind : rules->detailKinds)
+    EXPECT_FALSE(levelgen::ProposeFor(scene, *rules, kind, 0, rng));
 }
 
 TEST(DetailTest, GroupsUseDetailsByAge) {

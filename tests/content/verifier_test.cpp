@@ -251,7 +251,8 @@ TEST_P(TapSpacingTest, ChecksThatCloseTapAreasResolve) {
   if (!c.ok) {
     EXPECT_NE(spaced.error.find("too close for their tap areas"), std::string::npos) << spaced.error;
   }
-  EXPECT_TRUE(levelgen::VerifyPair(left, right, {c.a, c.b}, {4, 0.2, 48, 0}).ok) << "no tap size, no spacing rule";
+  EXPECT_TRUE(levelgen::VerifyPair(left, right, {c.a, c.b}, {4, 0.2, 48, 0}).ok)
+      << "no tap size, no spacing rule";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -274,7 +275,8 @@ TEST(TapEdgeTest, TapAreaMustStayOnThePicture) {
   EXPECT_TRUE(levelgen::TapAreaInside({12, 12, 8, 8}, 24, 64, 64));
   EXPECT_FALSE(levelgen::TapAreaInside({4, 30, 8, 8}, 24, 64, 64));
   EXPECT_FALSE(levelgen::TapAreaInside({30, 52, 8, 8}, 24, 64, 64));
-  EXPECT_TRUE(levelgen::TapAreaInside({0, 0, 64, 64}, 24, 64, 64)) << "a box wider than the tap area is its own";
+  EXPECT_TRUE(levelgen::TapAreaInside({0, 0, 64, 64}, 24, 64, 64))
+      << "a box wider than the tap area is its own";
   art::Surface left = Plain();
   art::Surface right = Plain();
   cairo_rectangle(right.Cr(), 2, 30, 8, 8);

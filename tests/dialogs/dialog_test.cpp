@@ -6,18 +6,18 @@
 #include <vector>
 
 #include "engine/app/app.h"
-#include "engine/scene/type_builder.h"
 #include "engine/app/harness.h"
 #include "engine/app/options.h"
 #include "engine/app/runtime.h"
 #include "engine/app/simulation.h"
+#include "engine/backend/dialog_overlay.h"
+#include "engine/backend/dialogs.h"
+#include "engine/backend/sdl_backend.h"
 #include "engine/input/input.h"
 #include "engine/input/text_entry.h"
-#include "engine/backend/dialogs.h"
 #include "engine/os/platform.h"
-#include "engine/backend/sdl_backend.h"
 #include "engine/render/screen.h"
-#include "engine/backend/dialog_overlay.h"
+#include "engine/scene/type_builder.h"
 #include "tests/render/render_fixture.h"
 #include "tests/support/real_window.h"
 #include "tests/support/xvfb.h"
@@ -53,12 +53,13 @@ class GatePrompter : public engine::Component {
 
  protected:
   void OnBegin() override {
-    (void)Dialogs::ShowPrompt("", "请家长帮忙回答：\n100 X 3 =", {"取消", "提交"}, true,
-                        [](const std::string& label, const std::string& text) {
-                          engine::Log::Info("answer [" + label + "] [" + text + "]");
-                          if (text == "300")
-                            engine::Platform::OpenURL("market://details?id=" + engine::Platform::PackageIdentifier());
-                        });
+    (void)Dialogs::ShowPrompt(
+        "", "请家长帮忙回答：\n100 X 3 =", {"取消", "提交"}, true,
+        [](const std::string& label, const std::string& text) {
+          engine::Log::Info("answer [" + label + "] [" + text + "]");
+          if (text == "300")
+            engine::Platform::OpenURL("market://details?id=" + engine::Platform::PackageIdentifier());
+        });
   }
 };
 
@@ -281,8 +282,8 @@ void ExpectDialogOnTop(const rendertest::Image& img, const engine::Rect& panel) 
 }
 
 TEST_F(DialogTest, ScreenshotsOfAPromptAndAMessageBox) {
-  (void)Dialogs::ShowPrompt("", "为了保护孩子，请家长来回答这个问题。家长请输入下面算式的答案：\n100 X 3 =", {"取消", "提交"}, true,
-                      nullptr);
+  (void)Dialogs::ShowPrompt("", "为了保护孩子，请家长来回答这个问题。家长请输入下面算式的答案：\n100 X 3 =",
+                            {"取消", "提交"}, true, nullptr);
   engine::Input::QueueText("30");
   sim_->Step(2);
   const auto key = DialogOverlay::Get().KeyRect("5");
@@ -323,8 +324,9 @@ TEST(DialogSizes, APromptFitsEveryScreenShapeWithItsPartsApart) {
     c.height = h;
     Simulation sim(c);
     ASSERT_TRUE(sim.Start("Behind"));
-    (void)Dialogs::ShowPrompt("家长验证", "为了保护孩子，请家长来回答这个问题。家长请输入下面算式的答案：\n100 X 6 =",
-                        {"取消", "提交"}, true, nullptr);
+    (void)Dialogs::ShowPrompt("家长验证",
+                              "为了保护孩子，请家长来回答这个问题。家长请输入下面算式的答案：\n100 X 6 =",
+                              {"取消", "提交"}, true, nullptr);
     sim.Step(2);
     std::vector<engine::Rect> parts;
     for (const char* k : {"1", "3", "0", "del"}) parts.push_back(*DialogOverlay::Get().KeyRect(k));
@@ -338,20 +340,24 @@ TEST(DialogSizes, APromptFitsEveryScreenShapeWithItsPartsApart) {
       EXPECT_LE(r.y + r.height, h);
       for (size_t j = i + 1; j < parts.size(); ++j) {
         const auto& q = parts[j];
-        const bool apart = r.x + r.width <= q.x || q.x + q.width <= r.x || r.y + r.height <= q.y || q.y + q.height <= r.y;
+        const bool apart =
+            r.x + r.width <= q.x || q.x + q.width <= r.x || r.y + r.height <= q.y || q.y + q.height <= r.y;
         EXPECT_TRUE(apart) << i << " overlaps " << j;
       }
     }
-    ASSERT_TRUE(sim.Screenshot(ArtifactDir() + "/prompt_" + std::to_string(w) + "x" + std::to_string(h) + ".png").ok());
+    ASSERT_TRUE(
+        sim.Screenshot(ArtifactDir() + "/prompt_" + std::to_string(w) + "x" + std::to_string(h) + ".png")
+            .ok());
   }
 }
 
 // The same message box in a real window (Xvfb) and headless: the same
 // callback from the same tap, and the same picture.
-std::vector<std::string> RunMessageBox(bool headless, const std::string& shot, rendertest::TempAssets& assets) {
+std::vector<std::string> RunMessageBox(bool headless, const std::string& shot,
+                                       rendertest::TempAssets& assets) {
   std::vector<std::string> calls;
-  engine::Runtime runtime(testing_support::Runtime640x480(assets.Path(headless ? "data-h" : "data-w"),
-                                                          assets.Path(headless ? "cache-h" : "cache-w"), headless));
+  engine::Runtime runtime(testing_support::Runtime640x480(
+      assets.Path(headless ? "data-h" : "data-w"), assets.Path(headless ? "cache-h" : "cache-w"), headless));
   auto err = runtime.Init();
   EXPECT_TRUE(err.ok()) << err.error();
   if (!err.ok()) return calls;
@@ -362,7 +368,7 @@ std::vector<std::string> RunMessageBox(bool headless, const std::string& shot, r
   EXPECT_TRUE(runtime.world().LoadSceneNow("Behind"));
   runtime.Frame(1.0 / 60);
   (void)Dialogs::ShowMessageBox("网络连接失败", "请检查网络后再试一次。", {"确定"}, false,
-                          [&calls](const std::string& l) { calls.push_back(l); });
+                                [&calls](const std::string& l) { calls.push_back(l); });
   EXPECT_TRUE(calls.empty());
   for (int i = 0; i < 3; ++i) runtime.Frame(1.0 / 60);
   EXPECT_TRUE(backend->SaveScreenshot(shot).ok());
@@ -427,8 +433,9 @@ TEST_F(DialogTest, APromptTakesKeysTypedIntoARealWindow) {
   (void)Dialogs::ShowPrompt("", "100 X 3 =", {"取消", "提交"}, true, Into(a));
   for (int i = 0; i < 3; ++i) runtime.Frame(1.0 / 60);
   EXPECT_TRUE(SDL_IsTextInputActive());
-  const std::string cmd = "xdotool search --sync --name '^twinspot$' windowfocus --sync >/dev/null 2>&1"
-                          " && xdotool type --delay 20 '3009' && xdotool key BackSpace Return";
+  const std::string cmd =
+      "xdotool search --sync --name '^twinspot$' windowfocus --sync >/dev/null 2>&1"
+      " && xdotool type --delay 20 '3009' && xdotool key BackSpace Return";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   for (int i = 0; i < 200 && a.calls == 0; ++i) {
     runtime.Frame(1.0 / 60);
@@ -455,8 +462,9 @@ class DialogScript : public ::testing::Test {
     const std::string file = assets_.Path("steps.txt");
     rendertest::WriteFile(file, script);
     const std::string data = assets_.Path("data"), cache = assets_.Path("cache");
-    const char* argv[] = {"twinspot",   "--headless", "--fixed-step", "0.02", "--run-for", "3",
-                          "--scene",    "Gate",       "--data-dir",   data.c_str(), "--cache-dir", cache.c_str(),
+    const char* argv[] = {"twinspot",   "--headless", "--fixed-step", "0.02",
+                          "--run-for",  "3",          "--scene",      "Gate",
+                          "--data-dir", data.c_str(), "--cache-dir",  cache.c_str(),
                           "--script",   file.c_str(), "--setting",    "app.identifier=org.example.kids"};
     auto parsed = engine::ParseCommandLine(static_cast<int>(std::size(argv)), argv, "Gate");
     EXPECT_TRUE(parsed.options.has_value()) << parsed.message;
@@ -497,10 +505,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "no opened address contains \"market://\""},
         ScriptCase{"BackDismisses", "at 0.2 back\nat 0.3 expect-log answer [] []\nat 0.4 quit\n", 0,
                    "dismissed"},
-        ScriptCase{"EmptyLabelDismisses", "at 0.2 answer \"\" 300\nat 0.3 expect-log answer [] []\nat 0.4 quit\n", 0,
-                   "dismissed"},
+        ScriptCase{"EmptyLabelDismisses",
+                   "at 0.2 answer \"\" 300\nat 0.3 expect-log answer [] []\nat 0.4 quit\n", 0, "dismissed"},
         ScriptCase{"NoSuchButton", "at 0.2 answer 好的 300\n", 1, "has no button \"好的\""},
-        ScriptCase{"TypeWithNoDialog", "at 0.2 answer 取消\nat 0.3 type 1\n", 1, "no text field has the focus"},
+        ScriptCase{"TypeWithNoDialog", "at 0.2 answer 取消\nat 0.3 type 1\n", 1,
+                   "no text field has the focus"},
         ScriptCase{"OpenQuoteIsMalformed", "at 0.2 answer 提交 \"300\n", 2, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -14,7 +14,8 @@ struct ProgramRun {
 };
 
 ProgramRun Start(const fs::path& program) {
-  const std::string cmd = "'" + program.string() + "' --headless --fixed-step 0.1 --run-for 0.2 --scene EngineSmoke" +
+  const std::string cmd = "'" + program.string() +
+                          "' --headless --fixed-step 0.1 --run-for 0.2 --scene EngineSmoke" +
                           " --data-dir '" + (program.parent_path() / "data").string() + "' --cache-dir '" +
                           (program.parent_path() / "cache").string() + "' 2>&1";
   ProgramRun r;

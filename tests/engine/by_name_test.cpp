@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/simulation.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 #include "tests/engine/probe.h"
 #include "tests/support/test_assets.h"
@@ -20,7 +20,9 @@ class Waiter : public engine::Component {
  public:
   std::vector<std::string> marks;
   bool gate = false;
-  void Mark(const std::string& what) { marks.push_back(what + "@" + std::to_string(engine::Time::frameCount())); }
+  void Mark(const std::string& what) {
+    marks.push_back(what + "@" + std::to_string(engine::Time::frameCount()));
+  }
 
   engine::Routine Sub() {
     Mark("sub-begin");
@@ -106,7 +108,8 @@ TEST_F(ByNameTest, BroadcastReachesTheActiveSubtreeInHierarchyOrder) {
   ASSERT_TRUE(sim.Start("S"));
   Probe::Events().clear();
   sim.Find("Root")->CallOnTree("Add", 2);
-  EXPECT_EQ(Probe::Events(), (std::vector<std::string>{"root:Add2", "a:Add2", "a1:Add2", "a1b:Add2", "b:Add2"}));
+  EXPECT_EQ(Probe::Events(),
+            (std::vector<std::string>{"root:Add2", "a:Add2", "a1:Add2", "a1b:Add2", "b:Add2"}));
   Probe::Events().clear();
   sim.Find("A")->CallOnObject("Ping");
   EXPECT_EQ(Probe::Events(), (std::vector<std::string>{"a:Ping"}));

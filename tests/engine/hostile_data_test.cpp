@@ -14,8 +14,8 @@
 #include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/scene_object.h"
 #include "tests/engine/probe.h"
 #include "tests/support/test_assets.h"
 
@@ -165,8 +165,9 @@ TEST_F(HostileData, NumbersBeyondTheirFieldAreRefused) {
     const std::string text = std::string(R"({"name":"X","components":[)") + c.component + "]}";
     // The sprite as downloaded content brings it; the probe is no downloadable type.
     const bool sprite = std::string(c.component).find("AtlasSprite") != std::string::npos;
-    const engine::Status loaded = sprite ? engine::SceneLoader::LoadTemplate("Big", Downloaded("Big", text)).status()
-                                         : engine::SceneLoader::ParseTemplate(text, "Big", nullptr).status();
+    const engine::Status loaded =
+        sprite ? engine::SceneLoader::LoadTemplate("Big", Downloaded("Big", text)).status()
+               : engine::SceneLoader::ParseTemplate(text, "Big", nullptr).status();
     EXPECT_FALSE(loaded.ok());
     EXPECT_NE(loaded.error().find(c.fault), std::string::npos) << loaded.error();
   }

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/app/simulation.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 #include "tests/engine/probe.h"
 #include "tests/support/test_assets.h"
@@ -91,7 +91,8 @@ TEST_F(LifecycleTest, InactiveObjectsGetNothingUntilActivated) {
   off->SetActive(true);
   EXPECT_EQ(events(), (std::vector<std::string>{"off:OnCreate", "off:OnActivate"}));
   sim.Step();
-  EXPECT_EQ(events(), (std::vector<std::string>{"off:OnCreate", "off:OnActivate", "off:OnBegin", "off:Update"}));
+  EXPECT_EQ(events(),
+            (std::vector<std::string>{"off:OnCreate", "off:OnActivate", "off:OnBegin", "off:Update"}));
   off->SetActive(false);
   sim.Step();
   EXPECT_EQ(events().back(), "off:OnDeactivate");

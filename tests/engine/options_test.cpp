@@ -1,3 +1,5 @@
+#include "engine/app/options.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "engine/app/app.h"
-#include "engine/app/options.h"
 #include "tests/support/test_assets.h"
 
 namespace {
@@ -39,11 +40,20 @@ TEST(OptionsTest, HelpAndVersionExitZero) {
 
 TEST(OptionsTest, BadInputGivesOneLineAndExitCodeTwo) {
   const std::vector<std::vector<const char*>> bad = {
-      {"--bogus"},          {"--scene"},          {"--fixed-step", "abc"}, {"--fixed-step", "-1"},
-      {"--run-for", "x1"},  {"--setting", "noeq"}, {"--log-level", "loud"}, {"--window", "10by10"},
-      {"--screenshot", "a.png"}, {"--at", "1"},   {"--data-dir"},
+      {"--bogus"},
+      {"--scene"},
+      {"--fixed-step", "abc"},
+      {"--fixed-step", "-1"},
+      {"--run-for", "x1"},
+      {"--setting", "noeq"},
+      {"--log-level", "loud"},
+      {"--window", "10by10"},
+      {"--screenshot", "a.png"},
+      {"--at", "1"},
+      {"--data-dir"},
       // A step too small ever to move the clock would run forever.
-      {"--fixed-step", "1e-320"}, {"--fixed-step", "0"}};
+      {"--fixed-step", "1e-320"},
+      {"--fixed-step", "0"}};
   for (const auto& args : bad) {
     auto o = Parse(args);
     EXPECT_FALSE(o.options) << args[0];
@@ -61,9 +71,12 @@ TEST(OptionsTest, BadLocalFilesExitTwoBeforeTheGameStarts) {
     return dir + "/" + name;
   };
   const std::vector<std::pair<const char*, std::string>> bad = {
-      {"--settings", write("not-json.json", "{ nope")}, {"--settings", write("array.json", "[1, 2]")},
-      {"--settings", write("empty.json", "")},          {"--settings", dir + "/missing.json"},
-      {"--settings", dir},                               {"--script", dir},
+      {"--settings", write("not-json.json", "{ nope")},
+      {"--settings", write("array.json", "[1, 2]")},
+      {"--settings", write("empty.json", "")},
+      {"--settings", dir + "/missing.json"},
+      {"--settings", dir},
+      {"--script", dir},
       {"--script", dir + "/missing.txt"}};
   for (const auto& [option, file] : bad) {
     // Were the file taken, the run would end by itself after a second of game time.

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
+#include "engine/prefs/prefs_store.h"
 
-#include <map>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include "engine/core/log.h"
-#include "engine/prefs/prefs_store.h"
 #include "tests/support/test_assets.h"
 
 namespace {
@@ -123,7 +123,7 @@ double SecondsOf(const std::function<void()>& f) {
 
 struct LockCase {
   const char* name;
-  const char* journal;  // the file's journal mode before the other connection locks it
+  const char* journal;            // the file's journal mode before the other connection locks it
   std::vector<const char*> lock;  // what the other connection does, and keeps holding
 };
 
@@ -172,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
     Holders, PrefsStoreLockTest,
     ::testing::Values(LockCase{"WalWriter", "WAL", {"BEGIN IMMEDIATE"}},
                       LockCase{"RollbackWriterCommitting", "DELETE", {"BEGIN EXCLUSIVE"}},
-                      LockCase{"WalExclusiveHolder", "WAL",
+                      LockCase{"WalExclusiveHolder",
+                               "WAL",
                                {"PRAGMA locking_mode=EXCLUSIVE", "BEGIN EXCLUSIVE",
                                 "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES('held', 1, 1)"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -211,8 +212,10 @@ TEST_F(PrefsStoreTest, IntsWithPrefixTakesOnlyIntsUnderThePrefixWithWritesStillW
   s.SetInt("level_begin_Lv1_5", 1);  // waits for the lock
   s.DeleteKey("level_begin_Lv1_4");  // so does this
   const auto got = s.IntsWithPrefix("level_begin_Lv1_");
-  const std::map<std::string, int, std::less<>> want{
-      {"level_begin_Lv1_1", 1}, {"level_begin_Lv1_12", 1}, {"level_begin_Lv1_2", 0}, {"level_begin_Lv1_5", 1}};
+  const std::map<std::string, int, std::less<>> want{{"level_begin_Lv1_1", 1},
+                                                     {"level_begin_Lv1_12", 1},
+                                                     {"level_begin_Lv1_2", 0},
+                                                     {"level_begin_Lv1_5", 1}};
   EXPECT_EQ(got, want);
   ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
   EXPECT_TRUE(s.IntsWithPrefix("nothing_").empty());
@@ -357,7 +360,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PrefsStoreTest, AStoreWithAForeignTableIsMovedAsideAndAFreshStoreSaves) {
   {
     OtherConnection db(path);
-    ASSERT_EQ(db.Exec("CREATE TABLE prefs (k TEXT, v TEXT); INSERT INTO prefs VALUES('canSound', '0')"), SQLITE_OK);
+    ASSERT_EQ(db.Exec("CREATE TABLE prefs (k TEXT, v TEXT); INSERT INTO prefs VALUES('canSound', '0')"),
+              SQLITE_OK);
   }
   engine::LogCapture log;
   {
@@ -400,7 +404,8 @@ TEST_F(PrefsStoreTest, ALinkAtTheStoreIsNotWrittenThrough) {
   EXPECT_TRUE(log.ContainsSubstring(path));
   OtherConnection db(outside + "/victim.sqlite");
   sqlite3_stmt* st = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db.db, "SELECT count(*) FROM prefs WHERE key = 'written'", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_prepare_v2(db.db, "SELECT count(*) FROM prefs WHERE key = 'written'", -1, &st, nullptr),
+            SQLITE_OK);
   ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
   EXPECT_EQ(sqlite3_column_int(st, 0), 0);
   sqlite3_finalize(st);

@@ -32,7 +32,10 @@ class Probe : public engine::Component {
   static void Register();
 
   void Ping() { Record("Ping"); }
-  void Add(int n) { number += n; Record("Add" + std::to_string(n)); }
+  void Add(int n) {
+    number += n;
+    Record("Add" + std::to_string(n));
+  }
 
  protected:
   void OnCreate() override { Record("OnCreate"); }

@@ -16,8 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 int RunProgram(const std::string& args) {
-  const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(TS_PROGRAM) + "' " + args +
-                          " >/dev/null 2>&1";
+  const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(TS_PROGRAM) + "' " +
+                          args + " >/dev/null 2>&1";
   const int status = std::system(cmd.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -37,9 +37,9 @@ TEST(ProgramExit, ASettingChangedJustBeforeTheEndIsSaved) {
     SCOPED_TRACE(c.how);
     fs::remove_all(dir / "d");
     std::ofstream(dir / "script.txt") << c.script;
-    const int code = RunProgram("--headless --fixed-step 0.05 --scene Setting --script '" +
-                                (dir / "script.txt").string() + "' --data-dir '" + (dir / "d").string() +
-                                "' --cache-dir '" + (dir / "c").string() + "'");
+    const int code =
+        RunProgram("--headless --fixed-step 0.05 --scene Setting --script '" + (dir / "script.txt").string() +
+                   "' --data-dir '" + (dir / "d").string() + "' --cache-dir '" + (dir / "c").string() + "'");
     EXPECT_EQ(code, c.code);
     engine::PrefsStore store;
     ASSERT_TRUE(store.Open((dir / "d" / "prefs.sqlite").string()).ok());

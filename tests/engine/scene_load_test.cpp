@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/simulation.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/scene_object.h"
 #include "tests/engine/probe.h"
 #include "tests/support/test_assets.h"
 
@@ -54,7 +54,8 @@ TEST_F(SceneLoadTest, FieldsOfEveryKindAndReferencesByPathAreApplied) {
 }
 
 TEST_F(SceneLoadTest, ACloneHasItsReferencesRemappedIntoTheCopy) {
-  assets.Template("T/pair", R"({"name":"Pair","components":[{"type":"Probe","other":"@Right","peer":"@Right"}],
+  assets.Template("T/pair",
+                  R"({"name":"Pair","components":[{"type":"Probe","other":"@Right","peer":"@Right"}],
     "children":[{"name":"Right","components":[{"type":"Probe","other":"@."}]}]})");
   assets.Scene("S", R"({"objects":[{"name":"Holder","components":[{"type":"Probe","tmpl":"T/pair"}]}]})");
   Simulation sim(Headless());
@@ -108,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "object \"A\" component \"Nope\": unknown component type"},
         BadScene{"UnknownField", R"({"objects":[{"name":"A","components":[{"type":"Probe","bogus":1}]}]})",
                  "unknown field \"bogus\""},
-        BadScene{"WrongType", R"({"objects":[{"name":"A","components":[{"type":"Probe","number":"seven"}]}]})",
+        BadScene{"WrongType",
+                 R"({"objects":[{"name":"A","components":[{"type":"Probe","number":"seven"}]}]})",
                  "field \"number\": expected an integer"},
         BadScene{"WrongEnum", R"({"objects":[{"name":"A","components":[{"type":"Probe","mode":"Sleepy"}]}]})",
                  "unknown value \"Sleepy\""},
@@ -116,23 +118,28 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"DanglingReference",
                  R"({"objects":[{"name":"A","components":[{"type":"Probe","other":"@Nowhere/Else"}]}]})",
                  "no object at @Nowhere/Else"},
-        BadScene{"MissingTemplate", R"({"objects":[{"name":"A","components":[{"type":"Probe","tmpl":"T/none"}]}]})",
-                 "T/none"},
+        BadScene{"MissingTemplate",
+                 R"({"objects":[{"name":"A","components":[{"type":"Probe","tmpl":"T/none"}]}]})", "T/none"},
         BadScene{"EscapingTemplatePath",
                  R"({"objects":[{"name":"A","components":[{"type":"Probe","tmpl":"../../etc/passwd"}]}]})",
                  "not a valid resource path"},
-        BadScene{"UnknownObjectKey", R"({"objects":[{"name":"A","colour":[1,1,1]}]})", "unknown key \"colour\""},
-        BadScene{"TapMethodNoOneHas",
-                 R"({"objects":[{"name":"A","components":[{"type":"Probe"},{"type":"TapItem","onClick":"Pong"}]}]})",
-                 "object \"A\" component \"TapItem\": field \"onClick\": no component of \"A\" has a method \"Pong\""},
+        BadScene{"UnknownObjectKey", R"({"objects":[{"name":"A","colour":[1,1,1]}]})",
+                 "unknown key \"colour\""},
+        BadScene{
+            "TapMethodNoOneHas",
+            R"({"objects":[{"name":"A","components":[{"type":"Probe"},{"type":"TapItem","onClick":"Pong"}]}]})",
+            "object \"A\" component \"TapItem\": field \"onClick\": no component of \"A\" has a method "
+            "\"Pong\""},
         BadScene{"TapMethodNotOnTheTarget",
                  R"({"objects":[{"name":"A","components":[{"type":"Probe"}]},
                     {"name":"B","children":[{"name":"C","components":[{"type":"Probe"},{"type":"TapItem","target":"@B","onDown":"Ping"}]}]}]})",
-                 "object \"B/C\" component \"TapItem\": field \"onDown\": no component of \"B\" has a method \"Ping\""},
+                 "object \"B/C\" component \"TapItem\": field \"onDown\": no component of \"B\" has a method "
+                 "\"Ping\""},
         BadScene{"TapMethodOnAnotherObject",
                  R"({"objects":[{"name":"A","components":[{"type":"Probe"}]},
                     {"name":"B","children":[{"name":"C","components":[{"type":"TapItem","onDown":"Ping"}]}]}]})",
-                 "object \"B/C\" component \"TapItem\": field \"onDown\": no component of \"C\" has a method \"Ping\""}),
+                 "object \"B/C\" component \"TapItem\": field \"onDown\": no component of \"C\" has a method "
+                 "\"Ping\""}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(SceneLoadTest, TapMethodsThatTheTargetHasOrTheDefaultNamesLoad) {

@@ -37,9 +37,15 @@ TEST(TextTest, BrokenUtf8NeverEntersAFieldAndTheLimitCountsCharacters) {
     std::string text;
   } cases[] = {
       {"30", 64, "30"},
-      {"a\x01\x7f" "b\n", 64, "ab"},          // control characters dropped
-      {"x\xe4\xbd" "y", 64, "xy"},            // a cut sequence dropped, not its neighbours
-      {"\xc3" "A\xff", 64, "A"},              // a lead byte without its continuation
+      {"a\x01\x7f"
+       "b\n",
+       64, "ab"},  // control characters dropped
+      {"x\xe4\xbd"
+       "y",
+       64, "xy"},  // a cut sequence dropped, not its neighbours
+      {"\xc3"
+       "A\xff",
+       64, "A"},  // a lead byte without its continuation
       {"你好世界", 3, "你好世"},
       {"abc", 0, ""},
   };

@@ -10,8 +10,8 @@
 #include "engine/bundle/bundle.h"
 #include "engine/bundle/bundle_packer.h"
 #include "engine/core/log.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "game/content/create_scene_data_control.h"
 #include "game/content/scene_load_net_data_control.h"
@@ -45,8 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   auto quan = engine::SceneLoader::ParseTemplate(kQuanTemplate, "quan_Template", nullptr);
   if (!quan.ok()) __builtin_trap();
   state->quan = *quan;
-  state->builder =
-      engine::SceneObject::Create("CreateSceneDataControl")->Add<game::CreateSceneDataControl>();
+  state->builder = engine::SceneObject::Create("CreateSceneDataControl")->Add<game::CreateSceneDataControl>();
   state->builder->quan_Template = state->quan;
   state->builder->middleCenter = engine::SceneObject::Create("MiddleCenter");
   engine::SceneObject::Create("LevelNet1_GameControl")->Add<game::LevelNet1_GameControl>();

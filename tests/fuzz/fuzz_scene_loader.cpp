@@ -31,8 +31,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!packed.ok()) __builtin_trap();
   auto opened = engine::Bundle::OpenMemory(std::move(packed->bytes), "fuzz");
   if (!opened.ok()) __builtin_trap();
-  downloaded =
-      new std::shared_ptr<engine::AssetSource>(std::make_shared<engine::BundleAssetSource>(*opened));
+  downloaded = new std::shared_ptr<engine::AssetSource>(std::make_shared<engine::BundleAssetSource>(*opened));
   return 0;
 }
 

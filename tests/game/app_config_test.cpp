@@ -22,7 +22,8 @@ using game::LoadAppConfig;
 
 namespace {
 
-constexpr const char* kBuiltInList = R"({"Ver":3,"web_prex":"http","web_app":"x/","Lv1":{"levelA_1":{"url":""}}})";
+constexpr const char* kBuiltInList =
+    R"({"Ver":3,"web_prex":"http","web_app":"x/","Lv1":{"levelA_1":{"url":""}}})";
 
 class AppConfigTest : public ::testing::Test {
  protected:
@@ -52,8 +53,8 @@ class AppConfigTest : public ::testing::Test {
 
   // A content tree whose level list of version 5 is a real bundle; returns its CRC.
   uint32_t PublishList(int version, const std::string& list) {
-    auto packed = engine::BundlePacker::Pack(
-        {{"levelsInitData_" + std::to_string(version) + ".json", std::vector<uint8_t>(list.begin(), list.end())}});
+    auto packed = engine::BundlePacker::Pack({{"levelsInitData_" + std::to_string(version) + ".json",
+                                               std::vector<uint8_t>(list.begin(), list.end())}});
     EXPECT_TRUE(packed.ok()) << packed.error();
     nettest::WriteFile(tree / ("levels/list/" + std::to_string(version) + ".bundle"),
                        std::string(packed->bytes.begin(), packed->bytes.end()));
@@ -112,7 +113,8 @@ TEST_F(AppConfigTest, AStoredNewerConfigurationDownloadsItsListOnceThenUsesTheCa
     LoadAppConfig* config = Loader();
     ASSERT_NE(config, nullptr);
     EXPECT_TRUE(config->isLoading);
-    EXPECT_TRUE(sim.log().Contains("iVersion_net_config (5) > haveDown_levelData_ver (5) Download Init Level Data..."));
+    EXPECT_TRUE(sim.log().Contains(
+        "iVersion_net_config (5) > haveDown_levelData_ver (5) Download Init Level Data..."));
     EXPECT_TRUE(sim.log().Contains("http://" + host + "levels/list?app=&ver=5"));
     // A refresh asked for while the download runs starts nothing.
     const size_t begun = sim.log().Count("... LoadAppConfigData ......");
@@ -215,7 +217,8 @@ TEST_F(AppConfigTest, TheAnnouncedAppVersionIsStoredAsTheServerSaysOrAsOurOwn) {
       return all;
     }();
     if (expect) {
-      EXPECT_EQ(engine::PrefsStore::Get().GetInt("AndroidNewVersion", -1), *expect) << "body '" << body << "'";
+      EXPECT_EQ(engine::PrefsStore::Get().GetInt("AndroidNewVersion", -1), *expect)
+          << "body '" << body << "'";
     } else {
       EXPECT_FALSE(engine::PrefsStore::Get().HasKey("AndroidNewVersion")) << "empty body";
     }
@@ -269,7 +272,8 @@ TEST(AppVersionInTheShippedScenes, IsFetchedOnceAtStartAndStored) {
   EXPECT_TRUE(sim.log().Contains("LoadAppConfigData: " + server.Base() + "HW_TS.json"));
   for (int visit = 0; visit < 2; ++visit) {
     game::GameUtility::GoToSceneName("Level_Select");
-    ASSERT_TRUE(sim.RunUntil([&] { return sim.currentScene() == "Level_Select" && !engine::SceneSwitcher::Get().busy(); }, 3));
+    ASSERT_TRUE(sim.RunUntil(
+        [&] { return sim.currentScene() == "Level_Select" && !engine::SceneSwitcher::Get().busy(); }, 3));
     game::GameUtility::GoToSceneName("Home");
     ASSERT_TRUE(sim.RunUntil(home, 3));
   }

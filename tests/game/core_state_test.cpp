@@ -174,8 +174,8 @@ TEST(CoreStateTest, DeviceLanguageComesFromTheLocaleOnlyOnAndroid) {
   EXPECT_EQ(GlobalVariable::GetDeviceOSLanguage(), "sc");  // off Android
   engine::PlatformInfo::OverrideAndroid(true);
   const std::vector<std::pair<std::optional<std::string>, std::string>> cases = {
-      {"zh_CN", "sc"}, {"zh_TW", "tc"}, {"zh_HK", "sc"}, {"en_US", "sc"}, {"zh_TW_#Hant", "sc"},
-      {"zh_CN_#Hans", "sc"}, {std::nullopt, "sc"}};
+      {"zh_CN", "sc"},       {"zh_TW", "tc"},       {"zh_HK", "sc"},     {"en_US", "sc"},
+      {"zh_TW_#Hant", "sc"}, {"zh_CN_#Hans", "sc"}, {std::nullopt, "sc"}};
   for (const auto& [locale, expect] : cases) {
     engine::PlatformInfo::OverrideLocaleBridge([l = locale] { return l; });
     EXPECT_EQ(GlobalVariable::GetDeviceOSLanguage(), expect) << locale.value_or("(unreadable)");
@@ -215,10 +215,18 @@ TEST_P(SceneSwitchNames, AllThreeOperationsReachTheScene) {
   engine::Simulation sim(Headless());
   ASSERT_TRUE(sim.Start("A"));
   switch (GetParam()) {
-    case 0: game::GameUtility::GoToSceneName("B"); break;
-    case 1: game::GameUtility::GoToSceneName_NotAddSuffix("B"); break;
-    case 2: game::GameUtility::GoToSceneName_NotAddSuffix("B", true); break;
-    case 3: game::GameUtility::GoToSceneName_NotAddSuffix("B", false); break;
+    case 0:
+      game::GameUtility::GoToSceneName("B");
+      break;
+    case 1:
+      game::GameUtility::GoToSceneName_NotAddSuffix("B");
+      break;
+    case 2:
+      game::GameUtility::GoToSceneName_NotAddSuffix("B", true);
+      break;
+    case 3:
+      game::GameUtility::GoToSceneName_NotAddSuffix("B", false);
+      break;
   }
   if (GetParam() == 3) {
     EXPECT_FALSE(engine::SceneSwitcher::Get().busy());

@@ -37,8 +37,8 @@ class DownloadScene : public ::testing::Test {
 
 TEST_F(DownloadScene, FirstRunDownloadsWithProgressSecondRunUsesTheCache) {
   if (!servetest::HaveNginx()) GTEST_SKIP() << "nginx is not installed; scripts/setup installs it";
-  servetest::Server server(std::string(TS_SOURCE_DIR) + "/scripts/serve", std::string(TS_TEST_ASSET_DIR) + "/../content-tree",
-                           prefix.Path());
+  servetest::Server server(std::string(TS_SOURCE_DIR) + "/scripts/serve",
+                           std::string(TS_TEST_ASSET_DIR) + "/../content-tree", prefix.Path());
   ASSERT_TRUE(server.Ok());
   {
     engine::Simulation sim(Config(server.Base()));

@@ -28,7 +28,8 @@ TEST_P(ExportFileName, OnlyPlainNamesAreWritten) {
   const std::string field = c.field ? std::string(R"(, "dataFileName": ")") + c.field + "\"" : "";
   assets.Scene("Level_Editor", R"({"objects": [
       {"name": "quan1", "children": [{"name": "quan1L"}, {"name": "quan1R"}]},
-      {"name": "E", "components": [{"type": "EditorReadDataSaveFile")" + field + "}]}]}");
+      {"name": "E", "components": [{"type": "EditorReadDataSaveFile")" +
+                                   field + "}]}]}");
   engine::Simulation sim(testing_support::Headless());
   ASSERT_TRUE(sim.Start("Level_Editor"));
   sim.Step(2);
@@ -46,21 +47,23 @@ TEST_P(ExportFileName, OnlyPlainNamesAreWritten) {
   } else {
     EXPECT_EQ(files, 0u);
     // (The scene text escapes the back separator, so only the line's start is compared.)
-    EXPECT_TRUE(sim.log().ContainsSubstring(name.empty() ? "the Data File Name is empty" : "refused data file name"));
+    EXPECT_TRUE(
+        sim.log().ContainsSubstring(name.empty() ? "the Data File Name is empty" : "refused data file name"));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, ExportFileName,
-    ::testing::Values(FileNameCase{"TheFieldsDefault", nullptr, true}, FileNameCase{"LevelName", "levelB_1", true},
-                      FileNameCase{"DashAndDigits", "Lv-2_x9", true}, FileNameCase{"OneJsonEnding", "levelB_1.json", true},
-                      FileNameCase{"Empty", "", false}, FileNameCase{"Climbing", "../x", false},
-                      FileNameCase{"ClimbingWithEnding", "../x.json", false}, FileNameCase{"Dots", "..", false},
-                      FileNameCase{"Separator", "a/b", false}, FileNameCase{"BackSeparator", "a\\\\b", false},
-                      FileNameCase{"Absolute", "/tmp/x", false}, FileNameCase{"TwoEndings", "a.json.json", false},
-                      FileNameCase{"EndingAlone", ".json", false}, FileNameCase{"OtherEnding", "a.txt", false},
-                      FileNameCase{"EndingInCapitals", "a.JSON", false}, FileNameCase{"DoubleDot", "a..json", false},
-                      FileNameCase{"Space", "a b.json", false}, FileNameCase{"NotAscii", "\xC3\xA4.json", false}),
+    ::testing::Values(
+        FileNameCase{"TheFieldsDefault", nullptr, true}, FileNameCase{"LevelName", "levelB_1", true},
+        FileNameCase{"DashAndDigits", "Lv-2_x9", true}, FileNameCase{"OneJsonEnding", "levelB_1.json", true},
+        FileNameCase{"Empty", "", false}, FileNameCase{"Climbing", "../x", false},
+        FileNameCase{"ClimbingWithEnding", "../x.json", false}, FileNameCase{"Dots", "..", false},
+        FileNameCase{"Separator", "a/b", false}, FileNameCase{"BackSeparator", "a\\\\b", false},
+        FileNameCase{"Absolute", "/tmp/x", false}, FileNameCase{"TwoEndings", "a.json.json", false},
+        FileNameCase{"EndingAlone", ".json", false}, FileNameCase{"OtherEnding", "a.txt", false},
+        FileNameCase{"EndingInCapitals", "a.JSON", false}, FileNameCase{"DoubleDot", "a..json", false},
+        FileNameCase{"Space", "a b.json", false}, FileNameCase{"NotAscii", "\xC3\xA4.json", false}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

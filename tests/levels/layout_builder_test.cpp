@@ -27,7 +27,8 @@ void ExpectNear(const Vec3& a, const Vec3& b) {
 }
 
 std::string Replace(std::string s, const std::string& from, const std::string& to) {
-  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+    s.replace(at, from.size(), to);
   return s;
 }
 
@@ -85,7 +86,8 @@ TEST_F(LayoutBuilderTest, SampleBuildsBothDifferencesUnderMiddleCenter) {
 
 TEST_F(LayoutBuilderTest, NumbersMayBeJsonNumbers) {
   std::string text = leveltest::kSample;
-  for (const char* n : {"-2.5", "1.25", "-4", "1.5", "1.2", "0.2", "3.25", "-3.75", "0.8", "0.5", "-2", "3", "0"})
+  for (const char* n :
+       {"-2.5", "1.25", "-4", "1.5", "1.2", "0.2", "3.25", "-3.75", "0.8", "0.5", "-2", "3", "0"})
     text = Replace(text, std::string("\"") + n + "\"", n);
   ASSERT_EQ(text.find("\"1.25\""), std::string::npos);
   ASSERT_EQ(Start()->InitSceneFromNetData(text), std::nullopt);
@@ -140,10 +142,12 @@ struct BadLayout {
 };
 
 TEST_F(LayoutBuilderTest, MalformedLayoutsFailWithAnErrorAndKeepWhatWasBuilt) {
-  const std::string good1 = R"("quan1":{"Pos":["0","0","0"],"quan1L":["-1","0","0"],"Box_quan1L":["1","1","0"],
+  const std::string good1 =
+      R"("quan1":{"Pos":["0","0","0"],"quan1L":["-1","0","0"],"Box_quan1L":["1","1","0"],
       "quan1R":["1","0","0"],"Box_quan1R":["1","1","0"]})";
   auto two = [&](const std::string& second) {
-    return R"({"group1_count":"2","group1":["quan1","quan2"],"parts1":{)" + good1 + ",\"quan2\":" + second + "}}";
+    return R"({"group1_count":"2","group1":["quan1","quan2"],"parts1":{)" + good1 + ",\"quan2\":" + second +
+           "}}";
   };
   const std::vector<BadLayout> cases = {
       {"not JSON", "{\"group1_count\":", 0},
@@ -180,11 +184,12 @@ std::string ManyDifferences(int n) {
   for (int k = 1; k <= n; ++k) {
     const std::string d = "quan" + std::to_string(k);
     group += (k > 1 ? "," : "") + ("\"" + d + "\"");
-    parts += (k > 1 ? "," : "") + ("\"" + d + "\":{\"Pos\":[\"0\",\"0\",\"0\"],\"" + d + "L\":[\"-1\",\"0\",\"0\"],\"Box_" +
-                                   d + "L\":[\"1\",\"1\",\"0\"],\"" + d + "R\":[\"1\",\"0\",\"0\"],\"Box_" + d +
-                                   "R\":[\"1\",\"1\",\"0\"]}");
+    parts += (k > 1 ? "," : "") + ("\"" + d + "\":{\"Pos\":[\"0\",\"0\",\"0\"],\"" + d +
+                                   "L\":[\"-1\",\"0\",\"0\"],\"Box_" + d + "L\":[\"1\",\"1\",\"0\"],\"" + d +
+                                   "R\":[\"1\",\"0\",\"0\"],\"Box_" + d + "R\":[\"1\",\"1\",\"0\"]}");
   }
-  return "{\"group1_count\":\"" + std::to_string(n) + "\",\"group1\":[" + group + "],\"parts1\":{" + parts + "}}";
+  return "{\"group1_count\":\"" + std::to_string(n) + "\",\"group1\":[" + group + "],\"parts1\":{" + parts +
+         "}}";
 }
 
 // A downloaded layout with thousands of differences would be built and then

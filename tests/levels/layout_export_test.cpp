@@ -33,7 +33,8 @@ struct ExportScene {
   std::string levelName = "levelT_1";
   int needFindCount = 2;
   std::string mode = "Write";
-  std::string quan1Children = Mark("quan1L", "[-1.5, 0.25, 0]", true) + "," + Mark("quan1R", "[5.5, 0.25, 0]", true);
+  std::string quan1Children =
+      Mark("quan1L", "[-1.5, 0.25, 0]", true) + "," + Mark("quan1R", "[5.5, 0.25, 0]", true);
   bool withQuan2 = true;
 
   std::string Json() const {
@@ -41,13 +42,14 @@ struct ExportScene {
         {"name": "quan2L", "position": [-4.25, 0, 0], "components": [{"type": "BoxCollider", "size": [0.8, 0.8, 0.2]}]},
         {"name": "quan2R", "position": [2.75, 0, 0], "components": [{"type": "BoxCollider", "size": [0.8, 0.8, 0.2]}]}]})";
     return R"({"objects": [
-      {"name": "quan1", "position": [-2.5, 1.25, 0], "children": [)" + quan1Children + "]}" +
-           (withQuan2 ? quan2 : "") + R"(,
+      {"name": "quan1", "position": [-2.5, 1.25, 0], "children": [)" +
+           quan1Children + "]}" + (withQuan2 ? quan2 : "") + R"(,
       {"name": "EditorReadData", "active": false, "components": [{"type": "EditorReadDataSaveFile"}]},
       {"name": "SceneData", "components": [{"type": "CreateSceneDataControl"}]},
       {"name": "Switch", "components": [{"type": "EditorReadOrWrite", "editorReadData": "@EditorReadData",
-        "createSceneDataControl": "@SceneData", "levelName": ")" + levelName + R"(", "needFindCount": )" +
-           std::to_string(needFindCount) + R"(, "needReadOrWrite": ")" + mode + R"("}]}]})";
+        "createSceneDataControl": "@SceneData", "levelName": ")" +
+           levelName + R"(", "needFindCount": )" + std::to_string(needFindCount) +
+           R"(, "needReadOrWrite": ")" + mode + R"("}]}]})";
   }
 };
 
@@ -104,15 +106,18 @@ struct ShapeCase {
 TEST_F(LayoutExportTest, ChildrenShapeTheMembersAndTheTextStaysJson) {
   const std::vector<ShapeCase> cases = {
       {"child without collider",
-       Mark("quan1L", "[-1.5, 0.25, 0]", false) + "," + Mark("quan1R", "[5.5, 0.25, 0]", true), true,
+       Mark("quan1L", "[-1.5, 0.25, 0]", false) + "," + Mark("quan1R", "[5.5, 0.25, 0]", true),
+       true,
        {"Pos", "quan1L", "quan1R", "Box_quan1R"}},
       {"last child without collider",
-       Mark("quan1L", "[-1.5, 0.25, 0]", true) + "," + Mark("quan1R", "[5.5, 0.25, 0]", false), false,
+       Mark("quan1L", "[-1.5, 0.25, 0]", true) + "," + Mark("quan1R", "[5.5, 0.25, 0]", false),
+       false,
        {"Pos", "quan1L", "Box_quan1L", "quan1R"}},
       {"third child",
        Mark("quan1L", "[-1.5, 0.25, 0]", true) + "," + Mark("quan1R", "[5.5, 0.25, 0]", true) + "," +
            Mark("star", "[0, 0, 0]", false),
-       true, {"Pos", "quan1L", "Box_quan1L", "quan1R", "Box_quan1R", "star"}},
+       true,
+       {"Pos", "quan1L", "Box_quan1L", "quan1R", "Box_quan1R", "star"}},
       {"no children", "", false, {"Pos"}},
   };
   for (const ShapeCase& c : cases) {
@@ -126,7 +131,8 @@ TEST_F(LayoutExportTest, ChildrenShapeTheMembersAndTheTextStaysJson) {
     auto json = game::OrderedJson::parse(*text, nullptr, false);
     ASSERT_FALSE(json.is_discarded()) << *text;
     std::vector<std::string> members;
-    for (auto it = json["parts1"]["quan1"].begin(); it != json["parts1"]["quan1"].end(); ++it) members.push_back(it.key());
+    for (auto it = json["parts1"]["quan1"].begin(); it != json["parts1"]["quan1"].end(); ++it)
+      members.push_back(it.key());
     EXPECT_EQ(members, c.quan1Members);
   }
 }
@@ -167,17 +173,19 @@ namespace {
 // The shipped authoring scenes export exactly the layout their level's bundle carries.
 TEST(AuthoringScenes, WriteModeScenesExportTheirLevelsLayout) {
   game::RegisterGameTypes();
-  const std::tuple<const char*, const char*, const char*> scenes[] = {{"Level_Editor", "levelB_1", "levelb_1.1"},
-                                                                      {"Level_Editor_1", "levelB_2", "levelb_2.1"},
-                                                                      {"Level_Editor_2", "levelC_1", "levelc_1.1"}};
+  const std::tuple<const char*, const char*, const char*> scenes[] = {
+      {"Level_Editor", "levelB_1", "levelb_1.1"},
+      {"Level_Editor_1", "levelB_2", "levelb_2.1"},
+      {"Level_Editor_2", "levelC_1", "levelc_1.1"}};
   for (const auto& [scene, level, file] : scenes) {
     SCOPED_TRACE(scene);
     engine::Simulation sim(testing_support::Headless());
     ASSERT_TRUE(sim.Start(scene));
     sim.RunFor(1.0);
-    const std::string written =
-        ReadAll(std::filesystem::path(sim.dataDir()) / "GameApp/CreateNetDataConfigs" / (std::string(level) + ".json"));
-    auto bundle = engine::Bundle::OpenFile(std::string(TS_TEST_ASSET_DIR) + "/../content-tree/levels/" + file);
+    const std::string written = ReadAll(std::filesystem::path(sim.dataDir()) /
+                                        "GameApp/CreateNetDataConfigs" / (std::string(level) + ".json"));
+    auto bundle =
+        engine::Bundle::OpenFile(std::string(TS_TEST_ASSET_DIR) + "/../content-tree/levels/" + file);
     ASSERT_TRUE(bundle.ok());
     EXPECT_EQ(written, (*bundle)->LoadText(level).value_or("none"));
   }

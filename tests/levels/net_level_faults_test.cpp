@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/dialogs.h"
 #include "engine/bundle/bundle.h"
 #include "engine/bundle/bundle_packer.h"
-#include "engine/backend/dialogs.h"
 #include "game/content/load_app_config.h"
 #include "game/core/global_variable.h"
 #include "game/play/level_net1_game_control.h"
@@ -162,8 +162,8 @@ TEST_F(NetLevelFaults, ABundleWithRefusedContentLeavesTheCacheAndIsFetchedAgain)
   for (int k = 1; k <= 20000; ++k) {
     const std::string d = "quan" + std::to_string(k);
     group += (k > 1 ? ",\"" : "\"") + d + "\"";
-    parts += (k > 1 ? ",\"" : "\"") + d + "\":{\"Pos\":[0,0,0],\"" + d + "L\":[0,0,0],\"Box_" + d + "L\":[1,1,0],\"" +
-             d + "R\":[1,0,0],\"Box_" + d + "R\":[1,1,0]}";
+    parts += (k > 1 ? ",\"" : "\"") + d + "\":{\"Pos\":[0,0,0],\"" + d + "L\":[0,0,0],\"Box_" + d +
+             "L\":[1,1,0],\"" + d + "R\":[1,0,0],\"Box_" + d + "R\":[1,1,0]}";
   }
   crowded.layout = "{\"group1_count\":\"20000\",\"group1\":[" + group + "],\"parts1\":{" + parts + "}}";
   unsafe.netPics =

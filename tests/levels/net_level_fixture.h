@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/app/simulation.h"
-#include "engine/core/resources.h"
 #include "engine/backend/dialogs.h"
-#include "engine/scene/scene_object.h"
+#include "engine/core/resources.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/scene_object.h"
 #include "game/content/json_text.h"
 #include "game/content/load_app_config.h"
 #include "game/core/global_variable.h"
@@ -69,7 +69,8 @@ inline engine::Simulation::Config NetLevelConfig(const std::string& dataDir, con
   c.settings = {{"server.probe", probe}, {"net.connectTimeoutSeconds", "2"}};
   return c;
 }
-inline std::unique_ptr<engine::Simulation> NetLevelSim(const std::string& dataDir, const std::string& cacheDir,
+inline std::unique_ptr<engine::Simulation> NetLevelSim(const std::string& dataDir,
+                                                       const std::string& cacheDir,
                                                        const std::string& probe) {
   return std::make_unique<engine::Simulation>(NetLevelConfig(dataDir, cacheDir, probe));
 }
@@ -85,8 +86,8 @@ inline game::LoadAppConfig* MakeConfig(const std::string& list) {
 
 // The built list with its level addresses pointing at base ("http://host:port/")
 // and, when given, one entry replaced.
-inline std::string ListFor(const std::string& base, const std::string& group = {}, const std::string& level = {},
-                           const game::OrderedJson& entry = nullptr) {
+inline std::string ListFor(const std::string& base, const std::string& group = {},
+                           const std::string& level = {}, const game::OrderedJson& entry = nullptr) {
   auto j = game::OrderedJson::parse(NetLevelAssets::BuiltList());
   const std::string host = base.substr(base.find("://") + 3);
   j["web_app"] = host + "levels/";

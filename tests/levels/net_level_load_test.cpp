@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/bundle/bundle.h"
-#include "engine/scene/type_builder.h"
-#include "engine/bundle/bundle_packer.h"
 #include "engine/backend/dialogs.h"
+#include "engine/bundle/bundle.h"
+#include "engine/bundle/bundle_packer.h"
 #include "engine/render/atlas_sprite.h"
 #include "engine/render/text_mesh.h"
+#include "engine/scene/type_builder.h"
 #include "game/content/scene_load_net_data_control.h"
 #include "game/play/error_control_for_net.h"
 #include "game/play/level_net1_game_control.h"
@@ -26,9 +26,7 @@ using leveltest::MakeConfig;
 
 class NetLevelLoad : public ::testing::Test {
  protected:
-  void SetUp() override {
-    leveltest::ResetNetLevelState();
-  }
+  void SetUp() override { leveltest::ResetNetLevelState(); }
   void TearDown() override { engine::Dialogs::Clear(); }
 
   // A simulation whose probe goes to probe (a closed port when empty).
@@ -64,7 +62,8 @@ TEST_F(NetLevelLoad, ShippedLevelIsBuiltAtOnceWithoutProbeOrTransfer) {
   MakeConfig(ListFor(Closed()));
   ASSERT_TRUE(sim->Start("level_Net1"));
   sim->Step(2);
-  EXPECT_TRUE(sim->log().ContainsSubstring("load local bundle1: file://" + assets.Streaming() + "/levelb_1.1"));
+  EXPECT_TRUE(
+      sim->log().ContainsSubstring("load local bundle1: file://" + assets.Streaming() + "/levelb_1.1"));
   EXPECT_EQ(sim->Find("NetLoading"), nullptr) << "hidden right after building";
   SceneObject* pics = sim->Find("Net_Pics");
   ASSERT_NE(pics, nullptr);
@@ -75,7 +74,8 @@ TEST_F(NetLevelLoad, ShippedLevelIsBuiltAtOnceWithoutProbeOrTransfer) {
   auto* control = Control();
   EXPECT_EQ(control->needCount, 3);
   ASSERT_EQ(control->quanRight.size(), 3u);
-  for (int k = 1; k <= 3; ++k) EXPECT_EQ(control->quanRight[k - 1].get(), sim->Find("quan" + std::to_string(k) + "R"));
+  for (int k = 1; k <= 3; ++k)
+    EXPECT_EQ(control->quanRight[k - 1].get(), sim->Find("quan" + std::to_string(k) + "R"));
   EXPECT_TRUE(control->HasPendingCall("PlayGuiderSound"));
   // Outside the authoring scenes the marks keep the template's look until found.
   EXPECT_FLOAT_EQ(sim->Find("quan2L")->Get<engine::AtlasSprite>()->color.a, 0.0f);
@@ -88,7 +88,8 @@ TEST_F(NetLevelLoad, OfflineWithNothingShowsTheBoxWhoseButtonLeadsToTheMap) {
   assets.Ship("levelb_1.1", "levelb_1.2");
   auto sim = Sim();
   Open(*sim, "levelB_1", ListFor(Closed()));
-  EXPECT_TRUE(sim->log().ContainsSubstring("local bundle not found2: file://" + assets.Streaming() + "/levelb_1.1"));
+  EXPECT_TRUE(
+      sim->log().ContainsSubstring("local bundle not found2: file://" + assets.Streaming() + "/levelb_1.1"));
   EXPECT_TRUE(sim->log().Contains("no cache"));
   EXPECT_TRUE(sim->log().Contains("network connect fail"));
   ASSERT_EQ(engine::Dialogs::PendingCount(), 1);
@@ -136,7 +137,11 @@ TEST_F(NetLevelLoad, RefusedOrUnfetchableLevelsEndWithoutBuilding) {
   const std::vector<EndCase> cases = {
       {"CRC 0", "levelB_9", {{"url", "x"}, {"Ver", "1"}, {"CRC", "0"}}, "http", "Level Detail Data CRC is 0"},
       {"bad level name", "../../levelB_9", nullptr, "http", "refused level name"},
-      {"bad version", "levelB_9", {{"url", "x"}, {"Ver", "1/../../x"}, {"CRC", "5"}}, "http", "refused level version"},
+      {"bad version",
+       "levelB_9",
+       {{"url", "x"}, {"Ver", "1/../../x"}, {"CRC", "5"}},
+       "http",
+       "refused level version"},
       {"file scheme", "levelB_9", nullptr, "file", "refused level address scheme \"file\""},
   };
   for (const EndCase& c : cases) {
@@ -171,17 +176,21 @@ TEST_F(NetLevelLoad, MissingRightMarkLeavesAGapInTheHintList) {
     "quan3":{"Pos":["0","-1","0"],"quan3L":["-3","-1","0"],"Box_quan3L":["1","1","0.2"],
              "quan3R":["3","-1","0"],"Box_quan3R":["1","1","0.2"]}}})";
   auto text = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
-  auto templateText = [&](const char* name) { return text(*(*opened)->LoadText(name, engine::AssetKind::Template)); };
+  auto templateText = [&](const char* name) {
+    return text(*(*opened)->LoadText(name, engine::AssetKind::Template));
+  };
   auto packed = engine::BundlePacker::Pack({{"Net_Pics.template.json", templateText("Net_Pics")},
                                             {"errorIcon.template.json", templateText("errorIcon")},
                                             {"CreateNetDataConfigs/levelT_1.json", text(layout)}});
   ASSERT_TRUE(packed.ok());
   nettest::FaultServer server;
   server.Add("/probe.html", {nettest::FaultServer::Mode::Reply, 200, "ok", ""});
-  server.Add("/levels/levelt_1.1", {nettest::FaultServer::Mode::Reply, 200, nettest::AsString(packed->bytes), ""});
+  server.Add("/levels/levelt_1.1",
+             {nettest::FaultServer::Mode::Reply, 200, nettest::AsString(packed->bytes), ""});
   auto sim = Sim(server.Url("/probe.html"));
   Open(*sim, "levelT_1",
-       ListFor(server.Url("/"), "Lv1", "levelT_1", {{"url", "x"}, {"Ver", 1}, {"CRC", std::to_string(packed->crc)}}));
+       ListFor(server.Url("/"), "Lv1", "levelT_1",
+               {{"url", "x"}, {"Ver", 1}, {"CRC", std::to_string(packed->crc)}}));
   EXPECT_TRUE(sim->log().Contains("network can connect"));
   auto* control = Control();
   EXPECT_EQ(control->needCount, 3);
@@ -206,7 +215,8 @@ TEST_F(NetLevelLoad, DownloadBrokenHalfwayFallsBackToTheShippedCopyAndCachesNoth
     ASSERT_TRUE(sim->RunUntil([&] { return sim->log().ContainsSubstring("local bundle not found2"); }, 2));
     // The copy turns up only for the fallback, as when the first look cannot reach it.
     if (shipped) assets.Ship("levelb_9.1");
-    ASSERT_TRUE(sim->RunUntil([&] { return sim->log().ContainsSubstring("load local bundle2: file://"); }, 10));
+    ASSERT_TRUE(
+        sim->RunUntil([&] { return sim->log().ContainsSubstring("load local bundle2: file://"); }, 10));
     sim->RunFor(0.6);
     // Without any bundle nothing is built and the loading display stays.
     EXPECT_EQ(sim->Find("NetLoading") == nullptr, shipped);

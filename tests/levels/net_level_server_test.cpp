@@ -26,7 +26,9 @@ TEST(NetLevelServer, DownloadPlayAndReopenFromTheCacheOffline) {
   GlobalVariable::gameLevel = GlobalVariable::GameLevel::Lv1;
   GlobalVariable::current_levelName = "levelB_9";
   GlobalVariable::current_levelId = 13;
-  auto config = [&] { return leveltest::NetLevelConfig(data.Path(), cache.Path(), server.Base() + "probe.html"); };
+  auto config = [&] {
+    return leveltest::NetLevelConfig(data.Path(), cache.Path(), server.Base() + "probe.html");
+  };
   {
     engine::Simulation sim(config());
     leveltest::MakeConfig(leveltest::ListFor(server.Base()));
@@ -44,7 +46,8 @@ TEST(NetLevelServer, DownloadPlayAndReopenFromTheCacheOffline) {
       EXPECT_TRUE(sim.Find(mark)->Get<game::BicButtonForNet>()->isClick) << mark;
       EXPECT_FLOAT_EQ(sim.Find(mark)->Get<engine::AtlasSprite>()->color.a, 1.0f);
     }
-    ASSERT_TRUE(sim.RunUntil([&] { return engine::PrefsStore::Get().GetInt("level_begin_Lv1_14", 0) == 1; }, 3))
+    ASSERT_TRUE(
+        sim.RunUntil([&] { return engine::PrefsStore::Get().GetInt("level_begin_Lv1_14", 0) == 1; }, 3))
         << "the award opens the next level";
   }
   EXPECT_EQ(server.Stop(), 0);

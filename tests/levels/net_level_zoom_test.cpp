@@ -4,10 +4,10 @@
 #include <string>
 
 #include "engine/input/box_collider.h"
-#include "engine/scene/type_builder.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/clip_area.h"
+#include "engine/scene/type_builder.h"
 #include "game/play/bic_button_for_net.h"
 #include "game/play/error_control_for_net.h"
 #include "game/play/level_net1_game_control.h"
@@ -44,7 +44,8 @@ TEST(NetLevelZoom, ALevelOfTheThirdGroupIsFinishedByTapsWhileZoomed) {
   c.height = 1080;
   c.dataDir = data.Path();
   c.cacheDir = cache.Path();
-  c.settings = {{"server.probe", "http://127.0.0.1:" + std::to_string(nettest::ClosedPort()) + "/probe.html"}};
+  c.settings = {
+      {"server.probe", "http://127.0.0.1:" + std::to_string(nettest::ClosedPort()) + "/probe.html"}};
   engine::Simulation sim(c);
   GlobalVariable::gameLevel = GlobalVariable::GameLevel::Lv3;
   GlobalVariable::current_levelId = 1;

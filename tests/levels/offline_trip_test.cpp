@@ -22,7 +22,9 @@ using engine::SceneObject;
 using game::GlobalVariable;
 using game::OrderedJson;
 
-std::string ClosedProbe() { return "http://127.0.0.1:" + std::to_string(nettest::ClosedPort()) + "/probe.html"; }
+std::string ClosedProbe() {
+  return "http://127.0.0.1:" + std::to_string(nettest::ClosedPort()) + "/probe.html";
+}
 
 struct TripCase {
   GlobalVariable::GameLevel group;
@@ -68,18 +70,19 @@ TEST_P(OfflineTrip, EveryBuiltInLevelBuildsFromItsShippedCopy) {
   EXPECT_EQ(engine::Dialogs::PendingCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Groups, OfflineTrip,
-    ::testing::Values(TripCase{GlobalVariable::GameLevel::Lv1, "Lv1", "first"},
-                      TripCase{GlobalVariable::GameLevel::Lv1, "Lv1", "middle"},
-                      TripCase{GlobalVariable::GameLevel::Lv1, "Lv1", "last"},
-                      TripCase{GlobalVariable::GameLevel::Lv2, "Lv2", "first"},
-                      TripCase{GlobalVariable::GameLevel::Lv2, "Lv2", "middle"},
-                      TripCase{GlobalVariable::GameLevel::Lv2, "Lv2", "last"},
-                      TripCase{GlobalVariable::GameLevel::Lv3, "Lv3", "first"},
-                      TripCase{GlobalVariable::GameLevel::Lv3, "Lv3", "middle"},
-                      TripCase{GlobalVariable::GameLevel::Lv3, "Lv3", "last"}),
-    [](const auto& info) { return std::string(info.param.name) + "_" + info.param.which; });
+INSTANTIATE_TEST_SUITE_P(Groups, OfflineTrip,
+                         ::testing::Values(TripCase{GlobalVariable::GameLevel::Lv1, "Lv1", "first"},
+                                           TripCase{GlobalVariable::GameLevel::Lv1, "Lv1", "middle"},
+                                           TripCase{GlobalVariable::GameLevel::Lv1, "Lv1", "last"},
+                                           TripCase{GlobalVariable::GameLevel::Lv2, "Lv2", "first"},
+                                           TripCase{GlobalVariable::GameLevel::Lv2, "Lv2", "middle"},
+                                           TripCase{GlobalVariable::GameLevel::Lv2, "Lv2", "last"},
+                                           TripCase{GlobalVariable::GameLevel::Lv3, "Lv3", "first"},
+                                           TripCase{GlobalVariable::GameLevel::Lv3, "Lv3", "middle"},
+                                           TripCase{GlobalVariable::GameLevel::Lv3, "Lv3", "last"}),
+                         [](const auto& info) {
+                           return std::string(info.param.name) + "_" + info.param.which;
+                         });
 
 // Level 13 of Lv1 stands for a level the server adds: the test ships nothing,
 // so it is neither shipped nor cached.
@@ -108,7 +111,8 @@ class ServedLevel : public ::testing::Test {
 TEST_F(ServedLevel, OfflineItShowsACloudAndATapShowsTheDialogOverTheMap) {
   engine::Simulation sim(leveltest::NetLevelConfig(data.Path(), cache.Path(), ClosedProbe()));
   OpenMap(sim, leveltest::ListFor("http://127.0.0.1:9/"));
-  ASSERT_TRUE(sim.RunUntil([&] { return Cloud(sim, "btn13"); }, 5)) << "no cloud on a level that needs the server";
+  ASSERT_TRUE(sim.RunUntil([&] { return Cloud(sim, "btn13"); }, 5))
+      << "no cloud on a level that needs the server";
   EXPECT_FALSE(Cloud(sim, "btn1")) << "a built-in level needs no server";
   ASSERT_TRUE(sim.TapObject("btn13"));
   sim.RunFor(1.0);

@@ -42,7 +42,8 @@ TEST(LevelRoundTrip, EveryBundleLayoutPutsTheMarksOnTheGeneratedBoxes) {
   ASSERT_TRUE(levelScene.has_value());
   float centreX = 0, centreY = 0;
   // The centre stands under the picture pair: its design position adds up the way down.
-  const std::function<void(const OrderedJson&, float, float)> find = [&](const OrderedJson& list, float px, float py) {
+  const std::function<void(const OrderedJson&, float, float)> find = [&](const OrderedJson& list, float px,
+                                                                         float py) {
     for (const auto& o : list) {
       const float x = px + (o.contains("position") ? o["position"][0].get<float>() : 0);
       const float y = py + (o.contains("position") ? o["position"][1].get<float>() : 0);

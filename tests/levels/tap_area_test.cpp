@@ -25,9 +25,10 @@ std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; 
 
 std::string Entry(int k, float lx, float rx, float y, float box) {
   const std::string d = "quan" + std::to_string(k), b = std::to_string(box), ys = std::to_string(y);
-  return "\"" + d + "\":{\"Pos\":[\"0\",\"" + ys + "\",\"0\"],\"" + d + "L\":[\"" + std::to_string(lx) + "\",\"" +
-         ys + "\",\"0\"],\"Box_" + d + "L\":[\"" + b + "\",\"" + b + "\",\"0.2\"],\"" + d + "R\":[\"" +
-         std::to_string(rx) + "\",\"" + ys + "\",\"0\"],\"Box_" + d + "R\":[\"" + b + "\",\"" + b + "\",\"0.2\"]}";
+  return "\"" + d + "\":{\"Pos\":[\"0\",\"" + ys + "\",\"0\"],\"" + d + "L\":[\"" + std::to_string(lx) +
+         "\",\"" + ys + "\",\"0\"],\"Box_" + d + "L\":[\"" + b + "\",\"" + b + "\",\"0.2\"],\"" + d +
+         "R\":[\"" + std::to_string(rx) + "\",\"" + ys + "\",\"0\"],\"Box_" + d + "R\":[\"" + b + "\",\"" +
+         b + "\",\"0.2\"]}";
 }
 
 // Two small differences 0.6 units apart (their 1.0 tap areas overlap) and a
@@ -40,10 +41,10 @@ std::string CloseLayout() {
 
 struct TapCase {
   const char* name;
-  int findFirst;       // a group found by a tap on its centre first; 0 for none
-  const char* mark;    // the mark the tap is aimed from
-  float dx, dy;        // offset from that mark's centre, in the level's design units
-  int expectedGroup;   // the group the tap finds; 0 for a wrong tap
+  int findFirst;      // a group found by a tap on its centre first; 0 for none
+  const char* mark;   // the mark the tap is aimed from
+  float dx, dy;       // offset from that mark's centre, in the level's design units
+  int expectedGroup;  // the group the tap finds; 0 for a wrong tap
 };
 
 class TapArea : public ::testing::TestWithParam<TapCase> {
@@ -56,26 +57,29 @@ class TapArea : public ::testing::TestWithParam<TapCase> {
     auto real = engine::Bundle::OpenFile(leveltest::NetLevelAssets::Tree() + "levelb_9.1");
     ASSERT_TRUE(real.ok());
     auto text = [&](const char* name) { return *(*real)->LoadText(name, engine::AssetKind::Template); };
-    auto packed = engine::BundlePacker::Pack(
-        {{"Net_Pics.template.json", Bytes(text("Net_Pics"))},
-         {"errorIcon.template.json", Bytes(text("errorIcon"))},
-         {"left.webp", *(*real)->LoadBytes("left", engine::AssetKind::Texture)},
-         {"right.webp", *(*real)->LoadBytes("right", engine::AssetKind::Texture)},
-         {"CreateNetDataConfigs/levelT_1.json", Bytes(CloseLayout())}});
+    auto packed =
+        engine::BundlePacker::Pack({{"Net_Pics.template.json", Bytes(text("Net_Pics"))},
+                                    {"errorIcon.template.json", Bytes(text("errorIcon"))},
+                                    {"left.webp", *(*real)->LoadBytes("left", engine::AssetKind::Texture)},
+                                    {"right.webp", *(*real)->LoadBytes("right", engine::AssetKind::Texture)},
+                                    {"CreateNetDataConfigs/levelT_1.json", Bytes(CloseLayout())}});
     ASSERT_TRUE(packed.ok());
     {
       std::ofstream out(assets.Streaming() + "/levelt_1.1", std::ios::binary);
-      out.write(reinterpret_cast<const char*>(packed->bytes.data()), static_cast<std::streamsize>(packed->bytes.size()));
+      out.write(reinterpret_cast<const char*>(packed->bytes.data()),
+                static_cast<std::streamsize>(packed->bytes.size()));
     }
     engine::Simulation::Config c;
     c.useBackend = false;
     c.width = 2340;
     c.height = 1080;
     sim = std::make_unique<engine::Simulation>(c);
-    leveltest::MakeConfig(leveltest::ListFor("http://127.0.0.1:9/", "Lv1", "levelT_1",
-                                             {{"url", "x"}, {"Ver", "1"}, {"CRC", std::to_string(packed->crc)}}));
+    leveltest::MakeConfig(
+        leveltest::ListFor("http://127.0.0.1:9/", "Lv1", "levelT_1",
+                           {{"url", "x"}, {"Ver", "1"}, {"CRC", std::to_string(packed->crc)}}));
     ASSERT_TRUE(sim->Start("level_Net1"));
-    ASSERT_TRUE(sim->RunUntil([&] { return sim->Find("NetLoading") == nullptr; }, 2)) << "the level did not load";
+    ASSERT_TRUE(sim->RunUntil([&] { return sim->Find("NetLoading") == nullptr; }, 2))
+        << "the level did not load";
     sim->Step(2);
   }
 
@@ -121,8 +125,7 @@ TEST_P(TapArea, TapGoesToTheNearestDifference) {
   const size_t wrongBefore = sim->AudibleSounds().size();
   sim->TapWorld(Near(c.mark, c.dx, c.dy));
   sim->Step(2);
-  for (int g = 1; g <= 3; ++g)
-    EXPECT_EQ(Found(g), g == c.expectedGroup || g == c.findFirst) << "group " << g;
+  for (int g = 1; g <= 3; ++g) EXPECT_EQ(Found(g), g == c.expectedGroup || g == c.findFirst) << "group " << g;
   EXPECT_EQ(control->count, before + (c.expectedGroup ? 1 : 0));
   if (!c.expectedGroup) {
     const auto sounds = sim->AudibleSounds();

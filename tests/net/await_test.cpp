@@ -4,11 +4,11 @@
 #include <string>
 
 #include "engine/app/simulation.h"
-#include "engine/scene/type_builder.h"
 #include "engine/bundle/bundle_cache.h"
 #include "engine/core/settings.h"
 #include "engine/net/http_client.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/type_builder.h"
 #include "engine/scene/type_registry.h"
 #include "tests/net/fault_server.h"
 

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "engine/core/settings.h"
 #include "engine/app/net_poll.h"
+#include "engine/core/settings.h"
 #include "tests/net/fault_server.h"
 #include "tests/net/net_test_support.h"
 
@@ -135,9 +135,10 @@ namespace {
 
 // A certificate for 127.0.0.1 that no trusted authority signed.
 bool MakeSelfSigned(const std::string& dir) {
-  const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext "
-                          "subjectAltName=IP:127.0.0.1 -keyout '" +
-                          dir + "/key.pem' -out '" + dir + "/cert.pem' >/dev/null 2>&1";
+  const std::string cmd =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext "
+      "subjectAltName=IP:127.0.0.1 -keyout '" +
+      dir + "/key.pem' -out '" + dir + "/cert.pem' >/dev/null 2>&1";
   return std::system(cmd.c_str()) == 0;
 }
 
@@ -150,7 +151,8 @@ TEST(Https, CertificatesAreVerified) {
   auto untrusted = HttpClient::Get().Get(server.Url("/HW_TS.json"));
   ASSERT_TRUE(nettest::PollUntil([&] { return untrusted->IsDone(); }));
   EXPECT_FALSE(untrusted->status().ok()) << "a self-signed certificate is refused";
-  EXPECT_NE(untrusted->status().error().find("certificate"), std::string::npos) << untrusted->status().error();
+  EXPECT_NE(untrusted->status().error().find("certificate"), std::string::npos)
+      << untrusted->status().error();
   EXPECT_TRUE(untrusted->Text().empty());
 
   // Trusting it explicitly (as an app would with its own CA file) makes the same request work.
@@ -164,7 +166,8 @@ TEST(Https, CertificatesAreVerified) {
 bool CurlLoaded() {
   return dl_iterate_phdr(
              [](dl_phdr_info* info, size_t, void*) {
-               return info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "libcurl") != nullptr ? 1 : 0;
+               return info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "libcurl") != nullptr ? 1
+                                                                                                       : 0;
              },
              nullptr) != 0;
 }

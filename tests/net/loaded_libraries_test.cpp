@@ -1,10 +1,10 @@
 // The libraries behind downloads, content bundles and SDL_mixer stay out of a
 // run that uses none of them: the real program, its mappings read while it runs.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 std::set<std::string> MappedWhileRunning(const std::vector<std::string>& extra) {
   const fs::path dir = fs::temp_directory_path() / ("ts-libs-" + std::to_string(getpid()));
   fs::remove_all(dir);
-  std::vector<std::string> args{TS_PROGRAM, "--headless", "--data-dir", (dir / "d").string(),
+  std::vector<std::string> args{TS_PROGRAM,    "--headless",         "--data-dir",  (dir / "d").string(),
                                 "--cache-dir", (dir / "c").string(), "--log-level", "error"};
   args.insert(args.end(), extra.begin(), extra.end());
   std::vector<char*> argv;
@@ -74,7 +74,8 @@ TEST(LoadedLibraries, ARunWithoutDownloadsOrBundlesLoadsNoneOfTheirLibraries) {
     SCOPED_TRACE(scene);
     const auto mapped = MappedWhileRunning({"--scene", scene, "--run-for", "1.5"});
     ASSERT_TRUE(Has(mapped, "libSDL2-2.0.so")) << "the mappings were read";
-    for (const char* lib : {"libcurl", "libzip", "libcrypto", "libssl", "libgnutls", "libSDL2_mixer", "libfluidsynth"})
+    for (const char* lib :
+         {"libcurl", "libzip", "libcrypto", "libssl", "libgnutls", "libSDL2_mixer", "libfluidsynth"})
       EXPECT_FALSE(Has(mapped, lib)) << lib;
   }
 }

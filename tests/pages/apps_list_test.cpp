@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/dialogs.h"
 #include "engine/bundle/bundle_cache.h"
 #include "engine/bundle/bundle_crc.h"
 #include "engine/bundle/bundle_packer.h"
+#include "engine/core/settings.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/ui_node.h"
 #include "game/core/global_variable.h"
 #include "game/core/global_variable_android.h"
-#include "engine/core/settings.h"
-#include "engine/backend/dialogs.h"
-#include "engine/scene/scene_object.h"
 #include "game/parents/apps_list_control.h"
 #include "game/parents/apps_list_net_control.h"
 #include "game/services/game_utility.h"
@@ -30,10 +30,13 @@ using GV = game::GlobalVariable;
 using GA = game::GlobalVariable_Android;
 
 const std::vector<std::string> kShippedTitles = {"宝宝拼图", "小鱼数数", "颜色气球", "动物唱歌", "星星连线"};
-const std::vector<std::string> kNewerTitles = {"形状宝盒", "星星连线", "宝宝拼图", "小鱼数数", "颜色气球", "动物唱歌"};
+const std::vector<std::string> kNewerTitles = {"形状宝盒", "星星连线", "宝宝拼图",
+                                               "小鱼数数", "颜色气球", "动物唱歌"};
 
-std::string Descriptor(const std::string& ab, const std::string& crc, const std::string& web, const std::string& ver) {
-  return R"({"A": {"ab": ")" + ab + R"(", "crc": ")" + crc + R"(", "web": ")" + web + R"(", "Ver": ")" + ver + R"("}})";
+std::string Descriptor(const std::string& ab, const std::string& crc, const std::string& web,
+                       const std::string& ver) {
+  return R"({"A": {"ab": ")" + ab + R"(", "crc": ")" + crc + R"(", "web": ")" + web + R"(", "Ver": ")" + ver +
+         R"("}})";
 }
 
 uint32_t CrcOf(const std::string& file) {
@@ -82,18 +85,19 @@ TEST_F(AppsList, TheDescriptorDecidesBetweenTheShippedCopyAndADownload) {
   } cases[] = {
       {"the shipped copy by name and CRC", Descriptor("appslist.3", "2196459367", web, "3"), nullptr, 0,
        kShippedTitles, "Load Local Data"},
-      {"the shipped name with another CRC", Descriptor("appslist.3", crc3, web, "3"), "appslist.3", 3, kShippedTitles,
-       "LoadUIPackage url: " + web + "appslist.3"},
+      {"the shipped name with another CRC", Descriptor("appslist.3", crc3, web, "3"), "appslist.3", 3,
+       kShippedTitles, "LoadUIPackage url: " + web + "appslist.3"},
       {"a newer bundle", Descriptor("appslist.4", crc4, web, "4"), "appslist.4", 4, kNewerTitles,
        "LoadUIPackage url: " + web + "appslist.4"},
-      {"a version that is no number", Descriptor("appslist.4", crc4, web, "four"), "appslist.4", 0, kNewerTitles,
-       ""},
+      {"a version that is no number", Descriptor("appslist.4", crc4, web, "four"), "appslist.4", 0,
+       kNewerTitles, ""},
       {"CRC 0: no check", Descriptor("appslist.4", "0", web, "4"), "appslist.4", 4, kNewerTitles, ""},
-      {"a CRC that does not match", Descriptor("appslist.4", "12345", web, "4"), "appslist.4", -1, kShippedTitles,
-       ""},
-      {"a bundle that is not there", Descriptor("appslist.9", crc4, web, "9"), "appslist.9", -1, kShippedTitles,
-       ""},
-      {"a local address", Descriptor("appslist.3", "1", "file:///" + std::string(TS_TEST_ASSET_DIR) + "/streaming/", "3"),
+      {"a CRC that does not match", Descriptor("appslist.4", "12345", web, "4"), "appslist.4", -1,
+       kShippedTitles, ""},
+      {"a bundle that is not there", Descriptor("appslist.9", crc4, web, "9"), "appslist.9", -1,
+       kShippedTitles, ""},
+      {"a local address",
+       Descriptor("appslist.3", "1", "file:///" + std::string(TS_TEST_ASSET_DIR) + "/streaming/", "3"),
        nullptr, -1, kShippedTitles, "only http and https"},
   };
   for (const Case& c : cases) {
@@ -192,12 +196,14 @@ TEST_F(AppsList, EveryFailureEndsInAListOrAMessageAndTheScreenCanBeLeft) {
   } cases[] = {
       {"not JSON (a portal's page)", "<html><body>Sign in to the Wi-Fi</body></html>", false, false, true,
        "AppsList: the descriptor is not an object"},
-      {"JSON but not an object", "[1, 2, 3]", false, false, true, "AppsList: the descriptor is not an object"},
+      {"JSON but not an object", "[1, 2, 3]", false, false, true,
+       "AppsList: the descriptor is not an object"},
       {"404", nullptr, false, false, true, "HTTP 404"},
       {"a stall past the bound", nullptr, true, false, true, "AppsList: no descriptor within 1 s"},
       {"a bundle with a CRC mismatch", "appslist.4|12345", false, false, true, ""},
       {"a refused package", "nolist.1|0", false, false, true, "not found in bundle"},
-      {"a failed shipped copy", "appslist.3|2196459367", false, true, false, "AppsList: no list can be shown"},
+      {"a failed shipped copy", "appslist.3|2196459367", false, true, false,
+       "AppsList: no list can be shown"},
       {"a failed download and a failed shipped copy", "appslist.9|1", false, true, false,
        "AppsList: no list can be shown"},
   };
@@ -225,8 +231,11 @@ TEST_F(AppsList, EveryFailureEndsInAListOrAMessageAndTheScreenCanBeLeft) {
       engine::SceneObject* leave = sim->Find("btnLeave");
       ASSERT_NE(leave, nullptr);
       EXPECT_TRUE(leave->activeInTree());
-      sim->RunUntil([&] { return ListItem(*sim, 0) != nullptr || sim->log().ContainsSubstring("no list can be shown"); },
-                    c.stall ? 4 : 5);
+      sim->RunUntil(
+          [&] {
+            return ListItem(*sim, 0) != nullptr || sim->log().ContainsSubstring("no list can be shown");
+          },
+          c.stall ? 4 : 5);
       sim->Step(2);
       if (c.list) {
         EXPECT_EQ(ListTitles(*sim), kShippedTitles);
@@ -235,7 +244,8 @@ TEST_F(AppsList, EveryFailureEndsInAListOrAMessageAndTheScreenCanBeLeft) {
         engine::SceneObject* message = sim->Find("message");
         ASSERT_NE(message, nullptr);
         EXPECT_TRUE(message->activeInTree());
-        EXPECT_EQ(TextOf(sim->Find("Frame"), "message"), game::GameUtility::LocalizedString("AppsListUnavailable"));
+        EXPECT_EQ(TextOf(sim->Find("Frame"), "message"),
+                  game::GameUtility::LocalizedString("AppsListUnavailable"));
       }
       if (*c.log) {
         EXPECT_TRUE(sim->log().ContainsSubstring(c.log));
@@ -313,7 +323,8 @@ TEST_F(AppsList, AnEntryOpensItsStorePageOnlyPastTheGate) {
     ASSERT_EQ(engine::Dialogs::PendingCount(), 1);
     const std::string right = GateAnswer();
     ASSERT_FALSE(right.empty());
-    ASSERT_TRUE(sim->AnswerNextDialog(game::GameUtility::LocalizedString("Submit"), right == "100" ? "200" : "100"));
+    ASSERT_TRUE(
+        sim->AnswerNextDialog(game::GameUtility::LocalizedString("Submit"), right == "100" ? "200" : "100"));
     tapItem();
     ASSERT_TRUE(sim->AnswerNextDialog(""));
     sim->Step(2);
@@ -362,7 +373,8 @@ TEST_F(AppsList, TheListScreenshot) {
   EXPECT_TRUE(sim->Screenshot(Artifact("apps-list.png")).ok());
 }
 
-// The simpler screen: the shipped "appslist.1", ids of the built-in resource, entries as the template has them.
+// The simpler screen: the shipped "appslist.1", ids of the built-in resource, entries as the template has
+// them.
 TEST_F(AppsList, TheSimplerScreenShowsTheShippedListAsItIs) {
   auto sim = MakeSim("");
   ASSERT_TRUE(sim->Start("Home"));

@@ -89,12 +89,12 @@ TEST_F(Consent, ALinkOpensItsPolicyAndClosingReturnsToTheUnansweredDialog) {
     const char* page;
     const char* heading;
   } cases[] = {
-      {"SimplifiedChinese", "《儿童隐私保护政策》", GA::PolicyType::Children, "children_fd_policy1_android_hw.html",
-       "儿童隐私保护政策"},
+      {"SimplifiedChinese", "《儿童隐私保护政策》", GA::PolicyType::Children,
+       "children_fd_policy1_android_hw.html", "儿童隐私保护政策"},
       {"SimplifiedChinese", "《用户协议与隐私政策》", GA::PolicyType::User, "fd_policy1_android_hw.html",
        "用户协议与隐私政策"},
-      {"TraditionalChinese", "《兒童私隱保護政策》", GA::PolicyType::Children, "children_fd_policy1_android_hw.html",
-       "兒童私隱保護政策"},
+      {"TraditionalChinese", "《兒童私隱保護政策》", GA::PolicyType::Children,
+       "children_fd_policy1_android_hw.html", "兒童私隱保護政策"},
       {"TraditionalChinese", "《用戶協議與隱私政策》", GA::PolicyType::User, "fd_policy1_android_hw.html",
        "用戶協議與隱私政策"},
   };
@@ -155,7 +155,8 @@ TEST_F(Consent, AgreeingStoresConsentOnThePressAndLeadsThroughTheSplashHome) {
     sim->Step(2);
     EXPECT_LT(yes->transform().localScale().x, 1.0f);
     EXPECT_FALSE(engine::PrefsStore::Get().HasKey("AgreeUserPrivate")) << "not before the press has ended";
-    ASSERT_TRUE(sim->RunUntil([] { return engine::PrefsStore::Get().GetInt("AgreeUserPrivate", 0) == 1; }, 0.3));
+    ASSERT_TRUE(
+        sim->RunUntil([] { return engine::PrefsStore::Get().GetInt("AgreeUserPrivate", 0) == 1; }, 0.3));
     EXPECT_EQ(GA::viewPolicyFromPage, GA::ViewPolicyFromPage::Home);
     sim->Step();
     EXPECT_EQ(sim->currentScene(), "SplashScreen");

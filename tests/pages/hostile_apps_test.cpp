@@ -66,7 +66,9 @@ struct ShippedParts {
   }
 };
 
-std::string Main(const std::string& node) { return R"({"atlas":"appslist","components":{"Main":)" + node + "}}"; }
+std::string Main(const std::string& node) {
+  return R"({"atlas":"appslist","components":{"Main":)" + node + "}}";
+}
 
 class HostileApps : public ParentsTest {
  protected:
@@ -84,8 +86,9 @@ class HostileApps : public ParentsTest {
                                                    tree.AppsWeb() + R"(", "Ver": "7"}})");
     auto sim = MakeSim(tree.Base());
     EXPECT_TRUE(sim->Start("AppsList"));
-    sim->RunUntil([&] { return ListItem(*sim, 0) != nullptr || sim->log().ContainsSubstring("no list can be shown"); },
-                  10);
+    sim->RunUntil(
+        [&] { return ListItem(*sim, 0) != nullptr || sim->log().ContainsSubstring("no list can be shown"); },
+        10);
     sim->Step(2);
     return sim;
   }
@@ -115,29 +118,33 @@ TEST_F(HostileApps, ARefusedBundleEndsInTheShippedList) {
     const char* says;
   } cases[] = {
       {"children nested 30,000 deep",
-       parts.Pack(Main(Repeat(R"({"children":[)", 30000) + "{}" + Repeat("]}", 30000)), parts.data, parts.atlas),
+       parts.Pack(Main(Repeat(R"({"children":[)", 30000) + "{}" + Repeat("]}", 30000)), parts.data,
+                  parts.atlas),
        "JSON nested deeper than"},
       {"a component field nested 300,000 deep",
-       parts.Pack(Main(R"({"components":[{"type":"UIImage","color":)" + Repeat("[", 300000) + Repeat("]", 300000) +
-                       "}]}"),
+       parts.Pack(Main(R"({"components":[{"type":"UIImage","color":)" + Repeat("[", 300000) +
+                       Repeat("]", 300000) + "}]}"),
                   parts.data, parts.atlas),
        "JSON nested deeper than"},
       {"rich text nested 20,000 deep",
-       parts.Pack(Main(R"({"children":[{"kind":"richtext","html":")" + Repeat("<b>", 20000) + "\"}]}"), parts.data,
-                  parts.atlas),
+       parts.Pack(Main(R"({"children":[{"kind":"richtext","html":")" + Repeat("<b>", 20000) + "\"}]}"),
+                  parts.data, parts.atlas),
        "the page nests its elements 20000 deep"},
       {"components 16 wide and 6 deep",
-       parts.Pack(R"({"atlas":"appslist","components":{"Main":{"children":[{"kind":"component","item":"C0"}]})" +
-                      fan + "}}",
-                  parts.data, parts.atlas),
+       parts.Pack(
+           R"({"atlas":"appslist","components":{"Main":{"children":[{"kind":"component","item":"C0"}]})" +
+               fan + "}}",
+           parts.data, parts.atlas),
        "expands to more than 4096 nodes"},
       {"15 texts of 63 KB", parts.Pack(Main(R"({"children":[)" + fifteen + "]}"), parts.data, parts.atlas),
        "bytes in all"},
-      {"an unsafe component type", parts.Pack(Main(R"({"components":[{"type":"Camera"}]})"), parts.data, parts.atlas),
+      {"an unsafe component type",
+       parts.Pack(Main(R"({"components":[{"type":"Camera"}]})"), parts.data, parts.atlas),
        "not allowed in downloaded content"},
-      {"an unknown node kind", parts.Pack(Main(R"({"children":[{"kind":"video"}]})"), parts.data, parts.atlas),
-       "unknown node kind"},
-      {"300 components", parts.Pack(R"({"components":{"Main":{})" + manyComponents + "}}", parts.data, parts.atlas),
+      {"an unknown node kind",
+       parts.Pack(Main(R"({"children":[{"kind":"video"}]})"), parts.data, parts.atlas), "unknown node kind"},
+      {"300 components",
+       parts.Pack(R"({"components":{"Main":{})" + manyComponents + "}}", parts.data, parts.atlas),
        "more than 256 components"},
       {"5,000 nodes", parts.Pack(Main(R"({"children":[)" + manyNodes + "]}"), parts.data, parts.atlas),
        "more than 4096 nodes"},
@@ -164,9 +171,14 @@ TEST_F(HostileApps, ARefusedBundleEndsInTheShippedList) {
 TEST_F(HostileApps, HugeTextsInTheListDataAreCut) {
   const std::string huge = Repeat("游", 300000);
   const std::string data = R"({"ShowAppIds":["a","b","c"],"Apps":{)"
-                           R"("a":{"title-sc":")" + huge + R"(","desc-sc":")" + huge + R"(","pic":"puzzle","appId":"x"},)"
-                           R"("b":{"title-sc":")" + huge + R"(","desc-sc":")" + huge + R"(","pic":"puzzle","appId":"y"},)"
-                           R"("c":{"title-sc":"短","desc-sc":")" + huge + R"(","pic":"puzzle","appId":"z"}}})";
+                           R"("a":{"title-sc":")" +
+                           huge + R"(","desc-sc":")" + huge +
+                           R"(","pic":"puzzle","appId":"x"},)"
+                           R"("b":{"title-sc":")" +
+                           huge + R"(","desc-sc":")" + huge +
+                           R"(","pic":"puzzle","appId":"y"},)"
+                           R"("c":{"title-sc":"短","desc-sc":")" +
+                           huge + R"(","pic":"puzzle","appId":"z"}}})";
   PeakMemory peak;
   auto sim = Open("huge.bundle", parts.Pack(parts.package, data, parts.atlas));
   const auto titles = ListTitles(*sim);

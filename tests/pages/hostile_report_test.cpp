@@ -70,8 +70,10 @@ TEST_F(HostileReport, ALinkOrAFolderAtTheReportsNameIsAnErrorWithOneLine) {
     const char* what;
     std::function<void(const fs::path& at, const fs::path& outside)> plant;
   } cases[] = {
-      {"link to a file outside", [](const fs::path& at, const fs::path& o) { fs::create_symlink(o / "victim.txt", at); }},
-      {"dangling link outside", [](const fs::path& at, const fs::path& o) { fs::create_symlink(o / "created.txt", at); }},
+      {"link to a file outside",
+       [](const fs::path& at, const fs::path& o) { fs::create_symlink(o / "victim.txt", at); }},
+      {"dangling link outside",
+       [](const fs::path& at, const fs::path& o) { fs::create_symlink(o / "created.txt", at); }},
       {"link to a folder outside", [](const fs::path& at, const fs::path& o) { fs::create_symlink(o, at); }},
       {"folder", [](const fs::path& at, const fs::path&) { fs::create_directories(at / "inside"); }},
   };

@@ -1,6 +1,6 @@
+#include "engine/backend/dialog_overlay.h"
 #include "engine/backend/dialogs.h"
 #include "engine/prefs/prefs_store.h"
-#include "engine/backend/dialog_overlay.h"
 #include "engine/ui/web_view.h"
 #include "game/core/global_variable.h"
 #include "game/core/global_variable_android.h"
@@ -74,7 +74,8 @@ TEST_F(ParentsTest, AFirstStartFromConsentToTheMoreAppsListAndBack) {
   EXPECT_EQ(TextOf(ListItem(*sim, 0), "appTitle"), "宝宝拼图");
   ASSERT_TRUE(sim->TapObject("btnClose"));
   ASSERT_TRUE(Arrived(*sim, "Home"));
-  EXPECT_EQ(game::GlobalVariable_Android::viewPolicyFromPage, game::GlobalVariable_Android::ViewPolicyFromPage::Home);
+  EXPECT_EQ(game::GlobalVariable_Android::viewPolicyFromPage,
+            game::GlobalVariable_Android::ViewPolicyFromPage::Home);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/app/simulation.h"
-#include "engine/scene/scene_object.h"
 #include "engine/backend/dialog_overlay.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scene_switcher.h"
 #include "engine/ui/ui_package.h"
 #include "engine/ui/ui_widgets.h"
@@ -26,7 +26,9 @@ namespace parentstest {
 namespace fs = std::filesystem;
 
 inline std::string BuiltTree() { return std::string(TS_TEST_ASSET_DIR) + "/../content-tree"; }
-inline std::string Shipped(const std::string& file) { return std::string(TS_TEST_ASSET_DIR) + "/streaming/" + file; }
+inline std::string Shipped(const std::string& file) {
+  return std::string(TS_TEST_ASSET_DIR) + "/streaming/" + file;
+}
 
 // nginx on loopback over a content tree of the test's own: the built policy
 // pages and more-apps files, with a descriptor each test writes.
@@ -76,9 +78,13 @@ class ParentsTest : public ::testing::Test {
     c.width = width;
     c.height = height;
     c.dataDir = dataDir;
-    const std::string b = base.empty() ? "http://127.0.0.1:" + std::to_string(nettest::ClosedPort()) + "/" : base;
-    c.settings = {{"server.moreApps", b}, {"server.policy", b + "policy/"}, {"server.config", b},
-                  {"server.levelData", b}, {"server.probe", b + "probe.html"}};
+    const std::string b =
+        base.empty() ? "http://127.0.0.1:" + std::to_string(nettest::ClosedPort()) + "/" : base;
+    c.settings = {{"server.moreApps", b},
+                  {"server.policy", b + "policy/"},
+                  {"server.config", b},
+                  {"server.levelData", b},
+                  {"server.probe", b + "probe.html"}};
     c.settings.insert(c.settings.end(), extra.begin(), extra.end());
     return std::make_unique<engine::Simulation>(c);
   }

@@ -6,10 +6,10 @@
 #include "engine/audio/sound_log.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
-#include "engine/os/platform.h"
-#include "engine/os/system_fonts.h"
 #include "engine/input/box_collider.h"
 #include "engine/input/tap_item.h"
+#include "engine/os/platform.h"
+#include "engine/os/system_fonts.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/web_view.h"
 #include "game/core/global_variable.h"
@@ -93,7 +93,9 @@ TEST_F(Pages, ThePageShowsOnlyAfterTheWaitAndTheEndOfLoading) {
     bool serverUp;
     const char* policyDir;
     int status;
-  } cases[] = {{"served", true, "policy/", 200}, {"missing page", true, "nowhere/", 404}, {"server down", false, "policy/", 0}};
+  } cases[] = {{"served", true, "policy/", 200},
+               {"missing page", true, "nowhere/", 404},
+               {"server down", false, "policy/", 0}};
   // Whatever the site answered, a page is shown: the served one, or the built-in copy.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -140,7 +142,8 @@ TEST_F(Pages, PoliciesReadOfflineFromTheBuiltInCopyAndOnlineFromTheSite) {
   ASSERT_TRUE(tree.Ok());
   nettest::FaultServer failing;
   for (const char* page : {"fd_policy1_android_hw.html", "children_fd_policy1_android_hw.html"})
-    failing.Add(std::string("/policy/") + page, {nettest::FaultServer::Mode::Reply, 500, "<h1>Internal error</h1>", ""});
+    failing.Add(std::string("/policy/") + page,
+                {nettest::FaultServer::Mode::Reply, 500, "<h1>Internal error</h1>", ""});
   // The served copy differs from the built-in one by a line of its own.
   tree.Write("policy/fd_policy1_android_hw.html", "<html><body><p>Served user agreement</p></body></html>");
   struct Case {
@@ -219,7 +222,8 @@ TEST_F(Pages, BothWaysOutOfTheContactPageLeadHome) {
 TEST_F(Pages, TheReportIsWrittenIntoTheDataFolderAndSaysWhere) {
   // A data folder deep enough that its path cannot stand on one line of the card.
   nettest::TempDir base;
-  const std::string deep = base.Path() + "/data-folder-of-a-phone-with-a-long-name/com.example.kids.twinspot/files";
+  const std::string deep =
+      base.Path() + "/data-folder-of-a-phone-with-a-long-name/com.example.kids.twinspot/files";
   std::filesystem::create_directories(deep);
   auto sim = MakeSim("", deep, 1024, 768);
   for (int i = 0; i < 300; ++i) engine::Log::Info("report line " + std::to_string(i));

@@ -35,8 +35,8 @@ TEST_F(ParentsTest, TheMessageAsksAGrownUpThenPutsTheQuestion) {
   ASSERT_TRUE(sim->TapObject("btnParents"));
   ASSERT_EQ(engine::Dialogs::PendingCount(), 1);
   const std::string message = *engine::DialogOverlay::Get().topMessage();
-  const std::string lead = game::GameUtility::LocalizedString("ForParents") +
-                           game::GameUtility::LocalizedString("ForParentsQT");
+  const std::string lead =
+      game::GameUtility::LocalizedString("ForParents") + game::GameUtility::LocalizedString("ForParentsQT");
   EXPECT_FALSE(game::GameUtility::LocalizedString("ForParents").empty());
   EXPECT_EQ(message.rfind(lead, 0), 0u) << message;
   ASSERT_TRUE(ShownFactor().has_value()) << message;
@@ -105,20 +105,23 @@ std::string Same(const std::string& r) { return r; }
 std::string LeadingBlank(const std::string& r) { return " " + r; }
 std::string LeadingZero(const std::string& r) { return "0" + r; }
 std::string TrailingBlank(const std::string& r) { return r + " "; }
-std::string OtherProduct(const std::string& r) { return r == "800" ? "700" : std::to_string(std::stoi(r) + 100); }
+std::string OtherProduct(const std::string& r) {
+  return r == "800" ? "700" : std::to_string(std::stoi(r) + 100);
+}
 std::string Nothing(const std::string&) { return ""; }
 std::string Spelled(const std::string& r) { return r + ".0"; }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, GateAnswer,
-    ::testing::Values(Typed{"RightSubmit", "确定", Same, true}, Typed{"RightCancel", "取消", Same, true},
-                      Typed{"LeadingBlank", "确定", LeadingBlank, false},
-                      Typed{"LeadingZero", "确定", LeadingZero, false},
-                      Typed{"TrailingBlank", "确定", TrailingBlank, false},
-                      Typed{"OtherProduct", "确定", OtherProduct, false},
-                      Typed{"AsDecimal", "确定", Spelled, false}, Typed{"Empty", "确定", Nothing, false},
-                      Typed{"BackKey", "", Nothing, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, GateAnswer,
+                         ::testing::Values(Typed{"RightSubmit", "确定", Same, true},
+                                           Typed{"RightCancel", "取消", Same, true},
+                                           Typed{"LeadingBlank", "确定", LeadingBlank, false},
+                                           Typed{"LeadingZero", "确定", LeadingZero, false},
+                                           Typed{"TrailingBlank", "确定", TrailingBlank, false},
+                                           Typed{"OtherProduct", "确定", OtherProduct, false},
+                                           Typed{"AsDecimal", "确定", Spelled, false},
+                                           Typed{"Empty", "确定", Nothing, false},
+                                           Typed{"BackKey", "", Nothing, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct Shape {
   int width, height;

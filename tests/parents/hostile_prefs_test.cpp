@@ -22,8 +22,8 @@ class HostilePrefs : public ParentsTest {
   void Plant(const std::string& key, const std::string& kind, const std::string& value) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((data.Path() + "/prefs.sqlite").c_str(), &db), SQLITE_OK);
-    const std::string sql = "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES('" + key + "', " + kind + ", " +
-                            value + ")";
+    const std::string sql =
+        "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES('" + key + "', " + kind + ", " + value + ")";
     EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
     sqlite3_close(db);
   }
@@ -31,9 +31,9 @@ class HostilePrefs : public ParentsTest {
 
 TEST_F(HostilePrefs, ADamagedVolumeReadsAsFullVolumeNeverAsSilence) {
   auto sim = Sim();
-  const std::pair<const char*, const char*> rows[] = {
-      {"2", "NULL"}, {"2", "'NaN'"}, {"2", "'0.0'"}, {"2", "x'00000000'"}, {"2", "9e999"}, {"2", "1e300"},
-      {"1", "0"},    {"3", "'0'"}};
+  const std::pair<const char*, const char*> rows[] = {{"2", "NULL"},        {"2", "'NaN'"}, {"2", "'0.0'"},
+                                                      {"2", "x'00000000'"}, {"2", "9e999"}, {"2", "1e300"},
+                                                      {"1", "0"},           {"3", "'0'"}};
   for (const auto& [kind, value] : rows) {
     SCOPED_TRACE(std::string(kind) + " " + value);
     for (auto bus : {engine::AudioBus::Music, engine::AudioBus::Effects}) {

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "engine/app/simulation.h"
+#include "engine/backend/dialog_overlay.h"
 #include "engine/backend/dialogs.h"
 #include "engine/scene/scene_switcher.h"
-#include "engine/backend/dialog_overlay.h"
 #include "tests/net/net_test_support.h"
 #include "tests/screens/screens_fixture.h"
 

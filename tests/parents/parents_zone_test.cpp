@@ -5,17 +5,17 @@
 #include <filesystem>
 
 #include "engine/app/harness.h"
-#include "engine/scene/type_builder.h"
 #include "engine/audio/sound_log.h"
-#include "engine/bundle/bundle_cache.h"
 #include "engine/backend/dialog_overlay.h"
+#include "engine/bundle/bundle_cache.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/text_mesh.h"
+#include "engine/scene/type_builder.h"
 #include "game/parents/downloaded_levels.h"
 #include "game/parents/volume_slider.h"
 #include "game/play/level_steps.h"
-#include "game/services/game_utility.h"
 #include "game/reset_game_state.h"
+#include "game/services/game_utility.h"
 #include "tests/levels/net_level_fixture.h"
 #include "tests/net/fault_server.h"
 #include "tests/parents/parents_fixture.h"
@@ -103,8 +103,8 @@ TEST_F(VolumeTest, TheMusicSwitchStillSilencesWhateverTheVolume) {
 }
 
 TEST_F(VolumeTest, AStoredVolumeOutOfRangeIsHeldToIt) {
-  for (const auto& [stored, shown] : std::vector<std::pair<float, std::string>>{
-           {-3.0f, "0%"}, {7.0f, "100%"}, {0.5f, "50%"}}) {
+  for (const auto& [stored, shown] :
+       std::vector<std::pair<float, std::string>>{{-3.0f, "0%"}, {7.0f, "100%"}, {0.5f, "50%"}}) {
     auto sim = Sim();
     engine::PrefsStore::Get().SetFloat("effectsVolume", stored);
     ASSERT_TRUE(sim->Start("ParentsZone"));
@@ -241,8 +241,10 @@ TEST_F(DownloadsTest, TheSpaceIsShownPerGroupAndDeletingRemovesTheLevelsOnly) {
   leveltest::MakeConfig(list);
   Play(*sim, "levelB_2");
   ASSERT_EQ(Bundles().size(), 1u);
-  const uint64_t size = std::filesystem::file_size(std::filesystem::path(cache.Path()) / "bundles" / Bundles()[0]);
-  const std::string levelList = server.Url("/lists/levelsInitData_5"), moreApps = server.Url("/HW/AppsList/appslist.5");
+  const uint64_t size =
+      std::filesystem::file_size(std::filesystem::path(cache.Path()) / "bundles" / Bundles()[0]);
+  const std::string levelList = server.Url("/lists/levelsInitData_5"),
+                    moreApps = server.Url("/HW/AppsList/appslist.5");
   ASSERT_TRUE(CacheOther(*sim, levelList));
   ASSERT_TRUE(CacheOther(*sim, moreApps));
   const uint64_t others = engine::BundleCache::Get().CachedBytes(levelList, 5) +
@@ -287,16 +289,21 @@ TEST_F(DownloadsTest, ACachedBundleNotInTheListCountsInTheTotalOnly) {
   // The same level under a list whose version moved on: no longer this group's.
   auto j = game::OrderedJson::parse(list);
   j["Lv1"]["levelB_2"]["Ver"] = 2;
-  if (auto* config = engine::SceneObject::FindInScene<game::LoadAppConfig>()) config->levelsInitData = j.dump();
+  if (auto* config = engine::SceneObject::FindInScene<game::LoadAppConfig>())
+    config->levelsInitData = j.dump();
   OpenParentsZone(*sim);
   EXPECT_EQ(TextOf(*sim, "cacheLv1"), "0 KB");
   EXPECT_NE(TextOf(*sim, "cacheTotal"), "0 KB");
 }
 
 TEST(DownloadedLevelsFormat, BytesReadAsKilobytesOrMegabytes) {
-  for (const auto& [bytes, text] : std::vector<std::pair<uint64_t, std::string>>{
-           {0, "0 KB"}, {1, "1 KB"}, {1024, "1 KB"}, {1025, "2 KB"}, {1048575, "1024 KB"},
-           {1048576, "1.0 MB"}, {13107200, "12.5 MB"}}) {
+  for (const auto& [bytes, text] : std::vector<std::pair<uint64_t, std::string>>{{0, "0 KB"},
+                                                                                 {1, "1 KB"},
+                                                                                 {1024, "1 KB"},
+                                                                                 {1025, "2 KB"},
+                                                                                 {1048575, "1024 KB"},
+                                                                                 {1048576, "1.0 MB"},
+                                                                                 {13107200, "12.5 MB"}}) {
     EXPECT_EQ(game::DownloadedLevels::FormatBytes(bytes), text) << bytes;
   }
 }

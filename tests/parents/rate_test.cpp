@@ -93,7 +93,8 @@ TEST_F(RateTest, TwoQuickGatesPlayTheVoiceOnce) {
   EXPECT_EQ(engine::Dialogs::PendingCount(), 1) << "the second gate is shown all the same";
   EXPECT_EQ(Voices(), 1);
   // Once the voice has ended, the next gate speaks again.
-  const auto length = engine::AudioSystem::Get().ClipLength(engine::AudioClip::FromResource("Sounds/NeedToHelp"));
+  const auto length =
+      engine::AudioSystem::Get().ClipLength(engine::AudioClip::FromResource("Sounds/NeedToHelp"));
   ASSERT_TRUE(length.has_value());
   ASSERT_TRUE(sim->AnswerNextDialog(""));
   sim->RunFor(*length + 0.2);
@@ -115,7 +116,8 @@ TEST_F(RateTest, ARightAnswerOpensTheStorePageOfTheChannel) {
       {GA::AppChannel::XiaoMi, "", "market://details?id=org.example.kids"},
       {GA::AppChannel::GooglePlay, "", "market://details?id=org.example.kids"},
       {GA::AppChannel::Baidu, "", "market://details?id=org.example.kids"},
-      {GA::AppChannel::AppStore, "1234567", "https://apps.apple.com/app/itunes-u/id1234567?action=write-review"},
+      {GA::AppChannel::AppStore, "1234567",
+       "https://apps.apple.com/app/itunes-u/id1234567?action=write-review"},
       {GA::AppChannel::AppStore, "", ""},
   };
   for (const Case& c : cases) {
@@ -139,7 +141,8 @@ TEST_F(RateTest, ARightAnswerOpensTheStorePageOfTheChannel) {
       EXPECT_EQ(game::RateUsButton::RateAddress(), c.url);
       ASSERT_TRUE(sim->TapObject("Rate"));
       const std::string answer = RightAnswer();
-      ASSERT_TRUE(sim->AnswerNextDialog(game::GameUtility::LocalizedString("Submit"), right ? answer : answer + "0"));
+      ASSERT_TRUE(
+          sim->AnswerNextDialog(game::GameUtility::LocalizedString("Submit"), right ? answer : answer + "0"));
       sim->Step(2);
       if (right) {
         EXPECT_EQ(engine::Platform::OpenedURLs(), std::vector<std::string>{c.url});

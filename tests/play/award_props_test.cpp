@@ -22,9 +22,7 @@ using engine::SceneObject;
 using game::GlobalVariable;
 using playtest::Level;
 
-game::GameControl* ControlOf(Level& level) {
-  return level.Obj("GameControl")->Get<game::GameControl>();
-}
+game::GameControl* ControlOf(Level& level) { return level.Obj("GameControl")->Get<game::GameControl>(); }
 
 TEST(Award, StarsStayHiddenUntilTheCharacterHasLanded) {
   Level level;

@@ -151,8 +151,7 @@ TEST_P(BuiltInScenes, EveryDifferenceHasTwoMarksAndTheLevelEnds) {
     const float pairScale = level.Obj("PicturePair")->transform().worldScale().x;
     EXPECT_NEAR(r->transform().position().x - l->transform().position().x, 6.8 * pairScale, 1e-4);
     EXPECT_NEAR(r->transform().position().y, l->transform().position().y, 1e-4);
-    EXPECT_TRUE(level.Obj("Left")->Get<engine::BoxCollider>()->ContainsWorldPoint(
-        l->transform().position()));
+    EXPECT_TRUE(level.Obj("Left")->Get<engine::BoxCollider>()->ContainsWorldPoint(l->transform().position()));
     auto* box = l->Get<engine::BoxCollider>();
     EXPECT_GE(box->size.x, 1.0f) << "smaller than a finger's tap area";
     EXPECT_GE(box->size.y, 1.0f);

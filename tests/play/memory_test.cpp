@@ -89,8 +89,8 @@ TEST(Memory, TenMoreLevelsAfterTheFirstDoNotGrowTheProcess) {
   // tests/bench measures it against the bare SDL program.
   RecordProperty("journey_peak_above_start_kB", static_cast<int>(peak - before));
   if (kSizeMeansHeld) {
-    EXPECT_LE(afterTen - afterFirst, 2 * 1024) << "RSS after the first level " << afterFirst << " kB, after ten more "
-                                               << afterTen << " kB";
+    EXPECT_LE(afterTen - afterFirst, 2 * 1024)
+        << "RSS after the first level " << afterFirst << " kB, after ten more " << afterTen << " kB";
   }
 }
 
@@ -109,7 +109,8 @@ TEST(Memory, AScreenDecodesOnlyThePagesItShows) {
   ASSERT_GE(map, 0);
   EXPECT_NE(atlas.textureOf(home), atlas.textureOf(map));
   EXPECT_TRUE(atlas.textureOf(home)->decodedOrPieces());
-  EXPECT_FALSE(atlas.textureOf(map)->decodedOrPieces()) << "the map's background was decoded on the home screen";
+  EXPECT_FALSE(atlas.textureOf(map)->decodedOrPieces())
+      << "the map's background was decoded on the home screen";
 
   // The atlas stays (the map uses it too), the home page's pixels and pieces go with the home screen.
   ASSERT_TRUE(level.sim.Start("Level_Map"));
@@ -140,8 +141,9 @@ TEST(Memory, ASceneSwitchNeverHoldsBothScenesPictures) {
   ASSERT_TRUE(level.sim.Start("levelA_2"));
   level.sim.RunFor(1);
   const size_t peak = engine::Texture::Count().peakBytes;
-  EXPECT_LT(peak, before + newPictures) << "the switch held " << peak << " bytes of pixels at once; the first level "
-                                        << before << ", of it its pictures " << old;
+  EXPECT_LT(peak, before + newPictures)
+      << "the switch held " << peak << " bytes of pixels at once; the first level " << before
+      << ", of it its pictures " << old;
 }
 
 // A level decodes, while it plays, the award page of the character it will

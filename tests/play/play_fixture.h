@@ -12,8 +12,8 @@
 #include "engine/audio/sound_log.h"
 #include "engine/core/resources.h"
 #include "engine/render/atlas_sprite.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/scene_object.h"
 #include "game/register_game.h"
 
 namespace playtest {
@@ -49,7 +49,8 @@ class AssetRoot {
     // The scenes are links into the build: drop the link, never write through it.
     const std::filesystem::path target = root_ / "scenes" / (to + ".json");
     std::filesystem::remove(target);
-    std::filesystem::copy_file(std::filesystem::path(TS_TEST_ASSET_DIR) / "scenes" / (from + ".json"), target);
+    std::filesystem::copy_file(std::filesystem::path(TS_TEST_ASSET_DIR) / "scenes" / (from + ".json"),
+                               target);
   }
 
  private:

@@ -1,13 +1,14 @@
 // A level left alone on the real clock: its decorative loops rest after a
 // while without input, so no frames are shown; the idle hint still comes when
 // due, and a touch wakes the loops where they stopped.
+#include "engine/core/rest.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "engine/app/frame_loop.h"
-#include "engine/core/rest.h"
 #include "engine/input/box_collider.h"
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"

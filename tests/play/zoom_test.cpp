@@ -9,10 +9,10 @@
 #include <string>
 
 #include "engine/input/box_collider.h"
-#include "engine/scene/type_builder.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/clip_area.h"
+#include "engine/scene/type_builder.h"
 #include "game/play/game_control.h"
 #include "game/play/picture_zoom_control.h"
 #include "tests/play/play_fixture.h"
@@ -268,8 +268,7 @@ TEST_F(Zoom, TheCrossAndTheSparkleStayOnTheirPicturePoints) {
     for (const char* side : {"L", "R"}) {
       engine::SceneObject* pic = level.Obj(side[0] == 'L' ? "Left" : "Right");
       for (const auto& ch : pic->children())
-        if (ch->name() == "sparkle copy")
-          hinted = ch->name();
+        if (ch->name() == "sparkle copy") hinted = ch->name();
     }
   }
   EXPECT_FALSE(hinted.empty()) << "the sparkle is on a picture";

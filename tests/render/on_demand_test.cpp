@@ -3,7 +3,6 @@
 // software renderer equals a whole one, pixel for pixel.
 #include <SDL.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <atomic>
@@ -15,9 +14,9 @@
 #include "engine/app/frame_loop.h"
 #include "engine/app/harness.h"
 #include "engine/app/simulation.h"
+#include "engine/backend/sdl_backend.h"
 #include "engine/core/redraw.h"
 #include "engine/core/resources.h"
-#include "engine/backend/sdl_backend.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/atlas_sprite.h"
 #include "engine/render/sprite_animator.h"
@@ -143,8 +142,10 @@ TEST(OnDemand, ATapOnAButtonWakesTheSleepingLoopForTheNextFrame) {
   EXPECT_EQ(loop.wakeups(), turns + 1);
   // The press and release came in one pump; the release is handled a frame later.
   loop.Turn();
-  for (int i = 0; i < 60 && game::GlobalVariable::levelMap_current_page == page; ++i) loop.Turn(sim.time() + 0.1);
-  EXPECT_NE(game::GlobalVariable::levelMap_current_page, page) << "the tap did not reach the next-page button";
+  for (int i = 0; i < 60 && game::GlobalVariable::levelMap_current_page == page; ++i)
+    loop.Turn(sim.time() + 0.1);
+  EXPECT_NE(game::GlobalVariable::levelMap_current_page, page)
+      << "the tap did not reach the next-page button";
   EXPECT_GT(sim.runtime().framesPresented(), frames);
 }
 
@@ -176,7 +177,11 @@ TEST(OnDemand, WhatMovesKeepsFramesComingUntilItIsDone) {
     unsigned long long frames;  // at least, over its first second
   };
   const Case cases[] = {
-      {"tween", [](SceneObject* o) { engine::Tween::MoveTo(o, {2, 0, 0}, 1); }, 30},
+      {"tween",
+       [](SceneObject* o) {
+         engine::Tween::MoveTo(o, {2, 0, 0}, 1);
+       },
+       30},
       {"sprite animation",
        [](SceneObject* o) {
          o->Get<engine::AtlasSprite>()->SetAtlas("award");

@@ -11,8 +11,8 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 #include "engine/scene/type_registry.h"
 

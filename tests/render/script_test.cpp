@@ -89,10 +89,9 @@ TEST(ScriptParse, MalformedLinesNameTheLine) {
       {"at 1 tap A\nat x tap B\n", "line 2:"},  {"at 1 jump\n", "line 1:"},
       {"# ok\n\nat 1 tapworld 1\n", "line 3:"}, {"tap A\n", "line 1:"},
       {"at 1 quit now\n", "line 1:"},           {"at -1 back\n", "line 1:"},
-      {"at 2 expect-scene\n", "line 1:"},
-      {"at 1 pinch 10 20\n", "line 1:"},      {"at 1 pinch 10 20 0\n", "line 1:"},
-      {"at 1 pinch 10 20 big\n", "line 1:"},  {"at 1 drag 1 2 3\n", "line 1:"},
-      {"at 1 drag 1 2 3 4 5\n", "line 1:"},
+      {"at 2 expect-scene\n", "line 1:"},       {"at 1 pinch 10 20\n", "line 1:"},
+      {"at 1 pinch 10 20 0\n", "line 1:"},      {"at 1 pinch 10 20 big\n", "line 1:"},
+      {"at 1 drag 1 2 3\n", "line 1:"},         {"at 1 drag 1 2 3 4 5\n", "line 1:"},
   };
   for (const auto& c : cases) {
     auto parsed = engine::ParseScript(c.text);

@@ -3,9 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <webp/encode.h>
-
 #include <unistd.h>
+#include <webp/encode.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -95,7 +94,8 @@ const Format kFormats[] = {{"webp", Webp}, {"png", PatternPng}};
 // What a renderer on its own surface shows of the texture: drawn 1:1 and
 // through the scaled, faded copy the software path makes.
 // `make` runs once the renderer is up (a texture decoded straight into it).
-std::vector<Uint32> DrawOn(engine::TextureRef& texture, const std::function<engine::TextureRef()>& make = nullptr) {
+std::vector<Uint32> DrawOn(engine::TextureRef& texture,
+                           const std::function<engine::TextureRef()>& make = nullptr) {
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 48, 10, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
   engine::Graphics::SetRenderer(r, target->w, target->h);
@@ -135,7 +135,8 @@ TEST(TextureDecode, AScaledPieceEqualsThatPieceOfTheWholeScaledQuad) {
   const size_t n = WebPEncodeLosslessBGRA(bgra.data(), iw, ih, iw * 4, &out);
   const std::vector<uint8_t> bytes(out, out + n);
   WebPFree(out);
-  SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(bgra.data(), iw, ih, 32, iw * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* image =
+      SDL_CreateRGBSurfaceWithFormatFrom(bgra.data(), iw, ih, 32, iw * 4, SDL_PIXELFORMAT_ARGB8888);
   SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_NONE);
   struct Case {
     SDL_Rect src;
@@ -170,7 +171,8 @@ TEST(TextureDecode, AScaledPieceEqualsThatPieceOfTheWholeScaledQuad) {
     for (int y = 0; y < c.part.h; ++y)
       for (int x = 0; x < c.part.w; ++x) {
         const Uint32 got = static_cast<const Uint32*>(target->pixels)[y * target->pitch / 4 + x];
-        const Uint32 want = static_cast<const Uint32*>(whole->pixels)[(c.part.y + y) * whole->pitch / 4 + c.part.x + x];
+        const Uint32 want =
+            static_cast<const Uint32*>(whole->pixels)[(c.part.y + y) * whole->pitch / 4 + c.part.x + x];
         wrong += got != want;
       }
     EXPECT_EQ(wrong, 0) << "of " << c.part.w * c.part.h << " pixels";
@@ -198,8 +200,9 @@ TEST(TextureDecode, ANewRendererGetsTheSamePixels) {
     EXPECT_FALSE(t->opaque());
 
     engine::TextureRef live;
-    EXPECT_EQ(DrawOn(live, [&] { return Made(engine::Texture::FromBytes(f.encode(24, 10, true), "live.pic")); }),
-              first);
+    EXPECT_EQ(
+        DrawOn(live, [&] { return Made(engine::Texture::FromBytes(f.encode(24, 10, true), "live.pic")); }),
+        first);
     EXPECT_EQ(DrawOn(live), first);
     EXPECT_FALSE(live->opaque());
     std::vector<uint8_t> truncated = f.encode(24, 10, true);

@@ -59,7 +59,8 @@ TEST(Window, SoftwareWindowShowsTheHeadlessFrame) {
       "spriteName": "dot", "size": [3, 3], "color": [1, 1, 1, 0.6]}]},
     {"name": "Fade", "components": [{"type": "ScreenTransition", "fadeOutTime": 100, "color": [0.9, 0.8, 0.1, 1]}]}]})");
   auto frame = [&](bool headless, const std::string& shot) {
-    engine::Runtime runtime(testing_support::Runtime640x480(assets.Path("data"), assets.Path("cache"), headless));
+    engine::Runtime runtime(
+        testing_support::Runtime640x480(assets.Path("data"), assets.Path("cache"), headless));
     auto err = runtime.Init();
     ASSERT_TRUE(err.ok()) << err.error();
     auto* backend = dynamic_cast<engine::SdlBackend*>(runtime.backend());

@@ -1,10 +1,11 @@
+#include "game/screens/level_map.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/prefs/prefs_store.h"
 #include "engine/audio/sound_log.h"
+#include "engine/prefs/prefs_store.h"
 #include "engine/render/text_mesh.h"
 #include "game/core/global_variable.h"
-#include "game/screens/level_map.h"
 #include "tests/screens/screens_fixture.h"
 
 namespace screens_test {
@@ -21,7 +22,8 @@ std::string Group(const std::string& prefix, int n, int netLevel) {
 }
 
 std::string List(const std::string& lv1, const std::string& lv2, const std::string& lv3) {
-  return R"({"Ver":3,"web_prex":"http","web_app":"x/","Lv1":)" + lv1 + R"(,"Lv2":)" + lv2 + R"(,"Lv3":)" + lv3 + "}";
+  return R"({"Ver":3,"web_prex":"http","web_app":"x/","Lv1":)" + lv1 + R"(,"Lv2":)" + lv2 + R"(,"Lv3":)" +
+         lv3 + "}";
 }
 
 namespace {
@@ -34,7 +36,8 @@ game::LevelMapControl* Map(engine::Simulation& sim) {
 }
 
 void Begin(const std::string& group, int from, int to) {
-  for (int n = from; n <= to; ++n) engine::PrefsStore::Get().SetInt("level_begin_" + group + "_" + std::to_string(n), 1);
+  for (int n = from; n <= to; ++n)
+    engine::PrefsStore::Get().SetInt("level_begin_" + group + "_" + std::to_string(n), 1);
 }
 
 class LevelMapTest : public ScreensTest {};
@@ -81,7 +84,8 @@ TEST_P(LevelMapPaging, SixteenToAPageAndTheRestOnTheLast) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, LevelMapPaging,
-                         ::testing::Values(PagingCase{16, 1, 16}, PagingCase{17, 2, 1}, PagingCase{33, 3, 16}),
+                         ::testing::Values(PagingCase{16, 1, 16}, PagingCase{17, 2, 1},
+                                           PagingCase{33, 3, 16}),
                          [](const auto& info) { return std::to_string(info.param.levels) + "Levels"; });
 
 TEST_F(LevelMapTest, FirstVisitMarksLevelOne) {

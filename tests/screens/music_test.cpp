@@ -26,7 +26,9 @@ class MusicTest : public ScreensTest {
     assets.Scene("SettingOnly", R"({"objects":[
       {"name":"Setting","components":[{"type":"AudioSource","clip":"Music/settings","loop":true},
                                       {"type":"SettingBgMusicControl"}]}]})");
-    assets.Scene("Empty", R"({"objects":[{"name":"E","components":[{"type":"SceneBgMusicControl","crossDuration":2}]}]})");
+    assets.Scene(
+        "Empty",
+        R"({"objects":[{"name":"E","components":[{"type":"SceneBgMusicControl","crossDuration":2}]}]})");
     LinkBuiltIn();
   }
   static engine::AudioSource* Source(engine::Simulation& sim, const char* name) {

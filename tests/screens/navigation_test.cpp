@@ -115,9 +115,12 @@ TEST_P(HomeEntryOffset, AlongTheObjectsOwnAxes) {
   assets.Scene("Home", std::string(R"({"objects": [
     {"name": "HomeControl", "components": [{"type": "HomePageContral",
       "title": "@title", "person1": "@Stage/homeHero", "start1": "@btnPlay"}]},
-    {"name": "title", "position": [0, 3, 0], )") + turned(c.titleTurn) + R"(},
-    {"name": "Stage", )" + c.heroParent + R"(, "children": [
-      {"name": "homeHero", "position": [1, -1, 0], )" + turned(c.heroTurn) + R"(}]},
+    {"name": "title", "position": [0, 3, 0], )") +
+                           turned(c.titleTurn) + R"(},
+    {"name": "Stage", )" + c.heroParent +
+                           R"(, "children": [
+      {"name": "homeHero", "position": [1, -1, 0], )" +
+                           turned(c.heroTurn) + R"(}]},
     {"name": "btnPlay"}]})");
   auto sim = MakeSim();
   ASSERT_TRUE(sim->Start("Home"));
@@ -147,10 +150,14 @@ INSTANTIATE_TEST_SUITE_P(
         EntryOffsetCase{"Upright", R"("position": [0, 0, 0])", 0, 0, {7, 0, 0}, {0, 5, 0}},
         EntryOffsetCase{"CharacterTurned90", R"("position": [0, 0, 0])", 90, 0, {0, 7, 0}, {0, 5, 0}},
         EntryOffsetCase{"TitleTurned90", R"("position": [0, 0, 0])", 0, 90, {7, 0, 0}, {-5, 0, 0}},
-        EntryOffsetCase{"ParentStretched", R"("position": [2, 0, 0], "scale": [2, 2, 1])", 0, 0, {7, 0, 0},
-                        {0, 5, 0}},
-        EntryOffsetCase{"ParentTurnedCharacterTurnedBack", R"("position": [0, 0, 0], "rotation": [0, 0, 90])", -90,
-                        0, {7, 0, 0}, {0, 5, 0}}),
+        EntryOffsetCase{
+            "ParentStretched", R"("position": [2, 0, 0], "scale": [2, 2, 1])", 0, 0, {7, 0, 0}, {0, 5, 0}},
+        EntryOffsetCase{"ParentTurnedCharacterTurnedBack",
+                        R"("position": [0, 0, 0], "rotation": [0, 0, 90])",
+                        -90,
+                        0,
+                        {7, 0, 0},
+                        {0, 5, 0}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(NavigationTest, TwoQuickTapsOnPlayStartOneSwitch) {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "engine/input/box_collider.h"
-#include "engine/scene/type_builder.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
+#include "engine/scene/type_builder.h"
 #include "engine/scene/world.h"
 #include "game/play/bic_button.h"
 #include "game/play/bic_button_for_net.h"
@@ -81,7 +81,9 @@ class ScreenFitTable : public ScreensTest, public ::testing::WithParamInterface<
     for (const auto& f : files) fs::copy_file(tree / f, streaming / f, fs::copy_options::overwrite_existing);
   }
 
-  std::string Size() const { return std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height); }
+  std::string Size() const {
+    return std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
+  }
 
   // The screenshot, kept with the build; its outermost rows and columns must be painted.
   void ShotFilled(engine::Simulation& sim, const std::string& scene) {
@@ -114,8 +116,8 @@ class ScreenFitTable : public ScreensTest, public ::testing::WithParamInterface<
     for (const Edge& e : edges) {
       int black = 0;
       for (int i = 0; i < e.count; ++i) black += e.at(i);
-      EXPECT_LT(black, e.count / 50 + 1) << scene << " " << Size() << ": " << e.name << " has " << black
-                                         << " unpainted pixels";
+      EXPECT_LT(black, e.count / 50 + 1)
+          << scene << " " << Size() << ": " << e.name << " has " << black << " unpainted pixels";
     }
     SDL_FreeSurface(s);
   }
@@ -132,15 +134,15 @@ class ScreenFitTable : public ScreensTest, public ::testing::WithParamInterface<
         const PxRect r = ColliderOnScreen(*c);
         const bool inside = r.x0 >= -0.5f && r.y0 >= -0.5f && r.x1 <= w + 0.5f && r.y1 <= h + 0.5f;
         const bool away = r.x1 <= 0 || r.y1 <= 0 || r.x0 >= w || r.y0 >= h;
-        EXPECT_TRUE(inside || away) << scene << " " << Size() << ": \"" << o.name() << "\" is cut, at " << r.x0
-                                    << "," << r.y0 << " to " << r.x1 << "," << r.y1;
+        EXPECT_TRUE(inside || away) << scene << " " << Size() << ": \"" << o.name() << "\" is cut, at "
+                                    << r.x0 << "," << r.y0 << " to " << r.x1 << "," << r.y1;
         if (inside) found.push_back(o.name());
       }
       return true;
     });
     for (const auto& n : needed)
-      EXPECT_NE(std::find(found.begin(), found.end(), n), found.end()) << scene << " " << Size() << ": " << n
-                                                                       << " is not wholly on the screen";
+      EXPECT_NE(std::find(found.begin(), found.end(), n), found.end())
+          << scene << " " << Size() << ": " << n << " is not wholly on the screen";
   }
 
   // The tally over the pair's centre, the pair using the room, each ring round its mark's box.
@@ -246,14 +248,16 @@ TEST_P(ScreenFitTable, EveryScreenIsFilledAndKeepsWhatMatters) {
     const char* name;
     GV::GameLevel group;
   };
-  for (const Downloaded d : {Downloaded{"levelB_1", GV::GameLevel::Lv1}, Downloaded{"levelD_1", GV::GameLevel::Lv3}}) {
+  for (const Downloaded d :
+       {Downloaded{"levelB_1", GV::GameLevel::Lv1}, Downloaded{"levelD_1", GV::GameLevel::Lv3}}) {
     SCOPED_TRACE(d.name);
     GV::gameLevel = d.group;
     GV::current_levelName = d.name;
     GV::current_levelId = 1;
     game::GameUtility::GoToSceneName("level_Net1");
     ASSERT_TRUE(Arrived(*sim, "level_Net1", 5));
-    ASSERT_TRUE(sim->RunUntil([&] { return sim->Find("NetLoading") == nullptr; }, 3)) << "the level did not load";
+    ASSERT_TRUE(sim->RunUntil([&] { return sim->Find("NetLoading") == nullptr; }, 3))
+        << "the level did not load";
     auto* control = engine::SceneObject::FindInScene<game::LevelNet1_GameControl>();
     ASSERT_NE(control, nullptr);
     ASSERT_GT(control->needCount, 0);
@@ -277,8 +281,9 @@ TEST_P(ScreenFitTable, EveryScreenIsFilledAndKeepsWhatMatters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenFitTable,
-                         ::testing::Values(ScreenSize{1024, 768}, ScreenSize{1280, 800}, ScreenSize{1920, 1080},
-                                           ScreenSize{2340, 1080}, ScreenSize{1280, 1024}, ScreenSize{800, 480},
+                         ::testing::Values(ScreenSize{1024, 768}, ScreenSize{1280, 800},
+                                           ScreenSize{1920, 1080}, ScreenSize{2340, 1080},
+                                           ScreenSize{1280, 1024}, ScreenSize{800, 480},
                                            ScreenSize{700, 700}),
                          [](const auto& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
@@ -360,7 +365,8 @@ TEST_P(ResizedWindow, BackAndHintStayReachable) {
   EXPECT_TRUE(Arrived(*sim, "Level_Map", 3)) << "back did not lead out of the level";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ResizedWindow, ::testing::Values(ScreenSize{700, 700}, ScreenSize{2340, 1080}),
+INSTANTIATE_TEST_SUITE_P(Sizes, ResizedWindow,
+                         ::testing::Values(ScreenSize{700, 700}, ScreenSize{2340, 1080}),
                          [](const auto& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

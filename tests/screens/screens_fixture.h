@@ -10,8 +10,8 @@
 #include "engine/audio/sound_log.h"
 #include "engine/core/resources.h"
 #include "engine/render/atlas_sprite.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/scene_switcher.h"
 #include "game/core/global_variable.h"
 #include "game/register_game.h"
@@ -88,7 +88,8 @@ class ScreensTest : public ::testing::Test {
   }
   static size_t RefusedSwitches(const engine::Simulation& sim) {
     size_t n = 0;
-    for (const auto& t : sim.log().Texts()) n += t.rfind("SceneSwitcher: switch to ", 0) == 0 && t.find(" ignored") != std::string::npos;
+    for (const auto& t : sim.log().Texts())
+      n += t.rfind("SceneSwitcher: switch to ", 0) == 0 && t.find(" ignored") != std::string::npos;
     return n;
   }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/prefs_store.h"
-#include "tests/support/screenshot.h"
 #include "tests/screens/screens_fixture.h"
+#include "tests/support/screenshot.h"
 
 namespace screens_test {
 namespace {
@@ -92,7 +92,8 @@ TEST_P(MapShots, DoneNextLockedAndCloud) {
   GV::levelMap_current_page = 1;
   game::GameUtility::GoToSceneName("Level_Map");
   ASSERT_TRUE(Arrived(*sim, "Level_Map"));
-  ASSERT_TRUE(sim->RunUntil([&] { return sim->Find("btn7") && sim->Find("btn7")->FindChild("Cloud")->active(); }, 5));
+  ASSERT_TRUE(
+      sim->RunUntil([&] { return sim->Find("btn7") && sim->Find("btn7")->FindChild("Cloud")->active(); }, 5));
   sim->RunFor(1);
   testing_support::SaveShot(*sim, TS_ARTIFACT_DIR, "map_marks", c.width, c.height);
 }

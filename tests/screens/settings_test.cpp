@@ -133,13 +133,15 @@ class SelectorTest : public ScreensTest {
   void SetUp() override {
     ScreensTest::SetUp();
     auto sprite = [](const std::string& name, const std::string& sp, const std::string& colour) {
-      return R"({"name":")" + name + R"(","components":[{"type":"AtlasSprite","atlas":"ui","spriteName":")" + sp +
-             R"(","color":)" + colour + "}]}";
+      return R"({"name":")" + name + R"(","components":[{"type":"AtlasSprite","atlas":"ui","spriteName":")" +
+             sp + R"(","color":)" + colour + "}]}";
     };
     assets.Scene("Selectors", R"({"objects":[)" + sprite("ma", "a", "[1,1,1,0.5]") + "," +
-                                  sprite("ca", "a", "[1,1,1,0.5]") + "," + sprite("maText", "mandarin-sc", "[0.2,0.8,0.3,1]") +
-                                  "," + sprite("caText", "cantonese-sc", "[0.5,0.5,0.5,1]") + "," + sprite("cn", "CN", "[1,1,1,1]") +
-                                  "," + sprite("en", "UN", "[1,1,1,1]") + R"(,
+                                  sprite("ca", "a", "[1,1,1,0.5]") + "," +
+                                  sprite("maText", "mandarin-sc", "[0.2,0.8,0.3,1]") + "," +
+                                  sprite("caText", "cantonese-sc", "[0.5,0.5,0.5,1]") + "," +
+                                  sprite("cn", "CN", "[1,1,1,1]") + "," + sprite("en", "UN", "[1,1,1,1]") +
+                                  R"(,
       {"name":"LN","components":[{"type":"LN_Control","lnMaBtn":"@ma","lnCaBtn":"@ca","lnMaText":"@maText","lnCaText":"@caText"}]},
       {"name":"LB","components":[{"type":"LanguageBtnControl","cnBtn":"@cn","enBtn":"@en"}]}]})");
     LinkBuiltIn();
@@ -241,7 +243,8 @@ TEST_F(FitTest, AdjustsOnlyOnItsClass) {
 TEST_F(FitTest, UiPositionRoundTrip) {
   auto sim = MakeSim(1920, 1080);
   ASSERT_TRUE(sim->Start("Fit"));
-  for (engine::Vec3 p : {engine::Vec3{0, 0, 0}, engine::Vec3{3.5f, -2.25f, 4}, engine::Vec3{-8.8f, 4.9f, 0}}) {
+  for (engine::Vec3 p :
+       {engine::Vec3{0, 0, 0}, engine::Vec3{3.5f, -2.25f, 4}, engine::Vec3{-8.8f, 4.9f, 0}}) {
     const engine::Vec2 ui = game::GameUtility_UI::ConvertToUIPosition(p);
     const engine::Vec3 back = game::GameUtility_UI::ConvertToWorldPosition(ui);
     EXPECT_NEAR(back.x, p.x, 1e-4);

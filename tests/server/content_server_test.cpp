@@ -118,7 +118,8 @@ TEST_F(ContentServer, GameAddressesMapOntoTheTree) {
                                 "index.php?c=other&m=levelDetail&levelName=levela_7&ver=1", "levels/"}) {
     auto f = Fetch(base + bad, 9, 0);
     ASSERT_FALSE(f->status().ok()) << bad;
-    EXPECT_NE(f->status().error().find("HTTP status 404"), std::string::npos) << bad << ": " << f->status().error();
+    EXPECT_NE(f->status().error().find("HTTP status 404"), std::string::npos)
+        << bad << ": " << f->status().error();
   }
   EXPECT_EQ(nettest::FilesIn(dir_ / "cache").size(), 3u) << "the list (twice, by address) and the test level";
 }

@@ -17,7 +17,9 @@ class TempAssets {
 
   const std::string& root() const { return root_; }
   void Write(const std::string& relativePath, const std::string& content) const;
-  void Scene(const std::string& name, const std::string& json) const { Write("scenes/" + name + ".json", json); }
+  void Scene(const std::string& name, const std::string& json) const {
+    Write("scenes/" + name + ".json", json);
+  }
   void Template(const std::string& path, const std::string& json) const {
     Write("resources/" + path + ".template.json", json);
   }

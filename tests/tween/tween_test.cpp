@@ -16,8 +16,8 @@
 namespace {
 
 using engine::Ease;
-using engine::SceneObject;
 using engine::LoopType;
+using engine::SceneObject;
 using engine::Space;
 using engine::Tween;
 using engine::Vec3;

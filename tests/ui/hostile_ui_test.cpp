@@ -52,7 +52,8 @@ struct PeakMemory {
 };
 
 std::shared_ptr<engine::AssetSource> Downloaded(const std::string& package) {
-  auto packed = engine::BundlePacker::Pack({{"UI/Net.uipkg.json", std::vector<uint8_t>(package.begin(), package.end())}});
+  auto packed = engine::BundlePacker::Pack(
+      {{"UI/Net.uipkg.json", std::vector<uint8_t>(package.begin(), package.end())}});
   EXPECT_TRUE(packed.ok());
   auto opened = engine::Bundle::OpenMemory(packed.ok() ? packed->bytes : std::vector<uint8_t>{}, "hostile");
   EXPECT_TRUE(opened.ok());
@@ -70,7 +71,8 @@ std::string Fanning(int wide, int deep) {
       children += std::string(i ? "," : "") +
                   (level + 1 < deep ? R"({"kind":"component","item":"C)" + std::to_string(level + 1) + "\"}"
                                     : R"({"kind":"group"})");
-    comps += std::string(level ? "," : "") + "\"C" + std::to_string(level) + "\":{\"children\":[" + children + "]}";
+    comps += std::string(level ? "," : "") + "\"C" + std::to_string(level) + "\":{\"children\":[" + children +
+             "]}";
   }
   return R"({"components":{"Main":{"children":[{"kind":"component","item":"C0"}]},)" + comps + "}}";
 }
@@ -106,20 +108,21 @@ INSTANTIATE_TEST_SUITE_P(
                     Main(Repeat(R"({"kind":"group","children":[)", 30000) + "{}" + Repeat("]}", 30000)),
                     "JSON nested deeper than"},
         PackageCase{"AComponentFieldNested300000Deep",
-                    Main(R"({"components":[{"type":"UIImage","color":)" + Repeat("[", 300000) + Repeat("]", 300000) +
-                         "}]}"),
+                    Main(R"({"components":[{"type":"UIImage","color":)" + Repeat("[", 300000) +
+                         Repeat("]", 300000) + "}]}"),
                     "JSON nested deeper than"},
-        PackageCase{"RichTextNested20000Deep",
-                    Main(R"({"children":[{"kind":"richtext","html":")" + Repeat("<b>", 20000) + "x" + "\"}]}"),
-                    "\"html\": the page nests its elements 20000 deep"},
+        PackageCase{
+            "RichTextNested20000Deep",
+            Main(R"({"children":[{"kind":"richtext","html":")" + Repeat("<b>", 20000) + "x" + "\"}]}"),
+            "\"html\": the page nests its elements 20000 deep"},
         PackageCase{"ComponentsSixteenWideSixDeep", Fanning(16, 6), "expands to more than 4096 nodes"},
         PackageCase{"FifteenTextsOf63KB",
                     Main(R"({"children":[)" +
                          [] {
                            std::string t;
                            for (int i = 0; i < 15; ++i)
-                             t += std::string(i ? "," : "") + R"({"kind":"text","text":")" + std::string(63 * 1024, 'a') +
-                                  "\"}";
+                             t += std::string(i ? "," : "") + R"({"kind":"text","text":")" +
+                                  std::string(63 * 1024, 'a') + "\"}";
                            return t;
                          }() +
                          "]}"),
@@ -218,8 +221,9 @@ TEST_F(HostilePage, ADeepPageIsRefusedWithTheErrorPage) {
 
 // A page just inside the bound still loads: the bound is no harsher than it must be.
 TEST_F(HostilePage, APageInsideTheBoundLoads) {
-  server_.Add("/ok", {nettest::FaultServer::Mode::Reply, 200,
-                      "<html><body>" + Repeat("<div>", 200) + "深" + Repeat("</div>", 200) + "</body></html>", ""});
+  server_.Add("/ok",
+              {nettest::FaultServer::Mode::Reply, 200,
+               "<html><body>" + Repeat("<div>", 200) + "深" + Repeat("</div>", 200) + "</body></html>", ""});
   server_.Add("/tables", {nettest::FaultServer::Mode::Reply, 200,
                           Repeat("<table><tr><td>", 8) + "深" + Repeat("</td></tr></table>", 8), ""});
   for (const char* path : {"/ok", "/tables"}) {
@@ -250,10 +254,11 @@ TEST_F(HostilePage, PagePicturesAreBoundedBeforeTheyAreDecoded) {
   const std::string png = rendertest::ReadAll(assets_.Path("atlases/test.png"));
   server_.Add("/huge.png", {nettest::FaultServer::Mode::Reply, 200, PngDeclaring(20000, 20000), ""});
   server_.Add("/small.png", {nettest::FaultServer::Mode::Reply, 200, png, ""});
-  server_.Add("/page", {nettest::FaultServer::Mode::Reply, 200,
-                        "<html><body><img src=\"/huge.png\"><div style=\"background-image:url(/huge.png)\">x</div>"
-                        "<img src=\"/small.png\"></body></html>",
-                        ""});
+  server_.Add("/page",
+              {nettest::FaultServer::Mode::Reply, 200,
+               "<html><body><img src=\"/huge.png\"><div style=\"background-image:url(/huge.png)\">x</div>"
+               "<img src=\"/small.png\"></body></html>",
+               ""});
   PeakMemory peak;
   Ended ended;
   engine::WebView* v = Load("/page", ended);

@@ -29,7 +29,8 @@ class UiHarnessTest : public uitest::UiTest {
 TEST_F(UiHarnessTest, ALinkIsTappedByItsVisibleTextAndAListScrolledByName) {
   SceneObject* m = Main();
   std::vector<std::string> got;
-  m->FindChild("T3")->Get<engine::UIRichText>()->AddLinkHandler([&](const std::string& h) { got.push_back(h); });
+  m->FindChild("T3")->Get<engine::UIRichText>()->AddLinkHandler(
+      [&](const std::string& h) { got.push_back(h); });
   EXPECT_FALSE(sim_->TapLink("没有这个"));
   ASSERT_TRUE(sim_->TapLink("隐私政策"));
   sim_->Step(2);
@@ -72,7 +73,8 @@ TEST_F(UiHarnessTest, LoaderSetLanguagePicksTheItemOfTheScript) {
   rendertest::WriteFile(assets_.root() / "atlases" / "langs.json", R"({"image": "test.png", "sprites": [
       {"name": "title-sc", "x": 0, "y": 0, "w": 16, "h": 16},
       {"name": "title-tc", "x": 16, "y": 0, "w": 16, "h": 16}]})");
-  assets_.Resource("UI/Langs.uipkg.json", R"({"atlas": "langs", "components": {"Main": {"width": 100, "height": 100,
+  assets_.Resource("UI/Langs.uipkg.json",
+                   R"({"atlas": "langs", "components": {"Main": {"width": 100, "height": 100,
       "children": [{"kind": "loader", "name": "title", "width": 50, "height": 50}]}}})");
   ASSERT_TRUE(UIPackages::AddPackageFromResource("UI/Langs").ok());
   SceneObject* m = UIPackages::CreateObject("Langs", "Main");

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "engine/bundle/bundle.h"
-#include "engine/scene/type_builder.h"
 #include "engine/bundle/bundle_asset_source.h"
 #include "engine/bundle/bundle_packer.h"
 #include "engine/input/input.h"
 #include "engine/input/text_entry.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/type_builder.h"
 #include "engine/ui/ui_widgets.h"
 #include "tests/ui/ui_fixture.h"
 
@@ -180,12 +180,14 @@ TEST_F(UiPackageTest, DisposeRemovesTheComponent) {
 
 // A package in a real bundle opened from memory, which counts as downloaded,
 // with its atlas and picture beside it.
-std::shared_ptr<engine::AssetSource> DownloadedBundle(const std::string& package, const std::string& atlasDir) {
+std::shared_ptr<engine::AssetSource> DownloadedBundle(const std::string& package,
+                                                      const std::string& atlasDir) {
   auto bytes = [](const std::string& t) { return std::vector<uint8_t>(t.begin(), t.end()); };
   const std::string png = rendertest::ReadAll(atlasDir + "/test.png");
   auto packed = engine::BundlePacker::Pack({
       {"UI/Net.uipkg.json", bytes(package)},
-      {"Atlases/netatlas.json", bytes(R"({"image": "netpic.png", "sprites": [{"name": "red", "x": 0, "y": 0, "w": 16, "h": 16}]})")},
+      {"Atlases/netatlas.json",
+       bytes(R"({"image": "netpic.png", "sprites": [{"name": "red", "x": 0, "y": 0, "w": 16, "h": 16}]})")},
       {"Atlases/netpic.png", bytes(png)},
   });
   EXPECT_TRUE(packed.ok()) << packed.error();
@@ -235,12 +237,15 @@ TEST_F(UiPackageTest, MalformedDescriptionsAreRefusedWholeWithOneLine) {
       {"huge size", R"({"components":{"Main":{"width":1e12}}})", "out of range"},
       {"negative size", R"({"components":{"Main":{"height":-5}}})", "out of range"},
       {"bad anchor", R"({"components":{"Main":{"anchors":["screen:left"]}}})", "bad anchor"},
-      {"image without item", R"({"components":{"Main":{"children":[{"kind":"image"}]}}})", "needs an \"item\""},
-      {"missing atlas item", R"({"atlas":"test","components":{"Main":{"children":[{"kind":"image","item":"x"}]}}})",
+      {"image without item", R"({"components":{"Main":{"children":[{"kind":"image"}]}}})",
+       "needs an \"item\""},
+      {"missing atlas item",
+       R"({"atlas":"test","components":{"Main":{"children":[{"kind":"image","item":"x"}]}}})",
        "no atlas item"},
-      {"list of unknown template",
-       R"({"components":{"Main":{"children":[{"kind":"list","item":"Nope"}]}}})", "no component \"Nope\""},
-      {"unknown type", R"({"components":{"Main":{"components":[{"type":"Nope"}]}}})", "unknown component type"},
+      {"list of unknown template", R"({"components":{"Main":{"children":[{"kind":"list","item":"Nope"}]}}})",
+       "no component \"Nope\""},
+      {"unknown type", R"({"components":{"Main":{"components":[{"type":"Nope"}]}}})",
+       "unknown component type"},
       {"too deep", R"({"components":{"Main":)" + deep + "}}", "nested deeper"},
       {"too many nodes", many, "more than 4096 nodes"},
       {"missing atlas", R"({"atlas":"nope","components":{"Main":{}}})", "atlas \"nope\""},

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/app/script.h"
-#include "engine/scene/type_builder.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/type_builder.h"
 #include "engine/ui/ui_widgets.h"
 #include "tests/ui/ui_fixture.h"
 

@@ -1,3 +1,5 @@
+#include "engine/ui/web_view.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "engine/input/input.h"
 #include "engine/os/platform.h"
 #include "engine/ui/ui_node.h"
-#include "engine/ui/web_view.h"
 #include "tests/server/serve_process.h"
 #include "tests/ui/ui_fixture.h"
 
@@ -16,9 +17,11 @@ using engine::WebView;
 
 // A policy page about two screens long, in both scripts, with a picture and links.
 std::string PolicyPage() {
-  std::string p = "<html><head><title>隐私政策</title></head><body><h1>隐私政策 / 隱私政策</h1>"
-                  "<p><img src=\"pic.png\" width=\"32\" height=\"32\"> 我们重视孩子的隐私。我們重視孩子的隱私。</p><ul>";
-  for (int i = 0; i < 60; ++i) p += "<li>第" + std::to_string(i + 1) + "条：本游戏不收集个人资料。本遊戲不收集個人資料。</li>";
+  std::string p =
+      "<html><head><title>隐私政策</title></head><body><h1>隐私政策 / 隱私政策</h1>"
+      "<p><img src=\"pic.png\" width=\"32\" height=\"32\"> 我们重视孩子的隐私。我們重視孩子的隱私。</p><ul>";
+  for (int i = 0; i < 60; ++i)
+    p += "<li>第" + std::to_string(i + 1) + "条：本游戏不收集个人资料。本遊戲不收集個人資料。</li>";
   p += "</ul><p>更多内容请看 <a href=\"https://example.org/more\">网站</a>。</p>"
        "<p><a href=\"/policy2.html\">下一页</a></p></body></html>";
   return p;

@@ -27,8 +27,8 @@ struct Placement {
 };
 
 // Shelf packing, tallest first; returns the height used at the given width.
-std::optional<int> Pack(const std::vector<const Sprite*>& sprites, const std::vector<size_t>& order, int width,
-                        std::vector<Placement>& out) {
+std::optional<int> Pack(const std::vector<const Sprite*>& sprites, const std::vector<size_t>& order,
+                        int width, std::vector<Placement>& out) {
   out.assign(sprites.size(), {});
   int x = kAtlasPadding, y = kAtlasPadding, shelf = 0;
   for (size_t i : order) {
@@ -117,18 +117,14 @@ std::optional<std::string> WriteAtlas(const std::string& dir, const AtlasContent
       const Sprite& s = atlas.sprites[members[k]];
       cairo_set_source_surface(sheet.Cr(), s.image.Raw(), places[k].x, places[k].y);
       cairo_paint(sheet.Cr());
-      nlohmann::ordered_json e = {{"name", s.name},
-                                  {"x", places[k].x},
-                                  {"y", places[k].y},
-                                  {"w", s.image.Width()},
-                                  {"h", s.image.Height()},
-                                  {"pivotX", s.pivotX},
-                                  {"pivotY", s.pivotY},
-                                  {"opaque", Opaque(s.image)}};
+      nlohmann::ordered_json e = {{"name", s.name},       {"x", places[k].x},         {"y", places[k].y},
+                                  {"w", s.image.Width()}, {"h", s.image.Height()},    {"pivotX", s.pivotX},
+                                  {"pivotY", s.pivotY},   {"opaque", Opaque(s.image)}};
       if (!page.empty()) e["image"] = fileOf(page);
       entries[members[k]] = std::move(e);
     }
-    if (auto error = atlas.png ? sheet.WritePng(dir + "/" + fileOf(page)) : sheet.WriteWebp(dir + "/" + fileOf(page)))
+    if (auto error =
+            atlas.png ? sheet.WritePng(dir + "/" + fileOf(page)) : sheet.WriteWebp(dir + "/" + fileOf(page)))
       return error;
   }
   for (auto& e : entries) sprites.push_back(std::move(e));
@@ -139,10 +135,8 @@ std::optional<std::string> WriteAtlas(const std::string& dir, const AtlasContent
     }
     clips.push_back({{"name", c.name}, {"frames", c.frames}, {"fps", c.fps}, {"loop", c.loop}});
   }
-  nlohmann::ordered_json doc = {{"image", fileOf("")},
-                                {"pixelsPerUnit", atlas.pixelsPerUnit},
-                                {"sprites", sprites},
-                                {"clips", clips}};
+  nlohmann::ordered_json doc = {
+      {"image", fileOf("")}, {"pixelsPerUnit", atlas.pixelsPerUnit}, {"sprites", sprites}, {"clips", clips}};
   std::ofstream json(dir + "/" + atlas.name + ".json");
   json << doc.dump(1) << "\n";
   if (!json) return "cannot write " + dir + "/" + atlas.name + ".json";
@@ -152,7 +146,8 @@ std::optional<std::string> WriteAtlas(const std::string& dir, const AtlasContent
 namespace {
 
 // Which scenes name each sprite of the atlas (in any component field).
-std::map<std::string, std::set<std::string>> SceneUse(const std::string& scenesDir, const AtlasContent& atlas) {
+std::map<std::string, std::set<std::string>> SceneUse(const std::string& scenesDir,
+                                                      const AtlasContent& atlas) {
   std::set<std::string> names;
   for (const Sprite& s : atlas.sprites) names.insert(s.name);
   std::map<std::string, std::set<std::string>> use;
@@ -207,7 +202,8 @@ std::optional<std::string> WriteAllAtlases(const std::string& dir, const std::st
         if ((tail != "-sc" && tail != "-tc") || s.page != tail.substr(1)) continue;
         const std::string twin = s.name.substr(0, s.name.size() - 3) + (tail == "-sc" ? "-tc" : "-sc");
         auto it = pageOf.find(twin);
-        if (it != pageOf.end() && use.count(twin) && use.at(twin).size() == 1 && it->second == *use.at(twin).begin())
+        if (it != pageOf.end() && use.count(twin) && use.at(twin).size() == 1 &&
+            it->second == *use.at(twin).begin())
           s.page = it->second + tail;
       }
     }

@@ -170,8 +170,8 @@ std::optional<Surface> Surface::LoadWebp(const std::string& path) {
       const uint32_t p = row[x], a = p >> 24;
       if (a == 0xff) continue;
       row[x] = a == 0 ? 0
-                      : (a << 24) | (multiply(a, (p >> 16) & 0xff) << 16) | (multiply(a, (p >> 8) & 0xff) << 8) |
-                            multiply(a, p & 0xff);
+                      : (a << 24) | (multiply(a, (p >> 16) & 0xff) << 16) |
+                            (multiply(a, (p >> 8) & 0xff) << 8) | multiply(a, p & 0xff);
     }
   }
   cairo_surface_mark_dirty(out.surface_);

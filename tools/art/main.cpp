@@ -14,9 +14,12 @@ int main(int argc, char** argv) {
   std::string icons;
   std::string scenes;
   for (int i = 1; i + 1 < argc; ++i) {
-    if (std::strcmp(argv[i], "--out") == 0) out = argv[++i];
-    else if (std::strcmp(argv[i], "--icons") == 0) icons = argv[++i];
-    else if (std::strcmp(argv[i], "--scenes") == 0) scenes = argv[++i];
+    if (std::strcmp(argv[i], "--out") == 0)
+      out = argv[++i];
+    else if (std::strcmp(argv[i], "--icons") == 0)
+      icons = argv[++i];
+    else if (std::strcmp(argv[i], "--scenes") == 0)
+      scenes = argv[++i];
   }
   if (out.empty() && icons.empty()) {
     std::cerr << "usage: ts_art [--out DIR] [--icons DIR]\n";

@@ -567,8 +567,9 @@ std::vector<AtlasContent> BuildUiAtlases() {
   // nothing; 16:9 wide and 10 units tall, one a page, as a screen shows one.
   AtlasContent bg{"bg", {}, {}, 56};
   constexpr int kBgW = 1000, kBgH = 560;
-  bg.sprites.push_back(Background(
-      "bgHome", kBgW, kBgH, {Hex(0x74c4f6), Hex(0xe2f6ff), Hex(0xa8df7e), Hex(0x7cc95a), 3, true, true, true}));
+  bg.sprites.push_back(
+      Background("bgHome", kBgW, kBgH,
+                 {Hex(0x74c4f6), Hex(0xe2f6ff), Hex(0xa8df7e), Hex(0x7cc95a), 3, true, true, true}));
   // The home screen's is the atlas's own image; the others have a page each.
   bg.sprites.push_back(Background(
       "bgMap", kBgW, kBgH, {Hex(0x8fd0ff), Hex(0xfff3d6), Hex(0xc2e27c), Hex(0x93d067), 5, false, true}));

@@ -11,9 +11,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -90,7 +90,8 @@ std::string Vec(float x, float y, float z) { return "[" + Num(x) + ", " + Num(y)
 // Downloaded levels: Lv1 after its four built-in levels, Lv2 and Lv3 whole.
 std::vector<Level> Plan(const Options& o) {
   std::vector<Level> out;
-  const std::pair<const char*, const char*> groups[] = {{"Lv1", "levelB_"}, {"Lv2", "levelC_"}, {"Lv3", "levelD_"}};
+  const std::pair<const char*, const char*> groups[] = {
+      {"Lv1", "levelB_"}, {"Lv2", "levelC_"}, {"Lv3", "levelD_"}};
   for (const auto& [group, prefix] : groups) {
     const int first = std::string(group) == "Lv1" ? 5 : 1;
     for (int i = first; i <= o.count; ++i) {
@@ -113,7 +114,8 @@ std::optional<std::string> ReadBoxes(const Options& o, Level& l) {
   auto text = ReadFile(LevelDir(o, l) / "differences.json");
   if (!text) return "no differences.json in " + LevelDir(o, l).string();
   auto j = OrderedJson::parse(*text, nullptr, false);
-  if (j.is_discarded() || !j.contains("differences")) return "bad differences.json in " + LevelDir(o, l).string();
+  if (j.is_discarded() || !j.contains("differences"))
+    return "bad differences.json in " + LevelDir(o, l).string();
   for (const auto& d : j["differences"]) {
     const auto& b = d["boxWorld"];
     l.boxes.push_back({b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()});
@@ -169,9 +171,11 @@ std::string AuthoringScene(const Options& o, const Level& l, const PictureOffset
   s << " {\"name\": \"Main Camera\", \"components\": [{\"type\": \"Camera\"}]},\n";
   s << " {\"name\": \"CenterPoint\", \"position\": " << Vec(o.centerX, o.centerY, 0) << ", \"children\": [\n";
   s << "  {\"name\": \"LeftPic\", \"position\": " << Vec(p.leftX, p.leftY, 1)
-    << ", \"components\": [{\"type\": \"AtlasSprite\", \"texture\": \"pics/left\", \"size\": [6.5, 5.25]}]},\n";
+    << ", \"components\": [{\"type\": \"AtlasSprite\", \"texture\": \"pics/left\", \"size\": [6.5, "
+       "5.25]}]},\n";
   s << "  {\"name\": \"RightPic\", \"position\": " << Vec(p.rightX, p.rightY, 1)
-    << ", \"components\": [{\"type\": \"AtlasSprite\", \"texture\": \"pics/right\", \"size\": [6.5, 5.25]}]}]},\n";
+    << ", \"components\": [{\"type\": \"AtlasSprite\", \"texture\": \"pics/right\", \"size\": [6.5, "
+       "5.25]}]}]},\n";
   for (size_t k = 0; k < l.boxes.size(); ++k) {
     const Box& b = l.boxes[k];
     const std::string q = "quan" + std::to_string(k + 1);
@@ -185,9 +189,11 @@ std::string AuthoringScene(const Options& o, const Level& l, const PictureOffset
       << mark(q + "L", p.leftX, p.leftY) << ",\n"
       << mark(q + "R", p.rightX, p.rightY) << "]},\n";
   }
-  s << " {\"name\": \"EditorReadData\", \"active\": false, \"components\": [{\"type\": \"EditorReadDataSaveFile\"}]},\n";
+  s << " {\"name\": \"EditorReadData\", \"active\": false, \"components\": [{\"type\": "
+       "\"EditorReadDataSaveFile\"}]},\n";
   s << " {\"name\": \"SceneData\", \"components\": [{\"type\": \"CreateSceneDataControl\"}]},\n";
-  s << " {\"name\": \"Switch\", \"components\": [{\"type\": \"EditorReadOrWrite\", \"editorReadData\": \"@EditorReadData\","
+  s << " {\"name\": \"Switch\", \"components\": [{\"type\": \"EditorReadOrWrite\", \"editorReadData\": "
+       "\"@EditorReadData\","
        " \"createSceneDataControl\": \"@SceneData\", \"levelName\": \""
     << l.name << "\", \"needFindCount\": " << l.boxes.size() << ", \"needReadOrWrite\": \"Write\"}]}\n";
   s << "]}\n";
@@ -202,7 +208,7 @@ std::optional<std::string> ReadCenter(Options& o) {
   // The centre may stand under a parent (the level scene's picture pair): its
   // design position is the sum of the positions on the way down.
   const std::function<bool(const OrderedJson&, float, float)> find = [&](const OrderedJson& list, float px,
-                                                                          float py) {
+                                                                         float py) {
     for (const auto& obj : list) {
       float x = px, y = py;
       if (obj.contains("position")) {
@@ -239,23 +245,36 @@ int main(int argc, char** argv) {
   Options o;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string k = argv[i], v = argv[i + 1];
-    if (k == "--levels") o.levels = v;
-    else if (k == "--assets") o.assets = v;
-    else if (k == "--tree") o.tree = v;
-    else if (k == "--work") o.work = v;
-    else if (k == "--source") o.source = v;
-    else if (k == "--format") o.format = v;
-    else if (k == "--web-app") o.webApp = v;
-    else if (k == "--count") o.count = std::stoi(v);
-    else if (k == "--builtin") o.builtin = std::stoi(v);
-    else if (k == "--shipped") o.shipped = v == "all" ? std::numeric_limits<int>::max() : std::stoi(v);
-    else if (k == "--level-scene") o.levelScene = v;
-    else return Fail("unknown option " + k);
+    if (k == "--levels")
+      o.levels = v;
+    else if (k == "--assets")
+      o.assets = v;
+    else if (k == "--tree")
+      o.tree = v;
+    else if (k == "--work")
+      o.work = v;
+    else if (k == "--source")
+      o.source = v;
+    else if (k == "--format")
+      o.format = v;
+    else if (k == "--web-app")
+      o.webApp = v;
+    else if (k == "--count")
+      o.count = std::stoi(v);
+    else if (k == "--builtin")
+      o.builtin = std::stoi(v);
+    else if (k == "--shipped")
+      o.shipped = v == "all" ? std::numeric_limits<int>::max() : std::stoi(v);
+    else if (k == "--level-scene")
+      o.levelScene = v;
+    else
+      return Fail("unknown option " + k);
   }
   if (o.levels.empty() || o.assets.empty() || o.tree.empty() || o.work.empty() || o.source.empty() ||
       o.levelScene.empty())
-    return Fail("usage: --levels DIR --assets DIR --tree DIR --work DIR --source DIR --level-scene FILE"
-                " [--format webp|png]");
+    return Fail(
+        "usage: --levels DIR --assets DIR --tree DIR --work DIR --source DIR --level-scene FILE"
+        " [--format webp|png]");
   // Layout positions are absolute: the pair is authored where the level scene puts it.
   if (auto err = ReadCenter(o)) return Fail(*err);
   if (o.format != "webp" && o.format != "png") return Fail("format must be webp or png");
@@ -287,7 +306,8 @@ int main(int argc, char** argv) {
   fs::remove_all(o.tree / "levels", ec);
   for (const auto& e : fs::directory_iterator(o.assets / "streaming", ec)) {
     const std::string n = e.path().filename().string();
-    if (n.rfind("levelb_", 0) == 0 || n.rfind("levelc_", 0) == 0 || n.rfind("leveld_", 0) == 0) fs::remove(e.path(), ec);
+    if (n.rfind("levelb_", 0) == 0 || n.rfind("levelc_", 0) == 0 || n.rfind("leveld_", 0) == 0)
+      fs::remove(e.path(), ec);
   }
 
   // Lossless encoding is the slow part: all pictures first, on every core.
@@ -342,8 +362,10 @@ int main(int argc, char** argv) {
       if (!e.bytes.ok()) return Fail(e.bytes.error());
       const std::vector<uint8_t>& webp = *e.bytes;
       l.webpBytes += webp.size();
-      if (o.format == "webp") entries.push_back({std::string(side) + ".webp", webp});
-      else add(std::string(side) + ".png", *png);
+      if (o.format == "webp")
+        entries.push_back({std::string(side) + ".webp", webp});
+      else
+        add(std::string(side) + ".png", *png);
     }
     engine::PackResult packed = engine::BundlePacker::Pack(std::move(entries));
     if (!packed.ok()) return Fail(packed.error());
@@ -352,10 +374,14 @@ int main(int argc, char** argv) {
     const std::string file = Lower(l.name) + "." + std::to_string(l.version);
     WriteBytes(o.tree / "levels" / file, packed->bytes);
     if (l.shipped) WriteBytes(o.assets / "streaming" / file, packed->bytes);
-    summary["levels"][l.name] = {{"group", l.group},       {"generated", TwoDigits(l.index)},
-                                 {"file", file},           {"crc", l.crc},
-                                 {"bundleBytes", l.bundleBytes}, {"pngBytes", l.pngBytes},
-                                 {"webpBytes", l.webpBytes}, {"shipped", l.shipped}};
+    summary["levels"][l.name] = {{"group", l.group},
+                                 {"generated", TwoDigits(l.index)},
+                                 {"file", file},
+                                 {"crc", l.crc},
+                                 {"bundleBytes", l.bundleBytes},
+                                 {"pngBytes", l.pngBytes},
+                                 {"webpBytes", l.webpBytes},
+                                 {"shipped", l.shipped}};
     if (l.group == "Lv1" && l.index == 5) {
       // The download test scene's level: any real level bundle serves.
       WriteBytes(o.tree / "levelDetail/levela_7.1", packed->bytes);
@@ -363,14 +389,18 @@ int main(int argc, char** argv) {
   }
 
   // The authoring scenes show the picture pairs of the levels they were made from.
-  const std::tuple<const char*, const char*, int> authoring[] = {
-      {"Level_Editor", "Lv1", 5}, {"Level_Editor_1", "Lv1", 6}, {"Level_Editor_2", "Lv2", 1}, {"Level_Editor_3", "Lv3", 1}};
+  const std::tuple<const char*, const char*, int> authoring[] = {{"Level_Editor", "Lv1", 5},
+                                                                 {"Level_Editor_1", "Lv1", 6},
+                                                                 {"Level_Editor_2", "Lv2", 1},
+                                                                 {"Level_Editor_3", "Lv3", 1}};
   for (const auto& [scene, group, index] : authoring) {
     const fs::path to = o.assets / "resources/Authoring" / scene;
     fs::create_directories(to, ec);
     for (const char* side : {"left.png", "right.png"}) {
-      fs::copy_file(o.levels / group / TwoDigits(index) / side, to / side, fs::copy_options::overwrite_existing, ec);
-      if (ec) return Fail("cannot copy the authoring pictures of " + std::string(scene) + ": " + ec.message());
+      fs::copy_file(o.levels / group / TwoDigits(index) / side, to / side,
+                    fs::copy_options::overwrite_existing, ec);
+      if (ec)
+        return Fail("cannot copy the authoring pictures of " + std::string(scene) + ": " + ec.message());
     }
   }
 
@@ -385,14 +415,15 @@ int main(int argc, char** argv) {
     for (const Level& l : levels) {
       if (ver == 3 && !l.builtin) continue;  // the newer served list has more levels
       const std::string file = Lower(l.name) + "." + std::to_string(l.version);
-      j[l.group][l.name] = {{"url", file}, {"Ver", std::to_string(l.version)}, {"CRC", std::to_string(l.crc)}};
+      j[l.group][l.name] = {
+          {"url", file}, {"Ver", std::to_string(l.version)}, {"CRC", std::to_string(l.crc)}};
     }
     return j.dump(2) + "\n";
   };
   WriteFile(o.assets / "resources/levelsInitData_3.json", list(3));
   const std::string list4 = list(4);
-  engine::PackResult listBundle =
-      engine::BundlePacker::Pack({{"levelsInitData_4.json", std::vector<uint8_t>(list4.begin(), list4.end())}});
+  engine::PackResult listBundle = engine::BundlePacker::Pack(
+      {{"levelsInitData_4.json", std::vector<uint8_t>(list4.begin(), list4.end())}});
   if (!listBundle.ok()) return Fail(listBundle.error());
   WriteBytes(o.tree / "levels/list/4.bundle", listBundle->bytes);
   summary["list4Crc"] = listBundle->crc;
@@ -410,7 +441,9 @@ int main(int argc, char** argv) {
   summary["meanPngPairBytes"] = png / levels.size();
   summary["meanWebpPairBytes"] = webp / levels.size();
   WriteFile(o.work / "summary.json", summary.dump(1) + "\n");
-  std::printf("ts_levelbundles: %zu level bundles, largest %zu bytes; picture pairs PNG %zu, WebP %zu bytes on average\n",
-              levels.size(), maxBundle, png / levels.size(), webp / levels.size());
+  std::printf(
+      "ts_levelbundles: %zu level bundles, largest %zu bytes; picture pairs PNG %zu, WebP %zu bytes on "
+      "average\n",
+      levels.size(), maxBundle, png / levels.size(), webp / levels.size());
   return 0;
 }

@@ -1,12 +1,13 @@
 #include "tools/levelgen/level.h"
 
+#include <webp/encode.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <webp/encode.h>
 
 namespace levelgen {
 
@@ -40,7 +41,8 @@ const char* DiffKindName(DiffKind kind) {
 }
 
 bool IsDetailKind(DiffKind kind) {
-  return kind == DiffKind::kPart || kind == DiffKind::kPattern || kind == DiffKind::kFace || kind == DiffKind::kCount;
+  return kind == DiffKind::kPart || kind == DiffKind::kPattern || kind == DiffKind::kFace ||
+         kind == DiffKind::kCount;
 }
 
 bool IsDetailKindName(const std::string& name) {
@@ -53,16 +55,45 @@ std::optional<GroupRules> RulesForGroup(const std::string& group) {
   // Box sides: 0.8, 0.7 and 0.6 world units, rounded up to whole pixels.
   // Lv1 changes whole things only; Lv2 some parts; Lv3 mostly parts.
   if (group == "Lv1") {
-    return GroupRules{group, 3,    {8, 185, 240},   {kMissing, kAdded, kColour, kSwap, kSize},
-                      1.4,   0.62, {103, 0.12, 48, kPixelsPerUnit}, 150, 0, {}, 0};
+    return GroupRules{group,
+                      3,
+                      {8, 185, 240},
+                      {kMissing, kAdded, kColour, kSwap, kSize},
+                      1.4,
+                      0.62,
+                      {103, 0.12, 48, kPixelsPerUnit},
+                      150,
+                      0,
+                      {},
+                      0};
   }
   if (group == "Lv2") {
-    return GroupRules{group, 5,   {11, 150, 195, 4, 1.4}, {kMissing, kAdded, kColour, kSwap, kSize, kFlip},
-                      1.32,  0.7, {90, 0.09, 48, kPixelsPerUnit}, 110, 2, details, 95, 1};
+    return GroupRules{group,
+                      5,
+                      {11, 150, 195, 4, 1.4},
+                      {kMissing, kAdded, kColour, kSwap, kSize, kFlip},
+                      1.32,
+                      0.7,
+                      {90, 0.09, 48, kPixelsPerUnit},
+                      110,
+                      2,
+                      details,
+                      95,
+                      1};
   }
   if (group == "Lv3") {
-    return GroupRules{group, 7,    {14, 120, 165, 7, 1.5}, {kMissing, kAdded, kColour, kSwap, kSize, kFlip, kColour},
-                      1.26,  0.76, {77, 0.06, 48, kPixelsPerUnit}, 0, 5, details, 85, 4};
+    return GroupRules{group,
+                      7,
+                      {14, 120, 165, 7, 1.5},
+                      {kMissing, kAdded, kColour, kSwap, kSize, kFlip, kColour},
+                      1.26,
+                      0.76,
+                      {77, 0.06, 48, kPixelsPerUnit},
+                      0,
+                      5,
+                      details,
+                      85,
+                      4};
   }
   return std::nullopt;
 }
@@ -295,7 +326,8 @@ bool Near(const BoxPx& a, const BoxPx& b, int gap) {
 
 }  // namespace
 
-std::optional<BoxPx> MarkBox(const Scene& base, const Surface& left, const Change& change, const GroupRules& rules) {
+std::optional<BoxPx> MarkBox(const Scene& base, const Surface& left, const Change& change,
+                             const GroupRules& rules) {
   // Judge each change on its own, so its box is exactly what it touches.
   Scene alone = base;
   Apply(alone, change);
@@ -334,7 +366,8 @@ std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed,
   Scene base = ComposeScene(theme, rules.composition, rng);
   if (static_cast<int>(base.items.size()) < rules.differences + 2)
     return fail("too few objects placed", "objects");
-  if (const CompositionResult stage = CheckComposition(base); !stage.ok) return fail(stage.error, "composition");
+  if (const CompositionResult stage = CheckComposition(base); !stage.ok)
+    return fail(stage.error, "composition");
   // Too few things with parts to change: known before anything is drawn.
   if (rules.detailDifferences > 0) {
     int withParts = 0;
@@ -343,7 +376,8 @@ std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed,
       for (DiffKind kind : rules.detailKinds) any = any || Fits(base, rules, kind, i);
       withParts += any;
     }
-    if (withParts < rules.detailDifferences) return fail("too few things with parts to change", "differences");
+    if (withParts < rules.detailDifferences)
+      return fail("too few things with parts to change", "differences");
   }
   Surface left = RenderScene(base);
 
@@ -352,7 +386,8 @@ std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed,
   Scene right = base;
   // Shuffled rounds of kinds, so every level mixes them differently.
   const auto shuffled = [&rng](std::vector<DiffKind> kinds) {
-    for (size_t i = kinds.size(); i > 1; --i) std::swap(kinds[i - 1], kinds[rng.Int(0, static_cast<int>(i) - 1)]);
+    for (size_t i = kinds.size(); i > 1; --i)
+      std::swap(kinds[i - 1], kinds[rng.Int(0, static_cast<int>(i) - 1)]);
     return kinds;
   };
   const std::vector<DiffKind> whole = shuffled(rules.kinds), details = rules.detailKinds;
@@ -361,9 +396,13 @@ std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed,
   // Each level starts the detail kinds at another one, so the harder ones (a
   // face is small) still come first now and then.
   int detailTurn = index;
-  for (int attempt = 0; attempt < 20 * rules.differences && static_cast<int>(differences.size()) < rules.differences; ++attempt) {
-    if (attempt == 12 * rules.differences) detailWanted = std::max(std::min(detailWanted, rules.minDetailDifferences), detailMade);
-    const bool detail = detailMade < detailWanted && (wholeMade >= rules.differences - detailWanted || attempt % 2 == 0);
+  for (int attempt = 0;
+       attempt < 20 * rules.differences && static_cast<int>(differences.size()) < rules.differences;
+       ++attempt) {
+    if (attempt == 12 * rules.differences)
+      detailWanted = std::max(std::min(detailWanted, rules.minDetailDifferences), detailMade);
+    const bool detail =
+        detailMade < detailWanted && (wholeMade >= rules.differences - detailWanted || attempt % 2 == 0);
     const DiffKind kind = detail ? details[detailTurn % details.size()] : whole[attempt % whole.size()];
     const auto missed = [&] { detailTurn += detail; };
     std::optional<Change> change = Propose(base, rules, kind, used, rng);
@@ -387,9 +426,11 @@ std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed,
     differences.push_back({kind, *box});
     (IsDetailKind(kind) ? detailMade : wholeMade) += 1;
   }
-  if (static_cast<int>(differences.size()) < rules.differences || detailMade < std::min(detailWanted, rules.minDetailDifferences))
+  if (static_cast<int>(differences.size()) < rules.differences ||
+      detailMade < std::min(detailWanted, rules.minDetailDifferences))
     return fail("not enough visible differences (" + std::to_string(wholeMade) + " whole, " +
-                    std::to_string(detailMade) + " inside things, of " + std::to_string(base.items.size()) + " things)",
+                    std::to_string(detailMade) + " inside things, of " + std::to_string(base.items.size()) +
+                    " things)",
                 "differences");
 
   Surface rightImage = RenderScene(right);
@@ -535,8 +576,8 @@ std::optional<std::string> WriteLevel(const std::string& levelsDir, const Level&
   text += ",\n \"differences\": [\n";
   for (size_t i = 0; i < diffs.size(); ++i)
     text += "  " + diffs[i].dump() + (i + 1 < diffs.size() ? ",\n" : "\n");
-  text += " ],\n \"leftScene\": " + SceneText(level.leftScene) + ",\n \"rightScene\": " +
-          SceneText(level.rightScene) + "\n}\n";
+  text += " ],\n \"leftScene\": " + SceneText(level.leftScene) +
+          ",\n \"rightScene\": " + SceneText(level.rightScene) + "\n}\n";
   std::ofstream out(dir + "/differences.json");
   out << text;
   if (!out) return "cannot write " + dir + "/differences.json";

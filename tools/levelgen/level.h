@@ -54,7 +54,8 @@ struct Change {
 };
 void Apply(Scene& scene, const Change& change);
 // A change to this item of the base scene, or nullopt when its kind has no such part.
-std::optional<Change> ProposeFor(const Scene& base, const GroupRules& rules, DiffKind kind, int item, art::Rng& rng);
+std::optional<Change> ProposeFor(const Scene& base, const GroupRules& rules, DiffKind kind, int item,
+                                 art::Rng& rng);
 // The mark box of one change on its own: what it touches, padded to the group's size.
 std::optional<BoxPx> MarkBox(const Scene& base, const art::Surface& left, const Change& change,
                              const GroupRules& rules);

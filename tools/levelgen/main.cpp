@@ -88,8 +88,8 @@ int main(int argc, char** argv) {
         for (const std::string& check : m.redrawn) ++tally[check];
         std::string failed;
         for (const auto& [check, n] : tally) failed += " " + check + " " + std::to_string(n);
-        m.error = "no verified pair for " + group + " " + std::to_string(i) + " from seed " + std::to_string(start) +
-                  " (the first try: " + why + "; failed:" + failed + ")";
+        m.error = "no verified pair for " + group + " " + std::to_string(i) + " from seed " +
+                  std::to_string(start) + " (the first try: " + why + "; failed:" + failed + ")";
         continue;
       }
       if (auto error = levelgen::WriteLevel(out, *level)) {
@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
       }
       nlohmann::ordered_json why = nlohmann::ordered_json::object();
       for (const std::string& check : m.redrawn) why[check] = why.value(check, 0) + 1;
-      for (const levelgen::Difference& d : level->differences) m.kinds.push_back(levelgen::DiffKindName(d.kind));
+      for (const levelgen::Difference& d : level->differences)
+        m.kinds.push_back(levelgen::DiffKindName(d.kind));
       m.entry = {{"index", i},
                  {"seed", level->seed},
                  {"theme", level->theme},

@@ -25,7 +25,8 @@ void House(cairo_t* cr, const Look& l) {
     PathRoundRect(cr, 18, -96, 14, 30, 3);
     F(cr, l, kBrown);
   }
-  draw::Patterned(cr, l, l.main, [cr] { PathRoundRect(cr, -40, -62, 80, 62, 6); }, -40, -62, 40, 0);
+  draw::Patterned(
+      cr, l, l.main, [cr] { PathRoundRect(cr, -40, -62, 80, 62, 6); }, -40, -62, 40, 0);
   cairo_move_to(cr, -50, -58);
   cairo_line_to(cr, 0, -98);
   cairo_line_to(cr, 50, -58);
@@ -154,7 +155,8 @@ void Cat(cairo_t* cr, const Look& l) {
     cairo_set_line_width(cr, 8);
     cairo_stroke(cr);
   }
-  draw::Patterned(cr, l, l.main, [cr] { PathEllipse(cr, 4, -26, 30, 26); }, -26, -52, 34, 0);
+  draw::Patterned(
+      cr, l, l.main, [cr] { PathEllipse(cr, 4, -26, 30, 26); }, -26, -52, 34, 0);
   for (int s : {-1, 1}) {
     cairo_move_to(cr, -16 + s * 20, -76);
     cairo_line_to(cr, -16 + s * 20, -100);
@@ -182,7 +184,8 @@ void Dog(cairo_t* cr, const Look& l) {
     cairo_set_line_width(cr, l.lineWidth * 1.4);
     cairo_stroke(cr);
   }
-  draw::Patterned(cr, l, l.main, [cr] { PathEllipse(cr, 8, -30, 36, 22); }, -28, -52, 44, -8);
+  draw::Patterned(
+      cr, l, l.main, [cr] { PathEllipse(cr, 8, -30, 36, 22); }, -28, -52, 44, -8);
   for (double x : {-18.0, 26.0}) {
     PathRoundRect(cr, x - 6, -20, 12, 20, 5);
     F(cr, l, l.main);
@@ -228,7 +231,8 @@ void Fish(cairo_t* cr, const Look& l) {
     cairo_close_path(cr);
     F(cr, l, Darker(l.main, 0.1));
   }
-  draw::Patterned(cr, l, l.main, [cr] { PathEllipse(cr, -6, -50, 46, 32); }, -52, -82, 40, -18);
+  draw::Patterned(
+      cr, l, l.main, [cr] { PathEllipse(cr, -6, -50, 46, 32); }, -52, -82, 40, -18);
   draw::FaceAt(cr, l, -30, -56, 0.01, 7);
 }
 
@@ -350,7 +354,8 @@ void Rocket(cairo_t* cr, const Look& l) {
 }
 
 void Ball(cairo_t* cr, const Look& l) {
-  draw::Patterned(cr, l, l.main, [cr] { PathEllipse(cr, 0, -50, 48, 48); }, -48, -98, 48, -2);
+  draw::Patterned(
+      cr, l, l.main, [cr] { PathEllipse(cr, 0, -50, 48, 48); }, -48, -98, 48, -2);
   DrawShine(cr, -18, -72, 10, 6, -0.6);
 }
 
@@ -721,7 +726,8 @@ void Teapot(cairo_t* cr, const Look& l) {
   SetColour(cr, l.main);
   cairo_set_line_width(cr, l.lineWidth * 1.1);
   cairo_stroke(cr);
-  draw::Patterned(cr, l, l.main, [cr] { PathEllipse(cr, 0, -38, 46, 36); }, -46, -74, 46, -2);
+  draw::Patterned(
+      cr, l, l.main, [cr] { PathEllipse(cr, 0, -38, 46, 36); }, -46, -74, 46, -2);
   PathRoundRect(cr, -22, -80, 44, 10, 5);
   F(cr, l, Darker(l.main, 0.1));
   PathEllipse(cr, 0, -84, 6, 6);
@@ -921,8 +927,8 @@ Rgb PatternInk(Rgb c) {
   return luma > 0.6 ? Darker(c, 0.42) : Mix(c, Rgb{1, 1, 1}, 0.7);
 }
 
-void Patterned(cairo_t* cr, const Look& l, Rgb c, const std::function<void()>& path, double x0, double y0, double x1,
-               double y1) {
+void Patterned(cairo_t* cr, const Look& l, Rgb c, const std::function<void()>& path, double x0, double y0,
+               double x1, double y1) {
   cairo_new_path(cr);
   path();
   SetColour(cr, c);
@@ -964,47 +970,134 @@ void Patterned(cairo_t* cr, const Look& l, Rgb c, const std::function<void()>& p
 const std::vector<ObjectKind>& ObjectKinds() {
   static const std::vector<ObjectKind> kinds = [] {
     std::vector<ObjectKind> k = {
-      {"house", 1.0, 1.25, Place::kGround, false, {kCream, kYellow, kBlue, kPink, kTeal}, House, {true, true, false, 1, 3}},
-      {"roundTree", 0.8, 1.3, Place::kGround, false, kTreeColours, RoundTree},
-      {"pineTree", 0.6, 1.3, Place::kGround, false, {kGreen, Hex(0x2e9e6b), kTeal, Hex(0x9fd86b)}, PineTree},
-      {"flower", 0.55, 0.75, Place::kGround, false, kBright, Flower, {false, false, false, 4, 8}},
-      {"tulip", 0.4, 0.75, Place::kGround, false, {kRed, kPink, kPurple, kYellow, kOrange}, Tulip},
-      {"mushroom", 0.8, 0.7, Place::kGround, false, {kRed, kOrange, kPurple, kBlue}, Mushroom, {false, false, true, 1, 5}},
-      {"cat", 1.1, 0.8, Place::kGround, true, kAnimalColours, Cat, {true, true, true}},
-      {"dog", 1.2, 0.8, Place::kGround, true, kAnimalColours, Dog, {true, true, true}},
-      {"bird", 1.0, 0.6, Place::kSky, true, {kBlue, kRed, kYellow, kGreen, kPurple}, Bird},
-      {"fish", 1.3, 0.75, Place::kWater, true, kBright, Fish, {true, true, true}},
-      {"butterfly", 1.2, 0.6, Place::kSky, false, kBright, Butterfly},
-      {"car", 1.5, 0.8, Place::kGround, true, kBright, Car},
-      {"bus", 2.0, 0.95, Place::kGround, true, {kYellow, kRed, kBlue, kGreen, kOrange}, Bus, {false, false, false, 2, 4}},
-      {"sailboat", 1.0, 1.0, Place::kWater, true, {kRed, kBlue, kGreen, kPurple, kOrange}, Sailboat},
-      {"rocket", 0.55, 1.2, Place::kSky, false, {kWhite, kBlue, kYellow, kPink, kTeal}, Rocket},
-      {"ball", 1.0, 0.6, Place::kGround, false, kBright, Ball, {false, true, false}, 0, 0, true},
-      {"kite", 0.7, 0.9, Place::kSky, false, kBright, Kite},
-      {"balloon", 0.55, 0.8, Place::kSky, false, kBright, Balloon},
-      {"apple", 1.0, 0.6, Place::kGround, false, {kRed, kGreen, kYellow, kOrange}, Apple, {}, 0, 0, true},
-      {"cake", 1.0, 0.8, Place::kGround, false, {kPink, kBrown, kYellow, kBlue, kPurple}, Cake, {false, false, false, 1, 3}, 0, 0, true},
-      {"cup", 1.1, 0.6, Place::kGround, true, kBright, Cup, {true, true, false}, 0, 0, true},
-      {"teddy", 0.8, 0.8, Place::kGround, false, {kBrown, kPink, kBlue, kYellow, kGrey}, Teddy, {true, false, true}, 0, 0, true},
-      {"duck", 1.1, 0.7, Place::kGround, true, {kYellow, kWhite, kOrange, kBlue}, Duck},
-      {"pig", 1.2, 0.75, Place::kGround, true, {kPink, Hex(0xf9b8c8), kBrown, kGrey}, Pig},
-      {"chick", 0.9, 0.55, Place::kGround, true, {kYellow, kOrange, kWhite, kPink}, Chick},
-      {"snail", 1.3, 0.55, Place::kGround, true, {kOrange, kPink, kPurple, kBlue, kYellow}, Snail},
-      {"star", 1.0, 0.6, Place::kSky, false, {kYellow, kOrange, kPink, kWhite, kTeal}, StarShape},
-      {"planet", 1.4, 0.9, Place::kSky, false, {kPurple, kTeal, kOrange, kPink, kBlue}, Planet},
-      {"crab", 1.4, 0.65, Place::kGround, false, {kRed, kOrange, kPurple, kPink}, Crab},
-      {"starfish", 1.0, 0.6, Place::kGround, false, {kOrange, kPink, kYellow, kRed, kPurple}, Starfish},
-      {"octopus", 1.0, 0.85, Place::kWater, false, {kPurple, kPink, kOrange, kRed, kTeal}, Octopus},
-      {"parasol", 1.0, 1.1, Place::kGround, false, {kRed, kBlue, kGreen, kPurple, kOrange}, Parasol},
-      {"bucket", 0.9, 0.6, Place::kGround, false, {kBlue, kRed, kYellow, kGreen, kPurple}, Bucket, {true, true, false}, 0, 0, true},
-      {"teapot", 1.4, 0.7, Place::kGround, true, {kTeal, kBlue, kPink, kYellow, kWhite}, Teapot, {true, true, false}, 0, 0, true},
-      {"trafficLight", 0.4, 1.1, Place::kGround, false, {kGrey, kBlue, kPurple, kGreen}, TrafficLight},
-      {"ufo", 1.5, 0.7, Place::kSky, false, {kPurple, kPink, kGrey, kOrange, kTeal}, Ufo},
-      {"shell", 1.0, 0.55, Place::kGround, false, {kPink, kCream, kOrange, kPurple}, Shell, {}, 0, 0, true},
-      {"carrot", 0.45, 0.7, Place::kGround, false, {kOrange, kRed, kYellow, kPurple}, Carrot, {}, 0, 0, true},
-      {"robot", 0.65, 0.8, Place::kGround, false, {kBlue, kGrey, kRed, kTeal, kYellow}, Robot, {true, false, true, 1, 4}, 0, 0, true},
-      {"seaweed", 0.6, 1.0, Place::kGround, false, {kGreen, Hex(0x2e9e6b), kTeal, kPink}, Seaweed},
-  };
+        {"house",
+         1.0,
+         1.25,
+         Place::kGround,
+         false,
+         {kCream, kYellow, kBlue, kPink, kTeal},
+         House,
+         {true, true, false, 1, 3}},
+        {"roundTree", 0.8, 1.3, Place::kGround, false, kTreeColours, RoundTree},
+        {"pineTree",
+         0.6,
+         1.3,
+         Place::kGround,
+         false,
+         {kGreen, Hex(0x2e9e6b), kTeal, Hex(0x9fd86b)},
+         PineTree},
+        {"flower", 0.55, 0.75, Place::kGround, false, kBright, Flower, {false, false, false, 4, 8}},
+        {"tulip", 0.4, 0.75, Place::kGround, false, {kRed, kPink, kPurple, kYellow, kOrange}, Tulip},
+        {"mushroom",
+         0.8,
+         0.7,
+         Place::kGround,
+         false,
+         {kRed, kOrange, kPurple, kBlue},
+         Mushroom,
+         {false, false, true, 1, 5}},
+        {"cat", 1.1, 0.8, Place::kGround, true, kAnimalColours, Cat, {true, true, true}},
+        {"dog", 1.2, 0.8, Place::kGround, true, kAnimalColours, Dog, {true, true, true}},
+        {"bird", 1.0, 0.6, Place::kSky, true, {kBlue, kRed, kYellow, kGreen, kPurple}, Bird},
+        {"fish", 1.3, 0.75, Place::kWater, true, kBright, Fish, {true, true, true}},
+        {"butterfly", 1.2, 0.6, Place::kSky, false, kBright, Butterfly},
+        {"car", 1.5, 0.8, Place::kGround, true, kBright, Car},
+        {"bus",
+         2.0,
+         0.95,
+         Place::kGround,
+         true,
+         {kYellow, kRed, kBlue, kGreen, kOrange},
+         Bus,
+         {false, false, false, 2, 4}},
+        {"sailboat", 1.0, 1.0, Place::kWater, true, {kRed, kBlue, kGreen, kPurple, kOrange}, Sailboat},
+        {"rocket", 0.55, 1.2, Place::kSky, false, {kWhite, kBlue, kYellow, kPink, kTeal}, Rocket},
+        {"ball", 1.0, 0.6, Place::kGround, false, kBright, Ball, {false, true, false}, 0, 0, true},
+        {"kite", 0.7, 0.9, Place::kSky, false, kBright, Kite},
+        {"balloon", 0.55, 0.8, Place::kSky, false, kBright, Balloon},
+        {"apple", 1.0, 0.6, Place::kGround, false, {kRed, kGreen, kYellow, kOrange}, Apple, {}, 0, 0, true},
+        {"cake",
+         1.0,
+         0.8,
+         Place::kGround,
+         false,
+         {kPink, kBrown, kYellow, kBlue, kPurple},
+         Cake,
+         {false, false, false, 1, 3},
+         0,
+         0,
+         true},
+        {"cup", 1.1, 0.6, Place::kGround, true, kBright, Cup, {true, true, false}, 0, 0, true},
+        {"teddy",
+         0.8,
+         0.8,
+         Place::kGround,
+         false,
+         {kBrown, kPink, kBlue, kYellow, kGrey},
+         Teddy,
+         {true, false, true},
+         0,
+         0,
+         true},
+        {"duck", 1.1, 0.7, Place::kGround, true, {kYellow, kWhite, kOrange, kBlue}, Duck},
+        {"pig", 1.2, 0.75, Place::kGround, true, {kPink, Hex(0xf9b8c8), kBrown, kGrey}, Pig},
+        {"chick", 0.9, 0.55, Place::kGround, true, {kYellow, kOrange, kWhite, kPink}, Chick},
+        {"snail", 1.3, 0.55, Place::kGround, true, {kOrange, kPink, kPurple, kBlue, kYellow}, Snail},
+        {"star", 1.0, 0.6, Place::kSky, false, {kYellow, kOrange, kPink, kWhite, kTeal}, StarShape},
+        {"planet", 1.4, 0.9, Place::kSky, false, {kPurple, kTeal, kOrange, kPink, kBlue}, Planet},
+        {"crab", 1.4, 0.65, Place::kGround, false, {kRed, kOrange, kPurple, kPink}, Crab},
+        {"starfish", 1.0, 0.6, Place::kGround, false, {kOrange, kPink, kYellow, kRed, kPurple}, Starfish},
+        {"octopus", 1.0, 0.85, Place::kWater, false, {kPurple, kPink, kOrange, kRed, kTeal}, Octopus},
+        {"parasol", 1.0, 1.1, Place::kGround, false, {kRed, kBlue, kGreen, kPurple, kOrange}, Parasol},
+        {"bucket",
+         0.9,
+         0.6,
+         Place::kGround,
+         false,
+         {kBlue, kRed, kYellow, kGreen, kPurple},
+         Bucket,
+         {true, true, false},
+         0,
+         0,
+         true},
+        {"teapot",
+         1.4,
+         0.7,
+         Place::kGround,
+         true,
+         {kTeal, kBlue, kPink, kYellow, kWhite},
+         Teapot,
+         {true, true, false},
+         0,
+         0,
+         true},
+        {"trafficLight", 0.4, 1.1, Place::kGround, false, {kGrey, kBlue, kPurple, kGreen}, TrafficLight},
+        {"ufo", 1.5, 0.7, Place::kSky, false, {kPurple, kPink, kGrey, kOrange, kTeal}, Ufo},
+        {"shell", 1.0, 0.55, Place::kGround, false, {kPink, kCream, kOrange, kPurple}, Shell, {}, 0, 0, true},
+        {"carrot",
+         0.45,
+         0.7,
+         Place::kGround,
+         false,
+         {kOrange, kRed, kYellow, kPurple},
+         Carrot,
+         {},
+         0,
+         0,
+         true},
+        {"robot",
+         0.65,
+         0.8,
+         Place::kGround,
+         false,
+         {kBlue, kGrey, kRed, kTeal, kYellow},
+         Robot,
+         {true, false, true, 1, 4},
+         0,
+         0,
+         true},
+        {"seaweed", 0.6, 1.0, Place::kGround, false, {kGreen, Hex(0x2e9e6b), kTeal, kPink}, Seaweed},
+    };
     AddMoreKinds(k);
     return k;
   }();

@@ -18,9 +18,9 @@ const char* PlaceName(Place place);
 
 // The changes a kind's own parts allow, for differences inside a thing.
 struct DetailSpec {
-  bool part = false;     // a part that may be missing (tail, handle, hat, wheel...)
-  bool pattern = false;  // plain, stripes or spots on its main part
-  bool face = false;     // happy, sad, asleep or surprised
+  bool part = false;               // a part that may be missing (tail, handle, hat, wheel...)
+  bool pattern = false;            // plain, stripes or spots on its main part
+  bool face = false;               // happy, sad, asleep or surprised
   int countMin = 0, countMax = 0;  // buttons, petals, windows...; 0..0 when none
   bool HasCount() const { return countMax > countMin; }
 };
@@ -76,8 +76,8 @@ void Cheek(cairo_t* cr, double x, double y, double r);
 // A face by the detail's mood: eyes at (x +- dx, y), mouth below; r sets its size.
 void FaceAt(cairo_t* cr, const Look& l, double x, double y, double dx, double r);
 // Fills `path` with the main colour and the detail's pattern, then outlines it.
-void Patterned(cairo_t* cr, const Look& l, art::Rgb c, const std::function<void()>& path, double x0, double y0,
-               double x1, double y1);
+void Patterned(cairo_t* cr, const Look& l, art::Rgb c, const std::function<void()>& path, double x0,
+               double y0, double x1, double y1);
 art::Rgb PatternInk(art::Rgb c);
 }  // namespace draw
 

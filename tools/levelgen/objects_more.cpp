@@ -11,8 +11,8 @@ namespace {
 
 using namespace art;
 using namespace art::palette;
-using draw::Fill;
 using draw::Eye;
+using draw::Fill;
 using draw::Line;
 
 const Detail& D(const Look& l) { return l.detail; }
@@ -126,7 +126,6 @@ void Snowman(cairo_t* cr, const Look& l) {
   Fill(cr, l, kRed);
 }
 
-
 // A sitting animal seen from the front: body, head, ears, a tail to one side,
 // a snout, and a face whose mood may change.
 struct Critter {
@@ -178,7 +177,8 @@ void DrawCritter(cairo_t* cr, const Look& l, const Critter& c) {
         break;
     }
   }
-  draw::Patterned(cr, l, m, [cr] { PathEllipse(cr, 0, -28, 30, 28); }, -30, -56, 30, 0);
+  draw::Patterned(
+      cr, l, m, [cr] { PathEllipse(cr, 0, -28, 30, 28); }, -30, -56, 30, 0);
   PathEllipse(cr, 0, -24, 16, 16);
   SetColour(cr, c.belly);
   cairo_fill(cr);
@@ -306,8 +306,8 @@ void DrawVehicle(cairo_t* cr, const Look& l, const Vehicle& v) {
     }
   }
   draw::Patterned(
-      cr, l, l.main, [cr, half, v] { PathRoundRect(cr, -half, v.bodyTop, v.length, -v.bodyTop - 16, 12); }, -half,
-      v.bodyTop, half, -16);
+      cr, l, l.main, [cr, half, v] { PathRoundRect(cr, -half, v.bodyTop, v.length, -v.bodyTop - 16, 12); },
+      -half, v.bodyTop, half, -16);
   const int windows = std::clamp(D(l).count, 1, 5);
   const double span = v.length - 36;
   const double w = std::min(30.0, span / windows - 8);
@@ -336,7 +336,8 @@ void Fruit(cairo_t* cr, const Look& l, double rx, double ry, bool leaf) {
       Fill(cr, l, kGreen);
     }
   }
-  draw::Patterned(cr, l, l.main, [cr, rx, ry] { PathEllipse(cr, 0, -ry, rx, ry); }, -rx, -2 * ry, rx, 0);
+  draw::Patterned(
+      cr, l, l.main, [cr, rx, ry] { PathEllipse(cr, 0, -ry, rx, ry); }, -rx, -2 * ry, rx, 0);
   DrawShine(cr, -rx * 0.45, -ry * 1.45, rx * 0.18, ry * 0.25, 0.4);
   draw::FaceAt(cr, l, 0, -ry * 1.05, rx * 0.35, std::min(rx, ry) * 0.16);
 }
@@ -438,7 +439,8 @@ void Cactus(cairo_t* cr, const Look& l) {
     PathRoundRect(cr, 26, -84, 14, 34, 7);
     Fill(cr, l, l.main);
   }
-  draw::Patterned(cr, l, l.main, [cr] { PathRoundRect(cr, -16, -100, 32, 90, 16); }, -16, -100, 16, -10);
+  draw::Patterned(
+      cr, l, l.main, [cr] { PathRoundRect(cr, -16, -100, 32, 90, 16); }, -16, -100, 16, -10);
   draw::FaceAt(cr, l, 0, -70, 7, 4);
 }
 
@@ -460,7 +462,8 @@ void Lamp(cairo_t* cr, const Look& l) {
 }
 
 void Present(cairo_t* cr, const Look& l) {
-  draw::Patterned(cr, l, l.main, [cr] { PathRoundRect(cr, -40, -70, 80, 70, 6); }, -40, -70, 40, 0);
+  draw::Patterned(
+      cr, l, l.main, [cr] { PathRoundRect(cr, -40, -70, 80, 70, 6); }, -40, -70, 40, 0);
   PathRoundRect(cr, -8, -70, 16, 70, 2);
   Fill(cr, l, kYellow);
   if (!D(l).partOff) {
@@ -472,7 +475,8 @@ void Present(cairo_t* cr, const Look& l) {
 }
 
 void Drum(cairo_t* cr, const Look& l) {
-  draw::Patterned(cr, l, l.main, [cr] { PathRoundRect(cr, -44, -70, 88, 64, 8); }, -44, -70, 44, -6);
+  draw::Patterned(
+      cr, l, l.main, [cr] { PathRoundRect(cr, -44, -70, 88, 64, 8); }, -44, -70, 44, -6);
   PathEllipse(cr, 0, -70, 44, 12);
   Fill(cr, l, kWhite);
   if (!D(l).partOff) {
@@ -502,7 +506,8 @@ void Backpack(cairo_t* cr, const Look& l) {
     cairo_arc(cr, 0, -84, 16, M_PI, 2 * M_PI);
     Line(cr, l, 2.4);
   }
-  draw::Patterned(cr, l, l.main, [cr] { PathRoundRect(cr, -36, -86, 72, 86, 18); }, -36, -86, 36, 0);
+  draw::Patterned(
+      cr, l, l.main, [cr] { PathRoundRect(cr, -36, -86, 72, 86, 18); }, -36, -86, 36, 0);
   PathRoundRect(cr, -24, -40, 48, 30, 8);
   Fill(cr, l, Darker(l.main, 0.15));
 }
@@ -535,7 +540,8 @@ void Tshirt(cairo_t* cr, const Look& l) {
 void Hat(cairo_t* cr, const Look& l) {
   PathEllipse(cr, 0, -14, 50, 14);
   Fill(cr, l, l.main);
-  draw::Patterned(cr, l, l.main, [cr] { PathRoundRect(cr, -30, -80, 60, 68, 14); }, -30, -80, 30, -12);
+  draw::Patterned(
+      cr, l, l.main, [cr] { PathRoundRect(cr, -30, -80, 60, 68, 14); }, -30, -80, 30, -12);
   if (!D(l).partOff) {
     PathRoundRect(cr, -30, -36, 60, 12, 3);
     Fill(cr, l, kRed);
@@ -682,7 +688,8 @@ void Plane(cairo_t* cr, const Look& l) {
     cairo_close_path(cr);
     Fill(cr, l, kRed);
   }
-  draw::Patterned(cr, l, l.main, [cr] { PathRoundRect(cr, -72, -66, 144, 30, 15); }, -72, -66, 72, -36);
+  draw::Patterned(
+      cr, l, l.main, [cr] { PathRoundRect(cr, -72, -66, 144, 30, 15); }, -72, -66, 72, -36);
   cairo_move_to(cr, -10, -50);
   cairo_line_to(cr, 20, -50);
   cairo_line_to(cr, 4, -10);
@@ -704,7 +711,8 @@ void HotAirBalloon(cairo_t* cr, const Look& l) {
   Line(cr, l, 0.8);
   PathRoundRect(cr, -16, -26, 32, 24, 5);
   Fill(cr, l, kBrown);
-  draw::Patterned(cr, l, l.main, [cr] { PathEllipse(cr, 0, -70, 38, 32); }, -38, -102, 38, -38);
+  draw::Patterned(
+      cr, l, l.main, [cr] { PathEllipse(cr, 0, -70, 38, 32); }, -38, -102, 38, -38);
   if (!D(l).partOff) {
     PathRoundRect(cr, -38, -74, 76, 10, 4);
     Fill(cr, l, kYellow);
@@ -712,7 +720,8 @@ void HotAirBalloon(cairo_t* cr, const Look& l) {
 }
 
 void Owl(cairo_t* cr, const Look& l) {
-  draw::Patterned(cr, l, l.main, [cr] { PathEllipse(cr, 0, -44, 34, 42); }, -34, -86, 34, -2);
+  draw::Patterned(
+      cr, l, l.main, [cr] { PathEllipse(cr, 0, -44, 34, 42); }, -34, -86, 34, -2);
   for (int s : {-1, 1}) {
     cairo_move_to(cr, s * 14, -80);
     cairo_line_to(cr, s * 26, -98);
@@ -785,7 +794,8 @@ void Suitcase(cairo_t* cr, const Look& l) {
     PathRoundRect(cr, -16, -92, 32, 16, 6);
     Line(cr, l, 2.2);
   }
-  draw::Patterned(cr, l, l.main, [cr] { PathRoundRect(cr, -50, -80, 100, 72, 10); }, -50, -80, 50, -8);
+  draw::Patterned(
+      cr, l, l.main, [cr] { PathRoundRect(cr, -50, -80, 100, 72, 10); }, -50, -80, 50, -8);
   PathEllipse(cr, -34, -6, 6, 6);
   Fill(cr, l, kOutline);
   PathEllipse(cr, 34, -6, 6, 6);
@@ -868,7 +878,8 @@ void Globe(cairo_t* cr, const Look& l) {
     cairo_arc(cr, 0, -62, 42, M_PI * 0.6, M_PI * 1.6);
     Line(cr, l, 2.4);
   }
-  draw::Patterned(cr, l, l.main, [cr] { PathEllipse(cr, 0, -62, 34, 34); }, -34, -96, 34, -28);
+  draw::Patterned(
+      cr, l, l.main, [cr] { PathEllipse(cr, 0, -62, 34, 34); }, -34, -96, 34, -28);
   PathEllipse(cr, -10, -70, 12, 9);
   Fill(cr, l, kGreen);
   PathEllipse(cr, 14, -52, 9, 7);
@@ -894,20 +905,53 @@ void AddMoreKinds(std::vector<ObjectKind>& k) {
   const std::vector<Rgb> wood = {kBrown, Hex(0xd99a5f), Hex(0x9c6b45), kCream};
   k.push_back({"table", 2.0, 1.0, Place::kGround, false, wood, Table, {}, 1.0, 0.85});
   k.push_back({"shelf", 2.0, 0.35, Place::kWall, false, wood, Shelf, {}, 1.0, 0.9});
-  k.push_back({"counter", 2.4, 1.0, Place::kGround, false, {kBlue, kTeal, kPink, kOrange}, Counter, {}, 1.0, 0.9});
-  k.push_back({"clock", 1.0, 0.55, Place::kWall, false, {kRed, kBlue, kGreen, kYellow, kPurple}, Clock,
+  k.push_back(
+      {"counter", 2.4, 1.0, Place::kGround, false, {kBlue, kTeal, kPink, kOrange}, Counter, {}, 1.0, 0.9});
+  k.push_back({"clock",
+               1.0,
+               0.55,
+               Place::kWall,
+               false,
+               {kRed, kBlue, kGreen, kYellow, kPurple},
+               Clock,
                {false, false, false, 4, 12}});
-  k.push_back({"frame", 1.2, 0.6, Place::kWall, false, {kOrange, kPurple, kRed, kBlue, kBrown}, Frame,
+  k.push_back({"frame",
+               1.2,
+               0.6,
+               Place::kWall,
+               false,
+               {kOrange, kPurple, kRed, kBlue, kBrown},
+               Frame,
                {true, false, false}});
-  k.push_back({"window", 1.2, 0.8, Place::kWall, false, {kWhite, kBlue, kGreen, kYellow}, Window,
+  k.push_back({"window",
+               1.2,
+               0.8,
+               Place::kWall,
+               false,
+               {kWhite, kBlue, kGreen, kYellow},
+               Window,
                {false, false, false, 1, 4}});
-  k.push_back({"snowman", 0.75, 1.0, Place::kGround, false, {kBlue, kRed, kPurple, kGreen, kOutline}, Snowman,
+  k.push_back({"snowman",
+               0.75,
+               1.0,
+               Place::kGround,
+               false,
+               {kBlue, kRed, kPurple, kGreen, kOutline},
+               Snowman,
                {true, false, true, 1, 3}});
   const std::vector<Rgb> fur = {kBrown, kGrey, kOrange, kWhite, kYellow, kPink, kBlue};
   const auto critter = [&](const char* name, double size, Critter c, std::vector<Rgb> colours) {
-    k.push_back({name, 0.85, size, Place::kGround, false, std::move(colours),
+    k.push_back({name,
+                 0.85,
+                 size,
+                 Place::kGround,
+                 false,
+                 std::move(colours),
                  [c](cairo_t* cr, const Look& l) { DrawCritter(cr, l, c); },
-                 {c.tail != Critter::kNoTail, true, true}, 0, 0, size < 0.7});
+                 {c.tail != Critter::kNoTail, true, true},
+                 0,
+                 0,
+                 size < 0.7});
   };
   using C = Critter;
   critter("bear", 0.95, {C::kRound, C::kPuff, C::kPlain, kCream}, {kBrown, Hex(0x9c6b45), kOrange, kGrey});
@@ -929,7 +973,12 @@ void AddMoreKinds(std::vector<ObjectKind>& k) {
   critter("hippo", 1.2, {C::kRound, C::kPuff, C::kPlain, kPink}, {kPurple, kGrey, kBlue});
   const auto vehicle = [&](const char* name, double aspect, double size, Vehicle v, int lo, int hi,
                            std::vector<Rgb> colours) {
-    k.push_back({name, aspect, size, Place::kGround, true, std::move(colours),
+    k.push_back({name,
+                 aspect,
+                 size,
+                 Place::kGround,
+                 true,
+                 std::move(colours),
                  [v](cairo_t* cr, const Look& l) { DrawVehicle(cr, l, v); },
                  {v.top != Vehicle::kNoTop, true, false, lo, hi}});
   };
@@ -939,75 +988,288 @@ void AddMoreKinds(std::vector<ObjectKind>& k) {
   vehicle("tram", 2.0, 1.0, {190, -96, 0.3, Vehicle::kLuggage}, 2, 5, {kYellow, kGreen, kTeal, kOrange});
   vehicle("van", 1.7, 0.85, {160, -78, 0.3, Vehicle::kLuggage}, 1, 3, {kPink, kPurple, kCream, kOrange});
   vehicle("tractor", 1.4, 0.95, {130, -84, 0.3, Vehicle::kFunnel}, 1, 2, {kGreen, kRed, kYellow, kBlue});
-  k.push_back({"globe", 0.85, 0.6, Place::kGround, false, {kBlue, kTeal, Hex(0x6ec6f5)}, Globe, {true, true, false},
-               0, 0, true});
-  k.push_back({"train", 1.8, 1.05, Place::kGround, true, {kRed, kGreen, kBlue, kPurple}, Train,
+  k.push_back({"globe",
+               0.85,
+               0.6,
+               Place::kGround,
+               false,
+               {kBlue, kTeal, Hex(0x6ec6f5)},
+               Globe,
+               {true, true, false},
+               0,
+               0,
+               true});
+  k.push_back({"train",
+               1.8,
+               1.05,
+               Place::kGround,
+               true,
+               {kRed, kGreen, kBlue, kPurple},
+               Train,
                {true, true, false, 1, 4}});
   const auto fruit = [&](const char* name, double aspect, double size, double rx, double ry, bool leaf,
                          std::vector<Rgb> colours) {
-    k.push_back({name, aspect, size, Place::kGround, false, std::move(colours),
+    k.push_back({name,
+                 aspect,
+                 size,
+                 Place::kGround,
+                 false,
+                 std::move(colours),
                  [rx, ry, leaf](cairo_t* cr, const Look& l) { Fruit(cr, l, rx, ry, leaf); },
-                 {leaf, true, true}, 0, 0, true});
+                 {leaf, true, true},
+                 0,
+                 0,
+                 true});
   };
   fruit("orange", 1.0, 0.55, 44, 42, true, {kOrange, kYellow, Hex(0xe0703a)});
   fruit("pear", 0.8, 0.6, 34, 46, true, {kGreen, kYellow, Hex(0xc8d860)});
   fruit("tomato", 1.1, 0.5, 48, 38, true, {kRed, kOrange, kYellow});
   fruit("melon", 1.3, 0.7, 60, 40, false, {kGreen, Hex(0x4caf50), kYellow});
   fruit("plum", 0.95, 0.45, 42, 42, true, {kPurple, kPink, kBlue});
-  k.push_back({"cupcake", 0.9, 0.55, Place::kGround, false, {kPink, kBlue, kYellow, kPurple, kWhite}, Cupcake,
-               {true, true, true}, 0, 0, true});
-  k.push_back({"donut", 1.0, 0.5, Place::kGround, false, {kPink, kBrown, kPurple, kYellow, kWhite}, Donut,
-               {false, true, false, 2, 8}, 0, 0, true});
-  k.push_back({"iceCream", 0.55, 0.65, Place::kGround, false, {kPink, kWhite, kYellow, kGreen, kBrown}, IceCream,
-               {true, false, false, 1, 2}, 0, 0, true});
-  k.push_back({"sunflower", 0.6, 1.1, Place::kGround, false, {kYellow, kOrange, Hex(0xffc02e)}, Sunflower,
+  k.push_back({"cupcake",
+               0.9,
+               0.55,
+               Place::kGround,
+               false,
+               {kPink, kBlue, kYellow, kPurple, kWhite},
+               Cupcake,
+               {true, true, true},
+               0,
+               0,
+               true});
+  k.push_back({"donut",
+               1.0,
+               0.5,
+               Place::kGround,
+               false,
+               {kPink, kBrown, kPurple, kYellow, kWhite},
+               Donut,
+               {false, true, false, 2, 8},
+               0,
+               0,
+               true});
+  k.push_back({"iceCream",
+               0.55,
+               0.65,
+               Place::kGround,
+               false,
+               {kPink, kWhite, kYellow, kGreen, kBrown},
+               IceCream,
+               {true, false, false, 1, 2},
+               0,
+               0,
+               true});
+  k.push_back({"sunflower",
+               0.6,
+               1.1,
+               Place::kGround,
+               false,
+               {kYellow, kOrange, Hex(0xffc02e)},
+               Sunflower,
                {true, false, true, 6, 11}});
-  k.push_back({"cactus", 0.7, 0.85, Place::kGround, false, {kGreen, Hex(0x4caf50), kTeal}, Cactus,
-               {true, true, true}, 0, 0, true});
-  k.push_back({"lamp", 0.7, 0.9, Place::kGround, false, {kYellow, kPink, kBlue, kGreen, kPurple}, Lamp,
-               {false, true, false}, 0, 0, true});
-  k.push_back({"present", 0.9, 0.55, Place::kGround, false, {kRed, kBlue, kGreen, kPurple, kPink}, Present,
-               {true, true, false}, 0, 0, true});
-  k.push_back({"drum", 0.9, 0.6, Place::kGround, false, {kRed, kBlue, kGreen, kYellow}, Drum,
-               {true, true, false}, 0, 0, true});
-  k.push_back({"blocks", 0.75, 0.7, Place::kGround, false, {kRed, kGreen, kPurple, kOrange}, Blocks,
-               {false, false, false, 1, 3}, 0, 0, true});
-  k.push_back({"backpack", 0.75, 0.6, Place::kGround, false, {kRed, kBlue, kGreen, kPurple, kYellow}, Backpack,
-               {true, true, false}, 0, 0, true});
-  k.push_back({"tshirt", 1.0, 0.6, Place::kWall, false, {kRed, kBlue, kGreen, kYellow, kPink}, Tshirt,
+  k.push_back({"cactus",
+               0.7,
+               0.85,
+               Place::kGround,
+               false,
+               {kGreen, Hex(0x4caf50), kTeal},
+               Cactus,
+               {true, true, true},
+               0,
+               0,
+               true});
+  k.push_back({"lamp",
+               0.7,
+               0.9,
+               Place::kGround,
+               false,
+               {kYellow, kPink, kBlue, kGreen, kPurple},
+               Lamp,
+               {false, true, false},
+               0,
+               0,
+               true});
+  k.push_back({"present",
+               0.9,
+               0.55,
+               Place::kGround,
+               false,
+               {kRed, kBlue, kGreen, kPurple, kPink},
+               Present,
+               {true, true, false},
+               0,
+               0,
+               true});
+  k.push_back({"drum",
+               0.9,
+               0.6,
+               Place::kGround,
+               false,
+               {kRed, kBlue, kGreen, kYellow},
+               Drum,
+               {true, true, false},
+               0,
+               0,
+               true});
+  k.push_back({"blocks",
+               0.75,
+               0.7,
+               Place::kGround,
+               false,
+               {kRed, kGreen, kPurple, kOrange},
+               Blocks,
+               {false, false, false, 1, 3},
+               0,
+               0,
+               true});
+  k.push_back({"backpack",
+               0.75,
+               0.6,
+               Place::kGround,
+               false,
+               {kRed, kBlue, kGreen, kPurple, kYellow},
+               Backpack,
+               {true, true, false},
+               0,
+               0,
+               true});
+  k.push_back({"tshirt",
+               1.0,
+               0.6,
+               Place::kWall,
+               false,
+               {kRed, kBlue, kGreen, kYellow, kPink},
+               Tshirt,
                {false, true, false, 1, 4}});
-  k.push_back({"hat", 1.0, 0.5, Place::kGround, false, {kBlue, kPurple, kGreen, kRed, kBrown}, Hat,
-               {true, true, false}, 0, 0, true});
-  k.push_back({"umbrella", 1.0, 0.75, Place::kGround, false, {kRed, kBlue, kYellow, kGreen, kPurple}, Umbrella,
+  k.push_back({"hat",
+               1.0,
+               0.5,
+               Place::kGround,
+               false,
+               {kBlue, kPurple, kGreen, kRed, kBrown},
+               Hat,
+               {true, true, false},
+               0,
+               0,
+               true});
+  k.push_back({"umbrella",
+               1.0,
+               0.75,
+               Place::kGround,
+               false,
+               {kRed, kBlue, kYellow, kGreen, kPurple},
+               Umbrella,
                {true, true, false}});
-  k.push_back({"jellyfish", 0.85, 0.7, Place::kWater, false, {kPink, kPurple, kTeal, kYellow}, Jellyfish,
+  k.push_back({"jellyfish",
+               0.85,
+               0.7,
+               Place::kWater,
+               false,
+               {kPink, kPurple, kTeal, kYellow},
+               Jellyfish,
                {false, true, true, 3, 6}});
-  k.push_back({"turtle", 1.4, 0.6, Place::kGround, true, {kOrange, kBrown, kTeal, kYellow}, Turtle,
+  k.push_back({"turtle",
+               1.4,
+               0.6,
+               Place::kGround,
+               true,
+               {kOrange, kBrown, kTeal, kYellow},
+               Turtle,
                {true, true, true}});
-  k.push_back({"ladybug", 1.3, 0.45, Place::kGround, true, {kRed, kOrange, kYellow}, Ladybug,
-               {false, false, false, 2, 6}, 0, 0, true});
-  k.push_back({"sandcastle", 1.0, 0.8, Place::kGround, false, {kCream, Hex(0xf4d58d), Hex(0xe8c070)}, Sandcastle,
+  k.push_back({"ladybug",
+               1.3,
+               0.45,
+               Place::kGround,
+               true,
+               {kRed, kOrange, kYellow},
+               Ladybug,
+               {false, false, false, 2, 6},
+               0,
+               0,
+               true});
+  k.push_back({"sandcastle",
+               1.0,
+               0.8,
+               Place::kGround,
+               false,
+               {kCream, Hex(0xf4d58d), Hex(0xe8c070)},
+               Sandcastle,
                {true, false, false, 1, 3}});
-  k.push_back({"cloud", 1.1, 0.7, Place::kSky, false, {kWhite, Hex(0xdfe8f4), kPink, Hex(0xfff1a8)}, Cloud,
+  k.push_back({"cloud",
+               1.1,
+               0.7,
+               Place::kSky,
+               false,
+               {kWhite, Hex(0xdfe8f4), kPink, Hex(0xfff1a8)},
+               Cloud,
                {true, false, true}});
-  k.push_back({"plane", 1.5, 0.7, Place::kSky, true, {kWhite, kBlue, kYellow, kGreen}, Plane,
+  k.push_back({"plane",
+               1.5,
+               0.7,
+               Place::kSky,
+               true,
+               {kWhite, kBlue, kYellow, kGreen},
+               Plane,
                {true, true, false, 2, 5}});
-  k.push_back({"hotAirBalloon", 0.8, 0.9, Place::kSky, false, {kRed, kBlue, kYellow, kPurple, kGreen},
-               HotAirBalloon, {true, true, false}});
-  k.push_back({"owl", 0.75, 0.65, Place::kSky, false, {kBrown, kGrey, kPurple, kOrange}, Owl,
-               {true, true, true}});
+  k.push_back({"hotAirBalloon",
+               0.8,
+               0.9,
+               Place::kSky,
+               false,
+               {kRed, kBlue, kYellow, kPurple, kGreen},
+               HotAirBalloon,
+               {true, true, false}});
+  k.push_back(
+      {"owl", 0.75, 0.65, Place::kSky, false, {kBrown, kGrey, kPurple, kOrange}, Owl, {true, true, true}});
   k.push_back({"bee", 1.3, 0.45, Place::kSky, true, {kYellow, kOrange}, Bee, {true, false, false, 1, 3}});
-  k.push_back({"slide", 1.2, 1.1, Place::kGround, true, {kRed, kBlue, kYellow, kGreen}, Slide,
+  k.push_back({"slide",
+               1.2,
+               1.1,
+               Place::kGround,
+               true,
+               {kRed, kBlue, kYellow, kGreen},
+               Slide,
                {false, false, false, 2, 5}});
-  k.push_back({"suitcase", 1.1, 0.55, Place::kGround, false, {kRed, kBlue, kBrown, kPurple, kGreen}, Suitcase,
-               {true, true, false}, 0, 0, true});
-  k.push_back({"basket", 1.0, 0.55, Place::kGround, false, {kBrown, Hex(0xd99a5f), kCream}, Basket,
-               {true, true, false, 1, 4}, 0, 0, true});
-  k.push_back({"pumpkin", 1.2, 0.6, Place::kGround, false, {kOrange, kYellow, Hex(0xe0703a)}, Pumpkin,
+  k.push_back({"suitcase",
+               1.1,
+               0.55,
+               Place::kGround,
+               false,
+               {kRed, kBlue, kBrown, kPurple, kGreen},
+               Suitcase,
+               {true, true, false},
+               0,
+               0,
+               true});
+  k.push_back({"basket",
+               1.0,
+               0.55,
+               Place::kGround,
+               false,
+               {kBrown, Hex(0xd99a5f), kCream},
+               Basket,
+               {true, true, false, 1, 4},
+               0,
+               0,
+               true});
+  k.push_back({"pumpkin",
+               1.2,
+               0.6,
+               Place::kGround,
+               false,
+               {kOrange, kYellow, Hex(0xe0703a)},
+               Pumpkin,
                {true, false, true}});
-  k.push_back({"boat", 1.2, 0.8, Place::kWater, true, {kRed, kBlue, kGreen, kYellow}, Boat,
+  k.push_back({"boat",
+               1.2,
+               0.8,
+               Place::kWater,
+               true,
+               {kRed, kBlue, kGreen, kYellow},
+               Boat,
                {true, true, false, 1, 3}});
-  k.push_back({"lilyPad", 1.4, 0.4, Place::kWater, false, {kPink, kWhite, kYellow}, LilyPad, {true, false, false}});
+  k.push_back(
+      {"lilyPad", 1.4, 0.4, Place::kWater, false, {kPink, kWhite, kYellow}, LilyPad, {true, false, false}});
 }
 
 }  // namespace levelgen

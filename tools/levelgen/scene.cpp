@@ -187,7 +187,8 @@ void Ground(cairo_t* cr, Rng& rng, double hz, Rgb ground) {
 void Outdoor(cairo_t* cr, Rng& rng, double hz, const Weather& w, bool hills = true) {
   Sky(cr, rng, w, hz);
   if (hills) {
-    for (int i = 0; i < 3; ++i) Hill(cr, rng.Uniform(0, W), hz - rng.Uniform(40, 90), rng.Uniform(220, 380), w.far);
+    for (int i = 0; i < 3; ++i)
+      Hill(cr, rng.Uniform(0, W), hz - rng.Uniform(40, 90), rng.Uniform(220, 380), w.far);
     FarTrees(cr, rng, hz + 4, Mix(w.far, w.skyBottom, 0.35));
   }
   Ground(cr, rng, hz, w.ground);
@@ -199,7 +200,8 @@ void WaterBand(cairo_t* cr, double top, double bottom, Rgb upper, Rgb lower, boo
   cairo_line_to(cr, W + 10, top);
   cairo_line_to(cr, W + 10, bottom);
   if (wavyBottom) {
-    for (double x = W + 10; x > -20; x -= 60) cairo_curve_to(cr, x - 15, bottom + 12, x - 45, bottom - 12, x - 60, bottom);
+    for (double x = W + 10; x > -20; x -= 60)
+      cairo_curve_to(cr, x - 15, bottom + 12, x - 45, bottom - 12, x - 60, bottom);
   } else {
     cairo_line_to(cr, -10, bottom);
   }
@@ -273,8 +275,10 @@ void Background(cairo_t* cr, const Scene& scene) {
       uint32_t wall, floor;
       int pattern;
     };
-    static const Room rooms[] = {{"kitchen", 0xffe2c0, 0xe0a872, 1}, {"toyRoom", 0xc8e4ff, 0xf3c98b, 3},
-                                 {"bathroom", 0xcdeef0, 0xdad6f0, 1}, {"classroom", 0xfff0c8, 0xd9a06a, 0},
+    static const Room rooms[] = {{"kitchen", 0xffe2c0, 0xe0a872, 1},
+                                 {"toyRoom", 0xc8e4ff, 0xf3c98b, 3},
+                                 {"bathroom", 0xcdeef0, 0xdad6f0, 1},
+                                 {"classroom", 0xfff0c8, 0xd9a06a, 0},
                                  {"bakery", 0xfbd5dc, 0xc98f62, 2}};
     Room room = rooms[0];
     for (const Room& r : rooms)
@@ -307,7 +311,8 @@ void Background(cairo_t* cr, const Scene& scene) {
     const Rgb ground = blue ? Hex(0xc9c2b0) : Hex(0xb8b0d8);
     FillOutlined(cr, ground, 4);
     for (int i = 0; i < 8; ++i) {
-      PathEllipse(cr, rng.Uniform(40, W - 40), rng.Uniform(hz + 40, H - 20), rng.Uniform(10, 22), rng.Uniform(5, 9));
+      PathEllipse(cr, rng.Uniform(40, W - 40), rng.Uniform(hz + 40, H - 20), rng.Uniform(10, 22),
+                  rng.Uniform(5, 9));
       SetColour(cr, Darker(ground, 0.15));
       cairo_fill(cr);
     }
@@ -333,7 +338,8 @@ void Background(cairo_t* cr, const Scene& scene) {
       cairo_stroke(cr);
     }
     cairo_move_to(cr, -10, hz);
-    for (double x = -10; x < W + 20; x += 140) cairo_curve_to(cr, x + 40, hz - 24, x + 100, hz - 24, x + 140, hz);
+    for (double x = -10; x < W + 20; x += 140)
+      cairo_curve_to(cr, x + 40, hz - 24, x + 100, hz - 24, x + 140, hz);
     cairo_line_to(cr, W + 20, H + 10);
     cairo_line_to(cr, -10, H + 10);
     cairo_close_path(cr);
@@ -436,25 +442,156 @@ const std::vector<Theme>& Themes() {
   using S = Setting;
   const std::vector<std::string> dayEvening = {"day", "evening"};
   static const std::vector<Theme> themes = {
-      {"garden", {"house", "roundTree", "flower", "tulip", "mushroom", "cat", "butterfly", "snail", "ladybug", "bee", "cloud", "sunflower", "rabbit"}, 0.55, S::kOutdoor, 0, 0, dayEvening},
-      {"farm", {"house", "roundTree", "pig", "duck", "chick", "cow", "sheep", "carrot", "pumpkin", "bird", "basket", "dog", "tractor"}, 0.5, S::kOutdoor, 0, 0, {"day", "autumn"}},
-      {"seaside", {"parasol", "bucket", "crab", "starfish", "shell", "sandcastle", "kite", "bird", "sailboat", "boat", "balloon", "umbrella", "ball"}, 0.5, S::kOutdoor, 0.34, 0.5, dayEvening},
-      {"forest", {"pineTree", "roundTree", "mushroom", "snail", "owl", "butterfly", "fox", "squirrel", "hedgehog", "bear", "bird", "basket"}, 0.5, S::kOutdoor, 0, 0, {"day", "autumn"}},
-      {"street", {"house", "car", "bus", "trafficLight", "policeCar", "fireEngine", "van", "truck", "dog", "cat", "balloon", "bird", "plane"}, 0.6, S::kOutdoor, 0, 0, {"day", "rainy"}},
-      {"kitchen", {"table", "shelf", "clock", "frame", "window", "cake", "cup", "teapot", "apple", "carrot", "orange", "tomato", "pear", "cat", "lamp"}, 0.5, S::kIndoor, 0, 0, dayEvening},
-      {"space", {"rocket", "planet", "star", "ufo", "robot", "plane", "hotAirBalloon"}, 0.72, S::kSpace, 0, 0, {"purple", "blue"}},
-      {"underwater", {"fish", "octopus", "crab", "starfish", "shell", "seaweed", "jellyfish", "turtle"}, 0.7, S::kUnderwater, 0, 0, {"bright", "deep"}},
-      {"pond", {"duck", "lilyPad", "boat", "frog", "flower", "tulip", "butterfly", "bee", "mushroom", "rabbit", "turtle", "sailboat"}, 0.45, S::kOutdoor, 0.6, 0.78, dayEvening},
-      {"snowyDay", {"snowman", "pineTree", "house", "penguin", "dog", "cloud", "hat", "present", "rabbit", "fox", "sheep", "bird"}, 0.5, S::kOutdoor, 0, 0, {"snowy", "night"}},
-      {"nightGarden", {"house", "roundTree", "flower", "mushroom", "cat", "owl", "star", "hedgehog", "mouse", "pumpkin", "snail", "cloud"}, 0.55, S::kOutdoor, 0, 0, {"night", "evening"}},
-      {"toyRoom", {"shelf", "table", "window", "frame", "clock", "tshirt", "teddy", "robot", "ball", "blocks", "drum", "present", "backpack", "panda", "monkey", "balloon"}, 0.5, S::kIndoor, 0, 0, dayEvening},
-      {"bathroom", {"shelf", "window", "clock", "frame", "tshirt", "duck", "bucket", "cup", "frog", "penguin", "hat", "lamp", "umbrella"}, 0.5, S::kIndoor, 0, 0, dayEvening},
-      {"classroom", {"table", "shelf", "clock", "frame", "window", "teddy", "apple", "ball", "backpack", "blocks", "cactus", "globe", "drum"}, 0.5, S::kIndoor, 0, 0, dayEvening},
-      {"playground", {"ball", "kite", "balloon", "dog", "slide", "sunflower", "bucket", "umbrella", "cloud", "backpack", "squirrel", "ladybug"}, 0.5, S::kOutdoor, 0, 0, {"day", "autumn"}},
-      {"bakery", {"counter", "shelf", "clock", "frame", "window", "cake", "cupcake", "donut", "iceCream", "cup", "teapot", "basket", "cat"}, 0.5, S::kIndoor, 0, 0, dayEvening},
-      {"station", {"train", "tram", "bus", "car", "trafficLight", "suitcase", "umbrella", "dog", "backpack", "plane", "hotAirBalloon", "hat"}, 0.5, S::kOutdoor, 0, 0, {"day", "rainy"}},
-      {"market", {"counter", "basket", "orange", "pear", "tomato", "melon", "plum", "carrot", "pumpkin", "apple", "cactus", "mouse", "kite", "truck"}, 0.5, S::kOutdoor, 0, 0, {"day", "evening"}},
-      {"zoo", {"lion", "elephant", "tiger", "monkey", "hippo", "koala", "panda", "penguin", "pineTree", "cloud", "hotAirBalloon", "bee"}, 0.5, S::kOutdoor, 0, 0, {"day", "rainy"}},
+      {"garden",
+       {"house", "roundTree", "flower", "tulip", "mushroom", "cat", "butterfly", "snail", "ladybug", "bee",
+        "cloud", "sunflower", "rabbit"},
+       0.55,
+       S::kOutdoor,
+       0,
+       0,
+       dayEvening},
+      {"farm",
+       {"house", "roundTree", "pig", "duck", "chick", "cow", "sheep", "carrot", "pumpkin", "bird", "basket",
+        "dog", "tractor"},
+       0.5,
+       S::kOutdoor,
+       0,
+       0,
+       {"day", "autumn"}},
+      {"seaside",
+       {"parasol", "bucket", "crab", "starfish", "shell", "sandcastle", "kite", "bird", "sailboat", "boat",
+        "balloon", "umbrella", "ball"},
+       0.5,
+       S::kOutdoor,
+       0.34,
+       0.5,
+       dayEvening},
+      {"forest",
+       {"pineTree", "roundTree", "mushroom", "snail", "owl", "butterfly", "fox", "squirrel", "hedgehog",
+        "bear", "bird", "basket"},
+       0.5,
+       S::kOutdoor,
+       0,
+       0,
+       {"day", "autumn"}},
+      {"street",
+       {"house", "car", "bus", "trafficLight", "policeCar", "fireEngine", "van", "truck", "dog", "cat",
+        "balloon", "bird", "plane"},
+       0.6,
+       S::kOutdoor,
+       0,
+       0,
+       {"day", "rainy"}},
+      {"kitchen",
+       {"table", "shelf", "clock", "frame", "window", "cake", "cup", "teapot", "apple", "carrot", "orange",
+        "tomato", "pear", "cat", "lamp"},
+       0.5,
+       S::kIndoor,
+       0,
+       0,
+       dayEvening},
+      {"space",
+       {"rocket", "planet", "star", "ufo", "robot", "plane", "hotAirBalloon"},
+       0.72,
+       S::kSpace,
+       0,
+       0,
+       {"purple", "blue"}},
+      {"underwater",
+       {"fish", "octopus", "crab", "starfish", "shell", "seaweed", "jellyfish", "turtle"},
+       0.7,
+       S::kUnderwater,
+       0,
+       0,
+       {"bright", "deep"}},
+      {"pond",
+       {"duck", "lilyPad", "boat", "frog", "flower", "tulip", "butterfly", "bee", "mushroom", "rabbit",
+        "turtle", "sailboat"},
+       0.45,
+       S::kOutdoor,
+       0.6,
+       0.78,
+       dayEvening},
+      {"snowyDay",
+       {"snowman", "pineTree", "house", "penguin", "dog", "cloud", "hat", "present", "rabbit", "fox", "sheep",
+        "bird"},
+       0.5,
+       S::kOutdoor,
+       0,
+       0,
+       {"snowy", "night"}},
+      {"nightGarden",
+       {"house", "roundTree", "flower", "mushroom", "cat", "owl", "star", "hedgehog", "mouse", "pumpkin",
+        "snail", "cloud"},
+       0.55,
+       S::kOutdoor,
+       0,
+       0,
+       {"night", "evening"}},
+      {"toyRoom",
+       {"shelf", "table", "window", "frame", "clock", "tshirt", "teddy", "robot", "ball", "blocks", "drum",
+        "present", "backpack", "panda", "monkey", "balloon"},
+       0.5,
+       S::kIndoor,
+       0,
+       0,
+       dayEvening},
+      {"bathroom",
+       {"shelf", "window", "clock", "frame", "tshirt", "duck", "bucket", "cup", "frog", "penguin", "hat",
+        "lamp", "umbrella"},
+       0.5,
+       S::kIndoor,
+       0,
+       0,
+       dayEvening},
+      {"classroom",
+       {"table", "shelf", "clock", "frame", "window", "teddy", "apple", "ball", "backpack", "blocks",
+        "cactus", "globe", "drum"},
+       0.5,
+       S::kIndoor,
+       0,
+       0,
+       dayEvening},
+      {"playground",
+       {"ball", "kite", "balloon", "dog", "slide", "sunflower", "bucket", "umbrella", "cloud", "backpack",
+        "squirrel", "ladybug"},
+       0.5,
+       S::kOutdoor,
+       0,
+       0,
+       {"day", "autumn"}},
+      {"bakery",
+       {"counter", "shelf", "clock", "frame", "window", "cake", "cupcake", "donut", "iceCream", "cup",
+        "teapot", "basket", "cat"},
+       0.5,
+       S::kIndoor,
+       0,
+       0,
+       dayEvening},
+      {"station",
+       {"train", "tram", "bus", "car", "trafficLight", "suitcase", "umbrella", "dog", "backpack", "plane",
+        "hotAirBalloon", "hat"},
+       0.5,
+       S::kOutdoor,
+       0,
+       0,
+       {"day", "rainy"}},
+      {"market",
+       {"counter", "basket", "orange", "pear", "tomato", "melon", "plum", "carrot", "pumpkin", "apple",
+        "cactus", "mouse", "kite", "truck"},
+       0.5,
+       S::kOutdoor,
+       0,
+       0,
+       {"day", "evening"}},
+      {"zoo",
+       {"lion", "elephant", "tiger", "monkey", "hippo", "koala", "panda", "penguin", "pineTree", "cloud",
+        "hotAirBalloon", "bee"},
+       0.5,
+       S::kOutdoor,
+       0,
+       0,
+       {"day", "rainy"}},
   };
   return themes;
 }
@@ -490,7 +627,9 @@ BoxF ItemBounds(const Item& item) {
   return {item.x - w / 2, item.y - item.height, w, item.height};
 }
 
-Place ItemPlace(const Item& item) { return item.support >= 0 ? Place::kTable : ObjectKinds()[item.kind].place; }
+Place ItemPlace(const Item& item) {
+  return item.support >= 0 ? Place::kTable : ObjectKinds()[item.kind].place;
+}
 
 namespace {
 
@@ -578,7 +717,8 @@ int BandOf(const Theme& theme, Place place) {
 
 // A pond lies in the ground band: nothing stands in it.
 bool InPond(const Bands& bands, double y) {
-  return bands.HasWater() && bands.waterTop > bands.horizon && y > bands.waterTop - 6 && y < bands.waterBottom + 16;
+  return bands.HasWater() && bands.waterTop > bands.horizon && y > bands.waterTop - 6 &&
+         y < bands.waterBottom + 16;
 }
 
 const char* UpperBandName(const Theme& theme) {
@@ -628,7 +768,8 @@ std::vector<int> SupportsFor(const Scene& scene, double width) {
   for (size_t i = 0; i < scene.items.size(); ++i) {
     const Item& s = scene.items[i];
     const ObjectKind& k = ObjectKinds()[s.kind];
-    if (!s.hidden && k.IsSupport() && ItemBounds(s).w * k.supportSpan > width + 8) out.push_back(static_cast<int>(i));
+    if (!s.hidden && k.IsSupport() && ItemBounds(s).w * k.supportSpan > width + 8)
+      out.push_back(static_cast<int>(i));
   }
   return out;
 }
@@ -677,7 +818,8 @@ bool PlaceKind(const Scene& scene, const CompositionRules& rules, Rng& rng, int 
         if (bands.horizon - 6 < item.height + 8) continue;
       }
       item.y = rng.Uniform(item.height + 8, bands.horizon - 6);
-      if (kind.place == Place::kWall && kind.IsSupport()) item.y = rng.Uniform(bands.horizon * 0.55, bands.horizon - 20);
+      if (kind.place == Place::kWall && kind.IsSupport())
+        item.y = rng.Uniform(bands.horizon * 0.55, bands.horizon - 20);
     }
     const double w = item.height * kind.aspect;
     if (w > W * 0.55) continue;
@@ -796,7 +938,8 @@ Scene ComposeScene(int themeIndex, const CompositionRules& rules, Rng& rng) {
       }
     }
   }
-  for (int i = 0; i < rules.objectCount * 3 && static_cast<int>(scene.items.size()) < rules.objectCount; ++i) {
+  for (int i = 0; i < rules.objectCount * 3 && static_cast<int>(scene.items.size()) < rules.objectCount;
+       ++i) {
     Item item;
     if (PlaceItem(scene, rules, rng, item)) {
       Spread(scene, item, rng);
@@ -823,7 +966,6 @@ std::vector<int> DrawOrder(const Scene& scene) {
   return order;
 }
 
-
 Surface RenderScene(const Scene& scene) {
   Surface surface(kPictureWidth, kPictureHeight);
   cairo_t* cr = surface.Cr();
@@ -842,7 +984,8 @@ Surface RenderSceneRegion(const Scene& scene, const Surface& from, const BoxF& r
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   // Whole pixels, so what is drawn inside is what a whole picture would hold there.
   const double x0 = std::floor(std::max(0.0, region.x)), y0 = std::floor(std::max(0.0, region.y));
-  const double x1 = std::ceil(std::min(W, region.x + region.w)), y1 = std::ceil(std::min(H, region.y + region.h));
+  const double x1 = std::ceil(std::min(W, region.x + region.w)),
+               y1 = std::ceil(std::min(H, region.y + region.h));
   if (x1 > x0 && y1 > y0) {
     cairo_save(cr);
     cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
@@ -876,7 +1019,8 @@ CompositionResult CheckComposition(const Scene& scene) {
     const ObjectKind& kind = ObjectKinds()[item.kind];
     const std::string what = "the " + kind.name;
     const BoxF b = ItemBounds(item);
-    if (b.x < -1 || b.x + b.w > W + 1 || b.y < -1 || item.y > H + 1) return fail(what + " leaves the picture");
+    if (b.x < -1 || b.x + b.w > W + 1 || b.y < -1 || item.y > H + 1)
+      return fail(what + " leaves the picture");
     ++inThird[std::clamp(static_cast<int>(item.x / (W / 3)), 0, 2)];
     if (item.support >= 0) {
       if (item.support >= n || scene.items[item.support].hidden ||
@@ -903,7 +1047,8 @@ CompositionResult CheckComposition(const Scene& scene) {
       return fail(what + " is outside the " + UpperBandName(theme));
   }
   if (inBand[0] == 0) return fail(std::string("the ") + UpperBandName(theme) + " is empty");
-  if (inBand[1] == 0) return fail(theme.setting == Setting::kIndoor ? "the floor is empty" : "the ground is empty");
+  if (inBand[1] == 0)
+    return fail(theme.setting == Setting::kIndoor ? "the floor is empty" : "the ground is empty");
   if (bands.HasWater() && inBand[2] == 0) return fail("the water is empty");
   const char* thirds[] = {"left", "middle", "right"};
   for (int t = 0; t < 3; ++t)
@@ -919,7 +1064,8 @@ CompositionResult CheckComposition(const Scene& scene) {
       if (OverlapArea(ItemBounds(a), ItemBounds(c)) <= 0) continue;
       const long shared = SharedPixels(shapes[i], shapes[j]);
       if (shared > kOverlapMargin * std::min(shapes[i].area, shapes[j].area))
-        return fail("the " + ObjectKinds()[c.kind].name + " and the " + ObjectKinds()[a.kind].name + " overlap");
+        return fail("the " + ObjectKinds()[c.kind].name + " and the " + ObjectKinds()[a.kind].name +
+                    " overlap");
     }
   }
   return {};

@@ -55,7 +55,8 @@ BoxPx DiffBounds(const art::Surface& left, const art::Surface& right, const BoxP
   cairo_surface_flush(right.Raw());
   // Every level attempt looks at many pixels of many pairs: no calls in the loop.
   const int xa = std::max(0, within.x), ya = std::max(0, within.y);
-  const int xb = std::min(left.Width(), within.x + within.w), yb = std::min(left.Height(), within.y + within.h);
+  const int xb = std::min(left.Width(), within.x + within.w),
+            yb = std::min(left.Height(), within.y + within.h);
   int x0 = xb, y0 = yb, x1 = -1, y1 = -1;
   for (int y = ya; y < yb; ++y) {
     const uint32_t* a = Row(left, y);
@@ -77,7 +78,8 @@ bool TapAreasResolve(const BoxPx& a, const BoxPx& b, int minTapPx) {
   // Doubled coordinates keep the centres whole.
   const auto grown = [minTapPx](const BoxPx& r) {
     const int w = std::max(r.w, minTapPx), h = std::max(r.h, minTapPx);
-    return std::array<long, 4>{2L * r.x + r.w - w, 2L * r.y + r.h - h, 2L * r.x + r.w + w, 2L * r.y + r.h + h};
+    return std::array<long, 4>{2L * r.x + r.w - w, 2L * r.y + r.h - h, 2L * r.x + r.w + w,
+                               2L * r.y + r.h + h};
   };
   const auto ga = grown(a), gb = grown(b);
   if (ga[2] <= gb[0] || gb[2] <= ga[0] || ga[3] <= gb[1] || gb[3] <= ga[1]) return true;

@@ -120,7 +120,8 @@ Json Balloon(const char* name, const char* sprite, float inset) {
       {"name", name},
       {"position", Vec(0, 0, -1)},
       {"components",
-       Json::array({s, Anchor("TopRight", inset, kCornerInset),
+       Json::array({s,
+                    Anchor("TopRight", inset, kCornerInset),
                     {{"type", "BoxCollider"}, {"size", Vec(0.95f, 1.4f, 0)}},
                     {{"type", "TapItem"}, {"onDown", "BallonClick"}, {"onClick", ""}},
                     {{"type", "BallonControl"}, {"ballonType", sprite}, {"ballonPopSound", "Sounds/pop"}}})}};
@@ -130,12 +131,14 @@ std::optional<Json> LevelScene(const std::string& scene, const Json& diffs, cons
   const Json& list = diffs["differences"];
   const int n = static_cast<int>(list.size());
   Json objects = Json::array();
-  objects.push_back({{"name", "Main Camera"},
-                     {"position", Vec(0, 0, -10)},
-                     {"components", Json::array({{{"type", "Camera"}, {"isMain", true}}, {{"type", "ScreenFitCamera"}}})}});
-  objects.push_back({{"name", "Background"},
-                     {"position", Vec(0, 0, 10)},
-                     {"components", Json::array({Sprite("bg", "bgLevel", -10), {{"type", "BackgroundFill"}}})}});
+  objects.push_back(
+      {{"name", "Main Camera"},
+       {"position", Vec(0, 0, -10)},
+       {"components", Json::array({{{"type", "Camera"}, {"isMain", true}}, {{"type", "ScreenFitCamera"}}})}});
+  objects.push_back(
+      {{"name", "Background"},
+       {"position", Vec(0, 0, 10)},
+       {"components", Json::array({Sprite("bg", "bgLevel", -10), {{"type", "BackgroundFill"}}})}});
 
   Json quan = Json::array(), slots = Json::array(), starsPos = Json::array();
   Json left = Picture("Left", -kPictureX, "Levels/" + scene + "/left");
@@ -172,7 +175,8 @@ std::optional<Json> LevelScene(const std::string& scene, const Json& diffs, cons
                      {"position", Vec(0, kPictureY, 0)},
                      {"components", Json::array({{{"type", "PicturePairFit"}}})},
                      {"children", Json::array({left, right})}});
-  objects.push_back({{"name", "PictureZoom"}, {"components", Json::array({{{"type", "PictureZoomControl"}}})}});
+  objects.push_back(
+      {{"name", "PictureZoom"}, {"components", Json::array({{{"type", "PictureZoomControl"}}})}});
 
   // Same strip as a downloaded level of this group and size would get.
   Json bar = Sprite("play", n < 2 ? "level100-bgx" : "level200-bgx", 3);
@@ -194,7 +198,8 @@ std::optional<Json> LevelScene(const std::string& scene, const Json& diffs, cons
   sun["size"] = Json::array({1.2, 1.2});
   objects.push_back({{"name", "Xiaohu"},
                      {"position", Vec(0, 0, 1)},
-                     {"components", Json::array({sun, {{"type", "XiaohuControl"}, {"com", "@Xiaohu"}},
+                     {"components", Json::array({sun,
+                                                 {{"type", "XiaohuControl"}, {"com", "@Xiaohu"}},
                                                  Anchor("TopLeft", 2.3f, kCornerInset)})}});
   objects.push_back(Balloon("BalloonRed", "balloonRed1", 3.3f));
   objects.push_back(Balloon("BalloonBlue", "balloonBlue1", 2.3f));

@@ -21,18 +21,18 @@ struct App {
 // The maker's other games, each for the same ages as this one.
 const std::vector<App>& Apps() {
   static const std::vector<App> apps = {
-      {"puzzle", "宝宝拼图", "寶寶拼圖", "把小块拼成一幅画，越拼越有趣", "把小塊拼成一幅畫，越拼越有趣", "icon_puzzle",
-       "org.twinspot.puzzle", "100200301"},
-      {"fish", "小鱼数数", "小魚數數", "跟着小鱼一起数到十", "跟著小魚一起數到十", "icon_fish", "org.twinspot.fishcount",
-       "100200302"},
-      {"balloon", "颜色气球", "顏色氣球", "点一点气球，认识七种颜色", "點一點氣球，認識七種顏色", "icon_balloon",
-       "org.twinspot.balloons", "100200303"},
-      {"duck", "动物唱歌", "動物唱歌", "听听小鸭、小猫和小狗怎么叫", "聽聽小鴨、小貓和小狗怎麼叫", "icon_duck",
-       "org.twinspot.animalsongs", "100200304"},
-      {"stars", "星星连线", "星星連線", "按顺序连起星星，画出小动物", "按順序連起星星，畫出小動物", "icon_stars",
-       "org.twinspot.stardots", "100200305"},
-      {"shapes", "形状宝盒", "形狀寶盒", "圆形、方形、三角形，放进对的盒子", "圓形、方形、三角形，放進對的盒子",
-       "icon_shapes", "org.twinspot.shapebox", "100200306"},
+      {"puzzle", "宝宝拼图", "寶寶拼圖", "把小块拼成一幅画，越拼越有趣", "把小塊拼成一幅畫，越拼越有趣",
+       "icon_puzzle", "org.twinspot.puzzle", "100200301"},
+      {"fish", "小鱼数数", "小魚數數", "跟着小鱼一起数到十", "跟著小魚一起數到十", "icon_fish",
+       "org.twinspot.fishcount", "100200302"},
+      {"balloon", "颜色气球", "顏色氣球", "点一点气球，认识七种颜色", "點一點氣球，認識七種顏色",
+       "icon_balloon", "org.twinspot.balloons", "100200303"},
+      {"duck", "动物唱歌", "動物唱歌", "听听小鸭、小猫和小狗怎么叫", "聽聽小鴨、小貓和小狗怎麼叫",
+       "icon_duck", "org.twinspot.animalsongs", "100200304"},
+      {"stars", "星星连线", "星星連線", "按顺序连起星星，画出小动物", "按順序連起星星，畫出小動物",
+       "icon_stars", "org.twinspot.stardots", "100200305"},
+      {"shapes", "形状宝盒", "形狀寶盒", "圆形、方形、三角形，放进对的盒子",
+       "圓形、方形、三角形，放進對的盒子", "icon_shapes", "org.twinspot.shapebox", "100200306"},
   };
   return apps;
 }
@@ -58,7 +58,9 @@ J AppsListPackage(const std::string& placeholder) {
   J icon = Node("image", "icon", 0, 0, 76, 76);
   icon["item"] = "btnClose";
   close["children"] = J::array({icon});
-  J main = {{"width", 960}, {"height", 640}, {"anchors", {"root:width", "root:height"}},
+  J main = {{"width", 960},
+            {"height", 640},
+            {"anchors", {"root:width", "root:height"}},
             {"children", J::array({bg, title, list, close})}};
 
   J hit = Node("button", "hit", 0, 0, 760, 124);

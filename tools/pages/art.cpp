@@ -17,9 +17,8 @@ using namespace art::palette;
 
 // A soft paper card with a thick outline and a darker lip below.
 Sprite Card(const std::string& name, int w, int h, Rgb fill, double radius) {
-  return MakeSprite(name, w, h, [=](cairo_t* cr) {
-    RaisedRoundRect(cr, 8, 6, w - 16, h - 22, radius, 10, fill, 0.35, 7);
-  });
+  return MakeSprite(
+      name, w, h, [=](cairo_t* cr) { RaisedRoundRect(cr, 8, 6, w - 16, h - 22, radius, 10, fill, 0.35, 7); });
 }
 
 // The consent panel: a cream card with a ribbon of dots along its top.

@@ -35,7 +35,8 @@ bool WriteBytes(const fs::path& p, const std::vector<uint8_t>& bytes) {
 }
 
 // One more-apps bundle: the package, its atlas and the list data.
-std::optional<uint32_t> PackList(const fs::path& atlasDir, const J& package, const J& data, const fs::path& out) {
+std::optional<uint32_t> PackList(const fs::path& atlasDir, const J& package, const J& data,
+                                 const fs::path& out) {
   std::vector<engine::PackEntry> entries;
   entries.push_back({"AppsList.uipkg.json", Bytes(package.dump(1))});
   entries.push_back({"AppsList_Data.json", Bytes(data.dump(1))});
@@ -87,7 +88,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string> newer = {"shapes", "stars", "puzzle", "fish", "balloon", "duck"};
   const fs::path streaming = fs::path(assets) / "streaming";
   const fs::path apps = fs::path(tree) / "HW" / "AppsList";
-  auto c3 = PackList(work, pages::AppsListPackage(""), pages::AppsListData(shipped), streaming / "appslist.3");
+  auto c3 =
+      PackList(work, pages::AppsListPackage(""), pages::AppsListData(shipped), streaming / "appslist.3");
   auto c1 = PackList(work, pages::AppsListPackage("更多好玩的游戏，敬请期待"), pages::AppsListData(shipped),
                      streaming / "appslist.1");
   auto c4 = PackList(work, pages::AppsListPackage(""), pages::AppsListData(newer), apps / "appslist.4");
@@ -96,13 +98,15 @@ int main(int argc, char** argv) {
   // The live descriptor names the shipped copy (by the texts the game compares),
   // so a visit costs one small request; the other one, ready to be put in its
   // place, publishes the newer bundle.
-  std::ofstream(apps / "HW_AppList3.json") << Descriptor("appslist.3", "2196459367", web, "3").dump(1) << "\n";
+  std::ofstream(apps / "HW_AppList3.json")
+      << Descriptor("appslist.3", "2196459367", web, "3").dump(1) << "\n";
   std::ofstream(apps / "HW_AppList3.newer.json")
       << Descriptor("appslist.4", std::to_string(*c4), web, "4").dump(1) << "\n";
 
   const fs::path pagesOut = fs::path(tree) / "policy";
   fs::create_directories(pagesOut);
-  for (const char* page : {"fd_policy1_android_hw.html", "children_fd_policy1_android_hw.html", "index.html"}) {
+  for (const char* page :
+       {"fd_policy1_android_hw.html", "children_fd_policy1_android_hw.html", "index.html"}) {
     std::error_code ec;
     fs::copy_file(fs::path(policy) / page, pagesOut / page, fs::copy_options::overwrite_existing, ec);
     if (ec) {

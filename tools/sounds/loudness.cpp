@@ -122,7 +122,9 @@ Loudness Measure(const std::vector<float>& samples, int channels, int rate) {
       blocks.push_back((power[b] + power[b + 1] + power[b + 2] + power[b + 3]) / static_cast<double>(n));
     }
   }
-  auto lufs = [](double meanSquare) { return meanSquare > 0 ? -0.691 + 10 * std::log10(meanSquare) : -200.0; };
+  auto lufs = [](double meanSquare) {
+    return meanSquare > 0 ? -0.691 + 10 * std::log10(meanSquare) : -200.0;
+  };
   auto gatedMean = [&](double gate) {
     double sum = 0;
     int n = 0;
@@ -140,8 +142,8 @@ Loudness Measure(const std::vector<float>& samples, int channels, int rate) {
   return out;
 }
 
-std::vector<double> BandLevels(const std::vector<float>& samples, int channels, int rate, double low, double high,
-                               double window) {
+std::vector<double> BandLevels(const std::vector<float>& samples, int channels, int rate, double low,
+                               double high, double window) {
   std::vector<double> out;
   if (channels <= 0 || rate <= 0 || window <= 0) return out;
   const size_t frames = samples.size() / static_cast<size_t>(channels);
@@ -152,7 +154,8 @@ std::vector<double> BandLevels(const std::vector<float>& samples, int channels, 
   size_t count = 0;
   for (size_t i = 0; i < frames; ++i) {
     double x = 0;
-    for (int c = 0; c < channels; ++c) x += samples[i * static_cast<size_t>(channels) + static_cast<size_t>(c)];
+    for (int c = 0; c < channels; ++c)
+      x += samples[i * static_cast<size_t>(channels) + static_cast<size_t>(c)];
     x /= channels;
     const double y = l2.Step(l1.Step(h2.Step(h1.Step(x))));
     sum += y * y;

@@ -22,8 +22,8 @@ Loudness Measure(const std::vector<float>& samples, int channels, int rate);
 // The first channel (or the mean of all) band-passed to [low, high] Hz with
 // two second-order sections at each edge; the RMS in dBFS of each `window`
 // seconds, one value per window.
-std::vector<double> BandLevels(const std::vector<float>& samples, int channels, int rate, double low, double high,
-                               double window);
+std::vector<double> BandLevels(const std::vector<float>& samples, int channels, int rate, double low,
+                               double high, double window);
 
 // Mean power in dBFS of values given in dB (a level of levels).
 double PowerMeanDb(const std::vector<double>& levels);

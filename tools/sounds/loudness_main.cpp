@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
   std::vector<float> samples;
   float buffer[4096];
   size_t n = 0;
-  while ((n = std::fread(buffer, sizeof(float), 4096, stdin)) > 0) samples.insert(samples.end(), buffer, buffer + n);
+  while ((n = std::fread(buffer, sizeof(float), 4096, stdin)) > 0)
+    samples.insert(samples.end(), buffer, buffer + n);
   const sounds::Loudness l = sounds::Measure(samples, channels, rate);
   std::printf("I=%.2f TP=%.2f SP=%.2f", l.integrated, l.truePeak, l.samplePeak);
   if (argc == 4) {

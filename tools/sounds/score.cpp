@@ -14,11 +14,10 @@ constexpr int kBeat = kTicksPerBeat;
 
 // General MIDI programs (0-based) and drum keys used here.
 namespace gm {
-constexpr int kPiano = 0, kCelesta = 8, kGlockenspiel = 9, kVibraphone = 11, kMarimba = 12,
-              kXylophone = 13, kNylonGuitar = 24, kSteelGuitar = 25, kAcousticBass = 32,
-              kFingerBass = 33, kFretless = 35, kPizzicato = 45, kHarp = 46, kTimpani = 47,
-              kStrings = 48, kTrumpet = 56, kTuba = 58, kBrass = 61, kClarinet = 71, kFlute = 73, kOcarina = 79,
-              kWarmPad = 89;
+constexpr int kPiano = 0, kCelesta = 8, kGlockenspiel = 9, kVibraphone = 11, kMarimba = 12, kXylophone = 13,
+              kNylonGuitar = 24, kSteelGuitar = 25, kAcousticBass = 32, kFingerBass = 33, kFretless = 35,
+              kPizzicato = 45, kHarp = 46, kTimpani = 47, kStrings = 48, kTrumpet = 56, kTuba = 58,
+              kBrass = 61, kClarinet = 71, kFlute = 73, kOcarina = 79, kWarmPad = 89;
 constexpr int kKick = 36, kSideStick = 37, kClap = 39, kClosedHat = 42, kTambourine = 54, kCabasa = 69,
               kShaker = 70, kClaves = 75, kHiWood = 76, kLowWood = 77, kTriangle = 81;
 }  // namespace gm
@@ -56,13 +55,13 @@ struct Section {
 
 struct Song {
   const char* name;
-  int tempo;  // microseconds per beat
-  int key;    // MIDI key of the tonic, the lead's octave
+  int tempo;                            // microseconds per beat
+  int key;                              // MIDI key of the tonic, the lead's octave
   std::vector<Instrument> instruments;  // channels: 0, 3 leads; 1 chords; 2 bass; 9 drums
   std::vector<Section> sections;
   std::vector<int> form;  // indices into sections
   int leadVelocity;
-  int turnaroundLift;  // the lead's extra velocity in the last bar, to meet the first bar's level
+  int turnaroundLift;        // the lead's extra velocity in the last bar, to meet the first bar's level
   const Figure* turnaround;  // the lead's last bar of a pass: each tune ends its own way
   Fill fill;
 };
@@ -97,7 +96,8 @@ void FillBar(Writer& w, Fill f, double t) {
       for (int e = 0; e < 8; ++e) w.Add(t + e * 0.5, 0.25, kDrums, gm::kTambourine, 48 + 2 * e);
       break;
     case Fill::kWoodblocks:
-      for (int e = 0; e < 6; ++e) w.Add(t + 1 + e * 0.5, 0.25, kDrums, e % 2 ? gm::kLowWood : gm::kHiWood, 44 + 3 * e);
+      for (int e = 0; e < 6; ++e)
+        w.Add(t + 1 + e * 0.5, 0.25, kDrums, e % 2 ? gm::kLowWood : gm::kHiWood, 44 + 3 * e);
       break;
     case Fill::kShakerSwell:
       for (int e = 0; e < 16; ++e) w.Add(t + e * 0.25, 0.2, kDrums, gm::kShaker, 30 + 2 * e);
@@ -225,14 +225,17 @@ Score Build(const Song& song) {
     for (int i = 0; i < bars; ++i, ++bar) {
       const double t = bar * 4.0;
       const int root = sec.chords[static_cast<size_t>(i)];
-      const Section& nextSec = song.sections[static_cast<size_t>(song.form[(f + (i + 1 == bars)) % song.form.size()])];
+      const Section& nextSec =
+          song.sections[static_cast<size_t>(song.form[(f + (i + 1 == bars)) % song.form.size()])];
       const int nextRoot = i + 1 < bars ? sec.chords[static_cast<size_t>(i + 1)] : nextSec.chords[0];
       Chords(w, sec.comp, t, song.key, root);
       BassLine(w, sec.bass, t, song.key, root, nextRoot);
       const bool lastBar = i + 1 == bars;
       const bool lastOfPass = lastBar && f + 1 == song.form.size();
       Drums(w, sec.groove, t, bar, lastOfPass, song.fill);
-      const Figure& fig = lastOfPass ? *song.turnaround : lastBar ? kCadence : (i % 2 == 0 ? sec.call : sec.answer);
+      const Figure& fig = lastOfPass ? *song.turnaround
+                          : lastBar  ? kCadence
+                                     : (i % 2 == 0 ? sec.call : sec.answer);
       const int anchor = NearestChordTone(root, melody);
       for (const Step& st : fig) {
         int d = anchor + st.step;
@@ -253,7 +256,9 @@ Score Build(const Song& song) {
 // Tempos of (very nearly) a whole number of FluidSynth's 64-frame blocks per
 // beat at 44.1 kHz: the renderer steps in those blocks, so both passes fall on
 // the same block boundaries and the cut-out second pass matches the first.
-constexpr int Tempo(int blocks) { return static_cast<int>((blocks * 64LL * 1000000 + kSampleRate / 2) / kSampleRate); }
+constexpr int Tempo(int blocks) {
+  return static_cast<int>((blocks * 64LL * 1000000 + kSampleRate / 2) / kSampleRate);
+}
 
 const Figure kBrightCall = {{0, 1, 0}, {1, 0.5, 1}, {1.5, 0.5, 2}, {2, 1, 1}, {3, 1, 0}};
 const Figure kBrightAnswer = {{0, 0.5, 2}, {0.5, 0.5, 1}, {1, 1, 0}, {2, 1.5, -1}, {3.5, 0.5, 0}};
@@ -273,7 +278,13 @@ Song Home() {
            {1, gm::kPiano, 70, 70, 40},
            {2, gm::kFingerBass, 96, 64, 20},
            {kDrums, 0, 80, 64, 30}},
-          {{{0, 4, 5, 3, 0, 4, 3, 4}, kBrightCall, kBrightAnswer, 0, Comp::kOffbeat, Bass::kRootFifth, Groove::kPop},
+          {{{0, 4, 5, 3, 0, 4, 3, 4},
+            kBrightCall,
+            kBrightAnswer,
+            0,
+            Comp::kOffbeat,
+            Bass::kRootFifth,
+            Groove::kPop},
            {{3, 4, 2, 5, 3, 4, 1, 4}, kSkipCall, kSkipAnswer, 3, Comp::kPulse, Bass::kWalk, Groove::kPop}},
           {0, 0, 1, 0},
           96,
@@ -283,21 +294,28 @@ Song Home() {
 }
 
 Song Map() {
-  return {"music_map",
-          Tempo(400),  // about 103 bpm
-          67,
-          {{0, gm::kXylophone, 104, 50, 30},
-           {3, gm::kOcarina, 64, 78, 50},
-           {1, gm::kSteelGuitar, 76, 76, 40},
-           {2, gm::kAcousticBass, 100, 64, 20},
-           {kDrums, 0, 78, 64, 30}},
-          {{{0, 3, 4, 0, 5, 3, 1, 4}, kBrightCall, kSkipAnswer, 0, Comp::kPulse, Bass::kRootFifth, Groove::kLight},
-           {{3, 0, 3, 4, 5, 1, 4, 4}, kSkipCall, kBrightAnswer, 3, Comp::kOffbeat, Bass::kWalk, Groove::kLight}},
-          {0, 1, 1, 0},
-          92,
-          14,
-          &kSkipDown,
-          Fill::kWoodblocks};
+  return {
+      "music_map",
+      Tempo(400),  // about 103 bpm
+      67,
+      {{0, gm::kXylophone, 104, 50, 30},
+       {3, gm::kOcarina, 64, 78, 50},
+       {1, gm::kSteelGuitar, 76, 76, 40},
+       {2, gm::kAcousticBass, 100, 64, 20},
+       {kDrums, 0, 78, 64, 30}},
+      {{{0, 3, 4, 0, 5, 3, 1, 4},
+        kBrightCall,
+        kSkipAnswer,
+        0,
+        Comp::kPulse,
+        Bass::kRootFifth,
+        Groove::kLight},
+       {{3, 0, 3, 4, 5, 1, 4, 4}, kSkipCall, kBrightAnswer, 3, Comp::kOffbeat, Bass::kWalk, Groove::kLight}},
+      {0, 1, 1, 0},
+      92,
+      14,
+      &kSkipDown,
+      Fill::kWoodblocks};
 }
 
 // The level tune stays out of the way while a child looks closely.
@@ -339,21 +357,22 @@ Song Settings() {
 
 // For the grown-ups' pages: warm, unhurried, a little more harmony.
 Song Parents() {
-  return {"music_parents",
-          Tempo(450),  // about 92 bpm
-          70,
-          {{0, gm::kPiano, 92, 60, 40},
-           {3, gm::kNylonGuitar, 96, 70, 40},
-           {1, gm::kStrings, 62, 64, 60},
-           {2, gm::kAcousticBass, 92, 64, 30},
-           {kDrums, 0, 60, 64, 30}},
-          {{{0, 5, 1, 4, 0, 5, 3, 4}, kCalmCall, kBrightAnswer, 0, Comp::kPad, Bass::kRootFifth, Groove::kBrush},
-           {{3, 2, 5, 1, 3, 4, 1, 4}, kSkipCall, kCalmAnswer, 3, Comp::kPad, Bass::kWalk, Groove::kBrush}},
-          {0, 1, 1, 0},
-          84,
-          6,
-          &kSwayBack,
-          Fill::kShakerSwell};
+  return {
+      "music_parents",
+      Tempo(450),  // about 92 bpm
+      70,
+      {{0, gm::kPiano, 92, 60, 40},
+       {3, gm::kNylonGuitar, 96, 70, 40},
+       {1, gm::kStrings, 62, 64, 60},
+       {2, gm::kAcousticBass, 92, 64, 30},
+       {kDrums, 0, 60, 64, 30}},
+      {{{0, 5, 1, 4, 0, 5, 3, 4}, kCalmCall, kBrightAnswer, 0, Comp::kPad, Bass::kRootFifth, Groove::kBrush},
+       {{3, 2, 5, 1, 3, 4, 1, 4}, kSkipCall, kCalmAnswer, 3, Comp::kPad, Bass::kWalk, Groove::kBrush}},
+      {0, 1, 1, 0},
+      84,
+      6,
+      &kSwayBack,
+      Fill::kShakerSwell};
 }
 
 // Effects: times in beats at 120 bpm, so one beat is half a second.
@@ -505,7 +524,8 @@ std::string WriteMidi(const Score& score) {
   {
     std::string tempo = {'\xff', '\x51', '\x03'};
     const auto t = static_cast<uint32_t>(score.microsPerBeat);
-    tempo += {static_cast<char>((t >> 16) & 0xff), static_cast<char>((t >> 8) & 0xff), static_cast<char>(t & 0xff)};
+    tempo += {static_cast<char>((t >> 16) & 0xff), static_cast<char>((t >> 8) & 0xff),
+              static_cast<char>(t & 0xff)};
     events.push_back({0, 0, tempo});
   }
   for (const Instrument& in : score.instruments) {
@@ -543,7 +563,8 @@ std::string WriteMidi(const Score& score) {
   }
   std::string out = "MThd";
   Be32(out, 6);
-  out += {'\0', '\0', '\0', '\1', static_cast<char>(kTicksPerBeat >> 8), static_cast<char>(kTicksPerBeat & 0xff)};
+  out += {
+      '\0', '\0', '\0', '\1', static_cast<char>(kTicksPerBeat >> 8), static_cast<char>(kTicksPerBeat & 0xff)};
   out += "MTrk";
   Be32(out, static_cast<uint32_t>(track.size()));
   out += track;

@@ -30,13 +30,13 @@ struct Instrument {
 };
 
 struct Score {
-  std::string name;          // "music_home", "found"
-  bool music = false;        // a loop; otherwise a one-shot effect
+  std::string name;    // "music_home", "found"
+  bool music = false;  // a loop; otherwise a one-shot effect
   int microsPerBeat = 500000;
   std::vector<Instrument> instruments;
-  std::vector<Note> notes;   // one pass of the music, or the whole effect
-  int loopTicks = 0;         // music: length of one pass
-  int sections = 0;          // music: distinct sections in a pass
+  std::vector<Note> notes;  // one pass of the music, or the whole effect
+  int loopTicks = 0;        // music: length of one pass
+  int sections = 0;         // music: distinct sections in a pass
 };
 
 const std::vector<std::string>& ScoreNames();
