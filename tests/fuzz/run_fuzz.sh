@@ -54,6 +54,9 @@ printf '%s' '{"A":{"ab":"appslist.4","crc":"12","web":"http://127.0.0.1/HW/AppsL
   > "$FUZZ/seeds/fuzz_apps_descriptor/small.json"
 # The page reader lays text out with the main build's fonts.
 export TWINSPOT_FUZZ_ASSETS="$MAIN_BUILD/assets"
+# System libraries' one-off allocations are not leaks of ours (the same list the
+# sanitized tests use).
+export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 # The script reader's seeds: the examples of its own documentation.
 mkdir -p "$FUZZ/seeds/fuzz_script"
 awk '/^```/{n++; next} n%2==1{print > (dir "/example-" int(n/2))}' dir="$FUZZ/seeds/fuzz_script" "$ROOT/docs/script.md"
