@@ -86,14 +86,15 @@ void AudioSource::Stop() {
 
 void AudioSource::Prune() {
   const AudioSystem& audio = AudioSystem::Get();
-  shots_.erase(std::remove_if(shots_.begin(), shots_.end(), [&](VoiceId id) { return !audio.IsPlaying(id); }),
-               shots_.end());
+  shots_.erase(
+      std::remove_if(shots_.begin(), shots_.end(), [&](VoiceId id) { return !audio.IsSounding(id); }),
+      shots_.end());
 }
 
 bool AudioSource::playing() const {
   const AudioSystem& audio = AudioSystem::Get();
-  if (audio.IsPlaying(main_)) return true;
-  return std::any_of(shots_.begin(), shots_.end(), [&](VoiceId id) { return audio.IsPlaying(id); });
+  if (audio.IsSounding(main_)) return true;
+  return std::any_of(shots_.begin(), shots_.end(), [&](VoiceId id) { return audio.IsSounding(id); });
 }
 
 bool AudioSource::isAudible() const {

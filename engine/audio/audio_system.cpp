@@ -500,7 +500,7 @@ size_t AudioSystem::VoiceCount() const {
       std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.done; }));
 }
 
-bool AudioSystem::IsPlaying(VoiceId id) const {
+bool AudioSystem::IsSounding(VoiceId id) const {
   const Voice* v = Find(id);
   if (!v) return false;
   if (!v->started || v->request.loop) return true;
@@ -509,7 +509,7 @@ bool AudioSystem::IsPlaying(VoiceId id) const {
 
 bool AudioSystem::IsAudible(VoiceId id) const {
   const Voice* v = Find(id);
-  if (!v || !v->started || !IsPlaying(id)) return false;
+  if (!v || !v->started || !IsSounding(id)) return false;
   const VoiceLevel level = v->request.level ? v->request.level() : VoiceLevel{};
   return level.alive && !level.muted && level.volume > 0;
 }

@@ -78,7 +78,7 @@ class AudioSystem {
   VoiceId Play(VoiceRequest request);
   void Stop(VoiceId id);
   // Scheduled or sounding, on the game clock.
-  bool IsPlaying(VoiceId id) const;
+  bool IsSounding(VoiceId id) const;
   bool IsAudible(VoiceId id) const;
 
   // Voices scheduled or sounding whose clip path `wanted` accepts; only those

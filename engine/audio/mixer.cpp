@@ -215,7 +215,7 @@ void Mixer::SetVolume(int channel, float gain) {
   channels_[static_cast<size_t>(channel)].gain = std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 0.0f;
 }
 
-bool Mixer::IsPlaying(int channel) const {
+bool Mixer::IsSounding(int channel) const {
   if (device_ == 0 || !Valid(channel)) return false;
   std::lock_guard<std::mutex> hold(lock_);
   return channels_[static_cast<size_t>(channel)].Busy();

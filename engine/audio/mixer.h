@@ -76,7 +76,7 @@ class Mixer {
   void Forget(const MixSound* sound);
   // 0..1, reached over a ramp.
   void SetVolume(int channel, float gain);
-  bool IsPlaying(int channel) const;
+  bool IsSounding(int channel) const;
 
   // Buffers the callback has mixed, and times a stream had less in its ring
   // than the callback wanted.

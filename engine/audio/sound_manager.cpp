@@ -20,7 +20,7 @@ bool StartsWithAny(std::string_view path, const std::vector<std::string>& prefix
 
 }  // namespace
 
-bool SoundHandle::playing() const { return AudioSystem::Get().IsPlaying(id_); }
+bool SoundHandle::playing() const { return AudioSystem::Get().IsSounding(id_); }
 
 void SoundHandle::Stop() const { AudioSystem::Get().Stop(id_); }
 
@@ -44,7 +44,7 @@ double SoundManager::Fade::Factor(double now) const {
 SoundHandle SoundManager::PlaySound(const AudioClipRef& clip, float volume, float delay, float pitch) {
   if (!clip) return {};
   effects_.erase(std::remove_if(effects_.begin(), effects_.end(),
-                                [](VoiceId id) { return !AudioSystem::Get().IsPlaying(id); }),
+                                [](VoiceId id) { return !AudioSystem::Get().IsSounding(id); }),
                  effects_.end());
   VoiceRequest request;
   request.clip = clip;
@@ -178,7 +178,7 @@ void SoundManager::SetParentsMusicVolume(float volume) {
 }
 float SoundManager::parentsMusicVolume() { return AudioSystem::Get().BusVolume(AudioBus::Music); }
 
-bool SoundManager::IsMusicPlaying() const { return music_.id && AudioSystem::Get().IsPlaying(music_.id); }
+bool SoundManager::IsMusicPlaying() const { return music_.id && AudioSystem::Get().IsSounding(music_.id); }
 bool SoundManager::IsMusicAudible() const { return music_.id && AudioSystem::Get().IsAudible(music_.id); }
 
 void SoundManager::SetVoicePriority(VoicePriority priority) {
@@ -249,13 +249,13 @@ void SoundManager::Update(double now) {
   TrackVoices(now);
   AudioSystem& audio = AudioSystem::Get();
   effects_.erase(
-      std::remove_if(effects_.begin(), effects_.end(), [&](VoiceId id) { return !audio.IsPlaying(id); }),
+      std::remove_if(effects_.begin(), effects_.end(), [&](VoiceId id) { return !audio.IsSounding(id); }),
       effects_.end());
   for (auto& f : fading_) {
     if (now + kEpsilon >= f.fade->outEnd) audio.Stop(f.id);
   }
   fading_.erase(std::remove_if(fading_.begin(), fading_.end(),
-                               [&](const MusicVoice& f) { return !audio.IsPlaying(f.id); }),
+                               [&](const MusicVoice& f) { return !audio.IsSounding(f.id); }),
                 fading_.end());
   if (!music_.id || track_ < 0) return;
   // The next track comes in while the current one fades out over its last moments.

@@ -111,7 +111,7 @@ BoxCollider* Input::Pick(const Vec3& screen) {
       const float z = c->worldCenter().z;
       const Renderable* r = o.Get<Renderable>();
       const int order = r ? r->drawOrder : 0;
-      // Later in hierarchy wins ties, hence <= and >=.
+      // Later in tree order wins ties, hence <= and >=.
       if (!best || z < bestZ || (z == bestZ && order >= bestOrder)) {
         best = c;
         bestZ = z;

@@ -113,7 +113,7 @@ class Input {
 
   // The collider a press at this screen point goes to: the one nearest the
   // camera (smallest z), then the higher draw order of the object's
-  // sprite, then the later one in hierarchy order.
+  // sprite, then the later one in tree order.
   static BoxCollider* Pick(const Vec3& screen);
 
   // One frame's dispatch; run by the world in its input phase.

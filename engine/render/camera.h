@@ -31,7 +31,7 @@ class Camera : public Component {
   bool isMain = false;
   Color backgroundColor{0, 0, 0, 1};
 
-  // The camera flagged main, else the first active camera in hierarchy order.
+  // The camera flagged main, else the first active camera in tree order.
   static Camera* Main();
   // The main camera's view, or the default view at the origin when there is none.
   static View CurrentView();

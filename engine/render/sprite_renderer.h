@@ -59,7 +59,7 @@ class FrameMemory {
 // Draws one frame of the world through the main camera.
 //
 // Order: higher drawOrder on top; for equal order, smaller world z in front;
-// then later in hierarchy order on top. An active ScreenTransition's fade is
+// then later in tree order on top. An active ScreenTransition's fade is
 // drawn over all of that, and its own object's subtree is drawn above the fade.
 class SpriteRenderer {
  public:

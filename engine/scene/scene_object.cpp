@@ -42,7 +42,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPosition) {
     }
   }
   const Vec3 worldPos = transform_.position();
-  const Vec3 worldEuler = transform_.rotation();
+  const Vec3 worldRotation = transform_.rotation();
   const Vec3 worldScale = transform_.worldScale();
   const bool wasActive = world_ && activeInTree();
   World* targetWorld = newParent ? newParent->world_ : (world_ ? world_ : World::Current());
@@ -61,7 +61,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPosition) {
 
   if (keepWorldPosition) {
     transform_.SetPosition(worldPos);
-    transform_.SetRotation(worldEuler);
+    transform_.SetRotation(worldRotation);
     const Vec3 ps = newParent ? newParent->transform_.worldScale() : Vec3::One();
     transform_.SetLocalScale(
         {ps.x ? worldScale.x / ps.x : 0, ps.y ? worldScale.y / ps.y : 0, ps.z ? worldScale.z / ps.z : 0});

@@ -66,7 +66,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   void AttachComponent(std::shared_ptr<Component> comp);
 
   // Messages by method name: to this object's components, or to the whole
-  // subtree in hierarchy order. Inactive objects get none.
+  // subtree in tree order. Inactive objects get none.
   void CallOnObject(std::string_view method, const Value& arg = {}, bool requireReceiver = false);
   void CallOnTree(std::string_view method, const Value& arg = {}, bool requireReceiver = false);
 

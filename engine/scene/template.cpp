@@ -65,7 +65,7 @@ SceneObject* Clone(SceneObject* original, const Vec3& position, const Vec3& rota
   copy->transform().SetLocalRotation(rotation);
   SceneObject* raw = copy.get();
   if (parent && parent->inWorld()) {
-    // Parent first, so OnCreate already sees the final place in the hierarchy.
+    // Parent first, so OnCreate already sees the final place in the tree.
     raw->SetParent(parent, true);
   } else {
     w->AddRoot(copy);

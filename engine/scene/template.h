@@ -10,7 +10,7 @@ namespace engine {
 
 class SceneObject;
 
-// A stored object hierarchy that is cloned into the scene. Its prototype is
+// A stored object tree that is cloned into the scene. Its prototype is
 // never awake and belongs to no world.
 class Template {
  public:

@@ -36,7 +36,7 @@ class World {
   // Moves an object already in this world to or from the root list, with no lifecycle calls.
   void AppendRoot(std::shared_ptr<SceneObject> obj) { roots_.push_back(std::move(obj)); }
   void RemoveRoot(const std::shared_ptr<SceneObject>& obj);
-  // Hierarchy order over active objects; the callback returns false to stop.
+  // Tree order over active objects; the callback returns false to stop.
   void ForEachActiveObject(const std::function<bool(SceneObject&)>& fn) const;
 
   // Frame

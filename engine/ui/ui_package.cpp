@@ -289,8 +289,8 @@ struct Builder {
       case UINodeKind::Component:
         break;
     }
-    if (!AddComponents(*obj, d.components)) return nullptr;
-    if (body != &d && !AddComponents(*obj, body->components)) return nullptr;
+    if (!BuildComponents(*obj, d.components)) return nullptr;
+    if (body != &d && !BuildComponents(*obj, body->components)) return nullptr;
     for (const auto& c : body->children) {
       auto child = Build(c, "Node", nesting, componentItem);
       if (!child) return nullptr;
@@ -305,7 +305,7 @@ struct Builder {
     return obj;
   }
 
-  bool AddComponents(SceneObject& obj, const nlohmann::ordered_json& list) {
+  bool BuildComponents(SceneObject& obj, const nlohmann::ordered_json& list) {
     for (const auto& e : list) {
       const TypeInfo* info = TypeRegistry::Get().Find(e["type"].get<std::string>());
       if (!info) {

@@ -129,8 +129,8 @@ void MarkButton<Control, downloaded>::CreateParticle() {
 
 template <class Control, bool downloaded>
 engine::SceneObject* MarkButton<Control, downloaded>::Sparkle(const engine::Vec3& at,
-                                                              const engine::Vec3& euler) {
-  return particlePrefb ? engine::Clone(particlePrefb, at, euler) : nullptr;
+                                                              const engine::Vec3& rotation) {
+  return particlePrefb ? engine::Clone(particlePrefb, at, rotation) : nullptr;
 }
 
 template <class Control, bool downloaded>

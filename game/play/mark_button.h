@@ -28,7 +28,7 @@ class MarkButton : public engine::Component {
   void CreateParticle();
   void changeAtlasSpriteAlphaColor(engine::SceneObject* targetObj, float value);
   // The found-sparkle, also what a hint shows at a mark not yet found.
-  engine::SceneObject* Sparkle(const engine::Vec3& at, const engine::Vec3& euler);
+  engine::SceneObject* Sparkle(const engine::Vec3& at, const engine::Vec3& rotation);
 
  protected:
   void OnBegin() override;

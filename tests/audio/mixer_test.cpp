@@ -103,7 +103,7 @@ TEST_F(MixerOnDisk, AddsChannelsAtTheirGains) {
   Wait();
   EXPECT_EQ(mixer_.Play(-1, blip, false), 1) << "the first free channel";
   Wait();
-  EXPECT_FALSE(mixer_.IsPlaying(1)) << "a one-shot frees its channel at its end";
+  EXPECT_FALSE(mixer_.IsSounding(1)) << "a one-shot frees its channel at its end";
   mixer_.SetVolume(0, 1);
   Wait();
   mixer_.Halt(-1);
@@ -165,10 +165,10 @@ TEST_F(MixerOnDisk, EveryGainChangeRamps) {
     Wait();
   }
   mixer_.Halt(0);
-  EXPECT_TRUE(mixer_.IsPlaying(0)) << "fading out";
+  EXPECT_TRUE(mixer_.IsSounding(0)) << "fading out";
   EXPECT_EQ(mixer_.FreeChannel(), 1) << "a channel fading out is not handed out";
   Wait();
-  EXPECT_FALSE(mixer_.IsPlaying(0));
+  EXPECT_FALSE(mixer_.IsSounding(0));
   const auto left = Left();
   int largest = 0;
   size_t moving = 0;
@@ -202,16 +202,16 @@ TEST_F(MixerOnDisk, ChannelsFreeUpWhenTheirSoundEndsOrGoes) {
   a.reset();  // the mixer keeps what it plays alive
   mixer_.Forget(raw);
   Wait();
-  EXPECT_FALSE(mixer_.IsPlaying(0));
-  EXPECT_TRUE(mixer_.IsPlaying(1));
+  EXPECT_FALSE(mixer_.IsSounding(0));
+  EXPECT_TRUE(mixer_.IsSounding(1));
   EXPECT_EQ(mixer_.Play(-1, shortOne, false), 0);
   Wait();
-  EXPECT_FALSE(mixer_.IsPlaying(0));
+  EXPECT_FALSE(mixer_.IsSounding(0));
   EXPECT_EQ(mixer_.FreeChannel(), 0);
   EXPECT_EQ(mixer_.Play(-1, std::make_shared<MixSound>(), false), -1) << "nothing to play";
   mixer_.Close();
   EXPECT_EQ(mixer_.Play(-1, b, false), -1) << "no device";
-  EXPECT_FALSE(mixer_.IsPlaying(1));
+  EXPECT_FALSE(mixer_.IsSounding(1));
 }
 
 // A decoder that falls behind gives silence on its channel while the

@@ -97,7 +97,7 @@ TEST_F(ByNameTest, UnknownMethodIsALoggedErrorNotACrash) {
   EXPECT_TRUE(sim.log().ContainsSubstring("CallOnObject NoSuchThing has no receiver"));
 }
 
-TEST_F(ByNameTest, BroadcastReachesTheActiveSubtreeInHierarchyOrder) {
+TEST_F(ByNameTest, BroadcastReachesTheActiveSubtreeInTreeOrder) {
   assets.Scene("S", R"({"objects":[{"name":"Root","components":[{"type":"Probe","tag":"root"}],"children":[
       {"name":"A","components":[{"type":"Probe","tag":"a"}],"children":[
         {"name":"A1","components":[{"type":"Probe","tag":"a1"},{"type":"Probe","tag":"a1b"}]}]},

@@ -18,7 +18,7 @@ struct SceneFlags {
   std::string tapExtra;       // extra keys on the mark's tap item
 };
 
-// A mark in front (z -1) of a big picture. The picture is later in hierarchy
+// A mark in front (z -1) of a big picture. The picture is later in tree
 // and has the higher draw order, so only the depth speaks for the mark.
 std::string PickScene(const SceneFlags& f) {
   return R"({"objects": [

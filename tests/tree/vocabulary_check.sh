@@ -14,7 +14,8 @@ OLD=(
   GetComponent GetComponents GetComponentInChildren GetComponentsInChildren
   AddComponent sortingOrder eulerAngles localEulerAngles lossyScale
   TransformPoint InverseTransformPoint orthographicSize
-  PlayDelayed PlayOneShot isPlaying spatialBlend MakePixelPerfect relations
+  PlayDelayed PlayOneShot isPlaying IsPlaying spatialBlend MakePixelPerfect relations
+  AddComponents worldEuler hierarchy Hierarchy
 )
 pattern="\\b($(IFS='|'; echo "${OLD[*]}"))\\b|\\(Clone\\)|Camera::main\\b|Resources::Load|void Start\\(\\) override"
 
