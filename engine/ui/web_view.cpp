@@ -286,7 +286,12 @@ void WebView::TapAt(const Vec3& screen) {
   for (const ScreenLink& l : Links())
     for (const Rect& b : l.boxes)
       if (b.Contains(screen.x, screen.y)) {
-        Platform::OpenURL(layout_->Resolve(l.href));
+        const std::string address = layout_->Resolve(l.href);
+        if (opener_) {
+          opener_(address);
+        } else {
+          Platform::OpenURL(address);
+        }
         return;
       }
 }
