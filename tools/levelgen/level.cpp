@@ -396,7 +396,10 @@ std::optional<BoxPx> MarkBox(const Scene& base, const Surface& left, const Chang
   const Surface aloneImage = RenderSceneRegion(alone, left, {x0, y0, x1 - x0, y1 - y0});
   const BoxPx region{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
                      static_cast<int>(std::ceil(x1 - x0)) + 2, static_cast<int>(std::ceil(y1 - y0)) + 2};
-  const BoxPx touched = DiffBounds(left, aloneImage, region);
+  // Drawn again in part, a blend may round a level or two apart from the
+  // whole picture's: that is no change. The box's padding takes in the soft
+  // edge of a real one.
+  const BoxPx touched = DiffBounds(left, aloneImage, region, 2);
   if (touched.w == 0) return std::nullopt;
   const BoxPx box = PadBox(touched, rules.verify.minBoxPx);
   if (rules.verify.minTapPx > 0 && !TapAreaInside(box, rules.verify.minTapPx, kPictureWidth, kPictureHeight))
