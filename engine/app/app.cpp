@@ -14,6 +14,7 @@
 #include "engine/os/file_access.h"
 #include "engine/os/paths.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/render/texture.h"
 
 namespace engine {
 namespace {
@@ -109,6 +110,8 @@ int RunApp(const AppOptions& o) {
     if (o.report)
       std::printf("twinspot: frames_presented=%llu wakeups=%llu\n", runtime.framesPresented(),
                   loopRef ? loopRef->wakeups() : 0ULL);
+    // Pictures decoded in the run (a page kept across a switch is not decoded again).
+    if (o.report) std::printf("twinspot: texture_decodes=%llu\n", Texture::TotalDecodes());
     if (o.exitWithoutTeardown) {
       PrefsStore::Get().Close();
       std::fflush(nullptr);

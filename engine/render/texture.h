@@ -79,11 +79,20 @@ class Texture {
   // renderer whose textures they fill is about to go.
   static void FinishDecodesAhead();
   // Every texture that can be decoded again and is not in keep gives back
-  // its pixels and scaled pieces: what a scene that went had decoded.
-  static void UnloadAllBut(const std::vector<Texture*>& keep);
+  // its pixels and scaled pieces: what a scene that went had decoded. Pages
+  // of our own files drawn most lately stay as they are while together they
+  // hold at most keptBytes, so a screen visited again draws them at once.
+  static void UnloadAllBut(const std::vector<Texture*>& keep, size_t keptBytes = 0);
   // Drops every scaled copy not drawn since that frame: what an earlier
-  // screen scaled for itself goes once the next screen's first frame is out.
+  // screen scaled for itself goes once the next screen's first frame is out
+  // (not a kept page's: it is kept as it was).
   static void DropScaledNotDrawnSince(unsigned long long frame);
+  // Decodes of this texture's pixels, and of every texture in the run (one
+  // started on the loader thread counts when it starts).
+  unsigned decodes() const { return decodes_; }
+  static unsigned long long TotalDecodes();
+  // Kept decoded across a scene switch though the scene it came with went.
+  bool kept() const { return kept_; }
   void Unload();
   // Whether the pixels can be read on the CPU now, without decoding.
   bool hasPixels() const { return image_.surface() != nullptr; }
@@ -98,8 +107,9 @@ class Texture {
   // the alpha (0..255) baked in, so a blended draw takes SDL's fast unscaled
   // path. Null when it cannot be made. part (in the scaled image's pixels)
   // keeps only that piece: a background wider than the screen holds what shows.
+  // cut: the region is a cut sprite's, scaled as its whole picture would be.
   SDL_Texture* Scaled(int srcX, int srcY, int srcW, int srcH, int w, int h, int alpha,
-                      const SDL_Rect* part = nullptr);
+                      const SDL_Rect* part = nullptr, const SpriteCut* cut = nullptr);
 
  private:
   Texture();
@@ -137,6 +147,11 @@ class Texture {
   // changing size ("render.resizingFrames"); asked for again after that,
   // kept from then on.
   static unsigned long long ResizingFrames();
+  void CountDecode();
+  unsigned decodes_ = 0;
+  bool kept_ = false;
+  uint64_t lastUse_ = 0;  // when it was last drawn, on a clock of draws
+  void NoteUse();
   bool releasedForPieces_ = false;  // its pixels went, its scaled pieces stand for it
   bool keptForPieces_ = false;
   unsigned long long releasedAt_ = 0;  // the frame its pixels last went

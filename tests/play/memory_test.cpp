@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/settings.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "game/content/load_app_config.h"
@@ -112,11 +113,54 @@ TEST(Memory, AScreenDecodesOnlyThePagesItShows) {
   EXPECT_FALSE(atlas.textureOf(map)->decodedOrPieces())
       << "the map's background was decoded on the home screen";
 
-  // The atlas stays (the map uses it too), the home page's pixels and pieces go with the home screen.
+  // The atlas stays (the map uses it too), the home page's pixels and pieces
+  // go with the home screen when no page is kept for a screen to come.
+  engine::Settings::Get().Set("render.keepPagesMiB", "0");
   ASSERT_TRUE(level.sim.Start("Level_Map"));
   level.sim.Step(2);
   EXPECT_FALSE(atlas.textureOf(home)->decodedOrPieces()) << "the home background outlived the home screen";
   EXPECT_TRUE(atlas.textureOf(map)->decodedOrPieces());
+}
+
+// Back on a screen just left, its pages are drawn as they were kept, without
+// a decode; within the budget only: a page beyond it goes with its screen.
+TEST(Memory, APageKeptAcrossASwitchIsNotDecodedAgain) {
+  const struct {
+    const char* budgetMiB;  // null: the default
+    bool kept;
+  } cases[] = {{nullptr, true}, {"0", false}, {"1", false}, {"64", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.budgetMiB ? c.budgetMiB : "default");
+    playtest::Level level(true);
+    if (c.budgetMiB) engine::Settings::Get().Set("render.keepPagesMiB", c.budgetMiB);
+    ASSERT_TRUE(level.sim.Start("Home"));
+    level.sim.Step(2);
+    auto bg = engine::Atlas::Load("bg", nullptr);
+    ASSERT_TRUE(bg.ok()) << bg.error();
+    engine::Texture* home = (*bg)->textureOf((*bg)->FindSprite("bgHome")).get();
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(home->decodedOrPieces());
+    // The home background is more than 1 MiB: beyond that budget.
+    ASSERT_GT(home->bytesHeld(), size_t{1} << 20);
+    const unsigned decodes = home->decodes();
+
+    ASSERT_TRUE(level.sim.Start("Level_Map"));
+    level.sim.Step(2);
+    EXPECT_EQ(home->kept(), c.kept);
+    EXPECT_EQ(home->decodedOrPieces(), c.kept);
+    if (c.kept) {
+      EXPECT_LE(home->bytesHeld(), engine::SpriteRenderer::KeptPagesBudget());
+    }
+
+    const unsigned long long all = engine::Texture::TotalDecodes();
+    ASSERT_TRUE(level.sim.Start("Home"));
+    level.sim.Step(2);
+    EXPECT_FALSE(home->kept()) << "drawn again, it is the home screen's own";
+    EXPECT_EQ(home->decodes(), decodes + (c.kept ? 0 : 1));
+    if (c.kept) {
+      EXPECT_EQ(engine::Texture::TotalDecodes(), all) << "the home screen came back with a decode";
+    }
+  }
 }
 
 // From one level to the next, the old level's pictures are gone before the

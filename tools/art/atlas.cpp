@@ -26,25 +26,124 @@ struct Placement {
   int x = 0, y = 0;
 };
 
-// Shelf packing, tallest first; returns the height used at the given width.
-std::optional<int> Pack(const std::vector<const Sprite*>& sprites, const std::vector<size_t>& order,
-                        int width, std::vector<Placement>& out) {
-  out.assign(sprites.size(), {});
-  int x = kAtlasPadding, y = kAtlasPadding, shelf = 0;
-  for (size_t i : order) {
-    const int w = sprites[i]->image.Width();
-    const int h = sprites[i]->image.Height();
-    if (w + 2 * kAtlasPadding > width) return std::nullopt;
-    if (x + w + kAtlasPadding > width) {
-      x = kAtlasPadding;
-      y += shelf + kAtlasPadding;
-      shelf = 0;
+// The longest run [first, last] of alike columns (columns: true) or rows.
+std::pair<int, int> LongestRun(const Surface& image, bool columns) {
+  const int w = image.Width(), h = image.Height();
+  cairo_surface_flush(image.Raw());
+  const unsigned char* data = cairo_image_surface_get_data(image.Raw());
+  const int stride = cairo_image_surface_get_stride(image.Raw());
+  auto row = [&](int y) {
+    return reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+  };
+  auto alike = [&](int a, int b) {
+    if (columns) {
+      for (int y = 0; y < h; ++y)
+        if (row(y)[a] != row(y)[b]) return false;
+      return true;
     }
-    out[i] = {x, y};
-    x += w + kAtlasPadding;
-    shelf = std::max(shelf, h);
+    return std::equal(row(a), row(a) + w, row(b));
+  };
+  const int n = columns ? w : h;
+  std::pair<int, int> best{0, 0};
+  int start = 0;
+  for (int i = 1; i <= n; ++i) {
+    if (i < n && alike(i - 1, i)) continue;
+    if (i - 1 - start > best.second - best.first) best = {start, i - 1};
+    start = i;
   }
-  return y + shelf + kAtlasPadding;
+  return best;
+}
+
+// Runs shorter than this are not worth a cut: the parts cost draws.
+constexpr int kMinCutRun = 24;
+// Alike columns kept of a run: its first and last stay with the borders, so
+// the parts meet on pixels the whole picture has side by side there.
+constexpr int kCutKept = 2;
+
+}  // namespace
+
+std::optional<CutSprite> Cut(const Surface& image) {
+  const auto [x0, x1] = LongestRun(image, true);
+  const auto [y0, y1] = LongestRun(image, false);
+  const bool cutX = x1 - x0 + 1 >= kMinCutRun, cutY = y1 - y0 + 1 >= kMinCutRun;
+  if (!cutX && !cutY) return std::nullopt;
+  CutSprite c;
+  c.fullW = image.Width();
+  c.fullH = image.Height();
+  // Borders: everything up to and including the run's first and from its last on.
+  c.left = cutX ? x0 + 1 : 0;
+  c.right = cutX ? c.fullW - x1 : 0;
+  c.top = cutY ? y0 + 1 : 0;
+  c.bottom = cutY ? c.fullH - y1 : 0;
+  const int w = cutX ? c.left + kCutKept + c.right : c.fullW;
+  const int h = cutY ? c.top + kCutKept + c.bottom : c.fullH;
+  c.image = Surface(w, h);
+  // Each stored part is a piece of the whole picture, the middle one of the run.
+  const int srcX[3] = {0, c.left, c.fullW - c.right}, dstX[3] = {0, c.left, w - c.right};
+  const int srcY[3] = {0, c.top, c.fullH - c.bottom}, dstY[3] = {0, c.top, h - c.bottom};
+  const int partW[3] = {c.left, w - c.left - c.right, c.right};
+  const int partH[3] = {c.top, h - c.top - c.bottom, c.bottom};
+  cairo_t* cr = c.image.Cr();
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (partW[i] <= 0 || partH[j] <= 0) continue;
+      cairo_save(cr);
+      cairo_rectangle(cr, dstX[i], dstY[j], partW[i], partH[j]);
+      cairo_clip(cr);
+      cairo_set_source_surface(cr, image.Raw(), dstX[i] - srcX[i], dstY[j] - srcY[j]);
+      cairo_paint(cr);
+      cairo_restore(cr);
+    }
+  return c;
+}
+
+namespace {
+
+// Skyline packing, tallest first: each sprite goes where its top ends
+// lowest, so a tall sprite and a row of wide ones share a sheet without the
+// empty shelf beside it. Returns the height used at the given width.
+std::optional<int> Pack(const std::vector<const Surface*>& images, const std::vector<size_t>& order,
+                        int width, std::vector<Placement>& out) {
+  out.assign(images.size(), {});
+  struct Step {
+    int x, y, w;  // from x, w wide, the sheet is taken up to y
+  };
+  std::vector<Step> sky{{0, kAtlasPadding, width}};
+  int bottom = kAtlasPadding;
+  for (size_t i : order) {
+    const int w = images[i]->Width() + kAtlasPadding;
+    const int h = images[i]->Height() + kAtlasPadding;
+    if (w + kAtlasPadding > width) return std::nullopt;
+    int bestY = -1, bestX = 0;
+    size_t bestStep = 0;
+    for (size_t k = 0; k < sky.size(); ++k) {
+      const int x = std::max(sky[k].x, kAtlasPadding);
+      if (x + w > width) break;
+      int y = 0;
+      for (size_t j = k; j < sky.size() && sky[j].x < x + w; ++j) y = std::max(y, sky[j].y);
+      if (bestY < 0 || y + h < bestY + h || (y == bestY && x < bestX)) {
+        bestY = y;
+        bestX = x;
+        bestStep = k;
+      }
+    }
+    if (bestY < 0) return std::nullopt;
+    out[i] = {bestX, bestY};
+    bottom = std::max(bottom, bestY + h);
+    // The steps it covers give way to one at its top.
+    std::vector<Step> next(sky.begin(), sky.begin() + static_cast<long>(bestStep));
+    if (sky[bestStep].x < bestX) next.push_back({sky[bestStep].x, sky[bestStep].y, bestX - sky[bestStep].x});
+    next.push_back({bestX, bestY + h, w});
+    for (size_t j = bestStep; j < sky.size(); ++j) {
+      const int end = sky[j].x + sky[j].w;
+      if (end <= bestX + w) continue;
+      const int from = std::max(sky[j].x, bestX + w);
+      next.push_back({from, sky[j].y, end - from});
+    }
+    sky = std::move(next);
+  }
+  return bottom;
 }
 
 }  // namespace
@@ -71,6 +170,16 @@ std::optional<std::string> WriteAtlas(const std::string& dir, const AtlasContent
     const char* ext = atlas.png ? ".png" : ".webp";
     return page.empty() ? atlas.name + ext : atlas.name + "-" + page + ext;
   };
+  // What each sprite stores: its picture, or the picture cut.
+  std::map<size_t, CutSprite> cuts;
+  std::vector<const Surface*> stored(atlas.sprites.size());
+  for (size_t i = 0; i < atlas.sprites.size(); ++i) {
+    stored[i] = &atlas.sprites[i].image;
+    if (!atlas.sprites[i].cut) continue;
+    if (auto c = Cut(atlas.sprites[i].image)) {
+      stored[i] = &cuts.emplace(i, std::move(*c)).first->second.image;
+    }
+  }
   nlohmann::ordered_json sprites = nlohmann::ordered_json::array();
   std::vector<nlohmann::ordered_json> entries(atlas.sprites.size());
   std::error_code ec;
@@ -79,35 +188,46 @@ std::optional<std::string> WriteAtlas(const std::string& dir, const AtlasContent
     std::vector<size_t> members;
     for (size_t i = 0; i < atlas.sprites.size(); ++i)
       if (atlas.sprites[i].page == page) members.push_back(i);
-    std::vector<size_t> order(members.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-      return atlas.sprites[members[a]].image.Height() > atlas.sprites[members[b]].image.Height();
-    });
+    // Tallest, widest or largest first: whichever leaves the smaller sheet.
+    std::vector<std::vector<size_t>> orders(3, std::vector<size_t>(members.size()));
+    for (int by = 0; by < 3; ++by) {
+      auto key = [&](size_t k) {
+        const Surface* im = stored[members[k]];
+        return by == 0 ? im->Height() : by == 1 ? im->Width() : im->Width() * im->Height();
+      };
+      std::iota(orders[by].begin(), orders[by].end(), 0);
+      std::stable_sort(orders[by].begin(), orders[by].end(),
+                       [&](size_t a, size_t b) { return key(a) > key(b); });
+    }
     std::vector<Placement> places;
     int width = 0, height = 0;
     if (members.empty()) {
       // Every sprite has a page: the atlas still names a (tiny) image of its own.
       width = height = 4;
     } else {
-      std::vector<const Sprite*> sized;
-      for (size_t i : members) sized.push_back(&atlas.sprites[i]);
-      for (int candidate : {256, 512, 1024, 2048}) {
-        const std::optional<int> h = Pack(sized, order, candidate, places);
-        if (h && *h <= candidate) {
-          width = candidate;
-          height = *h;
-          break;
+      std::vector<const Surface*> sized;
+      for (size_t i : members) sized.push_back(stored[i]);
+      // Every pixel of the sheet is decoded, drawn or not: the shelf width
+      // that leaves the smallest sheet, which ends where its sprites do.
+      int widest = 0;
+      for (const Surface* sp : sized) widest = std::max(widest, sp->Width() + 2 * kAtlasPadding);
+      long long best = -1;
+      std::vector<Placement> tried;
+      for (int candidate = widest; candidate <= kMaxAtlasSize; candidate += 4)
+        for (const auto& order : orders) {
+          const std::optional<int> h = Pack(sized, order, candidate, tried);
+          if (!h || *h > kMaxAtlasSize) continue;
+          int used = 0;
+          for (size_t k = 0; k < members.size(); ++k)
+            used = std::max(used, tried[k].x + sized[k]->Width() + kAtlasPadding);
+          const long long area = static_cast<long long>(used) * *h;
+          if (best < 0 || area < best) {
+            best = area;
+            width = used;
+            height = *h;
+            places = tried;
+          }
         }
-      }
-      // The sheet ends where its sprites do: a column never drawn would
-      // still be decoded, every pixel of it.
-      if (width > 0) {
-        int used = 0;
-        for (size_t k = 0; k < members.size(); ++k)
-          used = std::max(used, places[k].x + atlas.sprites[members[k]].image.Width() + kAtlasPadding);
-        width = std::min(width, used);
-      }
       if (width == 0)
         return "atlas " + atlas.name + (page.empty() ? "" : " page " + page) + " does not fit in " +
                std::to_string(kMaxAtlasSize) + " px";
@@ -115,11 +235,17 @@ std::optional<std::string> WriteAtlas(const std::string& dir, const AtlasContent
     Surface sheet(width, height);
     for (size_t k = 0; k < members.size(); ++k) {
       const Sprite& s = atlas.sprites[members[k]];
-      cairo_set_source_surface(sheet.Cr(), s.image.Raw(), places[k].x, places[k].y);
+      const Surface& image = *stored[members[k]];
+      cairo_set_source_surface(sheet.Cr(), image.Raw(), places[k].x, places[k].y);
       cairo_paint(sheet.Cr());
-      nlohmann::ordered_json e = {{"name", s.name},       {"x", places[k].x},         {"y", places[k].y},
-                                  {"w", s.image.Width()}, {"h", s.image.Height()},    {"pivotX", s.pivotX},
-                                  {"pivotY", s.pivotY},   {"opaque", Opaque(s.image)}};
+      nlohmann::ordered_json e = {{"name", s.name},     {"x", places[k].x},       {"y", places[k].y},
+                                  {"w", image.Width()}, {"h", image.Height()},    {"pivotX", s.pivotX},
+                                  {"pivotY", s.pivotY}, {"opaque", Opaque(image)}};
+      if (auto c = cuts.find(members[k]); c != cuts.end()) {
+        const CutSprite& cut = c->second;
+        e["full"] = {cut.fullW, cut.fullH};
+        e["border"] = {cut.left, cut.top, cut.right, cut.bottom};
+      }
       if (!page.empty()) e["image"] = fileOf(page);
       entries[members[k]] = std::move(e);
     }
@@ -179,7 +305,7 @@ std::optional<std::string> WriteAllAtlases(const std::string& dir, const std::st
   }
   if (!scenesDir.empty()) {
     for (AtlasContent& a : all) {
-      if (a.name != "ui") continue;
+      if (!a.pagesByScene) continue;
       const auto use = SceneUse(scenesDir, a);
       for (Sprite& s : a.sprites) {
         auto it = use.find(s.name);
