@@ -73,8 +73,8 @@ TEST(CutSprite, DrawsAsTheWholePicture) {
     const std::string size = c.size[0] ? std::string(R"(, "size": )") + c.size : "";
     auto sprite = [&](const char* name, int x) {
       return std::string(R"({"name": ")") + name + R"(", "position": [)" + std::to_string(x) +
-             R"(, 0, 0], "components": [{"type": "AtlasSprite", "atlas": "cut", "spriteName": ")" + name + "\"" +
-             size + R"(, "color": )" + c.color + c.extra + "}]}";
+             R"(, 0, 0], "components": [{"type": "AtlasSprite", "atlas": "cut", "spriteName": ")" + name +
+             "\"" + size + R"(, "color": )" + c.color + c.extra + "}]}";
     };
     assets.Scene("Cut", R"({"objects": [{"name": "Main Camera", "components": [{"type": "Camera"}]}, )" +
                             sprite("whole", -4) + ", " + sprite("cut", 4) + "]}");
@@ -106,7 +106,8 @@ TEST(CutSprite, DrawsAsTheWholePicture) {
 // bad cut are judged by it.
 TEST(CutSprite, AtlasReadsTheWholeSizeAndRefusesBadCuts) {
   const std::string head = R"({"image": "x.png", "sprites": [{"name": "s", "x": 0, "y": 0, "w": 22, "h": 22)";
-  auto parsed = engine::Atlas::Parse("t", head + R"(, "full": [64, 40], "border": [10, 12, 10, 8]}]})", nullptr);
+  auto parsed =
+      engine::Atlas::Parse("t", head + R"(, "full": [64, 40], "border": [10, 12, 10, 8]}]})", nullptr);
   ASSERT_TRUE(parsed.ok()) << parsed.error();
   const engine::AtlasSpriteInfo* s = (*parsed)->sprite(0);
   EXPECT_EQ(s->fullWidth(), 64);
