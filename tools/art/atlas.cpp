@@ -1,6 +1,8 @@
 #include "tools/art/atlas.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -8,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <numeric>
 #include <set>
+#include <vector>
 
 namespace art {
 
@@ -26,28 +29,43 @@ struct Placement {
   int x = 0, y = 0;
 };
 
-// The longest run [first, last] of alike columns (columns: true) or rows.
-std::pair<int, int> LongestRun(const Surface& image, bool columns) {
-  const int w = image.Width(), h = image.Height();
-  cairo_surface_flush(image.Raw());
-  const unsigned char* data = cairo_image_surface_get_data(image.Raw());
-  const int stride = cairo_image_surface_get_stride(image.Raw());
-  auto row = [&](int y) {
-    return reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+// A picture's pixels as rows of premultiplied ARGB.
+struct Pixels {
+  const unsigned char* data;
+  int stride, w, h;
+  explicit Pixels(const Surface& image)
+      : data((cairo_surface_flush(image.Raw()), cairo_image_surface_get_data(image.Raw()))),
+        stride(cairo_image_surface_get_stride(image.Raw())),
+        w(image.Width()),
+        h(image.Height()) {}
+  uint32_t At(int x, int y) const {
+    return reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride)[x];
+  }
+};
+
+int ChannelDiff(uint32_t a, uint32_t b) {
+  int most = 0;
+  for (int shift = 0; shift < 32; shift += 8)
+    most = std::max(most,
+                    std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+  return most;
+}
+
+// The longest run [first, last] of columns (or rows) each within tolerance
+// of the one before it (0: alike).
+std::pair<int, int> LongestRun(const Pixels& px, bool columns, int tolerance) {
+  auto near = [&](int a, int b) {
+    const int n = columns ? px.h : px.w;
+    for (int k = 0; k < n; ++k)
+      if (ChannelDiff(columns ? px.At(a, k) : px.At(k, a), columns ? px.At(b, k) : px.At(k, b)) > tolerance)
+        return false;
+    return true;
   };
-  auto alike = [&](int a, int b) {
-    if (columns) {
-      for (int y = 0; y < h; ++y)
-        if (row(y)[a] != row(y)[b]) return false;
-      return true;
-    }
-    return std::equal(row(a), row(a) + w, row(b));
-  };
-  const int n = columns ? w : h;
+  const int n = columns ? px.w : px.h;
   std::pair<int, int> best{0, 0};
   int start = 0;
   for (int i = 1; i <= n; ++i) {
-    if (i < n && alike(i - 1, i)) continue;
+    if (i < n && near(i - 1, i)) continue;
     if (i - 1 - start > best.second - best.first) best = {start, i - 1};
     start = i;
   }
@@ -59,42 +77,108 @@ constexpr int kMinCutRun = 24;
 // Alike columns kept of a run: its first and last stay with the borders, so
 // the parts meet on pixels the whole picture has side by side there.
 constexpr int kCutKept = 2;
+// A smooth run (a gradient) keeps one row in this many at most, and only
+// when every pixel drawn from the kept ones is within kSmoothLevels of the
+// whole picture's: no eye tells them apart.
+constexpr int kSmoothSteps[] = {16, 8, 4};
+constexpr int kSmoothLevels = 2;
+
+// One axis of a cut: the borders, the middle's stored length, and for each
+// stored middle index the whole picture's index it is taken from.
+struct AxisCut {
+  int lead = 0, trail = 0;
+  std::vector<int> middle;  // empty: not cut
+  int saved(int whole) const {
+    return middle.empty() ? 0 : whole - lead - trail - static_cast<int>(middle.size());
+  }
+};
+
+// Where the game reads a whole picture's index u from (the engine's rule).
+int StoredIndex(const AxisCut& a, int whole, int u) {
+  if (a.middle.empty() || u < a.lead) return u;
+  const int kept = static_cast<int>(a.middle.size());
+  if (u >= whole - a.trail) return u - (whole - (a.lead + kept + a.trail));
+  const int span = whole - a.lead - a.trail;
+  return a.lead + std::min(kept - 1, static_cast<int>(static_cast<int64_t>(u - a.lead) * kept / span));
+}
+
+// The whole index a stored index holds.
+int WholeIndex(const AxisCut& a, int whole, int i) {
+  if (a.middle.empty() || i < a.lead) return i;
+  const int kept = static_cast<int>(a.middle.size());
+  if (i >= a.lead + kept) return i + (whole - (a.lead + kept + a.trail));
+  return a.middle[static_cast<size_t>(i - a.lead)];
+}
+
+// Whether the picture drawn from the cut is within tolerance of the whole.
+bool Faithful(const Pixels& px, const AxisCut& ax, const AxisCut& ay, int tolerance) {
+  for (int y = 0; y < px.h; ++y) {
+    const int sy = WholeIndex(ay, px.h, StoredIndex(ay, px.h, y));
+    for (int x = 0; x < px.w; ++x)
+      if (ChannelDiff(px.At(x, y), px.At(WholeIndex(ax, px.w, StoredIndex(ax, px.w, x)), sy)) > tolerance)
+        return false;
+  }
+  return true;
+}
+
+// The best cut of one axis: an alike run kept as two, or a smooth one kept
+// one in a few, whichever stores less and stays faithful.
+AxisCut BestAxisCut(const Pixels& px, bool columns) {
+  const int whole = columns ? px.w : px.h;
+  AxisCut best;
+  const AxisCut none;
+  const auto [a0, a1] = LongestRun(px, columns, 0);
+  if (a1 - a0 + 1 >= kMinCutRun) {
+    best.lead = a0 + 1;
+    best.trail = whole - a1;
+    for (int k = 0; k < kCutKept; ++k) best.middle.push_back(a0 + 1);
+  }
+  const auto [s0, s1] = LongestRun(px, columns, kSmoothLevels);
+  for (int step : kSmoothSteps) {
+    const int span = s1 - s0 + 1;
+    const int kept = (span + step - 1) / step;
+    AxisCut smooth;
+    smooth.lead = s0;
+    smooth.trail = whole - 1 - s1;
+    // Each kept index is the middle of the whole ones read from it.
+    for (int j = 0; j < kept; ++j) {
+      const int from = static_cast<int>((static_cast<int64_t>(j) * span + kept - 1) / kept);
+      const int to = static_cast<int>((static_cast<int64_t>(j + 1) * span + kept - 1) / kept) - 1;
+      smooth.middle.push_back(s0 + (from + std::max(from, to)) / 2);
+    }
+    if (span < kMinCutRun || smooth.saved(whole) <= best.saved(whole)) continue;
+    if (Faithful(px, columns ? smooth : none, columns ? none : smooth, kSmoothLevels)) {
+      best = smooth;
+      break;
+    }
+  }
+  return best;
+}
 
 }  // namespace
 
 std::optional<CutSprite> Cut(const Surface& image) {
-  const auto [x0, x1] = LongestRun(image, true);
-  const auto [y0, y1] = LongestRun(image, false);
-  const bool cutX = x1 - x0 + 1 >= kMinCutRun, cutY = y1 - y0 + 1 >= kMinCutRun;
-  if (!cutX && !cutY) return std::nullopt;
+  const Pixels px(image);
+  const AxisCut ax = BestAxisCut(px, true), ay = BestAxisCut(px, false);
+  if (ax.middle.empty() && ay.middle.empty()) return std::nullopt;
   CutSprite c;
-  c.fullW = image.Width();
-  c.fullH = image.Height();
-  // Borders: everything up to and including the run's first and from its last on.
-  c.left = cutX ? x0 + 1 : 0;
-  c.right = cutX ? c.fullW - x1 : 0;
-  c.top = cutY ? y0 + 1 : 0;
-  c.bottom = cutY ? c.fullH - y1 : 0;
-  const int w = cutX ? c.left + kCutKept + c.right : c.fullW;
-  const int h = cutY ? c.top + kCutKept + c.bottom : c.fullH;
+  c.fullW = px.w;
+  c.fullH = px.h;
+  c.left = ax.middle.empty() ? 0 : ax.lead;
+  c.right = ax.middle.empty() ? 0 : ax.trail;
+  c.top = ay.middle.empty() ? 0 : ay.lead;
+  c.bottom = ay.middle.empty() ? 0 : ay.trail;
+  const int w = px.w - ax.saved(px.w), h = px.h - ay.saved(px.h);
   c.image = Surface(w, h);
-  // Each stored part is a piece of the whole picture, the middle one of the run.
-  const int srcX[3] = {0, c.left, c.fullW - c.right}, dstX[3] = {0, c.left, w - c.right};
-  const int srcY[3] = {0, c.top, c.fullH - c.bottom}, dstY[3] = {0, c.top, h - c.bottom};
-  const int partW[3] = {c.left, w - c.left - c.right, c.right};
-  const int partH[3] = {c.top, h - c.top - c.bottom, c.bottom};
-  cairo_t* cr = c.image.Cr();
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < 3; ++i) {
-      if (partW[i] <= 0 || partH[j] <= 0) continue;
-      cairo_save(cr);
-      cairo_rectangle(cr, dstX[i], dstY[j], partW[i], partH[j]);
-      cairo_clip(cr);
-      cairo_set_source_surface(cr, image.Raw(), dstX[i] - srcX[i], dstY[j] - srcY[j]);
-      cairo_paint(cr);
-      cairo_restore(cr);
-    }
+  cairo_surface_flush(c.image.Raw());
+  unsigned char* out = cairo_image_surface_get_data(c.image.Raw());
+  const int stride = cairo_image_surface_get_stride(c.image.Raw());
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(y) * stride);
+    const int wy = WholeIndex(ay, px.h, y);
+    for (int x = 0; x < w; ++x) row[x] = px.At(WholeIndex(ax, px.w, x), wy);
+  }
+  cairo_surface_mark_dirty(c.image.Raw());
   return c;
 }
 
@@ -316,6 +400,15 @@ std::optional<std::string> WriteAllAtlases(const std::string& dir, const std::st
         };
         if (s.page.empty() && ends("-sc")) s.page = "sc";
         if (s.page.empty() && ends("-tc")) s.page = "tc";
+      }
+      // Sprites some scenes share go on a page of those scenes' own, named
+      // after its first sprite: a screen that shows one back button does not
+      // decode every shared sprite of the game.
+      std::map<std::set<std::string>, std::string> shared;
+      for (Sprite& s : a.sprites) {
+        auto it = use.find(s.name);
+        if (!s.page.empty() || it == use.end() || it->second.size() < 2) continue;
+        s.page = shared.emplace(it->second, s.name).first->second;
       }
       // A scene names a sprite in one script and shows its twin in the other
       // when the child switches: the twin goes on a page of that scene's own
