@@ -46,11 +46,14 @@ TEST(Memory, TenMoreLevelsAfterTheFirstDoNotGrowTheProcess) {
   j.Visit("levelA_1", 4);
   j.Visit("Setting", 1);
   j.Visit("Level_Map", 1);
-  const long afterFirst = StatusKb("VmRSS");
   const char* levels[] = {"levelA_2", "levelA_3", "levelA_4", "levelA_1"};
-  for (int i = 0; i < 10; ++i) {
+  // The pages kept across a switch (render.keepPagesMiB) are a level's from
+  // the first of these on: the ten after it must not add to them.
+  long afterFirst = 0;
+  for (int i = 0; i < 11; ++i) {
     j.Visit(levels[i % 4], 3);
     j.Visit("Level_Map", 1);
+    if (i == 0) afterFirst = StatusKb("VmRSS");
   }
   const long afterTen = StatusKb("VmRSS");
   const long peak = StatusKb("VmHWM");
