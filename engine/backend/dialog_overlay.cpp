@@ -264,7 +264,7 @@ DialogOverlay::Layout& DialogOverlay::LayoutOf(Dialog& d) const {
   for (float k = 1.0f;; k -= 0.1f) {
     const float u = base * std::max(k, 0.5f);
     L->u = u;
-    const float pad = 28 * u, gap = 16 * u;
+    const float pad = 24 * u, gap = 16 * u;
     const float pw = std::min(W * 0.94f, 620 * u);
     const int inner = static_cast<int>(pw - 2 * pad);
     L->captionPx = std::max(8, static_cast<int>(std::lround(36 * u)));
@@ -278,7 +278,8 @@ DialogOverlay::Layout& DialogOverlay::LayoutOf(Dialog& d) const {
     L->messageSkip = mf ? TTF_FontLineSkip(mf) : L->messagePx;
     L->captionLines = s.caption.empty() ? std::vector<std::string>{} : Wrap(cf, s.caption, inner);
     L->messageLines = s.message.empty() ? std::vector<std::string>{} : Wrap(mf, s.message, inner);
-    const float fieldH = 64 * u, keyH = 58 * u, keyGap = 10 * u, buttonH = 76 * u;
+    // A key is a tenth of a wide screen's height at least: a grown-up's finger.
+    const float fieldH = 56 * u, keyH = 64 * u, keyGap = 8 * u, buttonH = 76 * u;
     const float fixed = pad + (s.prompt ? fieldH + gap + 4 * keyH + 3 * keyGap + gap : 0) +
                         (s.buttons.empty() ? 0 : buttonH) + pad +
                         (L->captionLines.empty() ? 0 : L->captionLines.size() * L->captionSkip + gap);

@@ -83,7 +83,7 @@ void AtlasSprite::EnsureLoaded(const std::shared_ptr<AssetSource>& source, bool 
 }
 
 void AtlasSprite::SetSprite(const std::string& name) {
-  Redraw::Mark();
+  Changed();
   spriteName = name;
   EnsureLoaded(nullptr);
   if (!atlas_) return;
@@ -93,12 +93,13 @@ void AtlasSprite::SetSprite(const std::string& name) {
 }
 
 void AtlasSprite::SetAtlas(const std::string& atlasName) {
+  Changed();
   atlas = atlasName;
   EnsureLoaded(nullptr);
 }
 
 void AtlasSprite::SetTexture(TextureRef tex) {
-  Redraw::Mark();
+  Changed();
   EnsureLoaded(nullptr);
   texture_ = std::move(tex);
 }
@@ -119,7 +120,10 @@ void AtlasSprite::SnapToPixelSize() {
   const float ppu = (!texture_ && atlas_ && atlas_->pixelsPerUnit() > 0) ? atlas_->pixelsPerUnit()
                                                                          : Camera::NativePixelsPerUnit();
   if (pixelWidth() == 0 || ppu <= 0) return;
-  size = {pixelWidth() / ppu, pixelHeight() / ppu};
+  const Vec2 snapped{pixelWidth() / ppu, pixelHeight() / ppu};
+  if (snapped == size) return;
+  size = snapped;
+  Changed();
 }
 
 float AtlasSprite::pivotX() const {

@@ -35,7 +35,7 @@ class AtlasSprite : public Renderable {
   void SetAtlas(const std::string& atlasName);
   void SetTexture(TextureRef tex);
   void SetAlpha(float a) {
-    if (a != color.a) Redraw::Mark();
+    if (a != color.a) Changed();
     color.a = a;
   }
 
@@ -91,7 +91,11 @@ class AtlasClippedSprite : public AtlasSprite {
   TS_COMPONENT(AtlasClippedSprite)
  public:
   Rect clipRect{0, 0, 1, 1};
-  void SetClipRect(const Rect& r) { clipRect = r; }
+  void SetClipRect(const Rect& r) {
+    if (r == clipRect) return;
+    clipRect = r;
+    Changed();
+  }
   void Draw(RenderContext& rc) override;
   static void Register(TypeRegistry& r);
 };

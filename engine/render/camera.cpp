@@ -22,6 +22,11 @@ Vec3 View::ScreenToWorld(const Vec3& screen) const {
 Camera* Camera::Main() {
   World* w = World::Current();
   if (!w) return nullptr;
+  // Asked many times a frame: the answer holds while the tree keeps its shape
+  // (a camera comes, goes or is switched only with a change of shape).
+  static unsigned long long cachedWorld = 0, cachedShape = 0;
+  static Camera* cached = nullptr;
+  if (cachedWorld == w->id() && cachedShape == w->shapeVersion()) return cached;
   Camera* first = nullptr;
   Camera* flagged = nullptr;
   w->ForEachActiveObject([&](SceneObject& o) {
@@ -35,7 +40,10 @@ Camera* Camera::Main() {
     }
     return true;
   });
-  return flagged ? flagged : first;
+  cachedWorld = w->id();
+  cachedShape = w->shapeVersion();
+  cached = flagged ? flagged : first;
+  return cached;
 }
 
 View Camera::CurrentView() {

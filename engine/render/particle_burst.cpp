@@ -53,7 +53,7 @@ int ParticleBurst::aliveCount() const {
 
 void ParticleBurst::Update() {
   if (!spawned_ || finished_) return;
-  Redraw::Mark();
+  Changed();
   const float dt = Time::deltaTime();
   for (auto& p : particles_) {
     p.age += dt;

@@ -8,8 +8,10 @@
 #include <optional>
 #include <utility>
 
+#include "engine/core/redraw.h"
 #include "engine/render/pixel_blend.h"
 #include "engine/render/texture.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -36,6 +38,11 @@ std::optional<SDL_Rect> PartInsideTarget(SDL_Renderer* renderer, const SDL_Rect&
 }
 
 }  // namespace
+
+void Renderable::Changed() {
+  Redraw::Mark();
+  if (SceneObject* o = sceneObject()) o->DrawChanged();
+}
 
 void DrawMeasure::Add(int left, int top, int right, int bottom) {
   if (right <= left || bottom <= top) return;
@@ -90,7 +97,9 @@ void RenderContext::DrawWorldQuad(Texture& texture, float srcX, float srcY, floa
     measure->Mix(texture.version());
     for (float v : {srcX, srcY, srcW, srcH, sc.x, sc.y, w, h, rotation, color.r, color.g, color.b, color.a})
       measure->Mix(Bits(v));
-    measure->Mix((flipX ? 1 : 0) | (flipY ? 2 : 0) | (opaque ? 4 : 0));
+    // Not whether it is opaque: that is learnt once the pixels are decoded,
+    // and blending an opaque quad shows the same.
+    measure->Mix((flipX ? 1 : 0) | (flipY ? 2 : 0));
     const float rx = rotation == 0 ? w * 0.5f : reach, ry = rotation == 0 ? h * 0.5f : reach;
     measure->Add(static_cast<int>(std::floor(sc.x - rx)) - 1, static_cast<int>(std::floor(sc.y - ry)) - 1,
                  static_cast<int>(std::ceil(sc.x + rx)) + 1, static_cast<int>(std::ceil(sc.y + ry)) + 1);

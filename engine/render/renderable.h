@@ -54,6 +54,15 @@ class Renderable : public Component {
  public:
   int drawOrder = 0;
   virtual void Draw(RenderContext& rc) = 0;
+  // The next frame draws this renderable again. A field written directly
+  // (colour, size, drawOrder, ...) shows once this is called; the setters
+  // call it themselves.
+  void Changed();
+  void SetDrawOrder(int order) {
+    if (order == drawOrder) return;
+    drawOrder = order;
+    Changed();
+  }
   // The textures it draws from, so they can be decoded before it shows.
   virtual void Textures(std::vector<Texture*>& out) const { (void)out; }
 };

@@ -6,9 +6,12 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/render/atlas.h"
 #include "engine/render/camera.h"
@@ -32,14 +35,33 @@ struct Item {
   int clip;  // index into Collector::clips, -1 for none
 };
 
+// A clip met on the way down, so a kept gathering can tell whether it still holds.
+struct ClipSource {
+  const ClipArea* area;
+  int parent;  // the clip it lies inside, -1 for none
+  std::optional<Rect> rect;
+};
+
+Rect Within(Rect n, const std::vector<Rect>& clips, int parent) {
+  // A clip inside a clip shows only where both do.
+  if (parent < 0) return n;
+  const Rect& p = clips[static_cast<size_t>(parent)];
+  const float x0 = std::max(n.x, p.x), y0 = std::max(n.y, p.y);
+  const float x1 = std::min(n.x + n.width, p.x + p.width), y1 = std::min(n.y + n.height, p.y + p.height);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 struct Collector {
   std::vector<Item> items;
   std::vector<const ScreenTransition*> fades;
   std::vector<Rect> clips;
+  std::vector<ClipSource> clipSources;
   int next = 0;
+  int visited = 0;
 
   void Visit(SceneObject& o, int layer, int clip) {
     if (!o.active()) return;
+    ++visited;
     for (const auto& c : o.components()) {
       if (!c->enabled()) continue;
       if (auto* t = dynamic_cast<ScreenTransition*>(c.get())) {
@@ -47,17 +69,10 @@ struct Collector {
         layer = 1;
       }
       if (auto* a = dynamic_cast<ClipArea*>(c.get())) {
-        if (auto r = a->ScreenClipRect()) {
-          // A clip inside a clip shows only where both do.
-          Rect n = *r;
-          if (clip >= 0) {
-            const Rect& p = clips[clip];
-            const float x0 = std::max(n.x, p.x), y0 = std::max(n.y, p.y);
-            const float x1 = std::min(n.x + n.width, p.x + p.width),
-                        y1 = std::min(n.y + n.height, p.y + p.height);
-            n = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-          }
-          clips.push_back(n);
+        const std::optional<Rect> r = a->ScreenClipRect();
+        clipSources.push_back({a, clip, r});
+        if (r) {
+          clips.push_back(Within(*r, clips, clip));
           clip = static_cast<int>(clips.size()) - 1;
         }
       }
@@ -70,6 +85,18 @@ struct Collector {
     for (const auto& ch : o.children()) Visit(*ch, layer, clip);
   }
 };
+
+bool SameView(const View& a, const View& b) {
+  return a.center == b.center && a.halfHeight == b.halfHeight && a.screenWidth == b.screenWidth &&
+         a.screenHeight == b.screenHeight;
+}
+
+bool SameColor(const Color& a, const Color& b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+bool gCheckChanges = false;
+unsigned long long gMissedChanges = 0;
 
 using Area = FrameMemory::Area;
 
@@ -148,6 +175,47 @@ int SpriteRenderer::DecodeAhead(World& world) {
   return started;
 }
 
+struct FrameMemory::Kept {
+  unsigned long long world = 0, shape = 0;
+  const void* camera = nullptr;
+  View view;
+  Color background;
+  std::vector<Item> items;
+  std::vector<Area> bounds;
+  std::vector<Rect> clips;
+  std::vector<ClipSource> clipSources;
+  std::unordered_map<const Renderable*, size_t> index;
+};
+
+namespace {
+
+// What one renderable would draw this frame, inside its clip and the screen.
+FrameMemory::Entry Measure(const Item& it, RenderContext& rc, const std::vector<Rect>& clips,
+                           const Area& screen) {
+  DrawMeasure m;
+  rc.measure = &m;
+  it.r->Draw(rc);
+  rc.measure = nullptr;
+  Area b{m.x0, m.y0, m.x1, m.y1};
+  if (it.clip >= 0) {
+    const Area c = ToArea(clips[static_cast<size_t>(it.clip)]);
+    b = Intersect(b, c);
+    m.Mix(static_cast<uint64_t>(c.x0) << 32 | static_cast<uint32_t>(c.y0));
+    m.Mix(static_cast<uint64_t>(c.x1) << 32 | static_cast<uint32_t>(c.y1));
+  }
+  return {m.digest, Intersect(b, screen)};
+}
+
+bool ClipsHold(const FrameMemory::Kept& kept) {
+  for (const ClipSource& c : kept.clipSources) {
+    const std::optional<Rect> r = c.area->ScreenClipRect();
+    if (r.has_value() != c.rect.has_value() || (r && !(*r == *c.rect))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 namespace {
 
 std::vector<AtlasRef>& HeldAhead() {
@@ -180,6 +248,13 @@ int SpriteRenderer::DecodeAheadForScene(const std::string& scene) {
 
 void SpriteRenderer::LetGoOfScenesAhead() { HeldAhead().clear(); }
 
+void SpriteRenderer::SetCheckChanges(bool on) { gCheckChanges = on; }
+unsigned long long SpriteRenderer::TakeMissedChanges() {
+  const unsigned long long missed = gMissedChanges;
+  gMissedChanges = 0;
+  return missed;
+}
+
 SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* renderer, FrameMemory* memory,
                                                   SDL_Surface* pixels) {
   Stats stats;
@@ -193,22 +268,74 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
   const Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
   auto ch = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
   const Area screen{0, 0, rc.view.screenWidth, rc.view.screenHeight};
+  int visited = 0;
+
+  // While the tree keeps its shape, the last gathering holds: only what was
+  // noted as changed is measured again, so a frame where nothing changed
+  // looks at no object.
+  std::vector<World::DrawChange> noted;
+  const bool followed = world.TakeDrawChanges(noted);
+  std::vector<Area> changed;
+  FrameMemory::Kept* kept = memory ? memory->kept_.get() : nullptr;
+  bool reused = kept && followed && memory->valid_ && memory->width_ == screen.x1 &&
+                memory->height_ == screen.y1 && kept->world == world.id() &&
+                kept->shape == world.shapeVersion() && kept->camera == cam && SameView(kept->view, rc.view) &&
+                SameColor(kept->background, bg) && ClipsHold(*kept);
+  if (reused) {
+    std::unordered_set<const SceneObject*> seen, seenTree;
+    std::function<bool(const SceneObject&, bool)> remeasure = [&](const SceneObject& o, bool withSubtree) {
+      if (!o.active() || (withSubtree && !seenTree.insert(&o).second)) return true;
+      const bool again = !seen.insert(&o).second;
+      if (!again) ++visited;
+      for (const auto& c : o.components()) {
+        if (again) break;
+        auto* r = dynamic_cast<Renderable*>(c.get());
+        auto at = r ? kept->index.find(r) : kept->index.end();
+        if (at == kept->index.end()) continue;
+        Item& it = kept->items[at->second];
+        // A new place in the drawing order: gathered afresh.
+        if (it.order != r->drawOrder || it.z != o.transform().position().z) return false;
+        const FrameMemory::Entry now = Measure(it, rc, kept->clips, screen);
+        FrameMemory::Entry& was = memory->entries_[r];
+        if (was.digest != now.digest || !(was.bounds == now.bounds)) {
+          if (!Empty(was.bounds)) changed.push_back(was.bounds);
+          if (!Empty(now.bounds)) changed.push_back(now.bounds);
+          was = now;
+          kept->bounds[at->second] = now.bounds;
+        }
+      }
+      if (withSubtree)
+        for (const auto& child : o.children())
+          if (!remeasure(*child, true)) return false;
+      return true;
+    };
+    for (const auto& n : noted) {
+      if (!remeasure(*n.object, n.withSubtree)) {
+        reused = false;
+        break;
+      }
+    }
+  }
 
   Collector col;
-  for (const auto& root : world.roots()) col.Visit(*root, 0, -1);
-  std::stable_sort(col.items.begin(), col.items.end(), [](const Item& a, const Item& b) {
-    if (a.layer != b.layer) return a.layer < b.layer;
-    if (a.order != b.order) return a.order < b.order;
-    if (a.z != b.z) return a.z > b.z;
-    return a.index < b.index;
-  });
-  stats.renderables = static_cast<int>(col.items.size());
+  const bool gather = !reused || gCheckChanges;
+  if (gather) {
+    for (const auto& root : world.roots()) col.Visit(*root, 0, -1);
+    std::stable_sort(col.items.begin(), col.items.end(), [](const Item& a, const Item& b) {
+      if (a.layer != b.layer) return a.layer < b.layer;
+      if (a.order != b.order) return a.order < b.order;
+      if (a.z != b.z) return a.z > b.z;
+      return a.index < b.index;
+    });
+    if (!reused) visited += col.visited;
+  }
+  stats.renderables = static_cast<int>(gather ? col.items.size() : kept->items.size());
 
   // Where each renderable draws and how, for the changed rectangles.
-  std::vector<Area> bounds(col.items.size());
+  std::vector<Area> gatheredBounds(gather ? col.items.size() : 0);
   std::vector<Area> damage{screen};
   bool full = true;
-  if (memory) {
+  if (memory && gather) {
     std::unordered_map<const void*, FrameMemory::Entry> entries;
     std::vector<const void*> order;
     entries.reserve(col.items.size() + col.fades.size() + 1);
@@ -223,23 +350,13 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
     under.Mix(bgm.digest);
     for (size_t i = 0; i < col.items.size(); ++i) {
       const Item& it = col.items[i];
-      DrawMeasure m;
-      rc.measure = &m;
-      it.r->Draw(rc);
-      rc.measure = nullptr;
-      Area b{m.x0, m.y0, m.x1, m.y1};
-      if (it.clip >= 0) {
-        const Area c = ToArea(col.clips[it.clip]);
-        b = Intersect(b, c);
-        m.Mix(static_cast<uint64_t>(c.x0) << 32 | static_cast<uint32_t>(c.y0));
-        m.Mix(static_cast<uint64_t>(c.x1) << 32 | static_cast<uint32_t>(c.y1));
-      }
-      b = Intersect(b, screen);
-      bounds[i] = b;
-      entries[it.r] = {m.digest, b};
+      const FrameMemory::Entry e = Measure(it, rc, col.clips, screen);
+      const Area& b = e.bounds;
+      gatheredBounds[i] = b;
+      entries[it.r] = e;
       if (it.layer == 0) {
         under.Mix(reinterpret_cast<uintptr_t>(it.r));
-        under.Mix(m.digest);
+        under.Mix(e.digest);
         under.Mix(static_cast<uint64_t>(static_cast<uint32_t>(b.x0)) << 32 | static_cast<uint32_t>(b.y0));
         under.Mix(static_cast<uint64_t>(static_cast<uint32_t>(b.x1)) << 32 | static_cast<uint32_t>(b.y1));
       }
@@ -265,30 +382,32 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
         if (other.count(k)) out.push_back(k);
       return out;
     };
-    if (memory->valid_ && memory->width_ == screen.x1 && memory->height_ == screen.y1 &&
-        common(memory->order_, entries) == common(order, memory->entries_)) {
-      std::vector<Area> changed;
+    const bool sameOrder = common(memory->order_, entries) == common(order, memory->entries_);
+    if (memory->valid_ && memory->width_ == screen.x1 && memory->height_ == screen.y1 && sameOrder) {
       for (const auto& [key, now] : entries) {
         auto was = memory->entries_.find(key);
         if (was == memory->entries_.end()) {
           if (!Empty(now.bounds)) changed.push_back(now.bounds);
         } else if (was->second.digest != now.digest || !(was->second.bounds == now.bounds)) {
+          if (reused) {
+            ++gMissedChanges;
+            const auto* r = static_cast<const Renderable*>(key);
+            Log::Error("draw: a change to \"" +
+                       (r->sceneObject() ? r->sceneObject()->name() : std::string()) + "\" (" +
+                       r->type().name + ") was not noted");
+          }
           if (!Empty(was->second.bounds)) changed.push_back(was->second.bounds);
           if (!Empty(now.bounds)) changed.push_back(now.bounds);
         }
       }
       for (const auto& [key, was] : memory->entries_)
         if (!entries.count(key) && !Empty(was.bounds)) changed.push_back(was.bounds);
-      changed = Merge(std::move(changed));
-      long long total = 0;
-      for (const auto& a : changed) total += AreaOf(a);
-      // Most of the screen changed: one whole frame is cheaper than pieces.
-      if (memory->wholeFrames_) {
-        if (changed.empty()) damage.clear();
-      } else if (total * 10 < AreaOf(screen) * 6) {
-        damage = std::move(changed);
-        full = false;
+    } else {
+      if (reused) {
+        ++gMissedChanges;
+        Log::Error("draw: a change of drawing order was not noted");
       }
+      memory->valid_ = false;
     }
     // The kept frame serves while the same fades run over the same scene.
     const bool sameUnder = memory->underValid_ && memory->underDigest_ == under.digest && memory->valid_ &&
@@ -302,21 +421,62 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
     memory->underDigest_ = under.digest;
     memory->entries_ = std::move(entries);
     memory->order_ = std::move(order);
+    // Kept for the next frames while nothing but noted changes come, unless
+    // a fade runs (it changes every frame and is gathered with the rest).
+    if (col.fades.empty()) {
+      auto k = std::make_shared<FrameMemory::Kept>();
+      k->world = world.id();
+      k->shape = world.shapeVersion();
+      k->camera = cam;
+      k->view = rc.view;
+      k->background = bg;
+      k->items = col.items;
+      k->bounds = gatheredBounds;
+      k->clips = col.clips;
+      k->clipSources = col.clipSources;
+      k->index.reserve(col.items.size());
+      for (size_t i = 0; i < col.items.size(); ++i) k->index[col.items[i].r] = i;
+      memory->kept_ = std::move(k);
+    } else {
+      memory->kept_.reset();
+    }
+  }
+  if (memory) {
+    if (memory->valid_ && memory->width_ == screen.x1 && memory->height_ == screen.y1) {
+      changed = Merge(std::move(changed));
+      long long total = 0;
+      for (const auto& a : changed) total += AreaOf(a);
+      // Most of the screen changed: one whole frame is cheaper than pieces.
+      if (memory->wholeFrames_) {
+        if (changed.empty()) damage.clear();
+      } else if (total * 10 < AreaOf(screen) * 6) {
+        damage = std::move(changed);
+        full = false;
+      }
+    }
     memory->width_ = screen.x1;
     memory->height_ = screen.y1;
     memory->valid_ = true;
     memory->full_ = full;
     memory->damage_ = damage;
     memory->fadeFromMemory_ = false;
-    if (damage.empty()) return stats;
+    if (damage.empty()) {
+      world.CountDrawn(visited);
+      return stats;
+    }
   }
+  // A gathering made this frame replaced the kept one.
+  const std::vector<Item>& items = gather ? col.items : kept->items;
+  const std::vector<Rect>& clips = gather ? col.clips : kept->clips;
+  const std::vector<Area>& bounds = gather ? gatheredBounds : kept->bounds;
+  const std::vector<const ScreenTransition*>& fades = col.fades;
   stats.drew = true;
 
   for (const Area& d : damage) {
     const bool whole = d == screen;
     // A fade step over a scene that has not changed: the frame under the
     // fade is blended from the kept copy; only what lies above it is drawn.
-    const bool fromUnder = whole && memory && rc.pixels && !col.fades.empty() && memory->underValid_;
+    const bool fromUnder = whole && memory && rc.pixels && !fades.empty() && memory->underValid_;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, ch(bg.r), ch(bg.g), ch(bg.b), 255);
     if (fromUnder) {
@@ -335,7 +495,7 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
       if (want == clip) return;
       clip = want;
       Area a = d;
-      if (clip >= 0) a = Intersect(a, ToArea(col.clips[clip]));
+      if (clip >= 0) a = Intersect(a, ToArea(clips[clip]));
       if (whole && clip < 0) {
         SDL_RenderSetClipRect(renderer, nullptr);
         return;
@@ -346,8 +506,8 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
     auto drawFades = [&] {
       size_t first = 0;
       if (fromUnder) {
-        Color c = col.fades[0]->color;
-        c.a = std::clamp(c.a * col.fades[0]->alpha(), 0.0f, 1.0f);
+        Color c = fades[0]->color;
+        c.a = std::clamp(c.a * fades[0]->alpha(), 0.0f, 1.0f);
         PixelBlend{ch(c.r), ch(c.g), ch(c.b), ch(c.a)}.Apply(memory->under_.get(), rc.pixels,
                                                              SDL_Rect{0, 0, rc.pixels->w, rc.pixels->h});
         ++rc.drawCalls;
@@ -369,31 +529,33 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
           memory->underValid_ = true;
         }
       }
-      for (size_t k = first; k < col.fades.size(); ++k) {
-        const auto* t = col.fades[k];
+      for (size_t k = first; k < fades.size(); ++k) {
+        const auto* t = fades[k];
         Color c = t->color;
         c.a *= t->alpha();
         rc.FillScreen(c);
       }
       fadeDrawn = true;
     };
-    for (size_t i = 0; i < col.items.size(); ++i) {
-      const Item& it = col.items[i];
+    for (size_t i = 0; i < items.size(); ++i) {
+      const Item& it = items[i];
       if (fromUnder && it.layer == 0) continue;
       if (it.layer == 1 && !fadeDrawn) {
         setClip(-1);
         drawFades();
       }
-      if (it.clip >= 0 && (col.clips[it.clip].width <= 0 || col.clips[it.clip].height <= 0)) continue;
+      if (it.clip >= 0 && (clips[it.clip].width <= 0 || clips[it.clip].height <= 0)) continue;
       // Nothing of it falls in this rectangle.
       if (memory && Empty(Intersect(bounds[i], d))) continue;
       setClip(it.clip);
       it.r->Draw(rc);
+      ++visited;
     }
     setClip(-1);
     if (!fadeDrawn) drawFades();
   }
   SDL_RenderSetClipRect(renderer, nullptr);
+  world.CountDrawn(visited);
   stats.drawCalls = rc.drawCalls;
   if (memory) memory->fadeFromMemory_ = stats.fadeFromMemory;
   return stats;

@@ -35,13 +35,16 @@ class FrameMemory {
   bool lastWasFull() const { return full_; }
   // Whether the last frame's fade was blended over the frame kept under it.
   bool lastFadeFromMemory() const { return fadeFromMemory_; }
-
- private:
-  friend class SpriteRenderer;
+  // What the last full gathering found, kept while the tree keeps its shape.
+  struct Kept;
+  // What one renderable drew: a digest of its quads and where they fell.
   struct Entry {
     uint64_t digest = 0;
     Area bounds;
   };
+
+ private:
+  friend class SpriteRenderer;
   std::unordered_map<const void*, Entry> entries_;
   std::vector<const void*> order_;
   std::vector<Area> damage_;
@@ -55,6 +58,7 @@ class FrameMemory {
   bool full_ = true;
   bool wholeFrames_ = false;
   bool fadeFromMemory_ = false;
+  std::shared_ptr<Kept> kept_;
 };
 
 // Draws one frame of the world through the main camera.
@@ -90,6 +94,11 @@ class SpriteRenderer {
   // Returns how many it started.
   static int DecodeAheadForScene(const std::string& scene);
   static void LetGoOfScenesAhead();
+  // For tests: every frame drawn from the kept gathering is also gathered
+  // whole, and a change that nothing noted is logged and counted.
+  static void SetCheckChanges(bool on);
+  // Changes missed since the last call.
+  static unsigned long long TakeMissedChanges();
 };
 
 }  // namespace engine

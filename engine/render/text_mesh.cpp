@@ -19,7 +19,7 @@ void TextMesh::CloseFonts() { Fonts::CloseAll(); }
 size_t TextMesh::OpenFontCount() { return Fonts::OpenCount(); }
 
 void TextMesh::Commit() {
-  Redraw::Mark();
+  Changed();
   committed_ = text;
   committedFont_ = font;
   committedSize_ = size;

@@ -43,7 +43,7 @@ class TextMesh : public Renderable {
   TextAnchor anchor = TextAnchor::MiddleCenter;
 
   void SetText(const std::string& t) {
-    if (t != text) Redraw::Mark();
+    if (t != text) Changed();
     text = t;
   }
   // Rebuilds the drawn text from the fields.

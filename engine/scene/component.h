@@ -64,7 +64,9 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void OnCreate() {}
   virtual void OnActivate() {}
   virtual void OnBegin() {}
-  virtual void Update() {}
+  // A component that does not override this has no per-frame work: the
+  // first call takes it off the world's update list for good.
+  virtual void Update() { noFrameWork_ = true; }
   virtual void OnDeactivate() {}
   virtual void OnRemove() {}
   // After scene data has set the fields and references, before OnCreate.
@@ -85,6 +87,8 @@ class Component : public std::enable_shared_from_this<Component> {
   bool activateCalled_ = false;
   bool destroyed_ = false;
   bool startQueued_ = false;
+  bool updateListed_ = false;
+  bool noFrameWork_ = false;
 };
 
 }  // namespace engine

@@ -58,6 +58,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPosition) {
   if (newParent) {
     newParent->children_.push_back(self);
   }
+  if (world_) world_->TreeOrderChanged();
 
   if (keepWorldPosition) {
     transform_.SetPosition(worldPos);
@@ -112,6 +113,11 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
     path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
   }
   return const_cast<SceneObject*>(cur);
+}
+
+void SceneObject::DrawChanged() {
+  Redraw::Mark();
+  if (world_) world_->NoteDrawChange(*this, false);
 }
 
 bool SceneObject::activeInTree() const {

@@ -79,6 +79,10 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   static void Remove(Component* comp);
   static void KeepAcrossScenes(SceneObject* obj);
   bool removeRequested() const { return removeRequested_; }
+  // What this object draws changed (a renderable's field, a node's size):
+  // the next frame measures it again. Transforms and switching note
+  // themselves.
+  void DrawChanged();
 
  private:
   friend class World;
@@ -96,6 +100,9 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   bool active_ = true;
   bool keepAcrossLoads_ = false;
   bool removeRequested_ = false;
+  // The draw rounds this object was last noted in as changed, alone or with its subtree.
+  unsigned long long drawNoted_ = 0;
+  unsigned long long drawNotedTree_ = 0;
 };
 
 }  // namespace engine

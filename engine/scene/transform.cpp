@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 
 namespace engine {
 namespace {
@@ -17,6 +18,11 @@ Vec3 RotateZ(const Vec3& v, float degrees) {
 float SafeDiv(float a, float b) { return b == 0 ? 0 : a / b; }
 
 }  // namespace
+
+void Transform::Moved() {
+  Redraw::Mark();
+  if (World* w = owner_ ? owner_->world() : nullptr) w->NoteDrawChange(*owner_);
+}
 
 Transform* Transform::parent() const {
   SceneObject* p = owner_->parent();

@@ -34,12 +34,14 @@ class Transform {
   void Translate(const Vec3& delta) { SetPosition(position() + delta); }
 
  private:
-  // A change is something the next frame may show.
-  static void Set(Vec3& field, const Vec3& v) {
+  // A change is something the next frame may show, where this object and
+  // its subtree are drawn.
+  void Set(Vec3& field, const Vec3& v) {
     if (field.x == v.x && field.y == v.y && field.z == v.z) return;
     field = v;
-    Redraw::Mark();
+    Moved();
   }
+  void Moved();
   SceneObject* owner_;
   Vec3 localPosition_{};
   Vec3 localRotation_{};

@@ -23,6 +23,8 @@ constexpr double kTimeEpsilon = 1e-5;
 }  // namespace
 
 World::World() {
+  static unsigned long long next = 1;
+  id_ = next++;
   previous_ = gCurrent;
   gCurrent = this;
 }
@@ -52,16 +54,53 @@ void World::AddRoot(std::shared_ptr<SceneObject> obj) {
   obj->parent_ = nullptr;
   SceneObject& ref = *obj;
   roots_.push_back(std::move(obj));
+  updatersSorted_ = false;
+  ++shapeVersion_;
   EnterWorld(ref);
 }
 
 void World::RemoveRoot(const std::shared_ptr<SceneObject>& obj) {
+  ++shapeVersion_;
   roots_.erase(std::remove(roots_.begin(), roots_.end(), obj), roots_.end());
 }
 
 void World::EnterWorld(SceneObject& obj) {
   obj.Walk([this](SceneObject& o) { o.world_ = this; });
   if (obj.activeInTree()) ActivateSubtree(obj);
+}
+
+void World::NoteDrawChange(SceneObject& obj, bool withSubtree) {
+  unsigned long long& round = withSubtree ? obj.drawNotedTree_ : obj.drawNoted_;
+  if (round == drawRound_ || obj.drawNotedTree_ == drawRound_) return;
+  round = drawRound_;
+  if (drawChangeLost_) return;
+  std::weak_ptr<SceneObject> w = obj.weak_from_this();
+  // With nothing drawing (no renderer) the notes are never taken: past a
+  // bound they become one "look at everything".
+  constexpr size_t kMaxNotes = 4096;
+  if (w.expired() || drawChanged_.size() >= kMaxNotes) {
+    drawChanged_.clear();
+    drawChangeLost_ = true;
+    return;
+  }
+  drawChanged_.push_back({std::move(w), withSubtree});
+}
+
+bool World::TakeDrawChanges(std::vector<DrawChange>& out) {
+  bool ok = !drawChangeLost_;
+  drawChangeLost_ = false;
+  ++drawRound_;
+  out.clear();
+  out.reserve(drawChanged_.size());
+  for (auto& n : drawChanged_) {
+    if (auto o = n.object.lock()) {
+      out.push_back({std::move(o), n.withSubtree});
+    } else {
+      ok = false;
+    }
+  }
+  drawChanged_.clear();
+  return ok;
 }
 
 void World::ForEachActiveObject(const std::function<bool(SceneObject&)>& fn) const {
@@ -87,6 +126,7 @@ void World::AddSystem(FramePhase phase, std::function<void(World&)> fn) {
 void World::ActivateSubtree(SceneObject& obj) {
   if (!obj.active_ || obj.world_ != this) return;
   Redraw::Mark();
+  ++shapeVersion_;
   auto comps = obj.components_;
   for (auto& c : comps) {
     if (c->destroyed_ || c->owner_ != &obj) continue;
@@ -100,6 +140,7 @@ void World::ActivateSubtree(SceneObject& obj) {
       c->OnActivate();
       QueueStart(*c);
     }
+    if (c->enabled_ && !c->destroyed_) ListForUpdates(*c);
   }
   auto kids = obj.children_;
   for (auto& k : kids) {
@@ -109,6 +150,7 @@ void World::ActivateSubtree(SceneObject& obj) {
 
 void World::DeactivateSubtree(SceneObject& obj) {
   Redraw::Mark();
+  ++shapeVersion_;
   auto comps = obj.components_;
   for (auto& c : comps) {
     if (c->activateCalled_) {
@@ -128,6 +170,7 @@ void World::Deactivate(SceneObject& obj) { DeactivateSubtree(obj); }
 
 void World::EnableComponent(Component& c) {
   Redraw::Mark();
+  ++shapeVersion_;
   if (!c.created_) {
     c.created_ = true;
     c.OnCreate();
@@ -137,10 +180,12 @@ void World::EnableComponent(Component& c) {
     c.OnActivate();
     QueueStart(c);
   }
+  if (c.enabled_ && !c.destroyed_) ListForUpdates(c);
 }
 
 void World::DisableComponent(Component& c) {
   Redraw::Mark();
+  ++shapeVersion_;
   if (c.activateCalled_) {
     c.activateCalled_ = false;
     c.OnDeactivate();
@@ -164,24 +209,84 @@ void World::RunStarts() {
     if (c->started_ || !c->activeAndEnabled()) continue;
     c->started_ = true;
     c->OnBegin();
+    ListForUpdates(*c);
   }
 }
 
+void World::ListForUpdates(Component& c) {
+  if (c.updateListed_ || c.noFrameWork_ || !c.started_) return;
+  c.updateListed_ = true;
+  updaters_.push_back({c.weak_from_this(), false});
+  updatersSorted_ = false;
+}
+
+void World::SortUpdaters() {
+  updatersSorted_ = true;
+  // Each entry's place in the tree: its root's index, each child index down
+  // to its object, then its index among the object's components.
+  struct Keyed {
+    std::vector<size_t> path;
+    Updater entry;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(updaters_.size());
+  for (auto& u : updaters_) {
+    auto c = u.component.lock();
+    if (!c || u.drop) continue;
+    Keyed k{{}, u};
+    SceneObject* o = c->owner_;
+    if (o) {
+      const auto& comps = o->components_;
+      k.path.push_back(static_cast<size_t>(std::find(comps.begin(), comps.end(), c) - comps.begin()));
+    }
+    for (; o; o = o->parent_) {
+      const auto& siblings = o->parent_ ? o->parent_->children_ : roots_;
+      auto at = std::find_if(siblings.begin(), siblings.end(), [o](const auto& s) { return s.get() == o; });
+      k.path.push_back(static_cast<size_t>(at - siblings.begin()));
+    }
+    std::reverse(k.path.begin(), k.path.end());
+    keyed.push_back(std::move(k));
+  }
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const Keyed& a, const Keyed& b) { return a.path < b.path; });
+  updaters_.clear();
+  for (auto& k : keyed) updaters_.push_back(std::move(k.entry));
+}
+
 void World::RunUpdates() {
-  std::function<void(const std::shared_ptr<SceneObject>&)> visit =
-      [&](const std::shared_ptr<SceneObject>& o) {
-        if (!o->active_ || o->world_ != this) return;
-        const size_t n = o->components_.size();
-        for (size_t i = 0; i < n && i < o->components_.size(); ++i) {
-          std::shared_ptr<Component> c = o->components_[i];
-          if (c->started_ && c->enabled_ && !c->destroyed_ && c->owner_ == o.get() && o->activeInTree())
-            c->Update();
-        }
-        auto kids = o->children_;
-        for (auto& k : kids) visit(k);
-      };
-  auto roots = roots_;
-  for (auto& r : roots) visit(r);
+  if (!updatersSorted_) SortUpdaters();
+  // Entries added during the pass (a component switched back on) wait for
+  // the next frame; indices stay valid as the list only grows meanwhile.
+  const size_t n = updaters_.size();
+  const SceneObject* last = nullptr;
+  bool dropped = false;
+  for (size_t i = 0; i < n; ++i) {
+    std::shared_ptr<Component> c = updaters_[i].component.lock();
+    if (!c || updaters_[i].drop) {
+      dropped = true;
+      continue;
+    }
+    SceneObject* o = c->owner_;
+    if (c->destroyed_ || !c->enabled_ || !o || o->world_ != this || !o->activeInTree()) {
+      updaters_[i].drop = true;
+      c->updateListed_ = false;
+      dropped = true;
+      continue;
+    }
+    if (!c->started_) continue;
+    c->Update();
+    if (o != last) ++visits_.updated;
+    last = o;
+    if (c->noFrameWork_) {
+      updaters_[i].drop = true;
+      c->updateListed_ = false;
+      dropped = true;
+    }
+  }
+  if (dropped)
+    updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(),
+                                   [](const Updater& u) { return u.drop || u.component.expired(); }),
+                    updaters_.end());
 }
 
 // ---- destroy --------------------------------------------------------------
@@ -198,6 +303,7 @@ void World::ScheduleDestroy(Component* comp) {
 
 void World::DestroyComponentNow(Component& c) {
   if (c.destroyed_) return;
+  ++shapeVersion_;
   if (c.activateCalled_) {
     c.activateCalled_ = false;
     c.OnDeactivate();
@@ -210,6 +316,7 @@ void World::DestroyComponentNow(Component& c) {
 
 void World::DestroyNow(SceneObject& obj) {
   Redraw::Mark();
+  ++shapeVersion_;
   std::shared_ptr<SceneObject> keep = obj.shared_from_this();
   if (obj.activeInTree()) DeactivateSubtree(obj);
   obj.Walk([this](SceneObject& o) {
@@ -222,6 +329,7 @@ void World::DestroyNow(SceneObject& obj) {
 }
 
 void World::RemoveFromParent(SceneObject& obj) {
+  ++shapeVersion_;
   std::shared_ptr<SceneObject> self = obj.shared_from_this();
   if (obj.parent_) {
     auto& s = obj.parent_->children_;
@@ -405,6 +513,7 @@ void World::Step(double deltaSeconds) {
   gCurrent = this;
   inFrame_ = true;
   ++frameCount_;
+  visits_ = {};
   deltaTime_ = static_cast<float>(deltaSeconds);
   time_ += deltaSeconds;
   for (auto& s : systems_[static_cast<int>(FramePhase::Input)]) s(*this);
@@ -480,6 +589,7 @@ bool World::LoadSceneNow(const std::string& name) {
   SceneLoader::ClearCache();
   currentScene_ = name;
   ++sceneGeneration_;
+  ++shapeVersion_;
   Redraw::Mark();
   // A new screen is something new to look at: its loops play a while first.
   Rest::Touch(time_);

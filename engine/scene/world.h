@@ -29,6 +29,8 @@ class World {
 
   static World* Current();
   void MakeCurrent();
+  // Unique over the process's life, unlike an address.
+  unsigned long long id() const { return id_; }
 
   // Objects
   void AddRoot(std::shared_ptr<SceneObject> obj);
@@ -45,6 +47,41 @@ class World {
   float deltaTime() const { return deltaTime_; }
   unsigned long long frameCount() const { return frameCount_; }
   bool inFrame() const { return inFrame_; }
+
+  // Objects the last frame looked at: those whose components it updated, and
+  // those the draw path measured or drew. A frame where nothing changed looks
+  // only at the few objects with per-frame work, whatever the scene's size.
+  struct Visits {
+    int updated = 0;
+    int drawn = 0;
+    int total() const { return updated + drawn; }
+  };
+  const Visits& visits() const { return visits_; }
+  void CountDrawn(int objects) { visits_.drawn += objects; }
+  // Components on the update list: started, with an Update of their own.
+  size_t UpdateListSize() const { return updaters_.size(); }
+  // An object moved in the tree: the update list is put back in tree order.
+  void TreeOrderChanged() {
+    updatersSorted_ = false;
+    ++shapeVersion_;
+  }
+
+  // What the draw path must look at again. The shape version moves whenever
+  // objects or components come, go, or are switched on or off, or an object
+  // changes parent: then the frame's drawing is gathered afresh. Otherwise
+  // only the objects noted since the last frame drawn (a transform set, a
+  // renderable changed), with their subtrees, are measured again.
+  // withSubtree: the object's place changed, so all below it moved too.
+  void NoteDrawChange(SceneObject& obj, bool withSubtree = true);
+  void NoteShapeChange() { ++shapeVersion_; }
+  unsigned long long shapeVersion() const { return shapeVersion_; }
+  // Hands over the objects noted since the last call; false when one of
+  // them could not be followed (the frame is then gathered afresh).
+  struct DrawChange {
+    std::shared_ptr<SceneObject> object;
+    bool withSubtree;
+  };
+  bool TakeDrawChanges(std::vector<DrawChange>& out);
 
   // The earliest game time at which a delayed call, a timed routine wait or
   // a delayed destroy is due; everyFrame is set when something must run on
@@ -116,10 +153,30 @@ class World {
   void ActivateSubtree(SceneObject& obj);
   void DeactivateSubtree(SceneObject& obj);
   void QueueStart(Component& c);
+  void ListForUpdates(Component& c);
+  void SortUpdaters();
   void DestroyComponentNow(Component& c);
 
   std::vector<std::shared_ptr<SceneObject>> roots_;
   std::vector<std::weak_ptr<Component>> pendingStart_;
+  // Only components with per-frame work, in tree order; those switched off
+  // or removed leave it at the next pass and come back when switched on.
+  struct Updater {
+    std::weak_ptr<Component> component;
+    bool drop = false;
+  };
+  std::vector<Updater> updaters_;
+  bool updatersSorted_ = true;
+  Visits visits_;
+  struct NotedChange {
+    std::weak_ptr<SceneObject> object;
+    bool withSubtree;
+  };
+  std::vector<NotedChange> drawChanged_;
+  unsigned long long drawRound_ = 1;
+  unsigned long long shapeVersion_ = 0;
+  bool drawChangeLost_ = false;
+  unsigned long long id_ = 0;
   std::vector<Invocation> invokes_;
   std::vector<std::shared_ptr<RoutineState>> routines_;
   std::vector<PendingDestroy> destroys_;

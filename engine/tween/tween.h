@@ -181,7 +181,10 @@ TweenHandle Tween::FadeTo(SceneObject* obj, float alpha, float duration) {
       [ref](float a) {
         T* c = ref.get();
         if (!c) return false;
-        c->color.a = a;
+        if (c->color.a != a) {
+          c->color.a = a;
+          if (SceneObject* o = c->sceneObject()) o->DrawChanged();
+        }
         return true;
       },
       alpha, duration);

@@ -37,7 +37,7 @@ bool UIImage::SetItem(const std::string& package, const std::string& item) {
 void UIImage::SetPicture(AtlasRef atlas, int sprite) {
   atlas_ = std::move(atlas);
   sprite_ = sprite;
-  drawOrder = UIRoot::kDrawOrder;
+  SetDrawOrder(UIRoot::kDrawOrder);
 }
 
 void UIImage::Clear() {

@@ -19,6 +19,7 @@ UINode* UINode::Of(const SceneObject* obj) { return obj ? obj->Get<UINode>() : n
 UINode* UINode::parentNode() const { return sceneObject() ? Of(sceneObject()->parent()) : nullptr; }
 
 void UINode::SetPosition(float nx, float ny) {
+  if (SceneObject* o = sceneObject()) o->DrawChanged();
   Redraw::Mark();
   x = nx;
   y = ny;
@@ -26,6 +27,7 @@ void UINode::SetPosition(float nx, float ny) {
 }
 
 void UINode::SetSize(float w, float h) {
+  if (SceneObject* o = sceneObject()) o->DrawChanged();
   Redraw::Mark();
   width = std::max(0.0f, w);
   height = std::max(0.0f, h);
@@ -36,6 +38,7 @@ void UINode::SetSize(float w, float h) {
 }
 
 void UINode::SetPivot(float px, float py) {
+  if (SceneObject* o = sceneObject()) o->DrawChanged();
   Redraw::Mark();
   pivotX = std::clamp(px, 0.0f, 1.0f);
   pivotY = std::clamp(py, 0.0f, 1.0f);
@@ -95,6 +98,7 @@ void UINode::AddAnchor(const UIAnchor& r) {
 }
 
 void UINode::Relayout() {
+  if (SceneObject* o = sceneObject()) o->DrawChanged();
   Redraw::Mark();
   if (!kept_.empty()) {
     float nx = x, ny = y, nw = width, nh = height;

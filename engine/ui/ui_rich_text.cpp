@@ -50,8 +50,8 @@ std::string UIRichText::Escape(const std::string& text) {
 void UIRichText::SetHtml(const std::string& html) {
   html_ = html.size() > UIPackages::kMaxText ? html.substr(0, UIPackages::kMaxText) : html;
   dirty_ = true;
-  Redraw::Mark();
-  drawOrder = UIRoot::kDrawOrder;
+  Changed();
+  SetDrawOrder(UIRoot::kDrawOrder);
 }
 
 void UIRichText::SetText(const std::string& text) {

@@ -92,7 +92,7 @@ const std::string& WebView::pageTitle() const {
 }
 
 void WebView::LoadURL(const std::string& address) {
-  drawOrder = UIRoot::kDrawOrder;
+  SetDrawOrder(UIRoot::kDrawOrder);
   if (request_) request_->Cancel();
   request_.reset();
   for (auto& [_, r] : images_)
@@ -106,6 +106,7 @@ void WebView::LoadURL(const std::string& address) {
   scroll_ = 0;
   loading_ = true;
   visible_ = false;
+  Changed();
   if (address.rfind("builtin:", 0) == 0) {
     const std::string path = address.substr(8);
     std::optional<std::string> text;
@@ -148,7 +149,7 @@ void WebView::Finish(int status, const std::string& html, const std::string& rea
     (void)layout_->Load(ErrorPage(address_, error_), "", style);
   }
   dirty_ = true;
-  Redraw::Mark();
+  Changed();
   visible_ = true;
   Log::Info("web view: loaded " + address_ + " (" + std::to_string(status_) + ")" +
             (error_.empty() ? "" : ": " + error_));
@@ -183,7 +184,12 @@ float WebView::maxScroll() const {
   return n ? std::max(0.0f, pageHeight() - n->height) : 0;
 }
 
-void WebView::ScrollBy(float delta) { scroll_ = std::clamp(scroll_ + delta, 0.0f, maxScroll()); }
+void WebView::ScrollBy(float delta) {
+  const float to = std::clamp(scroll_ + delta, 0.0f, maxScroll());
+  if (to == scroll_) return;
+  scroll_ = to;
+  Changed();
+}
 
 void WebView::Update() {
   if (request_ && request_->IsDone()) {
@@ -242,7 +248,7 @@ void WebView::Update() {
       layout_->SetImage(it->first, pic);
       it->second.reset();
       dirty_ = true;
-      Redraw::Mark();
+      Changed();
       ++it;
     }
   }
@@ -280,7 +286,12 @@ void WebView::TapAt(const Vec3& screen) {
   for (const ScreenLink& l : Links())
     for (const Rect& b : l.boxes)
       if (b.Contains(screen.x, screen.y)) {
-        Platform::OpenURL(layout_->Resolve(l.href));
+        const std::string address = layout_->Resolve(l.href);
+        if (opener_) {
+          opener_(address);
+        } else {
+          Platform::OpenURL(address);
+        }
         return;
       }
 }

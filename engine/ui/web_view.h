@@ -19,7 +19,8 @@ class SceneObject;
 // A web page in a panel of the UI: fetched with the HTTP client (http and
 // https) or read from the built-in resources ("builtin:Pages/privacy" reads
 // resources/Pages/privacy.html), laid out by litehtml, shown inside its node's
-// box and scrolled by drag and wheel. A tapped link opens in the system browser.
+// box and scrolled by drag and wheel. A tapped link opens in the system browser
+// unless a link opener is set.
 class WebView : public Renderable {
   TS_COMPONENT(WebView)
  public:
@@ -53,6 +54,10 @@ class WebView : public Renderable {
     std::vector<Rect> boxes;
   };
   std::vector<ScreenLink> Links();
+  // What a tapped link's address is handed to instead of the system browser
+  // (a page a child may be reading asks a grown-up first); empty: the browser.
+  using LinkOpener = std::function<void(const std::string& address)>;
+  void SetLinkOpener(LinkOpener open) { opener_ = std::move(open); }
 
   // Page bounds: the largest page and image taken, the images fetched per page.
   static constexpr uint64_t kMaxPageBytes = 2u << 20;
@@ -86,6 +91,7 @@ class WebView : public Renderable {
   bool pressed_ = false, dragMoved_ = false;
   Vec3 pressAt_{}, lastAt_{};
   std::vector<LoadedHandler> handlers_;
+  LinkOpener opener_;
 };
 
 }  // namespace engine

@@ -149,7 +149,10 @@ void CreateSceneDataControl::CreateQuanChildObject(const std::string& obj_name,
   // The tap area never goes below a small finger's reach; the ring circles the
   // difference's own box, so a small difference gets a small ring.
   if (auto* box = mark->Get<engine::BoxCollider>()) box->size = play::TapAreaFor(colliderBoxSize);
-  if (auto* ring = mark->Get<engine::AtlasSprite>()) ring->size = play::RingSizeFor(colliderBoxSize);
+  if (auto* ring = mark->Get<engine::AtlasSprite>()) {
+    ring->size = play::RingSizeFor(colliderBoxSize);
+    ring->Changed();
+  }
 }
 
 }  // namespace game

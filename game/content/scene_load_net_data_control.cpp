@@ -191,6 +191,7 @@ void SceneLoadNetDataControl::ShowNetworkFailed() {
     if (auto* sprite = shade->Get<engine::AtlasSprite>()) {
       sprite->size = {400, 400};
       sprite->color.a = 1;
+      sprite->Changed();
     }
   }
   const std::string ok = GameUtility::LocalizedString("OK1");
@@ -377,6 +378,7 @@ void SceneLoadNetDataControl::FramePictures(engine::SceneObject& pics, engine::S
     at.z += 0.1f;
     frame->transform().SetPosition(at);
     frameSprite->size = {r.width * scale.x + 0.2f, r.height * scale.y + 0.2f};
+    frameSprite->Changed();
   }
 }
 

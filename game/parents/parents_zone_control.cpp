@@ -33,6 +33,7 @@ void ParentsZoneControl::Register(engine::TypeRegistry& r) {
       .Field("progressBars", &ParentsZoneControl::progressBars)
       .Field("cacheTexts", &ParentsZoneControl::cacheTexts)
       .Field("cacheTotalText", &ParentsZoneControl::cacheTotalText)
+      .Field("cacheTotalLabel", &ParentsZoneControl::cacheTotalLabel)
       .Method("Refresh", &ParentsZoneControl::Refresh)
       .Method("BackToHome", &ParentsZoneControl::BackToHome)
       .Method("DeleteDownloadedLevels", &ParentsZoneControl::DeleteDownloadedLevels);
@@ -67,9 +68,12 @@ void ParentsZoneControl::Refresh() {
                        std::to_string(u.bytes) + " bytes");
   }
   SetText(cacheTotalText, DownloadedLevels::FormatBytes(engine::BundleCache::Get().TotalBytes()));
+  if (engine::SceneObject* label = cacheTotalLabel.get()) label->SetActive(true);
 }
 
 void ParentsZoneControl::ShowFreed(uint64_t bytes) {
+  // The line is longer than a size: it takes the label's room.
+  if (engine::SceneObject* label = cacheTotalLabel.get()) label->SetActive(false);
   SetText(cacheTotalText,
           GameUtility::LocalizedString("LevelsDeleted") + DownloadedLevels::FormatBytes(bytes));
 }

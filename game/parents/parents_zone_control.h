@@ -22,6 +22,8 @@ class ParentsZoneControl : public engine::Component {
   std::vector<engine::Ref<engine::SceneObject>> cacheTexts;
   // Everything the bundle cache holds, level lists and other bundles included.
   engine::Ref<engine::SceneObject> cacheTotalText;
+  // The total's label, put away while the line tells what a delete gave back.
+  engine::Ref<engine::SceneObject> cacheTotalLabel;
 
   void Refresh();
   void BackToHome();

@@ -2,12 +2,14 @@
 
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
+#include "engine/os/platform.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 #include "engine/ui/ui_widgets.h"
 #include "engine/ui/web_view.h"
 #include "game/core/global_variable.h"
 #include "game/core/global_variable_android.h"
+#include "game/parents/parent_gate.h"
 #include "game/services/game_utility.h"
 
 namespace game {
@@ -77,6 +79,13 @@ void PrivatePage_Control::OnBegin() {
     return;
   }
   view->SetVisible(false);
+  // Opened from the first start's consent dialog, the page may be in a child's
+  // hands: its links leave the app only past the grown-ups' question. From the
+  // parents' area a grown-up already answered it.
+  if (GA::viewPolicyFromPage != GA::ViewPolicyFromPage::Home)
+    view->SetLinkOpener([](const std::string& address) {
+      ParentGate::Show(false, [address] { engine::Platform::OpenURL(address); });
+    });
   StartRoutine(LoadPage());
 }
 

@@ -74,6 +74,7 @@ void LevelNet1_GameControl::FitTallyStrip() {
   p.x = 0;
   bg->transform().SetLocalPosition(p);
   strip->size.x = (n - 1) * spacing + kMargin;
+  strip->Changed();
 }
 
 void LevelNet1_GameControl::ChangeAtlasSpriteImage(engine::SceneObject* targetObj,
@@ -88,7 +89,10 @@ void LevelNet1_GameControl::ChangeAtlasSpriteImage(engine::SceneObject* targetOb
   const float length = s->size.x;
   s->SetSprite(imageName);
   s->SnapToPixelSize();
-  if (length > 0 && dynamic_cast<engine::AtlasTiledSprite*>(s)) s->size.x = length;
+  if (length > 0 && dynamic_cast<engine::AtlasTiledSprite*>(s)) {
+    s->size.x = length;
+    s->Changed();
+  }
 }
 
 void LevelNet1_GameControl::ScheduleGuiderSound() { CallLater("PlayGuiderSound", 1.5f); }

@@ -33,7 +33,10 @@ class FadeFamily : public engine::Component {
   // parent before children; objects without one are passed through.
   static void ChangeAlphaColor(engine::SceneObject* g, float value) {
     if (!g) return;
-    if (Faded* f = g->Get<Faded>()) f->color.a = value;
+    if (Faded* f = g->Get<Faded>()) {
+      f->color.a = value;
+      g->DrawChanged();
+    }
     // A copy, so children added or removed by others during the walk are safe.
     const std::vector<std::shared_ptr<engine::SceneObject>> children = g->children();
     for (const auto& child : children) ChangeAlphaColor(child.get(), value);
@@ -73,7 +76,10 @@ class FadeFamily : public engine::Component {
 
  private:
   void SetMainAlpha(float a) {
-    if (Faded* f = main.get()) f->color.a = a;
+    if (Faded* f = main.get()) {
+      f->color.a = a;
+      if (engine::SceneObject* o = f->sceneObject()) o->DrawChanged();
+    }
   }
 
   // The tween changes no colour itself: every step calls OnUpdateTween by name

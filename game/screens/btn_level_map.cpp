@@ -103,7 +103,10 @@ void Btn_LevelMap::OnClick() {
 // The lock says enough on a closed level; its number would be drawn over the lock.
 void Btn_LevelMap::ShowNumber(bool on) {
   engine::SceneObject* number = sceneObject()->GetChild(0);
-  if (auto* text = number ? number->Get<engine::TextMesh>() : nullptr) text->color.a = on ? 1.0f : 0.0f;
+  if (auto* text = number ? number->Get<engine::TextMesh>() : nullptr) {
+    text->color.a = on ? 1.0f : 0.0f;
+    text->Changed();
+  }
 }
 
 void Btn_LevelMap::ChangeColor() {

@@ -31,7 +31,7 @@ using GV = GlobalVariable;
 const std::vector<LevelListIndex::Level> kNoLevels;
 
 void SetAlpha(engine::SceneObject* o, float a) {
-  if (auto* sprite = o ? o->Get<engine::AtlasSprite>() : nullptr) sprite->color.a = a;
+  if (auto* sprite = o ? o->Get<engine::AtlasSprite>() : nullptr) sprite->SetAlpha(a);
 }
 
 }  // namespace

@@ -63,17 +63,19 @@ void GameUtility::changeAtlasSpriteAlphaColor(engine::SceneObject* targetObj, fl
   auto* s = SpriteOf(targetObj, "changeAtlasSpriteAlphaColor");
   if (!s) return;
   s->color.a = value / 255.0f;
+  s->Changed();
 }
 
 void GameUtility::changeAtlasSpriteColor(engine::SceneObject* targetObj, const engine::Color& color) {
   auto* s = SpriteOf(targetObj, "changeAtlasSpriteColor");
   if (!s) return;
   s->color = {color.r, color.g, color.b, s->color.a};
+  s->Changed();
 }
 
 void GameUtility::SetAtlasSpriteSortingOrder(engine::SceneObject* targetObj, int wantOrderId) {
   auto* s = targetObj ? targetObj->Get<engine::AtlasSprite>() : nullptr;
-  if (s) s->drawOrder = wantOrderId;
+  if (s) s->SetDrawOrder(wantOrderId);
 }
 
 engine::Vec3 GameUtility::VT_AddY(const engine::Vec3& vt, float vt_y) { return {vt.x, vt.y + vt_y, vt.z}; }

@@ -32,17 +32,23 @@ double Ms(Clock::time_point from) {
   return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
 }
 
+// The configuration object Home keeps, holding a list of n levels in Lv1,
+// with the map on its first page.
+void KeepListOf(int n) {
+  auto* item = engine::SceneObject::Create("AppConfigDataItem");
+  item->Add<game::LoadAppConfig>()->levelsInitData = ListOf(n);
+  engine::SceneObject::KeepAcrossScenes(item);
+  GlobalVariable::gameLevel = GlobalVariable::GameLevel::Lv1;
+  GlobalVariable::levelMap_current_page = 1;
+}
+
 // From the scene start to its first page, on a later visit of the run; the
 // first visit's reading of the list is the counter first_visit_ms.
 void BM_OpenLevelMap(benchmark::State& state) {
   game::RegisterGameTypes();
   const int n = static_cast<int>(state.range(0));
   engine::Simulation sim;
-  auto* item = engine::SceneObject::Create("AppConfigDataItem");
-  item->Add<game::LoadAppConfig>()->levelsInitData = ListOf(n);
-  engine::SceneObject::KeepAcrossScenes(item);
-  GlobalVariable::gameLevel = GlobalVariable::GameLevel::Lv1;
-  GlobalVariable::levelMap_current_page = 1;
+  KeepListOf(n);
   const auto first = Clock::now();
   sim.Start("Level_Map");
   sim.Step();
@@ -60,11 +66,7 @@ void BM_LevelMapPageTurn(benchmark::State& state) {
   game::RegisterGameTypes();
   const int n = static_cast<int>(state.range(0));
   engine::Simulation sim;
-  auto* item = engine::SceneObject::Create("AppConfigDataItem");
-  item->Add<game::LoadAppConfig>()->levelsInitData = ListOf(n);
-  engine::SceneObject::KeepAcrossScenes(item);
-  GlobalVariable::gameLevel = GlobalVariable::GameLevel::Lv1;
-  GlobalVariable::levelMap_current_page = 1;
+  KeepListOf(n);
   sim.Start("Level_Map");
   sim.Step();
   auto* map = engine::SceneObject::FindInScene<game::LevelMapControl>();

@@ -6,6 +6,7 @@
 #include "engine/backend/dialogs.h"
 #include "engine/bundle/bundle.h"
 #include "engine/bundle/bundle_packer.h"
+#include "engine/prefs/prefs_store.h"
 #include "engine/render/atlas_sprite.h"
 #include "engine/render/text_mesh.h"
 #include "engine/scene/type_builder.h"
@@ -131,6 +132,26 @@ TEST_F(NetLevelLoad, OfflineWithNothingShowsTheBoxWhoseButtonLeadsToTheMap) {
   ASSERT_TRUE(sim->AnswerNextDialog(game::GameUtility::LocalizedString("OK1")));
   EXPECT_TRUE(sim->log().Contains("gameControl.ClickBackToMap()"));
   EXPECT_TRUE(sim->RunUntil([&] { return sim->currentScene() == "Level_Map"; }, 5));
+}
+
+// The box comes in the writing the child's settings chose, as the splash reads it.
+TEST_F(NetLevelLoad, TheNetworkBoxFollowsTheChosenScript) {
+  struct Case {
+    const char* stored;
+    const char* title;
+  } cases[] = {{"SimplifiedChinese", "网络不可用，请稍后再试。"},
+               {"TraditionalChinese", "網絡不可用，請稍後再試。"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    auto sim = Sim();
+    engine::PrefsStore::Get().SetString("OSLanguage", c.stored);
+    GlobalVariable::GetUserSavedLanguage();
+    Open(*sim, "levelB_1", ListFor(Closed()));
+    ASSERT_EQ(engine::Dialogs::PendingCount(), 1);
+    EXPECT_EQ(engine::Dialogs::PendingTitle(), c.title);
+    EXPECT_TRUE(sim->AnswerNextDialog("好的"));
+    engine::Dialogs::Clear();
+  }
 }
 
 TEST_F(NetLevelLoad, ProgressClipsTheBarAndShowsAWholePercentage) {

@@ -2,10 +2,13 @@
 
 #include "engine/app/runtime.h"
 #include "engine/audio/sound_log.h"
+#include "engine/backend/dialogs.h"
+#include "engine/os/platform.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/web_view.h"
 #include "game/core/global_variable.h"
 #include "game/core/global_variable_android.h"
+#include "game/services/game_utility.h"
 #include "tests/pages/pages_fixture.h"
 
 namespace {
@@ -183,6 +186,59 @@ TEST_F(Consent, ALinkWithAnotherTargetOpensNothing) {
   EXPECT_EQ(Clicks(), before + 1);
   EXPECT_EQ(GA::policyType, GA::PolicyType::Children);
   EXPECT_EQ(sim->currentScene(), "PrivateTip");
+}
+
+// A link inside a policy page leaves the app past the grown-ups' question when
+// the page came from the first start's dialog, which a child may be holding;
+// from the parents' area, whose question was answered, it opens at once.
+TEST_F(Consent, ALinkInAPageFromTheDialogAsksAGrownUpFirst) {
+  if (!servetest::HaveNginx()) GTEST_SKIP() << "nginx is not installed; scripts/setup installs it";
+  ServedTree tree;
+  ASSERT_TRUE(tree.Ok());
+  const std::string outside = "https://example.org/kids";
+  tree.Write("policy/children_fd_policy1_android_hw.html",
+             "<html><head><title>儿童隐私保护政策</title></head><body><p>更多说明见<a href=\"" + outside +
+                 "\">我们的网站</a>。</p></body></html>");
+  const auto openPage = [&](engine::Simulation& sim) {
+    ASSERT_TRUE(Arrived(sim, "PrivatePage"));
+    ASSERT_TRUE(sim.RunUntil([&] { return PageLoaded(sim); }, 5));
+  };
+  {
+    SCOPED_TRACE("from the consent dialog");
+    game::ResetGameState();
+    auto sim = MakeSim(tree.Base());
+    ASSERT_TRUE(sim->Start("PrivateTip"));
+    sim->Step();
+    ASSERT_TRUE(sim->TapLink("《儿童隐私保护政策》"));
+    openPage(*sim);
+    const std::string submit = game::GameUtility::LocalizedString("Submit");
+    ASSERT_TRUE(sim->TapLink("我们的网站"));
+    sim->Step(2);
+    ASSERT_EQ(engine::Dialogs::PendingCount(), 1) << "no grown-ups' question";
+    ASSERT_TRUE(sim->AnswerNextDialog(submit, "1"));
+    sim->Step(2);
+    EXPECT_TRUE(engine::Platform::OpenedURLs().empty()) << "a wrong answer opened the link";
+    ASSERT_TRUE(sim->TapLink("我们的网站"));
+    sim->Step(2);
+    ASSERT_TRUE(sim->AnswerNextDialog(submit, GateAnswer()));
+    sim->Step(2);
+    EXPECT_EQ(engine::Platform::OpenedURLs(), std::vector<std::string>{outside});
+  }
+  {
+    SCOPED_TRACE("from the parents' area");
+    game::ResetGameState();
+    auto sim = MakeSim(tree.Base());
+    engine::PrefsStore::Get().SetInt("AgreeUserPrivate", 1);
+    GA::viewPolicyFromPage = GA::ViewPolicyFromPage::Home;  // as the home screen leaves it
+    ASSERT_TRUE(sim->Start("ParentsZone-Phone"));
+    sim->Step(2);
+    ASSERT_TRUE(sim->TapObject("pzKidsPrivacy"));
+    openPage(*sim);
+    ASSERT_TRUE(sim->TapLink("我们的网站"));
+    sim->Step(2);
+    EXPECT_EQ(engine::Dialogs::PendingCount(), 0);
+    EXPECT_EQ(engine::Platform::OpenedURLs(), std::vector<std::string>{outside});
+  }
 }
 
 TEST_F(Consent, TheDialogInBothScripts) {

@@ -1,7 +1,6 @@
 // The more-apps screen against hostile bundles served on loopback: every
 // refused package ends in the shipped list, with its line in the log and
 // the process's peak memory small; huge texts in the list's data are cut.
-#include <fstream>
 
 #include "engine/bundle/bundle.h"
 #include "engine/bundle/bundle_packer.h"
@@ -11,38 +10,15 @@
 #include "game/parents/apps_list_control.h"
 #include "game/services/game_utility.h"
 #include "tests/pages/pages_fixture.h"
+#include "tests/support/process_memory.h"
 
 namespace parentstest {
 namespace {
 
+using testsupport::PeakMemory;
+using testsupport::Repeat;
+
 const std::vector<std::string> kShippedTitles = {"宝宝拼图", "小鱼数数", "颜色气球", "动物唱歌", "星星连线"};
-
-std::string Repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
-#ifdef __SANITIZE_ADDRESS__
-constexpr long kSanitizerSlackMiB = 320;
-#else
-constexpr long kSanitizerSlackMiB = 0;
-#endif
-
-// Peak memory since construction, in MiB over the resident size then.
-struct PeakMemory {
-  PeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
-  static long Field(const char* name) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-      if (line.rfind(name, 0) == 0) return std::stol(line.substr(std::string(name).size())) / 1024;
-    return -1;
-  }
-  // ASan's quarantine keeps up to 256 MiB of freed memory resident.
-  long GrowthMiB() const { return Field("VmHWM:") - start - kSanitizerSlackMiB; }
-  long start = Field("VmRSS:");
-};
 
 // The shipped bundle's files, so a case changes only what it means to.
 struct ShippedParts {

@@ -1,11 +1,21 @@
 // The rate button: hidden below for the first visits, sliding in later, its
 // gated review link with the grown-up voice, and the market link.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/app/harness.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sound_log.h"
 #include "engine/os/platform.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/render/atlas_sprite.h"
 #include "game/core/game_manager.h"
 #include "game/core/global_variable_android.h"
 #include "game/parents/rate_us_button.h"
@@ -163,6 +173,77 @@ TEST_F(RateTest, TheOtherTapOpensTheMarketPageWithoutAGate) {
   EXPECT_EQ(engine::Dialogs::PendingCount(), 0);
   EXPECT_EQ(engine::Platform::OpenedURLs(), std::vector<std::string>{"market://details?id=org.example.kids"});
   EXPECT_EQ(Voices(), 0);
+}
+
+// WCAG relative luminance of an sRGB colour, and the contrast of two.
+double Luminance(Uint8 r, Uint8 g, Uint8 b) {
+  const auto lin = [](Uint8 c) {
+    const double v = c / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// The label as drawn on the phone layout's button, in both scripts: its
+// writing against the button's face reads at 4.5 : 1 at least.
+TEST_F(RateTest, TheLabelReadsOnItsFace) {
+  for (const char* script : {"SimplifiedChinese", "TraditionalChinese"}) {
+    SCOPED_TRACE(script);
+    engine::Simulation::Config c;
+    c.width = 2340;
+    c.height = 1080;
+    c.dataDir = data.Path();
+    engine::Simulation sim(c);
+    engine::PrefsStore::Get().SetInt("RateMeCount", 20);
+    engine::PrefsStore::Get().SetString("OSLanguage", script);
+    ASSERT_TRUE(sim.Start("ParentsZone-Phone"));
+    sim.RunFor(2);  // slid in
+    engine::SceneObject* rate = sim.Find("pzRate");
+    ASSERT_NE(rate, nullptr);
+    const std::string shot = std::string(TS_ARTIFACT_DIR) + "/rate_label_" + script + ".png";
+    ASSERT_TRUE(sim.Screenshot(shot).ok());
+    SDL_Surface* raw = IMG_Load(shot.c_str());
+    ASSERT_NE(raw, nullptr) << IMG_GetError();
+    SDL_Surface* px = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(raw);
+    ASSERT_NE(px, nullptr);
+
+    // The writing's part of the button, clear of the star and the outline
+    // (the sprite is 380 x 120, its words centred at 216, 57).
+    auto* sprite = rate->Get<engine::AtlasSprite>();
+    const engine::Rect r = sprite->LocalRect();
+    const engine::Vec3 p = rate->transform().position(), s = rate->transform().worldScale();
+    const auto at = [&](float fx, float fy) {
+      return engine::Harness::WorldToScreen(
+          {p.x + (r.x + fx * r.width) * s.x, p.y + (r.y + (1 - fy) * r.height) * s.y, 0});
+    };
+    const engine::Vec3 a = at(100.0f / 380, 34.0f / 120), b = at(340.0f / 380, 80.0f / 120);
+    std::map<Uint32, int> counts;
+    std::vector<double> lum;
+    for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
+      for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x) {
+        ASSERT_TRUE(x >= 0 && y >= 0 && x < px->w && y < px->h) << "the button is off the screen";
+        const Uint32 v =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(px->pixels) + y * px->pitch)[x];
+        ++counts[v & 0xFFFFFF];
+        lum.push_back(Luminance((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF));
+      }
+    SDL_FreeSurface(px);
+    ASSERT_GT(lum.size(), 1000u);
+    // The face is the commonest colour; the writing is what stands off it most,
+    // taken where its strokes are solid (the top twentieth of the area).
+    const Uint32 face = std::max_element(counts.begin(), counts.end(), [](const auto& l, const auto& m) {
+                          return l.second < m.second;
+                        })->first;
+    const double faceLum = Luminance((face >> 16) & 0xFF, (face >> 8) & 0xFF, face & 0xFF);
+    std::vector<double> contrast;
+    for (double l : lum) contrast.push_back(Contrast(l, faceLum));
+    std::sort(contrast.begin(), contrast.end());
+    const double ink = contrast[contrast.size() * 95 / 100];
+    EXPECT_GE(ink, 4.5) << "the label reads at " << ink << " : 1 on its face";
+    EXPECT_GT(faceLum, 0.4) << "the face is the button's yellow";
+  }
 }
 
 }  // namespace

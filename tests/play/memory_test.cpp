@@ -3,7 +3,6 @@
 // from level to level.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "engine/core/settings.h"
@@ -16,38 +15,13 @@
 #include "game/play/game_control.h"
 #include "game/services/game_utility.h"
 #include "tests/play/play_fixture.h"
+#include "tests/support/process_memory.h"
 
 namespace {
 
-// Under AddressSanitizer freed blocks wait in its quarantine (up to 256 MB), so
-// the process's size says nothing about what the game holds.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSizeMeansHeld = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSizeMeansHeld = false;
-#else
-constexpr bool kSizeMeansHeld = true;
-#endif
-#else
-constexpr bool kSizeMeansHeld = true;
-#endif
-
-// A field of /proc/self/status in kB ("VmRSS", "VmHWM"); -1 when absent.
-long StatusKb(const std::string& field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
-  return -1;
-}
-
-// From here on the peak counts afresh (earlier tests of this process ran with more).
-bool ResetPeak() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-  return static_cast<bool>(clear);
-}
+using testsupport::ResetPeak;
+using testsupport::StatusKb;
+constexpr bool kSizeMeansHeld = !testsupport::kUnderSanitizer;
 
 struct Journey {
   playtest::Level level{true};

@@ -20,6 +20,7 @@
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/atlas_sprite.h"
 #include "engine/render/sprite_animator.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scene_switcher.h"
@@ -283,10 +284,73 @@ TEST(PartialRedraw, EqualsAWholeFrameForAMovingSpriteAFadingTextAndADestroyedObj
   star->transform().SetPosition({-1.65f, 0.93f, 0});
   ExpectPartialEqualsFull(sim, "moving-sprite", dir);
   text->color.a = 0.45f;
-  engine::Redraw::Mark();
+  text->Changed();
   ExpectPartialEqualsFull(sim, "fading-text", dir);
   SceneObject::Remove(doomed);
   ExpectPartialEqualsFull(sim, "destroyed-object", dir);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+// Frames drawn from the kept gathering: a parent moved carries its child, a
+// new drawing order is gathered afresh, and a field written without telling
+// anyone is caught by the check every test runs with (and drawn right).
+TEST(PartialRedraw, AKeptGatheringFollowsItsNotesAndTheCheckCatchesAWriteWithout) {
+  const std::string dir = TempDir();
+  engine::Simulation sim;
+  StartLevelMap(sim);
+  sim.RunFor(6);
+  auto* backend = dynamic_cast<engine::SdlBackend*>(sim.runtime().backend());
+  ASSERT_TRUE(backend);
+  SceneObject* holder = SceneObject::Create("Holder");
+  holder->transform().SetPosition({-1, 0.5f, 0});
+  SceneObject* child = SceneObject::Create("Held");
+  child->SetParent(holder, false);
+  auto* held = child->Add<engine::AtlasSprite>();
+  held->SetAtlas("ui");
+  held->SetSprite(SmallSprite(*held));
+  held->SetDrawOrder(50);
+  SceneObject* over = SceneObject::Create("Over");
+  over->transform().SetPosition({-0.8f, 0.6f, 0});
+  auto* cover = over->Add<engine::AtlasSprite>();
+  cover->SetAtlas("ui");
+  cover->SetSprite(held->spriteName);
+  cover->SetDrawOrder(55);
+  sim.Step(2);
+
+  holder->transform().SetPosition({-1.4f, 0.2f, 0});
+  ExpectPartialEqualsFull(sim, "parent-moved", dir);
+
+  auto expectWhole = [&](const std::string& what) {
+    const std::string kept = dir + "/" + what + "-kept.png", whole = dir + "/" + what + "-whole.png";
+    ASSERT_TRUE(sim.Screenshot(kept).ok());
+    backend->SetPartialRedraw(false);
+    engine::Redraw::Mark();
+    sim.runtime().Frame(0);
+    ASSERT_TRUE(sim.Screenshot(whole).ok());
+    backend->SetPartialRedraw(true);
+    engine::Redraw::Mark();
+    sim.runtime().Frame(0);
+    rendertest::Image a(kept), b(whole);
+    ASSERT_TRUE(a.ok() && b.ok());
+    int differ = 0;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x) {
+        const auto p = a.At(x, y), q = b.At(x, y);
+        differ += p.r != q.r || p.g != q.g || p.b != q.b;
+      }
+    EXPECT_EQ(differ, 0) << what;
+  };
+  held->SetDrawOrder(60);
+  sim.Step();
+  expectWhole("reordered");
+  EXPECT_EQ(engine::SpriteRenderer::TakeMissedChanges(), 0u);
+
+  held->color = {1, 0.2f, 0.2f, 1};
+  engine::Redraw::Mark();
+  sim.Step();
+  EXPECT_EQ(engine::SpriteRenderer::TakeMissedChanges(), 1u);
+  expectWhole("unnoted-colour");
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }

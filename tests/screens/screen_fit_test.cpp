@@ -9,20 +9,31 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/backend/dialog_overlay.h"
 #include "engine/input/box_collider.h"
+#include "engine/prefs/prefs_store.h"
 #include "engine/render/camera.h"
+#include "engine/render/text_mesh.h"
 #include "engine/render/texture.h"
 #include "engine/scene/type_builder.h"
 #include "engine/scene/world.h"
+#include "engine/ui/ui_node.h"
+#include "engine/ui/ui_widgets.h"
+#include "engine/ui/web_view.h"
+#include "game/parents/downloaded_levels.h"
+#include "game/parents/parents_zone_control.h"
 #include "game/play/bic_button.h"
 #include "game/play/bic_button_for_net.h"
 #include "game/play/game_control.h"
 #include "game/play/level_net1_game_control.h"
 #include "game/presentation/picture_pair_fit.h"
 #include "game/presentation/screen_fit_rule.h"
+#include "game/services/game_utility.h"
+#include "tests/net/net_test_support.h"
 #include "tests/screens/screens_fixture.h"
 
 namespace screens_test {
@@ -86,7 +97,8 @@ class ScreenFitTable : public ScreensTest, public ::testing::WithParamInterface<
   }
 
   // The screenshot, kept with the build; its outermost rows and columns must be painted.
-  void ShotFilled(engine::Simulation& sim, const std::string& scene) {
+  // A page whose own writing runs to the bottom row names that row as written on.
+  void ShotFilled(engine::Simulation& sim, const std::string& scene, bool writtenToTheBottom = false) {
     const fs::path dir = fs::path(TS_ARTIFACT_DIR) / "screens";
     fs::create_directories(dir);
     const std::string path = (dir / (scene + "_" + Size() + ".png")).string();
@@ -114,6 +126,7 @@ class ScreenFitTable : public ScreensTest, public ::testing::WithParamInterface<
                           {"left column", h, [&](int i) { return unpainted(0, i); }},
                           {"right column", h, [&](int i) { return unpainted(w - 1, i); }}};
     for (const Edge& e : edges) {
+      if (writtenToTheBottom && std::string(e.name) == "bottom row") continue;
       int black = 0;
       for (int i = 0; i < e.count; ++i) black += e.at(i);
       EXPECT_LT(black, e.count / 50 + 1)
@@ -129,6 +142,7 @@ class ScreenFitTable : public ScreensTest, public ::testing::WithParamInterface<
     const float w = static_cast<float>(GetParam().width), h = static_cast<float>(GetParam().height);
     std::vector<std::string> found;
     engine::World::Current()->ForEachActiveObject([&](engine::SceneObject& o) {
+      if (InAList(o)) return true;  // a list's entries scroll under its edges
       for (auto* c : o.GetAll<engine::BoxCollider>()) {
         if (!c->enabled()) continue;
         const PxRect r = ColliderOnScreen(*c);
@@ -197,6 +211,159 @@ class ScreenFitTable : public ScreensTest, public ::testing::WithParamInterface<
   void FindAllButOne(engine::Simulation& sim, int count) {
     for (int g = 1; g < count; ++g) ASSERT_TRUE(sim.TapObject("quan" + std::to_string(g) + "R"));
     sim.RunFor(0.7);
+  }
+
+  static bool InAList(const engine::SceneObject& o) {
+    for (const engine::SceneObject* p = o.parent(); p; p = p->parent())
+      if (p->Get<engine::UIList>()) return true;
+    return false;
+  }
+
+  // Screen pixels per world unit, the unit a finger's tap area is counted in.
+  float PxPerUnit() const {
+    return static_cast<float>(GetParam().height) / (2 * game::ScreenFit::Current().halfHeight);
+  }
+
+  // Every tap area shown takes a finger (1 x 1 unit at least), and no two of
+  // them overlap, so a tap never picks one by chance; a list holds its entries.
+  void TapAreasTakeAFinger(const std::string& scene) {
+    const float w = static_cast<float>(GetParam().width), h = static_cast<float>(GetParam().height);
+    const float unit = PxPerUnit();
+    struct Area {
+      engine::SceneObject* o;
+      PxRect r;
+    };
+    std::vector<Area> shown;
+    engine::World::Current()->ForEachActiveObject([&](engine::SceneObject& o) {
+      // A text's box takes taps only for its links.
+      if (auto* t = o.Get<engine::UIRichText>(); t && t->Links().empty()) return true;
+      for (auto* c : o.GetAll<engine::BoxCollider>()) {
+        if (!c->enabled()) continue;
+        const PxRect r = ColliderOnScreen(*c);
+        if (r.x1 <= 0 || r.y1 <= 0 || r.x0 >= w || r.y0 >= h) continue;  // parked away, not shown
+        EXPECT_GE((r.x1 - r.x0) / unit, 1.0f - 1e-3f) << scene << " " << Size() << ": \"" << o.name()
+                                                      << "\" is " << (r.x1 - r.x0) / unit << " units wide";
+        EXPECT_GE((r.y1 - r.y0) / unit, 1.0f - 1e-3f) << scene << " " << Size() << ": \"" << o.name()
+                                                      << "\" is " << (r.y1 - r.y0) / unit << " units high";
+        shown.push_back({&o, r});
+      }
+      return true;
+    });
+    const auto within = [](engine::SceneObject* o, engine::SceneObject* of) {
+      for (; o; o = o->parent())
+        if (o == of) return true;
+      return false;
+    };
+    for (size_t i = 0; i < shown.size(); ++i)
+      for (size_t j = i + 1; j < shown.size(); ++j) {
+        const PxRect &a = shown[i].r, &b = shown[j].r;
+        if (within(shown[i].o, shown[j].o) || within(shown[j].o, shown[i].o)) continue;
+        const bool apart =
+            a.x1 <= b.x0 + 0.5f || b.x1 <= a.x0 + 0.5f || a.y1 <= b.y0 + 0.5f || b.y1 <= a.y0 + 0.5f;
+        EXPECT_TRUE(apart) << scene << " " << Size() << ": the tap areas of \"" << shown[i].o->name()
+                           << "\" and \"" << shown[j].o->name() << "\" overlap";
+      }
+  }
+
+  // The parents' area's cards stand whole on the screen; what lies on a card
+  // stays inside its cream face, its texts clear of the other things on it;
+  // what lies off the cards stays clear of them.
+  void CardsHoldWhatLiesOnThem(const std::string& scene) {
+    const game::VisibleArea a = game::ScreenFit::Current();
+    const WorldRect screen{a.left(), a.bottom(), a.right(), a.top()};
+    // The art leaves a clear margin and an outline round the face.
+    constexpr float kEdge = 0.15f;
+    std::vector<WorldRect> cards;
+    for (const char* name : {"card1", "card2", "card3"}) {
+      engine::SceneObject* o = engine::SceneObject::FindActive(name);
+      auto* s = o ? o->Get<engine::AtlasSprite>() : nullptr;
+      ASSERT_NE(s, nullptr) << scene << ": " << name;
+      const WorldRect r = SpriteInWorld(*s);
+      EXPECT_TRUE(screen.Holds(r)) << scene << " " << Size() << ": " << name
+                                   << " is cut by the screen's edge";
+      cards.push_back({r.x0 + kEdge, r.y0 + kEdge, r.x1 - kEdge, r.y1 - kEdge});
+    }
+    struct Drawn {
+      std::string name;
+      WorldRect r;
+      bool text;
+      int card;  // -1: off the cards
+    };
+    std::vector<Drawn> drawn;
+    engine::World::Current()->ForEachActiveObject([&](engine::SceneObject& o) {
+      if (o.name().rfind("card", 0) == 0 || o.name() == "Background") return true;
+      WorldRect r;
+      bool text = false;
+      if (auto* t = o.Get<engine::TextMesh>()) {
+        if (t->committedText().empty()) return true;
+        const engine::Rect l = t->LocalRect();
+        const engine::Vec3 p = o.transform().position(), s = o.transform().worldScale();
+        r = {p.x + l.x * s.x, p.y + l.y * s.y, p.x + (l.x + l.width) * s.x, p.y + (l.y + l.height) * s.y};
+        text = true;
+      } else if (auto* s = o.Get<engine::AtlasSprite>()) {
+        r = SpriteInWorld(*s);
+      } else {
+        return true;
+      }
+      const engine::Vec3 p = o.transform().position();
+      int card = -1;
+      for (size_t c = 0; c < cards.size(); ++c)
+        if (p.x > cards[c].x0 && p.x < cards[c].x1 && p.y > cards[c].y0 && p.y < cards[c].y1)
+          card = static_cast<int>(c);
+      drawn.push_back({o.name(), r, text, card});
+      return true;
+    });
+    const auto overlap = [](const WorldRect& p, const WorldRect& q) {
+      return p.x0 < q.x1 && q.x0 < p.x1 && p.y0 < q.y1 && q.y0 < p.y1;
+    };
+    for (const Drawn& d : drawn) {
+      if (d.card < 0) {
+        for (size_t c = 0; c < cards.size(); ++c)
+          EXPECT_FALSE(overlap(d.r, cards[c]))
+              << scene << " " << Size() << ": \"" << d.name << "\" runs onto card" << c + 1;
+        continue;
+      }
+      EXPECT_TRUE(cards[d.card].Holds(d.r))
+          << scene << " " << Size() << ": \"" << d.name << "\" runs over the edge of card" << d.card + 1
+          << " (" << d.r.x0 << "," << d.r.y0 << " to " << d.r.x1 << "," << d.r.y1 << ")";
+      if (!d.text) continue;
+      for (const Drawn& e : drawn) {
+        if (&e == &d || e.card != d.card) continue;
+        EXPECT_FALSE(overlap(d.r, e.r))
+            << scene << " " << Size() << ": the text \"" << d.name << "\" runs into \"" << e.name << "\"";
+      }
+    }
+  }
+
+  // In a page made with the UI package, every text whose middle lies on a
+  // card is wholly on it, the card's rounded outline left clear.
+  void UiCardsHoldTheirTexts(const std::string& scene) {
+    std::vector<std::pair<engine::SceneObject*, engine::Rect>> cards, texts;
+    engine::World::Current()->ForEachActiveObject([&](engine::SceneObject& o) {
+      auto* n = engine::UINode::Of(&o);
+      if (!n) return true;
+      if (o.name() == "card" || o.name() == "messageCard") cards.push_back({&o, n->ScreenRect()});
+      auto* t = o.Get<engine::UIRichText>();
+      if (t && !t->html().empty()) {
+        t->Links();  // lays the text out, so the box takes its height
+        texts.push_back({&o, n->ScreenRect()});
+      }
+      return true;
+    });
+    const float edge = 0.1f * PxPerUnit();
+    int held = 0;
+    for (const auto& [text, r] : texts)
+      for (const auto& [card, c] : cards) {
+        if (!c.Contains(r.x + r.width / 2, r.y + r.height / 2)) continue;
+        ++held;
+        EXPECT_TRUE(r.x >= c.x + edge && r.y >= c.y + edge && r.x + r.width <= c.x + c.width - edge &&
+                    r.y + r.height <= c.y + c.height - edge)
+            << scene << " " << Size() << ": the text \"" << text->name()
+            << "\" runs over the edge of its card";
+      }
+    if (!cards.empty()) {
+      EXPECT_GT(held, 0) << scene << ": no text on a card";
+    }
   }
 };
 
@@ -280,11 +447,108 @@ TEST_P(ScreenFitTable, EveryScreenIsFilledAndKeepsWhatMatters) {
   }
 }
 
+// The parents' side at every size: the grown-ups' question over Home, both
+// layouts of the parents' area (a window may change shape while one is open),
+// the policy page, the contact and report pages and the more-apps list, all
+// with the servers out of reach.
+TEST_P(ScreenFitTable, TheParentsScenesFitAndTakeAFinger) {
+  UseBuiltInLevelList();
+  const std::string closed = "http://127.0.0.1:" + std::to_string(nettest::ClosedPort()) + "/";
+  auto sim = MakeSim(GetParam().width, GetParam().height, true,
+                     {{"server.moreApps", closed},
+                      {"server.policy", closed + "policy/"},
+                      {"server.config", closed},
+                      {"server.levelData", closed},
+                      {"server.probe", closed + "probe.html"}});
+  BootToHome(*sim);
+  engine::PrefsStore::Get().SetInt("RateMeCount", 20);  // the rate button shows
+  sim->RunFor(1.2);
+
+  {
+    SCOPED_TRACE("ParentGate");
+    ASSERT_TRUE(sim->TapObject("btnParents"));
+    sim->Step(2);
+    const engine::DialogOverlay& gate = engine::DialogOverlay::Get();
+    ASSERT_EQ(gate.count(), 1);
+    const float w = static_cast<float>(GetParam().width), h = static_cast<float>(GetParam().height);
+    std::vector<std::pair<std::string, std::optional<engine::Rect>>> parts;
+    for (const char* b : {"Cancel", "Submit"})
+      parts.push_back({b, gate.ButtonRect(game::GameUtility::LocalizedString(b))});
+    for (const char* k : {"0", "5", "9", "del"}) parts.push_back({k, gate.KeyRect(k)});
+    for (const auto& [name, r] : parts) {
+      ASSERT_TRUE(r.has_value()) << name;
+      EXPECT_TRUE(r->x >= 0 && r->y >= 0 && r->x + r->width <= w && r->y + r->height <= h)
+          << Size() << ": the gate's " << name << " is cut";
+      EXPECT_GE(r->width / PxPerUnit(), 1.0f) << Size() << ": the gate's " << name;
+      EXPECT_GE(r->height / PxPerUnit(), 1.0f) << Size() << ": the gate's " << name;
+    }
+    ShotFilled(*sim, "ParentGate");
+    ASSERT_TRUE(sim->AnswerNextDialog(""));
+    sim->Step(2);
+  }
+
+  struct Page {
+    const char* scene;
+    std::vector<std::string> buttons;
+    std::function<bool()> ready;
+  };
+  const auto shown = [&](const char* name) { return [&sim, name] { return sim->Find(name) != nullptr; }; };
+  const Page pages[] = {
+      {"ParentsZone",
+       {"btnBack", "pzPrivacy", "pzKidsPrivacy", "pzContact", "pzReport", "pzRate", "pzDelete"},
+       {}},
+      {"ParentsZone-Phone",
+       {"btnBack", "pzPrivacy", "pzKidsPrivacy", "pzContact", "pzReport", "pzRate", "pzDelete"},
+       {}},
+      {"PrivatePage",
+       {"btnClose"},
+       [&sim] {
+         engine::SceneObject* p = sim->Find("page");
+         auto* v = p ? p->Get<engine::WebView>() : nullptr;
+         return v && v->visible();
+       }},
+      {"Feedback", {"btnParents", "btnMail", "btnHome"}, shown("btnHome")},
+      {"ReportInfo", {"btnHome", "btnCopy"}, shown("btnCopy")},
+      {"AppsList", {"btnClose"}, shown("appTitle")},
+  };
+  for (const Page& p : pages) {
+    const std::string scene = p.scene;
+    SCOPED_TRACE(scene);
+    game::GameUtility::GoToSceneName_NotAddSuffix(scene, false);
+    ASSERT_TRUE(Arrived(*sim, scene, 5));
+    if (p.ready) {
+      ASSERT_TRUE(sim->RunUntil(p.ready, 5)) << scene << " never showed its content";
+    }
+    sim->RunFor(scene.rfind("ParentsZone", 0) == 0 ? 2.0 : 0.5);  // the rate button slides in
+    if (scene.rfind("ParentsZone", 0) == 0) {
+      // The widest each text gets: every level finished, a full cache, then what a delete gave back.
+      auto* zone = engine::SceneObject::FindInScene<game::ParentsZoneControl>();
+      ASSERT_NE(zone, nullptr);
+      const uint64_t full = 64u << 20;  // the cache's bound, cache.maxBytes
+      const auto write = [](const engine::Ref<engine::SceneObject>& o, const std::string& text) {
+        auto* mesh = o->Get<engine::TextMesh>();
+        mesh->SetText(text);
+        mesh->Commit();
+      };
+      for (const auto& t : zone->progressTexts) write(t, "80 / 80");
+      for (const auto& t : zone->cacheTexts) write(t, game::DownloadedLevels::FormatBytes(full));
+      zone->ShowFreed(full);
+      sim->Step(1);
+      CardsHoldWhatLiesOnThem(scene);
+    } else {
+      UiCardsHoldTheirTexts(scene);
+    }
+    CollidersOnScreen(scene, p.buttons);
+    TapAreasTakeAFinger(scene);
+    ShotFilled(*sim, scene, scene == "PrivatePage");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenFitTable,
                          ::testing::Values(ScreenSize{1024, 768}, ScreenSize{1280, 800},
                                            ScreenSize{1920, 1080}, ScreenSize{2340, 1080},
-                                           ScreenSize{1280, 1024}, ScreenSize{800, 480},
-                                           ScreenSize{700, 700}),
+                                           ScreenSize{1280, 1024}, ScreenSize{800, 480}, ScreenSize{700, 700},
+                                           ScreenSize{960, 640}),
                          [](const auto& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/app/simulation.h"
 #include "engine/audio/sound_log.h"
@@ -52,8 +54,11 @@ class ScreensTest : public ::testing::Test {
     engine::SceneLoader::ClearCache();
   }
 
-  std::unique_ptr<engine::Simulation> MakeSim(int width = 960, int height = 640, bool backend = false) {
+  std::unique_ptr<engine::Simulation> MakeSim(
+      int width = 960, int height = 640, bool backend = false,
+      std::vector<std::pair<std::string, std::string>> settings = {}) {
     engine::Simulation::Config c;
+    c.settings = std::move(settings);
     c.useBackend = backend;
     c.width = width;
     c.height = height;

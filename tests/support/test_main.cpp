@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_loader.h"
 #include "game/register_game.h"
 #include "game/reset_game_state.h"
@@ -14,6 +15,13 @@ class FreshGameState : public ::testing::EmptyTestEventListener {
     // Parsed scenes and templates keep what their components read from the
     // settings of the run that loaded them.
     engine::SceneLoader::ClearCache();
+    (void)engine::SpriteRenderer::TakeMissedChanges();
+  }
+  // A frame drawn from the kept gathering must equal one gathered whole: a
+  // change nothing noted would leave old pixels on a child's screen.
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    const unsigned long long missed = engine::SpriteRenderer::TakeMissedChanges();
+    if (missed > 0) ADD_FAILURE() << missed << " drawn change(s) went unnoted (see the \"draw:\" log lines)";
   }
 };
 
@@ -21,6 +29,7 @@ class FreshGameState : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  engine::SpriteRenderer::SetCheckChanges(true);
   ::testing::UnitTest::GetInstance()->listeners().Append(new FreshGameState);
   return RUN_ALL_TESTS();
 }

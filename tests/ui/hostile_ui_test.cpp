@@ -3,7 +3,6 @@
 // and the process's own peak memory stays small.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,40 +15,15 @@
 #include "engine/ui/ui_widgets.h"
 #include "engine/ui/web_view.h"
 #include "tests/net/fault_server.h"
+#include "tests/support/process_memory.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace {
 
+using testsupport::PeakMemory;
+using testsupport::Repeat;
+
 using engine::UIPackages;
-
-std::string Repeat(const std::string& s, int n) {
-  std::string out;
-  out.reserve(s.size() * static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
-#ifdef __SANITIZE_ADDRESS__
-constexpr long kSanitizerSlackMiB = 320;
-#else
-constexpr long kSanitizerSlackMiB = 0;
-#endif
-
-// The peak memory of the process since the last call, in MiB: the kernel's
-// high-water mark is reset, so one hostile case is measured on its own.
-struct PeakMemory {
-  PeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
-  static long Current(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-      if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size())) / 1024;
-    return -1;
-  }
-  // ASan's quarantine keeps up to 256 MiB of freed memory resident.
-  long GrowthMiB() const { return Current("VmHWM:") - startRss_ - kSanitizerSlackMiB; }
-  long startRss_ = Current("VmRSS:");
-};
 
 std::shared_ptr<engine::AssetSource> Downloaded(const std::string& package) {
   auto packed = engine::BundlePacker::Pack(

@@ -1,0 +1,84 @@
+// What a frame of a level looks at, by the engine's own count: with many
+// differences a frame where nothing changed looks at no drawn object, and one
+// where something moved looks only at that.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/redraw.h"
+#include "engine/input/box_collider.h"
+#include "engine/input/tap_item.h"
+#include "engine/render/atlas_sprite.h"
+#include "engine/scene/world.h"
+#include "tests/play/play_fixture.h"
+
+namespace {
+
+using engine::SceneObject;
+using playtest::Level;
+
+// Each difference is a pair of hidden rings, one on each picture, as the builder makes them.
+std::vector<SceneObject*> AddDifferences(Level& level, int count) {
+  std::vector<SceneObject*> marks;
+  for (const char* side : {"Left", "Right"}) {
+    SceneObject* picture = level.Obj(side);
+    if (!picture) return {};
+    for (int k = 0; k < count; ++k) {
+      SceneObject* mark = SceneObject::Create("extra" + std::to_string(k) + side);
+      mark->SetParent(picture, false);
+      mark->transform().SetLocalPosition({0.002f * static_cast<float>(k % 100), 0, 0});
+      auto* sprite = mark->Add<engine::AtlasSprite>();
+      sprite->SetAtlas("ui");
+      sprite->color.a = 0;
+      mark->Add<engine::BoxCollider>();
+      mark->Add<engine::TapItem>();
+      marks.push_back(mark);
+    }
+  }
+  return marks;
+}
+
+struct StillFrame {
+  engine::World::Visits still;
+  engine::World::Visits shown;
+  engine::World::Visits moved;
+};
+
+// A level left alone past the rest of its loops, then: a frame woken by a due
+// call that changes nothing drawn; one where a ring shows; one where it moves.
+StillFrame Measure(int differences) {
+  Level level(true);
+  EXPECT_TRUE(level.sim.Start("levelA_1"));
+  std::vector<SceneObject*> marks = AddDifferences(level, differences);
+  EXPECT_EQ(marks.size(), static_cast<size_t>(2 * differences));
+  level.sim.RunFor(17);
+  StillFrame out;
+  engine::Redraw::Mark();
+  level.sim.Step();
+  out.still = level.sim.world().visits();
+  marks.front()->Get<engine::AtlasSprite>()->SetAlpha(1);
+  level.sim.Step();
+  out.shown = level.sim.world().visits();
+  marks.front()->transform().SetLocalPosition({0.5f, 0.5f, 0});
+  level.sim.Step();
+  out.moved = level.sim.world().visits();
+  return out;
+}
+
+TEST(FrameVisits, AStillFrameLooksAtNoDrawnObjectWhateverTheDifferences) {
+  const StillFrame few = Measure(3);
+  const StillFrame many = Measure(3000);
+  EXPECT_EQ(few.still.drawn, 0);
+  EXPECT_EQ(many.still.drawn, 0);
+  // Only the level's own per-frame work runs (its anchors, its control, the
+  // hint's clock), the same few objects either way.
+  EXPECT_EQ(many.still.updated, few.still.updated);
+  // The ring is measured again and drawn with what lies under it, no more
+  // with 3,000 differences than with 3.
+  EXPECT_GT(few.shown.drawn, 1);
+  EXPECT_EQ(many.shown.drawn, few.shown.drawn);
+  EXPECT_GT(few.moved.drawn, 1);
+  EXPECT_EQ(many.moved.drawn, few.moved.drawn);
+}
+
+}  // namespace
