@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -92,6 +93,12 @@ class SpriteRenderer {
   // a scene switch, so going back to a screen decodes nothing again.
   static constexpr long long kKeepPagesMiB = 6;
   static size_t KeptPagesBudget();
+  // Starts decoding, on the loader thread, the atlas pages the scene's first
+  // frame draws, within "render.aheadMiB" of pixels: called as the fade to it
+  // begins. The atlases are held until the next scene load has taken them.
+  // Returns how many it started.
+  static int DecodeAheadForScene(const std::string& scene);
+  static void LetGoOfScenesAhead();
   // For tests: every frame drawn from the kept gathering is also gathered
   // whole, and a change that nothing noted is logged and counted.
   static void SetCheckChanges(bool on);

@@ -32,7 +32,6 @@ size_t& PeakBytes() {
   return peak;
 }
 
-std::atomic<unsigned long long> gDecodes{0};
 uint64_t gUseClock = 0;
 
 }  // namespace
@@ -59,6 +58,20 @@ Texture::Census Texture::Count() {
 size_t Texture::bytesHeld() const {
   const size_t pixels = decoded() ? static_cast<size_t>(width()) * static_cast<size_t>(height()) * 4 : 0;
   return pixels + pieces_.bytes();
+}
+
+namespace {
+
+std::atomic<unsigned long long> gDecodes{0}, gPageDecodes{0};
+
+}  // namespace
+
+Texture::Decodes Texture::DecodeCount() { return {gDecodes.load(), gPageDecodes.load()}; }
+
+void Texture::NoteDecode() {
+  ++decodes_;
+  ++gDecodes;
+  if (atlasPage_) ++gPageDecodes;
 }
 
 void Texture::ResetPeak() {
@@ -144,17 +157,22 @@ void Texture::DecodeAhead() {
     px = new (std::nothrow) uint8_t[static_cast<size_t>(pitch) * static_cast<size_t>(height())];
     if (!px) return;
   }
-  CountDecode();
   aheadPixels_ = static_cast<uint8_t*>(px);
   aheadPitch_ = pitch;
   aheadTexture_ = tex;
   aheadGeneration_ = Graphics::generation();
+  NoteDecode();
   // The held bytes outlive the decode: the texture waits for it before it goes.
   ahead_ = std::async(std::launch::async,
                       [bytes, png = image_.png(), dst = aheadPixels_, pitch, w = width(), h = height()] {
                         return !Image::DecodeInto(*bytes, png, dst, pitch, w, h);
                       });
   NotePeak();
+}
+
+bool Texture::FinishDecode() {
+  if (ahead_.valid()) return TakeAhead();
+  return decoded() || (reDecodable() && DecodeAgain());
 }
 
 // The loader's pixels, once it is done; false when it had none to give.
@@ -250,13 +268,6 @@ void Texture::DropScaledNotDrawnSince(unsigned long long frame) {
     if (!t->kept_) t->pieces_.DropNotDrawnSince(frame);
 }
 
-unsigned long long Texture::TotalDecodes() { return gDecodes.load(); }
-
-void Texture::CountDecode() {
-  ++decodes_;
-  ++gDecodes;
-}
-
 // Drawn now: no longer only kept, and the last to go when pages must.
 void Texture::NoteUse() {
   lastUse_ = ++gUseClock;
@@ -295,7 +306,7 @@ bool Texture::AdoptTexture(SDL_Texture* tex, void* pixels, int pitch) {
 
 std::optional<std::string> Texture::DecodeIntoTexture() {
   NoteDecodedAgain();
-  CountDecode();
+  NoteDecode();
   void* px = nullptr;
   int pitch = 0;
   SDL_Texture* tex = LockedTexture(px, pitch);
@@ -317,7 +328,7 @@ std::optional<std::string> Texture::DecodeIntoTexture() {
 
 std::optional<std::string> Texture::DecodeToOwnBuffer() {
   NoteDecodedAgain();
-  CountDecode();
+  NoteDecode();
   return image_.DecodeToOwnBuffer();
 }
 

@@ -62,6 +62,9 @@ class Texture {
   // Decodes the image on a loader thread, for a draw that is coming; the
   // draw then only waits for what is left of it.
   void DecodeAhead();
+  // Waits for a decode on the loader thread (or decodes now when none runs);
+  // false when the image cannot be decoded.
+  bool FinishDecode();
   // Every texture alive, and the bytes of decoded pixels and scaled copies
   // they hold: what the screens in memory cost. peakBytes is the most they
   // held at once, checked at every decode, since ResetPeak.
@@ -72,6 +75,15 @@ class Texture {
     size_t peakBytes = 0;
   };
   static Census Count();
+  // Pictures decoded from their compressed bytes so far in this run (at a
+  // draw or ahead of it), and how many of them were atlas pages.
+  struct Decodes {
+    unsigned long long all = 0;
+    unsigned long long pages = 0;
+  };
+  static Decodes DecodeCount();
+  // Counted among the atlas pages from now on.
+  void MarkAtlasPage() { atlasPage_ = true; }
   // What this one holds: its decoded pixels and its scaled copies.
   size_t bytesHeld() const;
   static void ResetPeak();
@@ -87,10 +99,9 @@ class Texture {
   // screen scaled for itself goes once the next screen's first frame is out
   // (not a kept page's: it is kept as it was).
   static void DropScaledNotDrawnSince(unsigned long long frame);
-  // Decodes of this texture's pixels, and of every texture in the run (one
-  // started on the loader thread counts when it starts).
+  // Decodes of this texture's pixels (one started on the loader thread
+  // counts when it starts).
   unsigned decodes() const { return decodes_; }
-  static unsigned long long TotalDecodes();
   // Kept decoded across a scene switch though the scene it came with went.
   bool kept() const { return kept_; }
   void Unload();
@@ -138,6 +149,8 @@ class Texture {
   unsigned long long aheadGeneration_ = 0;
   bool TakeAhead();
   static void NotePeak();
+  void NoteDecode();
+  bool atlasPage_ = false;
   bool EnsurePixels();
   // Its pixels and this renderer's texture of them; decoded again when asked.
   void DropDecoded();
@@ -147,7 +160,6 @@ class Texture {
   // changing size ("render.resizingFrames"); asked for again after that,
   // kept from then on.
   static unsigned long long ResizingFrames();
-  void CountDecode();
   unsigned decodes_ = 0;
   bool kept_ = false;
   uint64_t lastUse_ = 0;  // when it was last drawn, on a clock of draws
