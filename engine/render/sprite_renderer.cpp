@@ -14,10 +14,13 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/settings.h"
+#include "engine/render/atlas.h"
 #include "engine/render/camera.h"
 #include "engine/render/clip_area.h"
 #include "engine/render/pixel_blend.h"
 #include "engine/render/renderable.h"
+#include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scene_switcher.h"
 #include "engine/scene/world.h"
@@ -393,6 +396,38 @@ bool FollowShape(FrameMemory::Kept& k, const World& world, std::vector<World::Sh
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<AtlasRef>& HeldAhead() {
+  static std::vector<AtlasRef> held;
+  return held;
+}
+
+}  // namespace
+
+int SpriteRenderer::DecodeAheadForScene(const std::string& scene) {
+  LetGoOfScenesAhead();
+  long long budget = std::clamp(Settings::Get().GetInt("render.aheadMiB", 8), 0LL, 1024LL) << 20;
+  int started = 0;
+  for (const SceneLoader::SpriteUse& use : SceneLoader::AtlasSpritesOf(scene)) {
+    auto atlas = Atlas::Load(use.atlas, nullptr);
+    if (!atlas.ok()) continue;
+    const int id = (*atlas)->FindSprite(use.sprite);
+    const TextureRef& page = (*atlas)->textureOf(id);
+    if (id < 0 || !page || !page->wantsDecodeAhead()) continue;
+    const long long bytes = 4LL * page->width() * page->height();
+    if (bytes > budget) continue;
+    budget -= bytes;
+    page->DecodeAhead();
+    if (!page->decoded()) continue;
+    ++started;
+    HeldAhead().push_back(*atlas);
+  }
+  return started;
+}
+
+void SpriteRenderer::LetGoOfScenesAhead() { HeldAhead().clear(); }
 
 void SpriteRenderer::SetCheckChanges(bool on) { gCheckChanges = on; }
 unsigned long long SpriteRenderer::TakeMissedChanges() {
