@@ -62,6 +62,9 @@ class Texture {
   // Decodes the image on a loader thread, for a draw that is coming; the
   // draw then only waits for what is left of it.
   void DecodeAhead();
+  // Waits for a decode on the loader thread (or decodes now when none runs);
+  // false when the image cannot be decoded.
+  bool FinishDecode();
   // Every texture alive, and the bytes of decoded pixels and scaled copies
   // they hold: what the screens in memory cost. peakBytes is the most they
   // held at once, checked at every decode, since ResetPeak.
@@ -72,6 +75,15 @@ class Texture {
     size_t peakBytes = 0;
   };
   static Census Count();
+  // Pictures decoded from their compressed bytes so far in this run (at a
+  // draw or ahead of it), and how many of them were atlas pages.
+  struct Decodes {
+    unsigned long long all = 0;
+    unsigned long long pages = 0;
+  };
+  static Decodes DecodeCount();
+  // Counted among the atlas pages from now on.
+  void MarkAtlasPage() { atlasPage_ = true; }
   // What this one holds: its decoded pixels and its scaled copies.
   size_t bytesHeld() const;
   static void ResetPeak();
@@ -79,11 +91,19 @@ class Texture {
   // renderer whose textures they fill is about to go.
   static void FinishDecodesAhead();
   // Every texture that can be decoded again and is not in keep gives back
-  // its pixels and scaled pieces: what a scene that went had decoded.
-  static void UnloadAllBut(const std::vector<Texture*>& keep);
+  // its pixels and scaled pieces: what a scene that went had decoded. Pages
+  // of our own files drawn most lately stay as they are while together they
+  // hold at most keptBytes, so a screen visited again draws them at once.
+  static void UnloadAllBut(const std::vector<Texture*>& keep, size_t keptBytes = 0);
   // Drops every scaled copy not drawn since that frame: what an earlier
-  // screen scaled for itself goes once the next screen's first frame is out.
+  // screen scaled for itself goes once the next screen's first frame is out
+  // (not a kept page's: it is kept as it was).
   static void DropScaledNotDrawnSince(unsigned long long frame);
+  // Decodes of this texture's pixels (one started on the loader thread
+  // counts when it starts).
+  unsigned decodes() const { return decodes_; }
+  // Kept decoded across a scene switch though the scene it came with went.
+  bool kept() const { return kept_; }
   void Unload();
   // Whether the pixels can be read on the CPU now, without decoding.
   bool hasPixels() const { return image_.surface() != nullptr; }
@@ -98,8 +118,9 @@ class Texture {
   // the alpha (0..255) baked in, so a blended draw takes SDL's fast unscaled
   // path. Null when it cannot be made. part (in the scaled image's pixels)
   // keeps only that piece: a background wider than the screen holds what shows.
+  // cut: the region is a cut sprite's, scaled as its whole picture would be.
   SDL_Texture* Scaled(int srcX, int srcY, int srcW, int srcH, int w, int h, int alpha,
-                      const SDL_Rect* part = nullptr);
+                      const SDL_Rect* part = nullptr, const SpriteCut* cut = nullptr);
 
  private:
   Texture();
@@ -128,6 +149,8 @@ class Texture {
   unsigned long long aheadGeneration_ = 0;
   bool TakeAhead();
   static void NotePeak();
+  void NoteDecode();
+  bool atlasPage_ = false;
   bool EnsurePixels();
   // Its pixels and this renderer's texture of them; decoded again when asked.
   void DropDecoded();
@@ -137,6 +160,10 @@ class Texture {
   // changing size ("render.resizingFrames"); asked for again after that,
   // kept from then on.
   static unsigned long long ResizingFrames();
+  unsigned decodes_ = 0;
+  bool kept_ = false;
+  uint64_t lastUse_ = 0;  // when it was last drawn, on a clock of draws
+  void NoteUse();
   bool releasedForPieces_ = false;  // its pixels went, its scaled pieces stand for it
   bool keptForPieces_ = false;
   unsigned long long releasedAt_ = 0;  // the frame its pixels last went
