@@ -10,10 +10,12 @@
 #include "engine/app/script.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/core/scene_timing.h"
 #include "engine/core/settings.h"
 #include "engine/os/file_access.h"
 #include "engine/os/paths.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/render/texture.h"
 
 namespace engine {
 namespace {
@@ -106,9 +108,17 @@ int RunApp(const AppOptions& o) {
   // the tens of milliseconds handing them back one by one takes.
   std::optional<FrameLoop> loopRef;
   auto finish = [&](int code) {
-    if (o.report)
-      std::printf("twinspot: frames_presented=%llu wakeups=%llu\n", runtime.framesPresented(),
-                  loopRef ? loopRef->wakeups() : 0ULL);
+    if (o.report) {
+      const Texture::Decodes decodes = Texture::DecodeCount();
+      std::printf("twinspot: frames_presented=%llu wakeups=%llu decodes=%llu atlas_decodes=%llu",
+                  runtime.framesPresented(), loopRef ? loopRef->wakeups() : 0ULL, decodes.all, decodes.pages);
+      // The last scene's load and the frame that first showed what it loads for.
+      if (SceneTiming::shown() != 0)
+        std::printf(" scene_open_ns=%lld content_shown_ns=%lld",
+                    static_cast<long long>(SceneTiming::loadBegan()),
+                    static_cast<long long>(SceneTiming::shown()));
+      std::printf("\n");
+    }
     if (o.exitWithoutTeardown) {
       PrefsStore::Get().Close();
       std::fflush(nullptr);

@@ -14,13 +14,12 @@ void NetPoll() {
 }
 
 void NetWait(int maxMs) {
-  if (BundleCache::Get().HasPendingLocalWork()) return;
   if (HttpClient* client = HttpClient::IfStarted()) client->Wait(maxMs);
 }
 
 bool NetBusy() {
   const HttpClient* client = HttpClient::IfStarted();
-  return (client != nullptr && client->ActiveCount() > 0) || BundleCache::Get().HasPendingLocalWork();
+  return client != nullptr && client->ActiveCount() > 0;
 }
 
 }  // namespace engine

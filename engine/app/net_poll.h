@@ -6,8 +6,8 @@ namespace engine {
 // frame. Never blocks.
 void NetPoll();
 
-// Sleeps up to maxMs until network activity; returns at once when local work is
-// waiting or nothing runs. For tools, tests and benchmarks, not the frame loop.
+// Sleeps up to maxMs until network activity; returns at once when nothing runs.
+// For tools, tests and benchmarks, not the frame loop.
 void NetWait(int maxMs);
 
 // True while any request or fetch is unfinished.

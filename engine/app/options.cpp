@@ -41,7 +41,8 @@ std::string UsageText() {
          "  --at SECONDS            game time of the preceding --screenshot\n"
          "  --script FILE           run a script of timed steps (see README)\n"
          "  --quit-after-first-frame  quit once the first frame is drawn\n"
-         "  --report              print the frames shown and the loop's turns at exit\n"
+         "  --report                print the frames shown, the loop's turns and the pictures\n"
+         "                          decoded at exit\n"
          "  --help                  this text\n"
          "  --version               the program's version\n";
 }

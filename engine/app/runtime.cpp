@@ -14,6 +14,7 @@
 #include "engine/core/redraw.h"
 #include "engine/core/resources.h"
 #include "engine/core/rest.h"
+#include "engine/core/scene_timing.h"
 #include "engine/core/settings.h"
 #include "engine/input/input.h"
 #include "engine/os/file_access.h"
@@ -58,6 +59,8 @@ Runtime::Runtime(Config config) : config_(std::move(config)), world_(std::make_u
 }
 
 Runtime::~Runtime() {
+  SceneSwitcher::Get().SetOnFadeOut(nullptr);
+  SpriteRenderer::LetGoOfScenesAhead();
   TweenManager::Get().Clear();
   DialogOverlay::Get().Clear();
   StopAudio();
@@ -76,7 +79,13 @@ Status Runtime::Init() {
   Redraw::Mark();
   world_->AddSystem(FramePhase::AfterRoutines, [](World& w) { TweenManager::Get().Update(w.time()); });
   // Nothing the old scene decoded survives it unless the new one draws it.
-  world_->SetSceneReleasedCallback([](World& w) { SpriteRenderer::ReleaseUnused(w); });
+  world_->SetSceneReleasedCallback([](World& w) {
+    SpriteRenderer::ReleaseUnused(w);
+    // The pages decoded during the fade are the new scene's now, or go.
+    SpriteRenderer::LetGoOfScenesAhead();
+  });
+  SceneSwitcher::Get().SetOnFadeOut(
+      [](const std::string& scene) { SpriteRenderer::DecodeAheadForScene(scene); });
   if (!config_.dataDir.empty()) Paths::SetDataDir(config_.dataDir);
   if (!config_.cacheDir.empty()) Paths::SetCacheDir(config_.cacheDir);
   std::error_code ec;
@@ -129,13 +138,21 @@ Status Runtime::Init() {
 bool Runtime::Frame(double deltaSeconds) {
   world_->MakeCurrent();
   if (backend_) backend_->BeginFrame(*world_);
+  const unsigned long long generation = world_->sceneGeneration();
   world_->Step(deltaSeconds);
+  // A scene loaded at the end of the step begins at once, with no time
+  // passing: what it builds as it starts (a level from its shipped bundle)
+  // is in its first frame drawn, not one frame later.
+  if (world_->sceneGeneration() != generation) world_->Step(0);
   stepChanged_ = Redraw::pending();
   bool shown = false;
   if (backend_ && (Redraw::pending() || backend_->needsRedraw())) shown = backend_->Render(*world_);
   // What drawing itself touched (a text built on first draw) is on screen already.
   Redraw::Take();
-  if (shown) ++framesPresented_;
+  if (shown) {
+    ++framesPresented_;
+    SceneTiming::Presented();
+  }
   // Once a scene's first frame is out, what it has not shown yet is decoded
   // on the loader thread while it plays.
   if (shown && world_->sceneGeneration() != decodedAheadFor_) {

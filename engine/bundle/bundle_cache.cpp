@@ -288,14 +288,16 @@ std::shared_ptr<BundleFetch> BundleCache::Fetch(const std::string& address, int 
   fetch->address_ = address;
   fetch->version_ = version;
   fetch->crc_ = crc;
-  fetches_.push_back(fetch);
+  // What is on this device is read now; only a download is left to the polls.
+  Start(*fetch);
+  if (!fetch->done_) fetches_.push_back(fetch);
   return fetch;
 }
 
 std::shared_ptr<LocalBundleRequest> BundleCache::RequestLocalBundle(const std::string& address) {
   auto request = std::make_shared<LocalBundleRequest>();
   request->address_ = address;
-  localRequests_.push_back(request);
+  RunLocalRequest(*request);
   return request;
 }
 
@@ -303,18 +305,7 @@ std::shared_ptr<LocalBundleRequest> RequestLocalBundle(const std::string& addres
   return BundleCache::Get().RequestLocalBundle(address);
 }
 
-bool BundleCache::HasPendingLocalWork() const {
-  if (!localRequests_.empty()) return true;
-  return std::any_of(fetches_.begin(), fetches_.end(),
-                     [](const auto& f) { return f->stage_ == BundleFetch::Stage::Start; });
-}
-
 void BundleCache::Poll() {
-  if (!localRequests_.empty()) {
-    auto requests = std::move(localRequests_);
-    localRequests_.clear();
-    for (auto& r : requests) RunLocalRequest(*r);
-  }
   if (fetches_.empty()) return;
   // Steps may start new fetches (through callers' code later), so walk a copy.
   auto fetches = fetches_;
@@ -342,16 +333,7 @@ void BundleCache::RunLocalRequest(LocalBundleRequest& request) {
 }
 
 void BundleCache::Step(BundleFetch& fetch) {
-  switch (fetch.stage_) {
-    case BundleFetch::Stage::Start:
-      Start(fetch);
-      break;
-    case BundleFetch::Stage::Downloading:
-      Complete(fetch);
-      break;
-    case BundleFetch::Stage::Done:
-      break;
-  }
+  if (fetch.stage_ == BundleFetch::Stage::Downloading) Complete(fetch);
 }
 
 void BundleCache::Start(BundleFetch& fetch) {

@@ -15,8 +15,9 @@ namespace engine {
 
 class HttpRequest;
 
-// One fetch of a bundle by address and version through the cache. Completes on
-// a later NetPoll(); never blocks.
+// One fetch of a bundle by address and version through the cache. A cached
+// copy or a local file is answered before Fetch returns; a download completes
+// on a later NetPoll() and never blocks.
 class BundleFetch {
  public:
   const std::string& Address() const { return address_; }
@@ -51,7 +52,9 @@ class BundleFetch {
 };
 
 // A request for a bundle at a local address ("file:///...", or a path inside the
-// app package). A missing file is no bundle and no error; a damaged one is an error.
+// app package), answered before the request returns: a scene that finds its
+// bundle shipped is built in its first frame. A missing file is no bundle and
+// no error; a damaged one is an error.
 class LocalBundleRequest {
  public:
   bool IsDone() const { return done_; }
@@ -116,7 +119,6 @@ class BundleCache {
   std::vector<std::string> UseOrder() const;
 
   void Poll();
-  bool HasPendingLocalWork() const;
 
   BundleCache(const BundleCache&) = delete;
   BundleCache& operator=(const BundleCache&) = delete;
@@ -144,7 +146,6 @@ class BundleCache {
   bool ready_ = false;
   std::vector<std::string> localRoots_;
   std::vector<std::shared_ptr<BundleFetch>> fetches_;
-  std::vector<std::shared_ptr<LocalBundleRequest>> localRequests_;
   uint64_t maxBytes_ = 0;
   std::vector<Use> order_;                        // least recently used first
   std::map<std::string, std::string> protected_;  // slot -> cache file name

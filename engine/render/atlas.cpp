@@ -207,6 +207,7 @@ Result<std::shared_ptr<Atlas>> Atlas::Load(const std::string& name,
       image = Texture::FromBytes(std::move(*bytes), file);
     }
     if (!image.ok()) return Status::Error(image.error());
+    (*image)->MarkAtlasPage();
     atlas->pages_[page] = *image;
     if (auto err = atlas->CheckPage(static_cast<int>(page)); !err.ok()) return err;
   }

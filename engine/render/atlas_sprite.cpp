@@ -44,11 +44,16 @@ void AtlasSprite::EnsureLoaded(const std::shared_ptr<AssetSource>& source, bool 
       auto bytes = src->ReadBytes(texture, AssetKind::Texture);
       std::string error;
       if (bytes) {
-        auto made = Texture::FromBytes(std::move(*bytes), texture);
-        if (made.ok())
+        // Decoded on the loader thread from here, beside the scene's other
+        // pictures: two of a level take the time of one. A draw, or
+        // Texture::FinishDecode, waits for what is left.
+        auto made = Texture::FromBytes(std::move(*bytes), texture, true);
+        if (made.ok()) {
           texture_ = *made;
-        else
+          texture_->DecodeAhead();
+        } else {
           error = made.error();
+        }
       }
       if (!texture_)
         Log::Error("sprite " + who + ": texture \"" + texture +

@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/settings.h"
+#include "engine/render/atlas.h"
 #include "engine/render/camera.h"
 #include "engine/render/clip_area.h"
 #include "engine/render/pixel_blend.h"
 #include "engine/render/renderable.h"
+#include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scene_switcher.h"
 #include "engine/scene/world.h"
@@ -211,7 +214,77 @@ bool ClipsHold(const FrameMemory::Kept& kept) {
   return true;
 }
 
+bool DrawnBefore(const Item& a, const Item& b) {
+  if (a.layer != b.layer) return a.layer < b.layer;
+  if (a.order != b.order) return a.order < b.order;
+  if (a.z != b.z) return a.z > b.z;
+  return a.index < b.index;
+}
+
+// Items whose drawOrder or depth changed go back to their place in the kept
+// order; what they cover is drawn again, as their overlaps changed.
+void Replace(FrameMemory::Kept& kept, std::vector<const void*>& order, std::vector<size_t> at,
+             std::vector<Area>& changed) {
+  std::sort(at.begin(), at.end());
+  at.erase(std::unique(at.begin(), at.end()), at.end());
+  size_t lo = at.front(), hi = at.back();
+  std::vector<std::pair<Item, Area>> out;
+  for (auto i = at.rbegin(); i != at.rend(); ++i) {
+    out.push_back({kept.items[*i], kept.bounds[*i]});
+    kept.items.erase(kept.items.begin() + static_cast<long>(*i));
+    kept.bounds.erase(kept.bounds.begin() + static_cast<long>(*i));
+  }
+  for (const auto& [item, b] : out) {
+    const auto pos = std::lower_bound(kept.items.begin(), kept.items.end(), item, DrawnBefore);
+    const size_t p = static_cast<size_t>(pos - kept.items.begin());
+    kept.items.insert(pos, item);
+    kept.bounds.insert(kept.bounds.begin() + static_cast<long>(p), b);
+    lo = std::min(lo, p);
+    hi = std::max(hi, p);
+    if (!Empty(b)) changed.push_back(b);
+  }
+  hi = std::min(hi + out.size(), kept.items.size() - 1);
+  // The keys of the last frame in drawing order, after the camera's.
+  const bool orderKept = order.size() == kept.items.size() + 1;
+  for (size_t i = lo; i <= hi; ++i) {
+    kept.index[kept.items[i].r] = i;
+    if (orderKept) order[i + 1] = kept.items[i].r;
+  }
+}
+
 }  // namespace
+
+namespace {
+
+std::vector<AtlasRef>& HeldAhead() {
+  static std::vector<AtlasRef> held;
+  return held;
+}
+
+}  // namespace
+
+int SpriteRenderer::DecodeAheadForScene(const std::string& scene) {
+  LetGoOfScenesAhead();
+  long long budget = std::clamp(Settings::Get().GetInt("render.aheadMiB", 8), 0LL, 1024LL) << 20;
+  int started = 0;
+  for (const SceneLoader::SpriteUse& use : SceneLoader::AtlasSpritesOf(scene)) {
+    auto atlas = Atlas::Load(use.atlas, nullptr);
+    if (!atlas.ok()) continue;
+    const int id = (*atlas)->FindSprite(use.sprite);
+    const TextureRef& page = (*atlas)->textureOf(id);
+    if (id < 0 || !page || !page->wantsDecodeAhead()) continue;
+    const long long bytes = 4LL * page->width() * page->height();
+    if (bytes > budget) continue;
+    budget -= bytes;
+    page->DecodeAhead();
+    if (!page->decoded()) continue;
+    ++started;
+    HeldAhead().push_back(*atlas);
+  }
+  return started;
+}
+
+void SpriteRenderer::LetGoOfScenesAhead() { HeldAhead().clear(); }
 
 void SpriteRenderer::SetCheckChanges(bool on) { gCheckChanges = on; }
 unsigned long long SpriteRenderer::TakeMissedChanges() {
@@ -248,6 +321,7 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
                 SameColor(kept->background, bg) && ClipsHold(*kept);
   if (reused) {
     std::unordered_set<const SceneObject*> seen, seenTree;
+    std::vector<size_t> replace;
     std::function<bool(const SceneObject&, bool)> remeasure = [&](const SceneObject& o, bool withSubtree) {
       if (!o.active() || (withSubtree && !seenTree.insert(&o).second)) return true;
       const bool again = !seen.insert(&o).second;
@@ -258,8 +332,13 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
         auto at = r ? kept->index.find(r) : kept->index.end();
         if (at == kept->index.end()) continue;
         Item& it = kept->items[at->second];
-        // A new place in the drawing order: gathered afresh.
-        if (it.order != r->drawOrder || it.z != o.transform().position().z) return false;
+        // A new place in the drawing order: put in its place once the walk is done.
+        const float z = o.transform().position().z;
+        if (it.order != r->drawOrder || it.z != z) {
+          it.order = r->drawOrder;
+          it.z = z;
+          replace.push_back(at->second);
+        }
         const FrameMemory::Entry now = Measure(it, rc, kept->clips, screen);
         FrameMemory::Entry& was = memory->entries_[r];
         if (was.digest != now.digest || !(was.bounds == now.bounds)) {
@@ -280,18 +359,14 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
         break;
       }
     }
+    if (reused && !replace.empty()) Replace(*kept, memory->order_, replace, changed);
   }
 
   Collector col;
   const bool gather = !reused || gCheckChanges;
   if (gather) {
     for (const auto& root : world.roots()) col.Visit(*root, 0, -1);
-    std::stable_sort(col.items.begin(), col.items.end(), [](const Item& a, const Item& b) {
-      if (a.layer != b.layer) return a.layer < b.layer;
-      if (a.order != b.order) return a.order < b.order;
-      if (a.z != b.z) return a.z > b.z;
-      return a.index < b.index;
-    });
+    std::stable_sort(col.items.begin(), col.items.end(), DrawnBefore);
     if (!reused) visited += col.visited;
   }
   stats.renderables = static_cast<int>(gather ? col.items.size() : kept->items.size());

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -87,6 +88,12 @@ class SpriteRenderer {
   // What no renderable of the world draws from gives back its decoded pixels
   // and scaled pieces (they come back from the file when drawn again).
   static void ReleaseUnused(World& world);
+  // Starts decoding, on the loader thread, the atlas pages the scene's first
+  // frame draws, within "render.aheadMiB" of pixels: called as the fade to it
+  // begins. The atlases are held until the next scene load has taken them.
+  // Returns how many it started.
+  static int DecodeAheadForScene(const std::string& scene);
+  static void LetGoOfScenesAhead();
   // For tests: every frame drawn from the kept gathering is also gathered
   // whole, and a change that nothing noted is logged and counted.
   static void SetCheckChanges(bool on);

@@ -58,6 +58,19 @@ size_t Texture::bytesHeld() const {
   return pixels + pieces_.bytes();
 }
 
+namespace {
+
+std::atomic<unsigned long long> gDecodes{0}, gPageDecodes{0};
+
+}  // namespace
+
+Texture::Decodes Texture::DecodeCount() { return {gDecodes.load(), gPageDecodes.load()}; }
+
+void Texture::NoteDecode() const {
+  ++gDecodes;
+  if (atlasPage_) ++gPageDecodes;
+}
+
 void Texture::ResetPeak() {
   PeakBytes() = 0;
   PeakBytes() = Count().bytes;
@@ -145,12 +158,18 @@ void Texture::DecodeAhead() {
   aheadPitch_ = pitch;
   aheadTexture_ = tex;
   aheadGeneration_ = Graphics::generation();
+  NoteDecode();
   // The held bytes outlive the decode: the texture waits for it before it goes.
   ahead_ = std::async(std::launch::async,
                       [bytes, png = image_.png(), dst = aheadPixels_, pitch, w = width(), h = height()] {
                         return !Image::DecodeInto(*bytes, png, dst, pitch, w, h);
                       });
   NotePeak();
+}
+
+bool Texture::FinishDecode() {
+  if (ahead_.valid()) return TakeAhead();
+  return decoded() || (reDecodable() && DecodeAgain());
 }
 
 // The loader's pixels, once it is done; false when it had none to give.
@@ -255,6 +274,7 @@ bool Texture::AdoptTexture(SDL_Texture* tex, void* pixels, int pitch) {
 
 std::optional<std::string> Texture::DecodeIntoTexture() {
   NoteDecodedAgain();
+  NoteDecode();
   void* px = nullptr;
   int pitch = 0;
   SDL_Texture* tex = LockedTexture(px, pitch);
@@ -276,6 +296,7 @@ std::optional<std::string> Texture::DecodeIntoTexture() {
 
 std::optional<std::string> Texture::DecodeToOwnBuffer() {
   NoteDecodedAgain();
+  NoteDecode();
   return image_.DecodeToOwnBuffer();
 }
 

@@ -62,6 +62,9 @@ class Texture {
   // Decodes the image on a loader thread, for a draw that is coming; the
   // draw then only waits for what is left of it.
   void DecodeAhead();
+  // Waits for a decode on the loader thread (or decodes now when none runs);
+  // false when the image cannot be decoded.
+  bool FinishDecode();
   // Every texture alive, and the bytes of decoded pixels and scaled copies
   // they hold: what the screens in memory cost. peakBytes is the most they
   // held at once, checked at every decode, since ResetPeak.
@@ -72,6 +75,15 @@ class Texture {
     size_t peakBytes = 0;
   };
   static Census Count();
+  // Pictures decoded from their compressed bytes so far in this run (at a
+  // draw or ahead of it), and how many of them were atlas pages.
+  struct Decodes {
+    unsigned long long all = 0;
+    unsigned long long pages = 0;
+  };
+  static Decodes DecodeCount();
+  // Counted among the atlas pages from now on.
+  void MarkAtlasPage() { atlasPage_ = true; }
   // What this one holds: its decoded pixels and its scaled copies.
   size_t bytesHeld() const;
   static void ResetPeak();
@@ -128,6 +140,8 @@ class Texture {
   unsigned long long aheadGeneration_ = 0;
   bool TakeAhead();
   static void NotePeak();
+  void NoteDecode() const;
+  bool atlasPage_ = false;
   bool EnsurePixels();
   // Its pixels and this renderer's texture of them; decoded again when asked.
   void DropDecoded();

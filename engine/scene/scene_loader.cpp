@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <map>
 
 #include "engine/core/json_read.h"
@@ -217,6 +218,39 @@ Result<SceneLoader::Roots> SceneLoader::LoadScene(const std::string& sceneName, 
   auto text = ReadWholeFile(file);
   if (!text) return Status::Missing("scene " + Quote(sceneName) + ": no file " + file);
   return ParseScene(*text, file, Resources::BuiltIn(), afterRelease);
+}
+
+std::vector<SceneLoader::SpriteUse> SceneLoader::AtlasSpritesOf(const std::string& sceneName) {
+  std::vector<SpriteUse> out;
+  if (!Resources::IsSafeRelativePath(sceneName) || sceneName.find('/') != std::string::npos) return out;
+  auto text = ReadWholeFile(Resources::ScenePath(sceneName));
+  if (!text) return out;
+  const Json j = ReadJson<Json>(*text, "scene " + sceneName);
+  auto objects = j.is_object() ? j.find("objects") : j.end();
+  if (!j.is_object() || objects == j.end() || !objects->is_array()) return out;
+  // Our own files, read for a hint only: a bound keeps a strange one cheap.
+  constexpr size_t kMaxObjects = 4096;
+  size_t seen = 0;
+  auto text_of = [](const Json& c, const char* key) {
+    auto it = c.find(key);
+    return it != c.end() && it->is_string() ? it->get<std::string>() : std::string();
+  };
+  std::function<void(const Json&)> walk = [&](const Json& o) {
+    if (!o.is_object() || ++seen > kMaxObjects) return;
+    if (auto active = o.find("active"); active != o.end() && active->is_boolean() && !active->get<bool>())
+      return;
+    if (auto comps = o.find("components"); comps != o.end() && comps->is_array()) {
+      for (const Json& c : *comps) {
+        if (!c.is_object()) continue;
+        std::string atlas = text_of(c, "atlas"), sprite = text_of(c, "spriteName");
+        if (!atlas.empty() && !sprite.empty()) out.push_back({std::move(atlas), std::move(sprite)});
+      }
+    }
+    if (auto children = o.find("children"); children != o.end() && children->is_array())
+      for (const Json& child : *children) walk(child);
+  };
+  for (const Json& o : *objects) walk(o);
+  return out;
 }
 
 Result<std::shared_ptr<Template>> SceneLoader::ParseTemplate(std::string_view text, const std::string& file,

@@ -38,6 +38,14 @@ class SceneLoader {
   static Result<std::shared_ptr<Template>> ParseTemplate(std::string_view text, const std::string& file,
                                                          std::shared_ptr<AssetSource> source, int depth = 0);
   static void ClearCache();
+
+  // The atlas sprites of a scene's active objects (components naming an
+  // "atlas" and a "spriteName"), read from its file without building it: what
+  // its first frame draws. Empty when the scene cannot be read.
+  struct SpriteUse {
+    std::string atlas, sprite;
+  };
+  static std::vector<SpriteUse> AtlasSpritesOf(const std::string& sceneName);
 };
 
 }  // namespace engine

@@ -103,6 +103,7 @@ bool SceneSwitcher::SwitchTo(const std::string& scene) {
   running_ = scene;
   runningIn_ = World::Current();
   tr->Begin(scene);
+  if (onFadeOut_) onFadeOut_(scene);
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/math.h"
@@ -56,6 +57,9 @@ class SceneSwitcher {
   // Loads at the end of this frame, with no transition.
   void LoadDirect(const std::string& scene);
   bool busy() const { return !running_.empty(); }
+  // Called with the scene a faded switch goes to as its fade out starts: the
+  // fade's time is the next scene's to prepare in (its pictures decoded).
+  void SetOnFadeOut(std::function<void(const std::string&)> fn) { onFadeOut_ = std::move(fn); }
   const std::string& runningTarget() const { return running_; }
   // A world that goes takes its running switch with it, so the next world
   // (the next run, the next test) can switch again.
@@ -65,6 +69,7 @@ class SceneSwitcher {
   friend class ScreenTransition;
   std::string transition_;
   std::string running_;
+  std::function<void(const std::string&)> onFadeOut_;
   const World* runningIn_ = nullptr;
 };
 

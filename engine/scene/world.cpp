@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/redraw.h"
 #include "engine/core/rest.h"
+#include "engine/core/scene_timing.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scene_switcher.h"
@@ -569,6 +570,7 @@ void World::UnloadAll() {
 }
 
 bool World::LoadSceneNow(const std::string& name) {
+  SceneTiming::LoadBegan();
   // The new scene is read whole first: a scene that fails leaves the old one
   // as it was. Its pictures wait until the old scene has gone.
   SceneLoader::AfterRelease later;

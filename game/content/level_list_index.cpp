@@ -55,7 +55,16 @@ std::shared_ptr<const LevelListIndex> LevelListIndex::For(const std::string& tex
         } else {
           engine::Log::Debug("level \"" + level.name + "\" has no \"url\"; taken as a built-in level");
         }
-        if (entry.is_object() && entry.contains("Ver")) level.ver = TextForm(entry["Ver"]);
+        level.entryOk = entry.is_object();
+        if (level.entryOk && entry.contains("Ver")) {
+          level.hasVer = true;
+          level.ver = TextForm(entry["Ver"]);
+        }
+        if (level.entryOk && entry.contains("CRC")) {
+          level.hasCrc = true;
+          level.crc = TextForm(entry["CRC"]);
+        }
+        out.byName.emplace(level.name, out.levels.size());
         out.levels.push_back(std::move(level));
       }
     }
@@ -65,6 +74,11 @@ std::shared_ptr<const LevelListIndex> LevelListIndex::For(const std::string& tex
 }
 
 bool LevelListIndex::LastWasRead() { return lastWasRead; }
+
+const LevelListIndex::Level* LevelListIndex::Group::Find(const std::string& name) const {
+  auto it = byName.find(name);
+  return it == byName.end() ? nullptr : &levels[it->second];
+}
 
 std::string LevelListIndex::BundleAddress(const Level& level) const {
   if (!hasAddress) return {};

@@ -3,21 +3,29 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace game {
 
-// What the level map needs of a level list, read once per distinct list text:
-// a map visit with an unchanged list costs the same for 24 levels as for 50,000.
+// What the level map and the level scene need of a level list, read once per
+// distinct list text: a map visit or a level opened with an unchanged list
+// costs the same for 24 levels as for 50,000.
 struct LevelListIndex {
   struct Level {
     std::string name;
-    std::string url;  // the entry's "url" text form; empty for a built-in level
-    std::string ver;  // the entry's "Ver" text form, empty when it has none
+    std::string url;       // the entry's "url" text form; empty for a built-in level
+    std::string ver;       // the entry's "Ver" text form, empty when it has none
+    std::string crc;       // the entry's "CRC" text form, empty when it has none
+    bool entryOk = false;  // the entry is a JSON object
+    bool hasVer = false, hasCrc = false;
   };
   struct Group {
     bool ok = false;  // the group is a JSON object
     std::vector<Level> levels;
+    // The level of that name, or none: what the level scene looks up at every open.
+    const Level* Find(const std::string& name) const;
+    std::unordered_map<std::string, size_t> byName;
   };
 
   std::string text;

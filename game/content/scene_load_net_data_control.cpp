@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/platform_info.h"
 #include "engine/core/resources.h"
+#include "engine/core/scene_timing.h"
 #include "engine/core/settings.h"
 #include "engine/net/http_client.h"
 #include "engine/render/atlas_sprite.h"
@@ -21,6 +22,7 @@
 #include "game/content/create_scene_data_control.h"
 #include "game/content/json_text.h"
 #include "game/content/level_address.h"
+#include "game/content/level_list_index.h"
 #include "game/content/load_app_config.h"
 #include "game/core/global_variable.h"
 #include "game/play/error_control_for_net.h"
@@ -32,12 +34,6 @@ namespace game {
 namespace {
 
 using engine::Log;
-
-std::string GroupName(GlobalVariable::GameLevel level) {
-  for (const auto& [name, value] : engine::EnumTraits<GlobalVariable::GameLevel>::Values())
-    if (value == level) return std::string(name);
-  return "Lv1";
-}
 
 // The number of entries of the layout's "group1", 0 when it has none.
 size_t Group1Size(const std::string& layout) {
@@ -84,20 +80,23 @@ void SceneLoadNetDataControl::OnBegin() {
 void SceneLoadNetDataControl::ReadLevelDetailData() {
   auto* config = engine::SceneObject::FindInScene<LoadAppConfig>();
   if (!config) return;
-  const std::string list = config->GetInitLevelData();
+  const std::string& list = config->InitLevelData();
   if (list.empty()) return;
-  const OrderedJson j = engine::ReadJson<OrderedJson>(list, "level list");
+  // The map read this list already: its reading is taken, not the text again.
+  const std::shared_ptr<const LevelListIndex> index = LevelListIndex::For(list);
   auto fail = [] { Log::Debug("levelsInitData has error"); };
-  if (!j.is_object()) return fail();
-  auto group = j.find(GroupName(GlobalVariable::gameLevel));
-  if (group == j.end() || !group->is_object()) return fail();
-  auto entry = group->find(levelName);
-  if (entry == group->end() || !entry->is_object()) return fail();
-  if (!entry->contains("CRC")) return fail();
-  crc = TextForm((*entry)["CRC"]);
-  if (!entry->contains("Ver")) return fail();
-  level_version = TextForm((*entry)["Ver"]);
-  const LevelAddress address = LevelAddress::Of(j, levelName, level_version);
+  if (!index->ok) return fail();
+  const size_t g = static_cast<size_t>(GlobalVariable::gameLevel);
+  if (g >= index->groups.size() || !index->groups[g].ok) return fail();
+  const LevelListIndex::Level* entry = index->groups[g].Find(levelName);
+  if (!entry || !entry->entryOk) return fail();
+  if (!entry->hasCrc) return fail();
+  crc = entry->crc;
+  if (!entry->hasVer) return fail();
+  level_version = entry->ver;
+  const LevelAddress address = index->hasAddress
+                                   ? LevelAddress::Of(index->webPrex, index->webApp, levelName, level_version)
+                                   : LevelAddress{};
   switch (address.refused) {
     case LevelAddress::Refusal::None:
       break;
@@ -166,7 +165,7 @@ engine::Routine SceneLoadNetDataControl::LoadShippedCopy(bool& loaded) {
     const bool built = !CreateScenesObjects(bundle);
     bundle->Unload();
     // A refused layout keeps the loading display; the back button leads out.
-    if (built) HideLoading();
+    if (built) ShowLevel();
     loaded = true;
   } else {
     Log::Debug("local bundle not found2: " + logForm);
@@ -243,7 +242,7 @@ engine::Routine SceneLoadNetDataControl::DownloadAndCache2() {
   }
   if (fetch) fetch->Release();
   co_await engine::WaitSeconds{0.5f};
-  if (built) HideLoading();
+  if (built) ShowLevel();
 }
 
 bool SceneLoadNetDataControl::BuildFrom(const std::shared_ptr<engine::Bundle>& bundle,
@@ -265,6 +264,12 @@ engine::Routine SceneLoadNetDataControl::EndWithoutLevel() {
 
 void SceneLoadNetDataControl::HideLoading() {
   if (netLoadingObjects) netLoadingObjects->SetActive(false);
+}
+
+void SceneLoadNetDataControl::ShowLevel() {
+  HideLoading();
+  // The frame that shows the pictures is what the wait for the level ends with.
+  engine::SceneTiming::ContentReady();
 }
 
 void SceneLoadNetDataControl::LoadingProcess(float value) {
@@ -393,8 +398,9 @@ engine::TemplateRef SceneLoadNetDataControl::LoadAsset_Template(
     return nullptr;
   }
   engine::TemplateRef t = *loaded;
+  // The pictures decode side by side on the loader thread; a broken one is found here.
   for (const auto* sprite : t->root->GetAllInChildren<engine::AtlasSprite>(true)) {
-    if (!sprite->texture.empty() && !sprite->textureRef()) {
+    if (!sprite->texture.empty() && (!sprite->textureRef() || !sprite->textureRef()->FinishDecode())) {
       Log::Error("template \"" + name + "\" of bundle " + bundle->Label() + ": picture \"" + sprite->texture +
                  "\" cannot be used");
       contentRefused_ = true;

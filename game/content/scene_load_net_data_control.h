@@ -61,6 +61,8 @@ class SceneLoadNetDataControl : public engine::Component {
   void ShowNetworkFailed();
   engine::Routine EndWithoutLevel();
   void HideLoading();
+  // The level is built: the loading display goes and the pictures show.
+  void ShowLevel();
   // Builds from a bundle and says whether the level was built; a bundle whose
   // content was refused is dropped from the cache under (address, version).
   bool BuildFrom(const std::shared_ptr<engine::Bundle>& bundle, const std::string& address, int version);

@@ -7,7 +7,9 @@
  *
  * --dummy picks SDL's dummy video and audio drivers (as SDL_VIDEODRIVER=dummy
  * would); --report prints one line of figures on exit: time to the first
- * frame, frames presented, process CPU per frame and peak RSS. */
+ * frame, from the first picture's open to the first frame presented (the
+ * two decodes and their draw), frames presented, process CPU per frame and
+ * peak RSS. */
 #include <SDL.h>
 #include <SDL_image.h>
 #include <stdio.h>
@@ -88,6 +90,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   SDL_Texture* textures[2] = {NULL, NULL};
+  const double decodeStart = Seconds(CLOCK_MONOTONIC);
   for (int i = 0; i < 2; ++i) {
     SDL_Surface* s = IMG_Load(pictures[i]);
     if (!s) {
@@ -102,7 +105,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  double firstFrame = -1, cpuAtFirst = 0;
+  double firstFrame = -1, cpuAtFirst = 0, decodeToFrame = 0;
   long frames = 0;
   for (int running = 1; running;) {
     SDL_Event e;
@@ -121,14 +124,16 @@ int main(int argc, char** argv) {
     const double now = Seconds(CLOCK_MONOTONIC) - wallStart;
     if (firstFrame < 0) {
       firstFrame = now;
+      decodeToFrame = now + wallStart - decodeStart;
       cpuAtFirst = Seconds(CLOCK_PROCESS_CPUTIME_ID);
     }
     if (quitAfterFirst || now >= runFor) running = 0;
   }
   if (report) {
     const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpuAtFirst;
-    printf("first_frame_ms=%.3f frames=%ld cpu_ms_per_frame=%.4f peak_rss_kb=%ld\n", firstFrame * 1000.0,
-           frames, frames > 1 ? cpu * 1000.0 / (double)(frames - 1) : 0.0, PeakRssKb());
+    printf("first_frame_ms=%.3f decode_to_frame_ms=%.3f frames=%ld cpu_ms_per_frame=%.4f peak_rss_kb=%ld\n",
+           firstFrame * 1000.0, decodeToFrame * 1000.0, frames,
+           frames > 1 ? cpu * 1000.0 / (double)(frames - 1) : 0.0, PeakRssKb());
     fflush(stdout);
   }
   for (int i = 0; i < 2; ++i) SDL_DestroyTexture(textures[i]);

@@ -6,9 +6,12 @@
 // BM_LevelFrame modes: 0 the still level drawn whole; 1 a scene fade over the
 // still level; 2 a scene fade over the level while its loops move.
 // BM_StillLevelFrame: a frame woken by a due call on a still level with N
-// differences, where nothing drawn changes.
+// differences, where nothing drawn changes. BM_TappedLevelFrame: the frames
+// after a difference is found on such a level. Both count the objects each
+// frame looked at ("visited").
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/app/runtime.h"
@@ -66,16 +69,13 @@ BENCHMARK(BM_LevelFrame)
     ->Iterations(kFrames)
     ->Unit(benchmark::kMillisecond);
 
-void BM_StillLevelFrame(benchmark::State& state) {
-  engine::Simulation sim;
-  if (!StartLevel(state, sim)) return;
-  // Each difference is a pair of marks, one on each picture, as the builder makes them.
-  const int differences = static_cast<int>(state.range(0));
+// Each difference is a pair of marks, one on each picture, as the builder makes them.
+bool AddDifferences(benchmark::State& state, engine::Simulation& sim, int differences) {
   for (const char* side : {"Left", "Right"}) {
     engine::SceneObject* picture = sim.Find(side);
     if (!picture) {
       state.SkipWithError("no picture");
-      return;
+      return false;
     }
     for (int k = 0; k < differences; ++k) {
       engine::SceneObject* mark = engine::SceneObject::Create("quan" + std::to_string(k) + side);
@@ -87,12 +87,29 @@ void BM_StillLevelFrame(benchmark::State& state) {
       mark->Add<engine::TapItem>();
     }
   }
+  return true;
+}
+
+// Objects the frames looked at (updated and drawn), per frame.
+void CountVisits(benchmark::State& state, long long visited, int frames) {
+  state.counters["visited"] = static_cast<double>(visited) / std::max(1, frames);
+}
+
+void BM_StillLevelFrame(benchmark::State& state) {
+  engine::Simulation sim;
+  if (!StartLevel(state, sim)) return;
+  if (!AddDifferences(state, sim, static_cast<int>(state.range(0)))) return;
   sim.RunFor(17);
+  long long visited = 0;
+  int frames = 0;
   for (auto _ : state) {
     // What a due call does: it may have changed something, so a frame is looked at.
     engine::Redraw::Mark();
     benchframe::MeasuredFrame(sim.runtime(), sim.step());
+    visited += sim.world().visits().total();
+    ++frames;
   }
+  CountVisits(state, visited, frames);
 }
 BENCHMARK(BM_StillLevelFrame)
     ->ArgName("differences")
@@ -100,6 +117,37 @@ BENCHMARK(BM_StillLevelFrame)
     ->Arg(300)
     ->Arg(3000)
     ->Iterations(kFrames)
+    ->Unit(benchmark::kMillisecond);
+
+// The frames after a real difference is found on a still level with N
+// differences: its ring shows, a star flies to the bar, a sparkle comes and goes.
+constexpr int kTapFrames = 90;
+
+void BM_TappedLevelFrame(benchmark::State& state) {
+  engine::Simulation sim;
+  if (!StartLevel(state, sim)) return;
+  // Named apart from the level's own quan1L..quan3L, which the tap finds.
+  if (!AddDifferences(state, sim, static_cast<int>(state.range(0)))) return;
+  sim.RunFor(17);
+  if (!sim.TapObject("quan1L")) {
+    state.SkipWithError("no difference to tap");
+    return;
+  }
+  long long visited = 0;
+  int frames = 0;
+  for (auto _ : state) {
+    benchframe::MeasuredFrame(sim.runtime(), sim.step());
+    visited += sim.world().visits().total();
+    ++frames;
+  }
+  CountVisits(state, visited, frames);
+}
+BENCHMARK(BM_TappedLevelFrame)
+    ->ArgName("differences")
+    ->Arg(3)
+    ->Arg(300)
+    ->Arg(3000)
+    ->Iterations(kTapFrames)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

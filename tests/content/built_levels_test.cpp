@@ -14,6 +14,17 @@
 
 namespace {
 
+std::vector<uint32_t> Pixels(const art::Surface& s) {
+  cairo_surface_flush(s.Raw());
+  std::vector<uint32_t> out;
+  const unsigned char* data = cairo_image_surface_get_data(s.Raw());
+  for (int y = 0; y < s.Height(); ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(s.Raw()));
+    out.insert(out.end(), row, row + s.Width());
+  }
+  return out;
+}
+
 class BuiltLevelsTest : public testing::TestWithParam<const char*> {};
 
 TEST_P(BuiltLevelsTest, EveryLevelPassesTheVerifier) {
@@ -34,6 +45,17 @@ TEST_P(BuiltLevelsTest, EveryLevelPassesTheVerifier) {
     const levelgen::VerifyResult verdict =
         levelgen::VerifyPair(level->left, level->right, level->boxes, rules->verify);
     EXPECT_TRUE(verdict.ok) << dir << ": " << verdict.error;
+
+    // The bundles carry the WebP files: exactly the verified pixels, within the pair's budget.
+    size_t pairBytes = 0;
+    for (const auto& [name, verified] : {std::pair{"left", &level->left}, {"right", &level->right}}) {
+      const std::string path = dir + "/" + name + ".webp";
+      pairBytes += std::filesystem::file_size(path);
+      const auto carried = art::Surface::LoadWebp(path);
+      ASSERT_TRUE(carried) << path;
+      EXPECT_EQ(Pixels(*carried), Pixels(*verified)) << path;
+    }
+    EXPECT_LE(pairBytes, levelgen::kMaxPairBytes) << dir;
 
     // boxWorld is the same box in world units around the picture's centre, y up.
     std::ifstream in(dir + "/differences.json");

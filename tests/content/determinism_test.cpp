@@ -58,7 +58,7 @@ TEST(LevelFilesTest, WritingTwiceGivesIdenticalFiles) {
   const auto root = ScratchDir("levels_twice");
   ASSERT_FALSE(levelgen::WriteLevel((root / "a").string(), *level));
   ASSERT_FALSE(levelgen::WriteLevel((root / "b").string(), *level));
-  for (const char* file : {"left.png", "right.png", "differences.json"}) {
+  for (const char* file : {"left.png", "right.png", "left.webp", "right.webp", "differences.json"}) {
     const std::string a = ReadFile(root / "a" / "Lv2" / "05" / file);
     EXPECT_FALSE(a.empty()) << file;
     EXPECT_EQ(a, ReadFile(root / "b" / "Lv2" / "05" / file)) << file;

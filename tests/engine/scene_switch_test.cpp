@@ -37,7 +37,9 @@ TEST_F(SceneSwitchTest, FadesOutLoadsAndFadesInOnTheEngineClock) {
   ASSERT_NE(Transition(), nullptr);
   EXPECT_NEAR(Transition()->alpha(), 0.5f, 0.11f);
   EXPECT_EQ(sim.currentScene(), "From");
-  sim.Step(5);  // fade out complete: black, scene loaded at the end of that frame
+  // 0.5 s: fade out complete, black; the scene is loaded at the end of that
+  // frame and begins within it, so the fade in starts from there.
+  sim.Step(4);
   EXPECT_EQ(sim.currentScene(), "To");
   EXPECT_NE(sim.Find("NewThing"), nullptr);
   EXPECT_EQ(sim.Find("OldThing"), nullptr);

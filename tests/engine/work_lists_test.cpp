@@ -114,7 +114,8 @@ TEST_F(WorkListsTest, ObjectsKeptAcrossScenesKeepUpdatingAndTheOldScenesStop) {
   sim.Step();
   EXPECT_EQ(Updates(), (std::vector<std::string>{"go", "keep"}));
   sim.world().RequestSceneLoad("Two");
-  sim.Step(2);
+  // The new scene begins, with no time passing, in the frame it loads in.
+  sim.Step();
   EXPECT_EQ(Updates(), (std::vector<std::string>{"go", "keep", "keep", "new"}));
   EXPECT_EQ(sim.world().UpdateListSize(), 2u);
 }

@@ -10,6 +10,7 @@
 #include "engine/render/atlas_sprite.h"
 #include "engine/render/text_mesh.h"
 #include "engine/scene/type_builder.h"
+#include "game/content/level_list_index.h"
 #include "game/content/scene_load_net_data_control.h"
 #include "game/play/error_control_for_net.h"
 #include "game/play/level_net1_game_control.h"
@@ -62,7 +63,8 @@ TEST_F(NetLevelLoad, ShippedLevelIsBuiltAtOnceWithoutProbeOrTransfer) {
   GlobalVariable::current_levelName = "levelB_1";
   MakeConfig(ListFor(Closed()));
   ASSERT_TRUE(sim->Start("level_Net1"));
-  sim->Step(2);
+  // The scene's first frame: no frame is spent waiting for the shipped copy.
+  sim->Step();
   EXPECT_TRUE(
       sim->log().ContainsSubstring("load local bundle1: file://" + assets.Streaming() + "/levelb_1.1"));
   EXPECT_EQ(sim->Find("NetLoading"), nullptr) << "hidden right after building";
@@ -82,6 +84,30 @@ TEST_F(NetLevelLoad, ShippedLevelIsBuiltAtOnceWithoutProbeOrTransfer) {
   EXPECT_FLOAT_EQ(sim->Find("quan2L")->Get<engine::AtlasSprite>()->color.a, 0.0f);
   EXPECT_FALSE(sim->log().Contains("no cache"));
   EXPECT_EQ(CachedFiles(), 0u);
+}
+
+// The level scene takes the list's reading the map made (or the last open
+// made): an unchanged list is not read again however long it is; a new one is.
+TEST_F(NetLevelLoad, AnUnchangedLevelListIsNotReadAgainAtEveryOpen) {
+  assets.Ship("levelb_1.1");
+  const std::string list = ListFor(Closed());
+  auto grown = OrderedJson::parse(list);
+  grown["Lv3"]["levelZ_1"] = {{"url", "levelz_1.1"}, {"Ver", "1"}, {"CRC", "7"}};
+  const struct {
+    std::string list;
+    bool read;
+  } visits[] = {{list, false}, {list, false}, {grown.dump(), true}, {grown.dump(), false}};
+  game::LevelListIndex::For(list);  // the map's reading
+  for (const auto& v : visits) {
+    auto sim = Sim();
+    GlobalVariable::current_levelName = "levelB_1";
+    MakeConfig(v.list);
+    ASSERT_TRUE(sim->Start("level_Net1"));
+    sim->Step();
+    EXPECT_EQ(game::LevelListIndex::LastWasRead(), v.read);
+    EXPECT_NE(sim->Find("Net_Pics"), nullptr);
+    EXPECT_EQ(Loader()->level_version, "1");
+  }
 }
 
 TEST_F(NetLevelLoad, OfflineWithNothingShowsTheBoxWhoseButtonLeadsToTheMap) {

@@ -55,7 +55,8 @@ TEST(NetLevelServer, DownloadPlayAndReopenFromTheCacheOffline) {
     engine::Simulation sim(config());
     leveltest::MakeConfig(leveltest::ListFor(server.Base()));
     ASSERT_TRUE(sim.Start("level_Net1"));
-    ASSERT_TRUE(sim.RunUntil([&] { return sim.Find("Net_Pics") != nullptr; }, 5));
+    sim.Step();
+    ASSERT_NE(sim.Find("Net_Pics"), nullptr) << "a cached level is built in its scene's first frame";
     EXPECT_TRUE(sim.log().Contains("have cache"));
     EXPECT_FALSE(sim.log().Contains(".... no cache and local bundle not found, Check network"));
     EXPECT_NE(sim.Find("quan3R"), nullptr);

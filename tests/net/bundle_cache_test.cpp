@@ -72,7 +72,9 @@ TEST_F(Cache, GoodFetchIsStoredAndServedFromTheCacheNextTime) {
   EXPECT_EQ(files[0].find("good"), std::string::npos) << "file names come from a hash, not the address";
   EXPECT_EQ(nettest::ReadFile(dir_ / ("cache/" + files[0])), nettest::AsString(good_->bytes));
 
-  auto again = Run(url, 3, good_->crc);
+  // The cached copy is answered before Fetch returns: no poll, no frame waited.
+  auto again = BundleCache::Get().Fetch(url, 3, good_->crc);
+  ASSERT_TRUE(again->IsDone());
   ASSERT_TRUE(again->status().ok()) << again->status().error();
   EXPECT_TRUE(again->FromCache());
   EXPECT_EQ(again->OpenBundle()->Origin(), engine::BundleOrigin::Downloaded);
@@ -247,8 +249,10 @@ TEST_F(Cache, LocalRequestTellsMissingFromDamaged) {
   auto bad = engine::RequestLocalBundle("file://" + (dir_ / "streaming/bad.1"));
   auto missing = engine::RequestLocalBundle("file://" + (dir_ / "streaming/none.1"));
   auto remote = engine::RequestLocalBundle(server_.Url("/good"));
-  EXPECT_FALSE(good->IsDone());
-  ASSERT_TRUE(nettest::PollUntil([&] { return remote->IsDone(); }));
+  // Each is answered before the request returns, without a poll: a scene that
+  // finds its bundle shipped builds in its first frame.
+  for (const auto& r : {good, bare, fourSlashes, bad, missing, remote})
+    EXPECT_TRUE(r->IsDone()) << r->Address();
   for (const auto& r : {good, bare, fourSlashes}) {
     EXPECT_TRUE(r->status().ok()) << r->status().error();
     ASSERT_TRUE(r->OpenBundle());

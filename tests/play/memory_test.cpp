@@ -5,12 +5,15 @@
 
 #include <string>
 
+#include "engine/core/settings.h"
+#include "engine/render/atlas.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "game/content/load_app_config.h"
 #include "game/core/global_variable.h"
 #include "game/play/award_objects_control.h"
 #include "game/play/game_control.h"
+#include "game/services/game_utility.h"
 #include "tests/play/play_fixture.h"
 #include "tests/support/process_memory.h"
 
@@ -91,6 +94,32 @@ TEST(Memory, AScreenDecodesOnlyThePagesItShows) {
   level.sim.Step(2);
   EXPECT_FALSE(atlas.textureOf(home)->decodedOrPieces()) << "the home background outlived the home screen";
   EXPECT_TRUE(atlas.textureOf(map)->decodedOrPieces());
+}
+
+// The fade to a level is the level's time to decode its background: the page
+// is decoded while the map still shows, within the budget for it (none: the
+// level's first frame decodes it).
+TEST(Memory, TheNextScenesPagesAreDecodedDuringTheFadeWithinTheirBudget) {
+  for (const char* mib : {"8", "0"}) {
+    SCOPED_TRACE(mib);
+    playtest::Level level(true);
+    engine::Settings::Get().Set("render.aheadMiB", mib);
+    ASSERT_TRUE(level.sim.Start("Level_Map"));
+    level.sim.Step(2);
+    auto bg = engine::Atlas::Load("bg", nullptr);
+    ASSERT_TRUE(bg.ok()) << bg.error();
+    const engine::TextureRef page = (*bg)->textureOf((*bg)->FindSprite("bgLevel"));
+    ASSERT_TRUE(page);
+    ASSERT_FALSE(page->decodedOrPieces()) << "the map draws another background";
+    game::GameUtility::GoToSceneName("level_Net1");
+    level.sim.Step();
+    ASSERT_EQ(level.sim.currentScene(), "Level_Map");
+    const bool ahead = std::string(mib) != "0";
+    EXPECT_EQ(page->decoded(), ahead);
+    ASSERT_TRUE(level.sim.RunUntil([&] { return level.sim.currentScene() == "level_Net1"; }, 2));
+    // Drawn, whole or as the pieces the screen shows of it.
+    EXPECT_TRUE(page->decodedOrPieces());
+  }
 }
 
 // From one level to the next, the old level's pictures are gone before the

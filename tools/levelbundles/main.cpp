@@ -2,11 +2,8 @@
 // an authoring scene per level, the game's own layout export run headless,
 // then the bundle with the picture pair template, the two pictures and the
 // layout. Also writes the level list and the server's content tree.
-#include <png.h>
-#include <webp/encode.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -17,7 +14,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -121,28 +117,6 @@ std::optional<std::string> ReadBoxes(const Options& o, Level& l) {
     l.boxes.push_back({b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()});
   }
   return std::nullopt;
-}
-
-// Lossless, so the two pictures differ exactly where the level says they do.
-engine::Result<std::vector<uint8_t>> EncodeWebP(const fs::path& png) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, png.string().c_str()))
-    return engine::Status::Error("cannot read " + png.string() + ": " + image.message);
-  image.format = PNG_FORMAT_RGBA;
-  const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
-  std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-    std::string error = "cannot read " + png.string() + ": " + image.message;
-    png_image_free(&image);
-    return engine::Status::Error(error);
-  }
-  uint8_t* out = nullptr;
-  const size_t n = WebPEncodeLosslessRGBA(rgba.data(), w, h, w * 4, &out);
-  if (n == 0) return engine::Status::Error("WebP encoding failed for " + png.string());
-  std::vector<uint8_t> bytes(out, out + n);
-  WebPFree(out);
-  return bytes;
 }
 
 struct PictureOffsets {
@@ -310,28 +284,8 @@ int main(int argc, char** argv) {
       fs::remove(e.path(), ec);
   }
 
-  // Lossless encoding is the slow part: all pictures first, on every core.
-  struct Encoded {
-    engine::Result<std::vector<uint8_t>> bytes = engine::Status::Error("not encoded");
-  };
-  std::vector<Encoded> encoded(levels.size() * 2);
-  {
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-      for (size_t i = next++; i < encoded.size(); i = next++) {
-        const char* side = i % 2 ? "right.png" : "left.png";
-        encoded[i].bytes = EncodeWebP(LevelDir(o, levels[i / 2]) / side);
-      }
-    };
-    std::vector<std::thread> threads;
-    const unsigned n = std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned t = 0; t < n; ++t) threads.emplace_back(work);
-    for (auto& t : threads) t.join();
-  }
-
   OrderedJson summary = OrderedJson::object();
-  for (size_t li = 0; li < levels.size(); ++li) {
-    Level& l = levels[li];
+  for (Level& l : levels) {
     if (auto err = ReadBoxes(o, l)) return Fail(*err);
     const fs::path dir = LevelDir(o, l);
     Link(dir / "left.png", root / "resources/pics/left.png");
@@ -358,12 +312,12 @@ int main(int argc, char** argv) {
       auto png = ReadFile(dir / (std::string(side) + ".png"));
       if (!png) return Fail("no picture " + (dir / side).string());
       l.pngBytes += png->size();
-      const Encoded& e = encoded[li * 2 + static_cast<size_t>(si)];
-      if (!e.bytes.ok()) return Fail(e.bytes.error());
-      const std::vector<uint8_t>& webp = *e.bytes;
-      l.webpBytes += webp.size();
+      // Lossless, measured and verified by the generator: packed as they are.
+      auto webp = ReadFile(dir / (std::string(side) + ".webp"));
+      if (!webp) return Fail("no picture " + (dir / side).string() + ".webp");
+      l.webpBytes += webp->size();
       if (o.format == "webp")
-        entries.push_back({std::string(side) + ".webp", webp});
+        add(std::string(side) + ".webp", *webp);
       else
         add(std::string(side) + ".png", *png);
     }

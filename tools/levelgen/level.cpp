@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 
 namespace levelgen {
 
@@ -276,10 +277,14 @@ std::optional<Change> ProposeFor(const Scene& base, const GroupRules& rules, Dif
 
 namespace {
 
+// Items a kind of change was already tried on and failed (unseen, too near
+// another difference, or breaking the stage): not proposed again.
+using Tried = std::set<std::pair<int, DiffKind>>;
+
 // Proposes one change of the kind to an item not changed yet; for a colour
 // change, an item that has a preferred colour to go to when there is one.
 std::optional<Change> Propose(const Scene& base, const GroupRules& rules, DiffKind kind,
-                              const std::vector<bool>& used, Rng& rng) {
+                              const std::vector<bool>& used, const Tried& tried, Rng& rng) {
   if (kind == DiffKind::kAdded) {
     Change c;
     c.kind = kind;
@@ -291,7 +296,8 @@ std::optional<Change> Propose(const Scene& base, const GroupRules& rules, DiffKi
   }
   std::vector<int> candidates, wellSeen;
   for (size_t i = 0; i < base.items.size(); ++i) {
-    if (used[i] || !Fits(base, rules, kind, static_cast<int>(i))) continue;
+    if (used[i] || tried.count({static_cast<int>(i), kind}) || !Fits(base, rules, kind, static_cast<int>(i)))
+      continue;
     candidates.push_back(static_cast<int>(i));
     const ObjectKind& k = ObjectKinds()[base.items[i].kind];
     if (kind == DiffKind::kColour && !ChoicesFor(k, base.items[i].colour).preferred.empty())
@@ -300,6 +306,38 @@ std::optional<Change> Propose(const Scene& base, const GroupRules& rules, DiffKi
   if (!wellSeen.empty()) candidates = std::move(wellSeen);
   if (candidates.empty()) return std::nullopt;
   return ProposeFor(base, rules, kind, candidates[rng.Int(0, static_cast<int>(candidates.size()) - 1)], rng);
+}
+
+// The same change of a thing's parts to its other states: the other moods
+// from a happy face, the other pattern, the other counts within reach.
+std::vector<Change> OtherStates(const Scene& base, const Change& c) {
+  std::vector<Change> out;
+  const Detail now = base.items[c.item].detail;
+  const DetailSpec& s = ObjectKinds()[base.items[c.item].kind].details;
+  Change other = c;
+  switch (c.kind) {
+    case DiffKind::kFace:
+      for (int mood = 1; mood <= 3 && now.face == Face::kHappy; ++mood) {
+        other.detail.face = Face(mood);
+        if (other.detail != c.detail) out.push_back(other);
+      }
+      break;
+    case DiffKind::kPattern:
+      for (int p = 0; p < 3; ++p) {
+        other.detail.pattern = Pattern(p);
+        if (Pattern(p) != now.pattern && other.detail != c.detail) out.push_back(other);
+      }
+      break;
+    case DiffKind::kCount:
+      for (int n = s.countMin; n <= s.countMax; ++n) {
+        other.detail.count = n;
+        if (n != now.count && std::abs(n - now.count) <= 2 && other.detail != c.detail) out.push_back(other);
+      }
+      break;
+    default:
+      break;
+  }
+  return out;
 }
 
 BoxPx PadBox(BoxPx d, int minSide) {
@@ -396,6 +434,7 @@ std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed,
   // Each level starts the detail kinds at another one, so the harder ones (a
   // face is small) still come first now and then.
   int detailTurn = index;
+  Tried tried;
   for (int attempt = 0;
        attempt < 20 * rules.differences && static_cast<int>(differences.size()) < rules.differences;
        ++attempt) {
@@ -405,18 +444,28 @@ std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed,
         detailMade < detailWanted && (wholeMade >= rules.differences - detailWanted || attempt % 2 == 0);
     const DiffKind kind = detail ? details[detailTurn % details.size()] : whole[attempt % whole.size()];
     const auto missed = [&] { detailTurn += detail; };
-    std::optional<Change> change = Propose(base, rules, kind, used, rng);
+    std::optional<Change> change = Propose(base, rules, kind, used, tried, rng);
     if (!change) {
       missed();
       continue;
     }
-    const std::optional<BoxPx> box = MarkBox(base, left, *change, rules);
+    std::optional<BoxPx> box = MarkBox(base, left, *change, rules);
+    // A mood, pattern or count that does not show on this thing may be another that does.
+    if (!box) {
+      for (const Change& other : OtherStates(base, *change)) {
+        if ((box = MarkBox(base, left, other, rules))) {
+          change = other;
+          break;
+        }
+      }
+    }
     bool clash = !box;
     for (const Difference& d : differences)
       clash = clash || Near(d.box, *box, 4) || !TapAreasResolve(d.box, *box, rules.verify.minTapPx);
     Scene next = right;
     if (!clash) Apply(next, *change);
     if (clash || !CheckComposition(next).ok) {
+      if (change->item >= 0) tried.insert({change->item, kind});
       missed();
       continue;
     }
@@ -438,7 +487,9 @@ std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed,
   for (const Difference& d : differences) boxes.push_back(d.box);
   const VerifyResult verdict = VerifyPair(left, rightImage, boxes, rules.verify);
   if (!verdict.ok) return fail(verdict.error, verdict.view.empty() ? "verifier" : verdict.view);
-  if (LosslessWebpBytes(left) + LosslessWebpBytes(rightImage) > kMaxPairBytes)
+  std::vector<uint8_t> leftWebp = LosslessWebp(left), rightWebp = LosslessWebp(rightImage);
+  if (leftWebp.empty() || rightWebp.empty()) return fail("the pair could not be encoded", "size");
+  if (leftWebp.size() + rightWebp.size() > kMaxPairBytes)
     return fail("the pair is too large for its bundle", "size");
   // Reading order for the tally: top to bottom, left to right.
   std::sort(differences.begin(), differences.end(), [](const Difference& a, const Difference& b) {
@@ -451,13 +502,15 @@ std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed,
   level.theme = Themes()[theme].name;
   level.left = std::move(left);
   level.right = std::move(rightImage);
+  level.leftWebp = std::move(leftWebp);
+  level.rightWebp = std::move(rightWebp);
   level.differences = std::move(differences);
   level.leftScene = std::move(base);
   level.rightScene = std::move(right);
   return level;
 }
 
-size_t LosslessWebpBytes(const Surface& picture) {
+std::vector<uint8_t> LosslessWebp(const Surface& picture) {
   // The encoder the bundles use, on the same straight RGBA (the pictures are opaque).
   cairo_surface_flush(picture.Raw());
   const int w = picture.Width(), h = picture.Height();
@@ -476,8 +529,9 @@ size_t LosslessWebpBytes(const Surface& picture) {
   }
   uint8_t* out = nullptr;
   const size_t n = WebPEncodeLosslessRGBA(rgba.data(), w, h, w * 4, &out);
+  std::vector<uint8_t> bytes(out, out + n);
   WebPFree(out);
-  return n;
+  return bytes;
 }
 
 std::optional<Level> GenerateLevel(const GroupRules& rules, int index, uint64_t seed, int maxAttempts,
@@ -557,6 +611,12 @@ std::optional<std::string> WriteLevel(const std::string& levelsDir, const Level&
   if (ec) return "cannot create " + dir + ": " + ec.message();
   if (auto e = level.left.WritePng(dir + "/left.png")) return e;
   if (auto e = level.right.WritePng(dir + "/right.png")) return e;
+  for (const auto& [name, bytes] :
+       {std::pair{"/left.webp", &level.leftWebp}, {"/right.webp", &level.rightWebp}}) {
+    std::ofstream webp(dir + name, std::ios::binary | std::ios::trunc);
+    webp.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    if (!webp) return "cannot write " + dir + name;
+  }
   nlohmann::ordered_json diffs = nlohmann::ordered_json::array();
   for (const Difference& d : level.differences) {
     const double ppu = kPixelsPerUnit;
@@ -584,7 +644,7 @@ std::optional<std::string> WriteLevel(const std::string& levelsDir, const Level&
   return std::nullopt;
 }
 
-std::optional<StoredLevel> ReadLevel(const std::string& dir, std::string* why) {
+std::optional<StoredLevel> ReadLevel(const std::string& dir, std::string* why, bool pictures) {
   const auto fail = [why](const std::string& text) -> std::optional<StoredLevel> {
     if (why) *why = text;
     return std::nullopt;
@@ -612,6 +672,7 @@ std::optional<StoredLevel> ReadLevel(const std::string& dir, std::string* why) {
   } catch (const std::exception& e) {
     return fail(dir + "/differences.json: " + e.what());
   }
+  if (!pictures) return level;
   auto left = Surface::LoadPng(dir + "/left.png");
   auto right = Surface::LoadPng(dir + "/right.png");
   if (!left || !right) return fail("cannot read the pictures in " + dir);
@@ -626,13 +687,14 @@ namespace {
 // `perGroup` of every group, otherwise every level of that theme.
 std::optional<std::string> WriteSheet(const std::string& levelsDir, const std::string& theme, int perGroup,
                                       const std::string& outPath) {
+  // The descriptions first; each level's pictures only while its cell is drawn.
   std::vector<std::pair<std::string, StoredLevel>> levels;
   for (const char* group : {"Lv1", "Lv2", "Lv3"}) {
     for (int i = 1; i < 100 && i <= perGroup; ++i) {
       const std::string dir = LevelDir(levelsDir, group, i);
       if (!std::filesystem::exists(dir + "/differences.json")) break;
       std::string why;
-      auto level = ReadLevel(dir, &why);
+      auto level = ReadLevel(dir, &why, false);
       if (!level) return why;
       if (!theme.empty() && level->theme != theme) continue;
       levels.emplace_back(dir, std::move(*level));
@@ -647,14 +709,15 @@ std::optional<std::string> WriteSheet(const std::string& levelsDir, const std::s
   const int rows = (static_cast<int>(levels.size()) + kColumns - 1) / kColumns;
   // One level of each group once more, as a deuteranope sees it: one with a
   // colour difference where there is one, as those are the ones at risk.
-  std::vector<const StoredLevel*> simulated;
+  std::vector<const std::pair<std::string, StoredLevel>*> simulated;
   for (const char* group : {"Lv1", "Lv2", "Lv3"}) {
-    const StoredLevel* pick = nullptr;
-    for (const auto& [dir, level] : levels) {
+    const std::pair<std::string, StoredLevel>* pick = nullptr;
+    for (const auto& entry : levels) {
+      const StoredLevel& level = entry.second;
       if (level.group != group) continue;
-      if (!pick) pick = &level;
+      if (!pick) pick = &entry;
       if (std::find(level.kinds.begin(), level.kinds.end(), "colour") != level.kinds.end()) {
-        pick = &level;
+        pick = &entry;
         break;
       }
     }
@@ -708,13 +771,19 @@ std::optional<std::string> WriteSheet(const std::string& levelsDir, const std::s
     }
   };
   for (size_t n = 0; n < levels.size(); ++n) {
-    const StoredLevel& level = levels[n].second;
-    cell(level, level.left, level.right, "", kGap + (n % kColumns) * kCellW, kGap + (n / kColumns) * kCellH);
+    std::string why;
+    const auto level = ReadLevel(levels[n].first, &why);
+    if (!level) return why;
+    cell(*level, level->left, level->right, "", kGap + (n % kColumns) * kCellW,
+         kGap + (n / kColumns) * kCellH);
   }
   for (size_t n = 0; n < simulated.size(); ++n) {
-    const Surface left = SeeAs(simulated[n]->left, View::kDeuteranopia);
-    const Surface right = SeeAs(simulated[n]->right, View::kDeuteranopia);
-    cell(*simulated[n], left, right, "  as a deuteranope sees it", kGap + n * kCellW, kGap + rows * kCellH);
+    std::string why;
+    const auto level = ReadLevel(simulated[n]->first, &why);
+    if (!level) return why;
+    const Surface left = SeeAs(level->left, View::kDeuteranopia);
+    const Surface right = SeeAs(level->right, View::kDeuteranopia);
+    cell(*level, left, right, "  as a deuteranope sees it", kGap + n * kCellW, kGap + rows * kCellH);
   }
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(outPath).parent_path(), ec);

@@ -66,6 +66,7 @@ struct Level {
   uint64_t seed = 0;  // the seed that produced this pair
   std::string theme;
   art::Surface left, right;
+  std::vector<uint8_t> leftWebp, rightWebp;  // the pictures as the bundle carries them
   std::vector<Difference> differences;
   Scene leftScene, rightScene;
 };
@@ -82,9 +83,11 @@ std::optional<Level> GenerateLevel(const GroupRules& rules, int index, uint64_t 
                                    std::vector<std::string>* redrawn = nullptr);
 
 // A level bundle carries the pair as lossless WebP; a pair larger than this
-// is drawn again, so every bundle stays under 150 KB with its layout.
+// is drawn again, so every bundle stays under 150 KB with its layout. The
+// bytes measured are the bytes the bundle carries: they are written beside
+// the PNGs and packed as they are.
 inline constexpr size_t kMaxPairBytes = 146000;
-size_t LosslessWebpBytes(const art::Surface& picture);
+std::vector<uint8_t> LosslessWebp(const art::Surface& picture);
 
 // The seed level `index` of a group starts from, given the build's base seed.
 uint64_t LevelSeed(uint64_t baseSeed, const std::string& group, int index);
@@ -103,7 +106,9 @@ struct StoredLevel {
   std::vector<std::string> kinds;
   Scene leftScene, rightScene;  // the stages as composed, for the composition check
 };
-std::optional<StoredLevel> ReadLevel(const std::string& dir, std::string* why = nullptr);
+// Without `pictures` only the description is read (left and right stay empty).
+std::optional<StoredLevel> ReadLevel(const std::string& dir, std::string* why = nullptr,
+                                     bool pictures = true);
 
 // Every level of every group side by side with its boxes, for a review at a glance.
 std::optional<std::string> WriteContactSheet(const std::string& levelsDir, const std::string& outPath);

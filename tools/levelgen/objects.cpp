@@ -878,6 +878,10 @@ void Cheek(cairo_t* cr, double x, double y, double r) {
 }
 
 void FaceAt(cairo_t* cr, const Look& l, double x, double y, double dx, double r) {
+  // Drawn larger than the kinds ask: a change of mood must cover enough of its
+  // mark to be found, and big eyes read well at a child's distance.
+  r *= 1.5;
+  dx *= 1.15;
   const Face face = l.detail.face;
   for (int s : {-1, 1}) {
     if (dx < 0.5 && s > 0) break;  // a face seen from the side shows one eye
@@ -887,7 +891,14 @@ void FaceAt(cairo_t* cr, const Look& l, double x, double y, double dx, double r)
       cairo_arc(cr, ex, y - r * 0.3, r * 0.9, M_PI * 0.1, M_PI * 0.9);
       Line(cr, l, 1.2);
     } else {
-      Eye(cr, ex, y, r * (face == Face::kSurprised ? 1.05 : 0.85));
+      // Wide-open eyes stay apart where a kind sets them close.
+      Eye(cr, ex, y, face == Face::kSurprised ? std::min(r * 1.05, dx * 0.85) : r * 0.85);
+    }
+    if (face == Face::kSad) {  // brows raised in the middle
+      cairo_new_path(cr);
+      cairo_move_to(cr, ex + s * r * 0.9, y - r * 1.35);
+      cairo_line_to(cr, ex - s * r * 0.6, y - r * 1.85);
+      Line(cr, l, 1.2);
     }
   }
   if (face == Face::kSad) {  // a big tear

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <tuple>
@@ -35,13 +37,19 @@ void Hill(cairo_t* cr, double cx, double top, double halfWidth, Rgb colour) {
   FillOutlined(cr, colour, 4);
 }
 
+// A soft light in flat rings, fading outwards as a smooth glow would. Rings
+// suit the picture-book style, and a smooth gradient costs a lossless picture
+// many kilobytes (an evening lamp alone took a third of a level's bundle).
 void Glow(cairo_t* cr, double x, double y, double r, Rgb c, double alpha) {
-  cairo_pattern_t* glow = cairo_pattern_create_radial(x, y, 0, x, y, r);
-  cairo_pattern_add_color_stop_rgba(glow, 0, c.r, c.g, c.b, alpha);
-  cairo_pattern_add_color_stop_rgba(glow, 1, c.r, c.g, c.b, 0);
-  cairo_set_source(cr, glow);
-  cairo_paint(cr);
-  cairo_pattern_destroy(glow);
+  constexpr int kRings = 5;
+  // Ring k (0 innermost) shows alpha * (1 - (k + 0.5) / kRings) in all; the
+  // discs are laid largest first, each adding what the rings inside lack.
+  const auto shown = [alpha](int k) { return k >= kRings ? 0.0 : alpha * (1 - (k + 0.5) / kRings); };
+  for (int k = kRings - 1; k >= 0; --k) {
+    PathEllipse(cr, x, y, r * (k + 1) / kRings, r * (k + 1) / kRings);
+    SetColour(cr, c, 1 - (1 - shown(k)) / (1 - shown(k + 1)));
+    cairo_fill(cr);
+  }
 }
 
 void Sun(cairo_t* cr, double x, double y, Rgb colour = kYellow) {
@@ -684,6 +692,29 @@ Silhouette SilhouetteOf(const Item& item) {
   return s;
 }
 
+// The same items are looked at again and again while a stage is composed and
+// changed: their silhouettes are drawn once. Only how an item is drawn counts.
+using SilhouetteRef = std::shared_ptr<const Silhouette>;
+SilhouetteRef CachedSilhouette(const Item& item) {
+  using Key = std::tuple<int, double, double, double, int, bool, bool, Pattern, Face, int>;
+  thread_local std::map<Key, SilhouetteRef> cache;
+  const Key key{item.kind,
+                item.x,
+                item.y,
+                item.height,
+                item.colour,
+                item.flipped,
+                item.detail.partOff,
+                item.detail.pattern,
+                item.detail.face,
+                item.detail.count};
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  if (cache.size() >= 512) cache.clear();
+  SilhouetteRef shape = std::make_shared<const Silhouette>(SilhouetteOf(item));
+  cache.emplace(key, shape);
+  return shape;
+}
+
 long SharedPixels(const Silhouette& a, const Silhouette& b) {
   const int x0 = std::max(a.x0, b.x0), x1 = std::min(a.x0 + a.w, b.x0 + b.w);
   const int y0 = std::max(a.y0, b.y0), y1 = std::min(a.y0 + a.h, b.y0 + b.h);
@@ -746,7 +777,7 @@ Detail RandomDetail(const ObjectKind& kind, Rng& rng) {
 // margin of the smaller one's silhouette; things on a table may touch it.
 bool Crowded(const Scene& scene, const Item& item, int ignore) {
   const BoxF box = ItemBounds(item);
-  std::optional<Silhouette> mine;
+  SilhouetteRef mine;
   for (size_t i = 0; i < scene.items.size(); ++i) {
     const Item& other = scene.items[i];
     if (other.hidden || (ignore >= 0 && (static_cast<int>(i) == ignore || other.support == ignore))) continue;
@@ -755,9 +786,9 @@ bool Crowded(const Scene& scene, const Item& item, int ignore) {
     const double shared = OverlapArea(box, ob);
     if (shared <= 0) continue;
     if (shared > 0.5 * std::min(box.Area(), ob.Area())) return true;
-    if (!mine) mine = SilhouetteOf(item);
-    const Silhouette theirs = SilhouetteOf(other);
-    if (SharedPixels(*mine, theirs) > 0.6 * kOverlapMargin * std::min(mine->area, theirs.area)) return true;
+    if (!mine) mine = CachedSilhouette(item);
+    const SilhouetteRef theirs = CachedSilhouette(other);
+    if (SharedPixels(*mine, *theirs) > 0.6 * kOverlapMargin * std::min(mine->area, theirs->area)) return true;
   }
   return false;
 }
@@ -1053,17 +1084,17 @@ CompositionResult CheckComposition(const Scene& scene) {
   const char* thirds[] = {"left", "middle", "right"};
   for (int t = 0; t < 3; ++t)
     if (inThird[t] == 0) return fail(std::string("the ") + thirds[t] + " of the picture is empty");
-  std::vector<Silhouette> shapes(n);
+  std::vector<SilhouetteRef> shapes(n);
   for (int i = 0; i < n; ++i)
-    if (!scene.items[i].hidden) shapes[i] = SilhouetteOf(scene.items[i]);
+    if (!scene.items[i].hidden) shapes[i] = CachedSilhouette(scene.items[i]);
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < i; ++j) {
       const Item& a = scene.items[i];
       const Item& c = scene.items[j];
       if (a.hidden || c.hidden || a.support == j || c.support == i) continue;
       if (OverlapArea(ItemBounds(a), ItemBounds(c)) <= 0) continue;
-      const long shared = SharedPixels(shapes[i], shapes[j]);
-      if (shared > kOverlapMargin * std::min(shapes[i].area, shapes[j].area))
+      const long shared = SharedPixels(*shapes[i], *shapes[j]);
+      if (shared > kOverlapMargin * std::min(shapes[i]->area, shapes[j]->area))
         return fail("the " + ObjectKinds()[c.kind].name + " and the " + ObjectKinds()[a.kind].name +
                     " overlap");
     }
