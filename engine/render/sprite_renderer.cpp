@@ -7,6 +7,8 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -31,8 +33,8 @@ struct Item {
   int layer;  // 0 below the fade, 1 above it
   int order;
   float z;
-  int index;
-  int clip;  // index into Collector::clips, -1 for none
+  double index;  // tree order; one coming later goes between its neighbours'
+  int clip;      // index into Collector::clips, -1 for none
 };
 
 // A clip met on the way down, so a kept gathering can tell whether it still holds.
@@ -80,7 +82,8 @@ struct Collector {
     for (const auto& c : o.components()) {
       if (!c->enabled()) continue;
       if (auto* r = dynamic_cast<Renderable*>(c.get()))
-        items.push_back({r, layer, r->drawOrder, o.transform().position().z, next++, clip});
+        items.push_back(
+            {r, layer, r->drawOrder, o.transform().position().z, static_cast<double>(next++), clip});
     }
     for (const auto& ch : o.children()) Visit(*ch, layer, clip);
   }
@@ -176,15 +179,21 @@ int SpriteRenderer::DecodeAhead(World& world) {
 }
 
 struct FrameMemory::Kept {
-  unsigned long long world = 0, shape = 0;
+  unsigned long long world = 0, round = 0;
   const void* camera = nullptr;
   View view;
   Color background;
+  // By slot; seq holds the slots in drawing order.
   std::vector<Item> items;
   std::vector<Area> bounds;
+  std::vector<int> seq;
+  std::vector<int> freeSlots;
   std::vector<Rect> clips;
   std::vector<ClipSource> clipSources;
-  std::unordered_map<const Renderable*, size_t> index;
+  std::unordered_map<const Component*, int> clipOf;  // the clip index of an area with a rectangle
+  std::unordered_set<const Component*> clipAreas;
+  std::unordered_map<const Component*, int> slotOf;
+  std::set<double> indices;
 };
 
 namespace {
@@ -221,35 +230,169 @@ bool DrawnBefore(const Item& a, const Item& b) {
   return a.index < b.index;
 }
 
-// Items whose drawOrder or depth changed go back to their place in the kept
-// order; what they cover is drawn again, as their overlaps changed.
-void Replace(FrameMemory::Kept& kept, std::vector<const void*>& order, std::vector<size_t> at,
-             std::vector<Area>& changed) {
-  std::sort(at.begin(), at.end());
-  at.erase(std::unique(at.begin(), at.end()), at.end());
-  size_t lo = at.front(), hi = at.back();
-  std::vector<std::pair<Item, Area>> out;
-  for (auto i = at.rbegin(); i != at.rend(); ++i) {
-    out.push_back({kept.items[*i], kept.bounds[*i]});
-    kept.items.erase(kept.items.begin() + static_cast<long>(*i));
-    kept.bounds.erase(kept.bounds.begin() + static_cast<long>(*i));
+// Where a slot stands in the drawing order, by the key it was placed with.
+size_t SeqPos(const FrameMemory::Kept& k, int slot) {
+  const auto at = std::lower_bound(k.seq.begin(), k.seq.end(), slot, [&](int a, int b) {
+    return DrawnBefore(k.items[static_cast<size_t>(a)], k.items[static_cast<size_t>(b)]);
+  });
+  const size_t p = static_cast<size_t>(at - k.seq.begin());
+  return p < k.seq.size() && k.seq[p] == slot ? p : k.seq.size();
+}
+
+// The kept drawing order and the last frame's (the camera's key first) move together.
+bool TakeOut(FrameMemory::Kept& k, std::vector<const void*>& order, int slot) {
+  const size_t p = SeqPos(k, slot);
+  if (p == k.seq.size() || order.size() != k.seq.size() + 1) return false;
+  k.seq.erase(k.seq.begin() + static_cast<long>(p));
+  order.erase(order.begin() + static_cast<long>(p) + 1);
+  return true;
+}
+
+void PutIn(FrameMemory::Kept& k, std::vector<const void*>& order, int slot) {
+  const auto at = std::lower_bound(k.seq.begin(), k.seq.end(), slot, [&](int a, int b) {
+    return DrawnBefore(k.items[static_cast<size_t>(a)], k.items[static_cast<size_t>(b)]);
+  });
+  const size_t p = static_cast<size_t>(at - k.seq.begin());
+  k.seq.insert(at, slot);
+  order.insert(order.begin() + static_cast<long>(p) + 1, k.items[static_cast<size_t>(slot)].r);
+}
+
+const Item* KeptItem(const FrameMemory::Kept& k, const Component* c) {
+  const auto at = k.slotOf.find(c);
+  return at == k.slotOf.end() ? nullptr : &k.items[static_cast<size_t>(at->second)];
+}
+
+// The last kept renderable of a subtree in tree order.
+const Item* LastKept(const FrameMemory::Kept& k, const SceneObject& o) {
+  if (!o.active()) return nullptr;
+  const auto& kids = o.children();
+  for (auto c = kids.rbegin(); c != kids.rend(); ++c)
+    if (const Item* it = LastKept(k, **c)) return it;
+  const auto& comps = o.components();
+  for (auto c = comps.rbegin(); c != comps.rend(); ++c)
+    if (const Item* it = KeptItem(k, c->get())) return it;
+  return nullptr;
+}
+
+// The kept renderable just before component `at` of o in tree order, if any.
+const Item* KeptBefore(const FrameMemory::Kept& k, const World& world, const SceneObject& o, size_t at) {
+  for (size_t j = at; j-- > 0;)
+    if (const Item* it = KeptItem(k, o.components()[j].get())) return it;
+  for (const SceneObject* cur = &o;;) {
+    const SceneObject* parent = cur->parent();
+    const auto& siblings = parent ? parent->children() : world.roots();
+    auto self = std::find_if(siblings.begin(), siblings.end(), [&](const auto& s) { return s.get() == cur; });
+    while (self != siblings.begin()) {
+      --self;
+      if (const Item* it = LastKept(k, **self)) return it;
+    }
+    if (!parent) return nullptr;
+    const auto& comps = parent->components();
+    for (auto c = comps.rbegin(); c != comps.rend(); ++c)
+      if (const Item* it = KeptItem(k, c->get())) return it;
+    cur = parent;
   }
-  for (const auto& [item, b] : out) {
-    const auto pos = std::lower_bound(kept.items.begin(), kept.items.end(), item, DrawnBefore);
-    const size_t p = static_cast<size_t>(pos - kept.items.begin());
-    kept.items.insert(pos, item);
-    kept.bounds.insert(kept.bounds.begin() + static_cast<long>(p), b);
-    lo = std::min(lo, p);
-    hi = std::max(hi, p);
-    if (!Empty(b)) changed.push_back(b);
+}
+
+// Applies what came into and went from the tree to the kept gathering,
+// measuring what came; false when it cannot (a clip or a fade came or went,
+// or the tree order has no room left): the frame is then gathered afresh.
+bool FollowShape(FrameMemory::Kept& k, const World& world, std::vector<World::ShapeChange>& shape,
+                 std::unordered_map<const void*, FrameMemory::Entry>& entries,
+                 std::vector<const void*>& order, RenderContext& rc, const Area& screen,
+                 std::vector<Area>& changed, int& visited) {
+  for (auto& change : shape) {
+    for (const Component* c : change.went) {
+      if (k.clipAreas.count(c)) return false;
+      const auto at = k.slotOf.find(c);
+      if (at == k.slotOf.end()) continue;
+      const int slot = at->second;
+      Item& it = k.items[static_cast<size_t>(slot)];
+      if (!TakeOut(k, order, slot)) return false;
+      const Area& b = k.bounds[static_cast<size_t>(slot)];
+      if (!Empty(b)) changed.push_back(b);
+      entries.erase(it.r);
+      k.indices.erase(it.index);
+      k.slotOf.erase(at);
+      it.r = nullptr;
+      k.freeSlots.push_back(slot);
+    }
+    SceneObject* came = change.came.get();
+    if (!came || !came->activeInTree()) continue;
+    // Its clip, from the nearest clipping ancestor; nothing under a fade is kept.
+    int clip = -1;
+    bool clipFound = false;
+    for (const SceneObject* a = came->parent(); a; a = a->parent()) {
+      const auto& comps = a->components();
+      for (auto c = comps.rbegin(); c != comps.rend(); ++c) {
+        if (!(*c)->enabled()) continue;
+        if (dynamic_cast<const ScreenTransition*>(c->get())) return false;
+        if (!clipFound && dynamic_cast<const ClipArea*>(c->get())) {
+          if (!k.clipAreas.count(c->get())) return false;
+          if (auto f = k.clipOf.find(c->get()); f != k.clipOf.end()) {
+            clip = f->second;
+            clipFound = true;
+          }
+        }
+      }
+    }
+    std::function<bool(const SceneObject&, int)> add = [&](const SceneObject& o, int within) {
+      if (!o.active()) return true;
+      ++visited;
+      const auto& comps = o.components();
+      for (const auto& c : comps) {
+        if (!c->enabled()) continue;
+        if (dynamic_cast<const ScreenTransition*>(c.get())) return false;
+        if (dynamic_cast<const ClipArea*>(c.get())) {
+          if (!k.clipAreas.count(c.get())) return false;
+          if (auto f = k.clipOf.find(c.get()); f != k.clipOf.end()) within = f->second;
+        }
+      }
+      for (size_t ci = 0; ci < comps.size(); ++ci) {
+        const Component* c = comps[ci].get();
+        auto* r = c->enabled() ? dynamic_cast<Renderable*>(comps[ci].get()) : nullptr;
+        if (!r || k.slotOf.count(c)) continue;
+        // Between its neighbours in tree order.
+        const Item* before = KeptBefore(k, world, o, ci);
+        const auto next = before ? k.indices.upper_bound(before->index) : k.indices.begin();
+        double index = 0;
+        if (before && next != k.indices.end()) {
+          index = before->index + (*next - before->index) * 0.5;
+          if (!(index > before->index && index < *next)) return false;
+        } else if (before) {
+          index = before->index + 1;
+        } else if (next != k.indices.end()) {
+          index = *next - 1;
+        }
+        int slot;
+        if (!k.freeSlots.empty()) {
+          slot = k.freeSlots.back();
+          k.freeSlots.pop_back();
+        } else {
+          slot = static_cast<int>(k.items.size());
+          k.items.emplace_back();
+          k.bounds.emplace_back();
+        }
+        Item& it = k.items[static_cast<size_t>(slot)];
+        it = {r, 0, r->drawOrder, o.transform().position().z, index, within};
+        const FrameMemory::Entry now = Measure(it, rc, k.clips, screen);
+        k.bounds[static_cast<size_t>(slot)] = now.bounds;
+        if (auto was = entries.find(r); was != entries.end() && !Empty(was->second.bounds))
+          changed.push_back(was->second.bounds);
+        entries[r] = now;
+        if (!Empty(now.bounds)) changed.push_back(now.bounds);
+        k.slotOf[c] = slot;
+        k.indices.insert(index);
+        PutIn(k, order, slot);
+      }
+      if (change.withSubtree)
+        for (const auto& child : o.children())
+          if (!add(*child, within)) return false;
+      return true;
+    };
+    if (!add(*came, clip)) return false;
   }
-  hi = std::min(hi + out.size(), kept.items.size() - 1);
-  // The keys of the last frame in drawing order, after the camera's.
-  const bool orderKept = order.size() == kept.items.size() + 1;
-  for (size_t i = lo; i <= hi; ++i) {
-    kept.index[kept.items[i].r] = i;
-    if (orderKept) order[i + 1] = kept.items[i].r;
-  }
+  return true;
 }
 
 }  // namespace
@@ -308,58 +451,67 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
   const Area screen{0, 0, rc.view.screenWidth, rc.view.screenHeight};
   int visited = 0;
 
-  // While the tree keeps its shape, the last gathering holds: only what was
-  // noted as changed is measured again, so a frame where nothing changed
+  // The last gathering holds, followed change by change: what came is
+  // measured and put in its place, what went is taken out, and only what
+  // was noted as changed is measured again. A frame where nothing changed
   // looks at no object.
   std::vector<World::DrawChange> noted;
-  const bool followed = world.TakeDrawChanges(noted);
+  std::vector<World::ShapeChange> shape;
+  const unsigned long long round = world.drawRound();
+  const bool followed = world.TakeDrawChanges(noted, shape);
   std::vector<Area> changed;
   FrameMemory::Kept* kept = memory ? memory->kept_.get() : nullptr;
   bool reused = kept && followed && memory->valid_ && memory->width_ == screen.x1 &&
-                memory->height_ == screen.y1 && kept->world == world.id() &&
-                kept->shape == world.shapeVersion() && kept->camera == cam && SameView(kept->view, rc.view) &&
-                SameColor(kept->background, bg) && ClipsHold(*kept);
+                memory->height_ == screen.y1 && kept->world == world.id() && kept->round == round &&
+                kept->camera == cam && SameView(kept->view, rc.view) && SameColor(kept->background, bg);
+  if (reused) {
+    reused =
+        FollowShape(*kept, world, shape, memory->entries_, memory->order_, rc, screen, changed, visited) &&
+        ClipsHold(*kept);
+  }
   if (reused) {
     std::unordered_set<const SceneObject*> seen, seenTree;
-    std::vector<size_t> replace;
-    std::function<bool(const SceneObject&, bool)> remeasure = [&](const SceneObject& o, bool withSubtree) {
-      if (!o.active() || (withSubtree && !seenTree.insert(&o).second)) return true;
+    // Renderables with a new drawOrder or depth: their new key, set once they are out of the order.
+    std::vector<std::tuple<int, int, float>> rekey;
+    std::function<void(const SceneObject&, bool)> remeasure = [&](const SceneObject& o, bool withSubtree) {
+      if (!o.active() || (withSubtree && !seenTree.insert(&o).second)) return;
       const bool again = !seen.insert(&o).second;
-      if (!again) ++visited;
-      for (const auto& c : o.components()) {
-        if (again) break;
-        auto* r = dynamic_cast<Renderable*>(c.get());
-        auto at = r ? kept->index.find(r) : kept->index.end();
-        if (at == kept->index.end()) continue;
-        Item& it = kept->items[at->second];
-        // A new place in the drawing order: put in its place once the walk is done.
-        const float z = o.transform().position().z;
-        if (it.order != r->drawOrder || it.z != z) {
-          it.order = r->drawOrder;
-          it.z = z;
-          replace.push_back(at->second);
-        }
-        const FrameMemory::Entry now = Measure(it, rc, kept->clips, screen);
-        FrameMemory::Entry& was = memory->entries_[r];
-        if (was.digest != now.digest || !(was.bounds == now.bounds)) {
-          if (!Empty(was.bounds)) changed.push_back(was.bounds);
-          if (!Empty(now.bounds)) changed.push_back(now.bounds);
-          was = now;
-          kept->bounds[at->second] = now.bounds;
+      if (!again) {
+        ++visited;
+        for (const auto& c : o.components()) {
+          auto at = kept->slotOf.find(c.get());
+          if (at == kept->slotOf.end()) continue;
+          const int slot = at->second;
+          Item& it = kept->items[static_cast<size_t>(slot)];
+          const float z = o.transform().position().z;
+          if (it.order != it.r->drawOrder || it.z != z) rekey.emplace_back(slot, it.r->drawOrder, z);
+          const FrameMemory::Entry now = Measure(it, rc, kept->clips, screen);
+          FrameMemory::Entry& was = memory->entries_[it.r];
+          if (was.digest != now.digest || !(was.bounds == now.bounds)) {
+            if (!Empty(was.bounds)) changed.push_back(was.bounds);
+            if (!Empty(now.bounds)) changed.push_back(now.bounds);
+            was = now;
+            kept->bounds[static_cast<size_t>(slot)] = now.bounds;
+          }
         }
       }
       if (withSubtree)
-        for (const auto& child : o.children())
-          if (!remeasure(*child, true)) return false;
-      return true;
+        for (const auto& child : o.children()) remeasure(*child, true);
     };
-    for (const auto& n : noted) {
-      if (!remeasure(*n.object, n.withSubtree)) {
-        reused = false;
-        break;
-      }
+    for (const auto& n : noted) remeasure(*n.object, n.withSubtree);
+    // A new place in the drawing order: its overlaps changed, so all it covers is drawn.
+    for (const auto& [slot, order, z] : rekey)
+      if (!TakeOut(*kept, memory->order_, slot)) reused = false;
+    for (const auto& [slot, order, z] : rekey) {
+      if (!reused) break;
+      Item& it = kept->items[static_cast<size_t>(slot)];
+      it.order = order;
+      it.z = z;
+      PutIn(*kept, memory->order_, slot);
+      const Area& b = kept->bounds[static_cast<size_t>(slot)];
+      if (!Empty(b)) changed.push_back(b);
     }
-    if (reused && !replace.empty()) Replace(*kept, memory->order_, replace, changed);
+    if (kept) kept->round = world.drawRound();
   }
 
   Collector col;
@@ -369,7 +521,7 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
     std::stable_sort(col.items.begin(), col.items.end(), DrawnBefore);
     if (!reused) visited += col.visited;
   }
-  stats.renderables = static_cast<int>(gather ? col.items.size() : kept->items.size());
+  stats.renderables = static_cast<int>(gather ? col.items.size() : kept->seq.size());
 
   // Where each renderable draws and how, for the changed rectangles.
   std::vector<Area> gatheredBounds(gather ? col.items.size() : 0);
@@ -466,16 +618,26 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
     if (col.fades.empty()) {
       auto k = std::make_shared<FrameMemory::Kept>();
       k->world = world.id();
-      k->shape = world.shapeVersion();
+      k->round = world.drawRound();
       k->camera = cam;
       k->view = rc.view;
       k->background = bg;
       k->items = col.items;
       k->bounds = gatheredBounds;
+      k->seq.resize(col.items.size());
+      k->slotOf.reserve(col.items.size());
+      for (size_t i = 0; i < col.items.size(); ++i) {
+        k->seq[i] = static_cast<int>(i);
+        k->slotOf[col.items[i].r] = static_cast<int>(i);
+        k->indices.insert(k->indices.end(), col.items[i].index);
+      }
       k->clips = col.clips;
       k->clipSources = col.clipSources;
-      k->index.reserve(col.items.size());
-      for (size_t i = 0; i < col.items.size(); ++i) k->index[col.items[i].r] = i;
+      int clipIndex = 0;
+      for (const ClipSource& c : col.clipSources) {
+        k->clipAreas.insert(c.area);
+        if (c.rect) k->clipOf[c.area] = clipIndex++;
+      }
       memory->kept_ = std::move(k);
     } else {
       memory->kept_.reset();
@@ -505,8 +667,10 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
       return stats;
     }
   }
-  // A gathering made this frame replaced the kept one.
+  // A gathering made this frame replaced the kept one; a kept one is drawn in its sequence.
   const std::vector<Item>& items = gather ? col.items : kept->items;
+  const std::vector<int>* seq = gather ? nullptr : &kept->seq;
+  const size_t drawn = gather ? col.items.size() : kept->seq.size();
   const std::vector<Rect>& clips = gather ? col.clips : kept->clips;
   const std::vector<Area>& bounds = gather ? gatheredBounds : kept->bounds;
   const std::vector<const ScreenTransition*>& fades = col.fades;
@@ -577,7 +741,8 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
       }
       fadeDrawn = true;
     };
-    for (size_t i = 0; i < items.size(); ++i) {
+    for (size_t k = 0; k < drawn; ++k) {
+      const size_t i = seq ? static_cast<size_t>((*seq)[k]) : k;
       const Item& it = items[i];
       if (fromUnder && it.layer == 0) continue;
       if (it.layer == 1 && !fadeDrawn) {

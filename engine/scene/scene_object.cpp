@@ -48,6 +48,8 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPosition) {
   World* targetWorld = newParent ? newParent->world_ : (world_ ? world_ : World::Current());
 
   std::shared_ptr<SceneObject> self = shared_from_this();
+  // Drawn from its new place: in the tree's order, under other clips.
+  if (wasActive) world_->NoteWent(*this);
   if (parent_) {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
@@ -72,6 +74,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPosition) {
     if (targetWorld) {
       if (world_ == targetWorld) {
         targetWorld->AppendRoot(self);
+        if (activeInTree()) targetWorld->NoteCame(*this, true);
       } else {
         targetWorld->AddRoot(self);
       }
@@ -88,6 +91,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPosition) {
     const bool nowActive = activeInTree();
     if (wasActive && !nowActive) world_->Deactivate(*this);
     if (!wasActive && nowActive) world_->Activate(*this);
+    if (wasActive && nowActive) world_->NoteCame(*this, true);
   }
 }
 

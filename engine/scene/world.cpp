@@ -66,7 +66,10 @@ void World::RemoveRoot(const std::shared_ptr<SceneObject>& obj) {
 
 void World::EnterWorld(SceneObject& obj) {
   obj.Walk([this](SceneObject& o) { o.world_ = this; });
-  if (obj.activeInTree()) ActivateSubtree(obj);
+  if (obj.activeInTree()) {
+    NoteCame(obj, true);
+    ActivateSubtree(obj);
+  }
 }
 
 void World::NoteDrawChange(SceneObject& obj, bool withSubtree) {
@@ -86,20 +89,76 @@ void World::NoteDrawChange(SceneObject& obj, bool withSubtree) {
   drawChanged_.push_back({std::move(w), withSubtree});
 }
 
-bool World::TakeDrawChanges(std::vector<DrawChange>& out) {
+namespace {
+
+// Past these, notes never taken (nothing drawing) become one "look at everything".
+constexpr size_t kMaxShapeNotes = 1024;
+constexpr size_t kMaxWentNoted = 16384;
+
+}  // namespace
+
+void World::NoteCame(SceneObject& obj, bool withSubtree) {
+  ++shapeVersion_;
+  if (drawChangeLost_) return;
+  std::weak_ptr<SceneObject> w = obj.weak_from_this();
+  if (w.expired() || shapeChanged_.size() >= kMaxShapeNotes) {
+    NoteShapeLost();
+    return;
+  }
+  shapeChanged_.push_back({std::move(w), withSubtree, {}});
+}
+
+void World::NoteWent(SceneObject& obj) {
+  ++shapeVersion_;
+  if (drawChangeLost_) return;
+  std::vector<const Component*> went;
+  obj.Walk([&](SceneObject& o) {
+    for (const auto& c : o.components_) went.push_back(c.get());
+  });
+  shapeNoted_ += went.size();
+  if (shapeChanged_.size() >= kMaxShapeNotes || shapeNoted_ >= kMaxWentNoted) {
+    NoteShapeLost();
+    return;
+  }
+  shapeChanged_.push_back({{}, false, std::move(went)});
+}
+
+void World::NoteWent(const Component& c) {
+  ++shapeVersion_;
+  if (drawChangeLost_) return;
+  if (shapeChanged_.size() >= kMaxShapeNotes) {
+    NoteShapeLost();
+    return;
+  }
+  ++shapeNoted_;
+  shapeChanged_.push_back({{}, false, {&c}});
+}
+
+bool World::TakeDrawChanges(std::vector<DrawChange>& out, std::vector<ShapeChange>& shape) {
   bool ok = !drawChangeLost_;
   drawChangeLost_ = false;
   ++drawRound_;
   out.clear();
-  out.reserve(drawChanged_.size());
-  for (auto& n : drawChanged_) {
-    if (auto o = n.object.lock()) {
-      out.push_back({std::move(o), n.withSubtree});
-    } else {
-      ok = false;
+  shape.clear();
+  if (ok) {
+    out.reserve(drawChanged_.size());
+    // One gone since was removed, and its going is among the shape's changes.
+    for (auto& n : drawChanged_)
+      if (auto o = n.object.lock()) out.push_back({std::move(o), n.withSubtree});
+    shape.reserve(shapeChanged_.size());
+    for (auto& n : shapeChanged_) {
+      ShapeChange c;
+      c.came = n.came.lock();
+      // Gone or moved to another world: what it left is among the went.
+      if (c.came && c.came->world_ != this) c.came.reset();
+      c.withSubtree = n.withSubtree;
+      c.went = std::move(n.went);
+      if (c.came || !c.went.empty()) shape.push_back(std::move(c));
     }
   }
   drawChanged_.clear();
+  shapeChanged_.clear();
+  shapeNoted_ = 0;
   return ok;
 }
 
@@ -165,12 +224,19 @@ void World::DeactivateSubtree(SceneObject& obj) {
   }
 }
 
-void World::Activate(SceneObject& obj) { ActivateSubtree(obj); }
-void World::Deactivate(SceneObject& obj) { DeactivateSubtree(obj); }
+void World::Activate(SceneObject& obj) {
+  NoteCame(obj, true);
+  ActivateSubtree(obj);
+}
+
+void World::Deactivate(SceneObject& obj) {
+  NoteWent(obj);
+  DeactivateSubtree(obj);
+}
 
 void World::EnableComponent(Component& c) {
   Redraw::Mark();
-  ++shapeVersion_;
+  if (c.owner_) NoteCame(*c.owner_, false);
   if (!c.created_) {
     c.created_ = true;
     c.OnCreate();
@@ -185,7 +251,7 @@ void World::EnableComponent(Component& c) {
 
 void World::DisableComponent(Component& c) {
   Redraw::Mark();
-  ++shapeVersion_;
+  NoteWent(c);
   if (c.activateCalled_) {
     c.activateCalled_ = false;
     c.OnDeactivate();
@@ -318,7 +384,10 @@ void World::DestroyNow(SceneObject& obj) {
   Redraw::Mark();
   ++shapeVersion_;
   std::shared_ptr<SceneObject> keep = obj.shared_from_this();
-  if (obj.activeInTree()) DeactivateSubtree(obj);
+  if (obj.activeInTree()) {
+    NoteWent(obj);
+    DeactivateSubtree(obj);
+  }
   obj.Walk([this](SceneObject& o) {
     o.removeRequested_ = true;
     auto comps = o.components_;
@@ -362,6 +431,7 @@ void World::RunDestroys() {
     auto c = w.lock();
     if (!c || !c->owner_) continue;
     SceneObject* owner = c->owner_;
+    NoteWent(*c);
     DestroyComponentNow(*c);
     auto& list = owner->components_;
     list.erase(std::remove(list.begin(), list.end(), c), list.end());
@@ -590,6 +660,7 @@ bool World::LoadSceneNow(const std::string& name) {
   currentScene_ = name;
   ++sceneGeneration_;
   ++shapeVersion_;
+  NoteShapeLost();
   Redraw::Mark();
   // A new screen is something new to look at: its loops play a while first.
   Rest::Touch(time_);

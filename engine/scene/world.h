@@ -66,22 +66,37 @@ class World {
     ++shapeVersion_;
   }
 
-  // What the draw path must look at again. The shape version moves whenever
-  // objects or components come, go, or are switched on or off, or an object
-  // changes parent: then the frame's drawing is gathered afresh. Otherwise
-  // only the objects noted since the last frame drawn (a transform set, a
-  // renderable changed), with their subtrees, are measured again.
-  // withSubtree: the object's place changed, so all below it moved too.
+  // What the draw path must look at again since the last frame drawn: the
+  // objects noted as changed (a transform set, a renderable changed), with
+  // their subtrees when their place changed; and, in order, what came into
+  // the drawn tree (an object or subtree switched on, added or moved under
+  // another parent, a component enabled) and what went from it (switched
+  // off, removed, disabled).
   void NoteDrawChange(SceneObject& obj, bool withSubtree = true);
-  void NoteShapeChange() { ++shapeVersion_; }
+  void NoteCame(SceneObject& obj, bool withSubtree);
+  void NoteWent(SceneObject& obj);
+  void NoteWent(const Component& c);
+  // What cannot be followed change by change (a scene load): the next frame
+  // is gathered afresh.
+  void NoteShapeLost() { drawChangeLost_ = true; }
+  // Moves with every change of the tree's shape (what a cached answer about
+  // it, such as the main camera, depends on).
   unsigned long long shapeVersion() const { return shapeVersion_; }
-  // Hands over the objects noted since the last call; false when one of
-  // them could not be followed (the frame is then gathered afresh).
   struct DrawChange {
     std::shared_ptr<SceneObject> object;
     bool withSubtree;
   };
-  bool TakeDrawChanges(std::vector<DrawChange>& out);
+  struct ShapeChange {
+    std::shared_ptr<SceneObject> came;  // alive and in this world when set
+    bool withSubtree = true;
+    std::vector<const Component*> went;  // keys only: they may be gone
+  };
+  // Hands over what was noted since the last call; false when something
+  // could not be followed (the frame is then gathered afresh).
+  bool TakeDrawChanges(std::vector<DrawChange>& out, std::vector<ShapeChange>& shape);
+  // Counts the calls to TakeDrawChanges: a drawing kept from one call holds
+  // only if no other drawing took the changes since.
+  unsigned long long drawRound() const { return drawRound_; }
 
   // The earliest game time at which a delayed call, a timed routine wait or
   // a delayed destroy is due; everyFrame is set when something must run on
@@ -173,6 +188,13 @@ class World {
     bool withSubtree;
   };
   std::vector<NotedChange> drawChanged_;
+  struct NotedShape {
+    std::weak_ptr<SceneObject> came;
+    bool withSubtree;
+    std::vector<const Component*> went;
+  };
+  std::vector<NotedShape> shapeChanged_;
+  size_t shapeNoted_ = 0;
   unsigned long long drawRound_ = 1;
   unsigned long long shapeVersion_ = 0;
   bool drawChangeLost_ = false;

@@ -3,6 +3,7 @@
 // where something moved looks only at that.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/redraw.h"
@@ -79,6 +80,24 @@ TEST(FrameVisits, AStillFrameLooksAtNoDrawnObjectWhateverTheDifferences) {
   EXPECT_EQ(many.shown.drawn, few.shown.drawn);
   EXPECT_GT(few.moved.drawn, 1);
   EXPECT_EQ(many.moved.drawn, few.moved.drawn);
+}
+
+// A find on such a level: its ring shows, a star flies to the bar, a sparkle
+// comes and goes. No frame of it gathers the whole tree again.
+TEST(FrameVisits, AFindLooksOnlyAtWhatItMovesWhateverTheDifferences) {
+  Level level(true);
+  ASSERT_TRUE(level.sim.Start("levelA_1"));
+  ASSERT_EQ(AddDifferences(level, 3000).size(), 6000u);
+  level.sim.RunFor(17);
+  ASSERT_TRUE(level.sim.TapObject("quan1L"));
+  int most = 0, total = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    level.sim.Step();
+    most = std::max(most, level.sim.world().visits().total());
+    total += level.sim.world().visits().drawn;
+  }
+  EXPECT_GT(total, 0);
+  EXPECT_LT(most, 200) << "a frame looked at (nearly) every object";
 }
 
 }  // namespace
