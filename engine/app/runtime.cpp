@@ -21,6 +21,7 @@
 #include "engine/os/paths.h"
 #include "engine/os/platform.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/render/atlas.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/texture.h"
@@ -66,6 +67,8 @@ Runtime::~Runtime() {
   StopAudio();
   backend_.reset();
   world_.reset();
+  // The built-in atlases kept for screens to come belong to this run.
+  Atlas::ClearCache();
   // Textures made from the fonts went with the world; the fonts go with the runtime.
   TextMesh::CloseFonts();
   PrefsStore::Get().Close();

@@ -18,6 +18,14 @@ std::map<std::string, std::weak_ptr<Atlas>>& Cache() {
   return cache;
 }
 
+// Built-in atlases stay once read: undecoded they hold names and paths only,
+// and their pages may be kept decoded across a scene switch
+// (Texture::UnloadAllBut) for a screen that comes back.
+std::map<std::string, std::shared_ptr<Atlas>>& BuiltIns() {
+  static std::map<std::string, std::shared_ptr<Atlas>> builtIns;
+  return builtIns;
+}
+
 // Numbers may also come as text holding the number.
 std::optional<double> Number(const Json& j) {
   if (j.is_number()) return j.get<double>();
@@ -80,6 +88,29 @@ Result<std::shared_ptr<Atlas>> Atlas::Parse(const std::string& name, std::string
     if (s.contains("opaque") && s["opaque"].is_boolean()) {
       info.opaque = s["opaque"].get<bool>();
       info.opaqueKnown = true;
+    }
+    if (s.contains("full") || s.contains("border")) {
+      // A cut sprite: both sizes and borders inside the stored region, the
+      // whole no larger than an image may be.
+      const auto& full = s.contains("full") ? s["full"] : Json();
+      const auto& border = s.contains("border") ? s["border"] : Json();
+      auto ints = [](const Json& a, size_t n, int* out) {
+        if (!a.is_array() || a.size() != n) return false;
+        for (size_t k = 0; k < n; ++k) {
+          auto v = Number(a[k]);
+          if (!v || *v < 0 || *v > kMaxCutSide) return false;
+          out[k] = static_cast<int>(*v);
+        }
+        return true;
+      };
+      SpriteCut& c = info.cut;
+      int f[2] = {0, 0}, b[4] = {0, 0, 0, 0};
+      if (!ints(full, 2, f) || !ints(border, 4, b) || f[0] < info.w || f[1] < info.h ||
+          b[0] + b[2] > info.w || b[1] + b[3] > info.h || f[0] == 0 || f[1] == 0 ||
+          (f[0] > info.w && b[0] + b[2] >= info.w) || (f[1] > info.h && b[1] + b[3] >= info.h))
+        return Status::Error("atlas \"" + name + "\" sprite \"" + info.name +
+                             "\": bad \"full\" or \"border\"");
+      c = {f[0], f[1], b[0], b[1], b[2], b[3]};
     }
     if (s.contains("image")) {
       if (!s["image"].is_string())
@@ -212,10 +243,14 @@ Result<std::shared_ptr<Atlas>> Atlas::Load(const std::string& name,
     if (auto err = atlas->CheckPage(static_cast<int>(page)); !err.ok()) return err;
   }
   Cache()[key] = atlas;
+  if (builtIn) BuiltIns()[key] = atlas;
   return atlas;
 }
 
-void Atlas::ClearCache() { Cache().clear(); }
+void Atlas::ClearCache() {
+  Cache().clear();
+  BuiltIns().clear();
+}
 
 int Atlas::FindSprite(std::string_view spriteName) const {
   for (size_t i = 0; i < sprites_.size(); ++i)

@@ -9,6 +9,7 @@
 #include "engine/core/asset_source.h"
 #include "engine/core/name.h"
 #include "engine/core/status.h"
+#include "engine/render/renderable.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -20,6 +21,12 @@ struct AtlasSpriteInfo {
   bool opaque = false;                 // no transparent pixel inside
   bool opaqueKnown = false;            // said by the atlas, or read from the decoded pixels
   int page = 0;                        // which of the atlas's images holds it
+  // A cut sprite stands for a larger one (fullW x fullH) whose middle rows
+  // or columns are all alike: its page holds the border pixels on each side
+  // and a few of the middle, which are stretched over the whole middle.
+  SpriteCut cut;
+  int fullWidth() const { return cut.cut() ? cut.fullW : w; }
+  int fullHeight() const { return cut.cut() ? cut.fullH : h; }
 };
 
 struct AtlasClip {
@@ -65,6 +72,7 @@ class Atlas {
 
  private:
   static constexpr size_t kMaxPages = 16;
+  static constexpr int kMaxCutSide = 16384;
   Status CheckPage(int page) const;
   std::string name_;
   float pixelsPerUnit_ = 0;

@@ -107,13 +107,13 @@ void AtlasSprite::SetTexture(TextureRef tex) {
 int AtlasSprite::pixelWidth() const {
   if (texture_) return texture_->width();
   const auto* i = info();
-  return i ? i->w : 0;
+  return i ? i->fullWidth() : 0;
 }
 
 int AtlasSprite::pixelHeight() const {
   if (texture_) return texture_->height();
   const auto* i = info();
-  return i ? i->h : 0;
+  return i ? i->fullHeight() : 0;
 }
 
 void AtlasSprite::SnapToPixelSize() {
@@ -149,7 +149,8 @@ std::optional<AtlasSprite::SourceArea> AtlasSprite::Source() const {
                       0,
                       static_cast<float>(texture_->width()),
                       static_cast<float>(texture_->height()),
-                      texture_->opaque()};
+                      texture_->opaque(),
+                      {}};
   }
   const auto* i = info();
   const TextureRef& page = i ? atlas_->textureOf(spriteId_) : nullptr;
@@ -159,15 +160,16 @@ std::optional<AtlasSprite::SourceArea> AtlasSprite::Source() const {
                     static_cast<float>(i->y),
                     static_cast<float>(i->w),
                     static_cast<float>(i->h),
-                    atlas_->SpriteOpaque(spriteId_)};
+                    atlas_->SpriteOpaque(spriteId_),
+                    i->cut};
 }
 
 void AtlasSprite::Draw(RenderContext& rc) {
   const auto src = Source();
   if (!src) return;
   const Rect r = LocalRect();
-  rc.DrawQuad(*src->texture, src->x, src->y, src->w, src->h, transform(), r.x, r.y, r.x + r.width,
-              r.y + r.height, color, flipX, flipY, src->opaque);
+  rc.DrawCutQuad(*src->texture, src->x, src->y, src->w, src->h, src->cut, transform(), r.x, r.y,
+                 r.x + r.width, r.y + r.height, color, flipX, flipY, src->opaque);
 }
 
 void AtlasTiledSprite::Draw(RenderContext& rc) {

@@ -66,6 +66,7 @@ class AtlasSprite : public Renderable {
     Texture* texture;
     float x, y, w, h;
     bool opaque;
+    SpriteCut cut{};
   };
   std::optional<SourceArea> Source() const;
 

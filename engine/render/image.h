@@ -52,6 +52,8 @@ class Image {
   // It will not decode better: nothing to decode it from again.
   void ForgetSource();
   bool reDecodable() const { return !encoded_.empty() || !path_.empty(); }
+  // Read again from its file at each decode: an image of our own files.
+  bool fromFile() const { return !path_.empty(); }
   // The held bytes, empty when it reads its file at each decode.
   const std::vector<uint8_t>& encoded() const { return encoded_; }
   // The bytes to decode from: the held ones, or the file read into scratch

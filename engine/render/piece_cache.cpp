@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "engine/core/settings.h"
 #include "engine/render/graphics.h"
@@ -28,6 +30,38 @@ void StretchPart(const SDL_Surface& src, const SDL_Rect& from, int w, int h, con
     auto* out = reinterpret_cast<uint32_t*>(dst + static_cast<ptrdiff_t>(y) * pitch);
     uint32_t posx = incx / 2 + static_cast<uint32_t>(part.x) * incx;
     for (int x = 0; x < part.w; ++x, posx += incx) out[x] = row[posx >> 16];
+  }
+}
+
+// Where a pixel of the whole picture lies in the stored region of a cut
+// sprite: borders as they are, the middle's alike pixels from its stored few.
+int CutToStored(int u, int full, int stored, int lead, int trail) {
+  if (u < lead) return u;
+  if (u >= full - trail) return u - (full - stored);
+  const int middle = full - lead - trail, kept = stored - lead - trail;
+  return lead + std::min(kept - 1, static_cast<int>(static_cast<int64_t>(u - lead) * kept / middle));
+}
+
+// StretchPart for a cut sprite: the whole picture's sampling, each sample
+// taken from where that pixel is stored, so the piece equals the one the
+// uncut picture gives.
+void StretchCutPart(const SDL_Surface& src, const SDL_Rect& from, const SpriteCut& cut, int w, int h,
+                    const SDL_Rect& part, uint8_t* dst, int pitch) {
+  const uint32_t incx = (static_cast<uint32_t>(cut.fullW) << 16) / static_cast<uint32_t>(w);
+  const uint32_t incy = (static_cast<uint32_t>(cut.fullH) << 16) / static_cast<uint32_t>(h);
+  std::vector<int> columns(static_cast<size_t>(part.w));
+  uint32_t posx = incx / 2 + static_cast<uint32_t>(part.x) * incx;
+  for (int x = 0; x < part.w; ++x, posx += incx)
+    columns[static_cast<size_t>(x)] =
+        CutToStored(static_cast<int>(posx >> 16), cut.fullW, from.w, cut.left, cut.right);
+  for (int y = 0; y < part.h; ++y) {
+    const uint32_t sy = (incy / 2 + static_cast<uint32_t>(part.y + y) * incy) >> 16;
+    const int row0 = CutToStored(static_cast<int>(sy), cut.fullH, from.h, cut.top, cut.bottom);
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src.pixels) +
+                                                        static_cast<ptrdiff_t>(from.y + row0) * src.pitch) +
+                      from.x;
+    auto* out = reinterpret_cast<uint32_t*>(dst + static_cast<ptrdiff_t>(y) * pitch);
+    for (int x = 0; x < part.w; ++x) out[x] = row[columns[static_cast<size_t>(x)]];
   }
 }
 
@@ -102,7 +136,10 @@ SDL_Texture* PieceCache::Make(const SDL_Surface& image, const PieceKey& key) {
     if (tex) SDL_DestroyTexture(tex);
     return nullptr;
   }
-  StretchPart(image, src, key.width, key.height, part, static_cast<uint8_t*>(px), pitch);
+  if (key.cut.cut())
+    StretchCutPart(image, src, key.cut, key.width, key.height, part, static_cast<uint8_t*>(px), pitch);
+  else
+    StretchPart(image, src, key.width, key.height, part, static_cast<uint8_t*>(px), pitch);
   if (key.faded()) {
     const auto alpha = static_cast<Uint32>(key.alpha);
     for (int y = 0; y < part.h; ++y) {

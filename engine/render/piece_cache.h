@@ -10,6 +10,16 @@ struct SDL_Texture;
 
 namespace engine {
 
+// How a sprite cut down in its atlas stands for its whole picture: the
+// border pixels kept on each side of the stored region, and the whole size;
+// the stored middle stands for the whole middle. Zero: not cut.
+struct SpriteCut {
+  int fullW = 0, fullH = 0;
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool cut() const { return fullW > 0 && fullH > 0; }
+  auto operator<=>(const SpriteCut&) const = default;
+};
+
 // One scaled piece of a texture, as the software renderer draws it: a region
 // of the image scaled to a quad, the alpha baked in, and the part of the quad
 // kept (a background wider than the screen holds only what shows).
@@ -18,6 +28,7 @@ struct PieceKey {
   int width = 0, height = 0;                       // the quad it is scaled to
   int alpha = 255;                                 // 0..255, baked into the pixels
   int partX = 0, partY = 0, partW = 0, partH = 0;  // the part of the quad kept
+  SpriteCut cut;                                   // the region is a cut sprite's, scaled as its whole
 
   size_t bytes() const { return static_cast<size_t>(partW) * static_cast<size_t>(partH) * 4; }
   bool faded() const { return alpha < 255; }

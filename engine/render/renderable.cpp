@@ -63,7 +63,7 @@ void DrawMeasure::Mix(uint64_t v) {
 
 void RenderContext::DrawQuad(Texture& texture, float srcX, float srcY, float srcW, float srcH,
                              const Transform& t, float x0, float y0, float x1, float y1, const Color& color,
-                             bool flipX, bool flipY, bool opaque) {
+                             bool flipX, bool flipY, bool opaque, const SpriteCut* cut) {
   const Vec3 scale = t.worldScale();
   const float rot = t.rotation().z;
   const Vec3 pos = t.position();
@@ -75,12 +75,59 @@ void RenderContext::DrawQuad(Texture& texture, float srcX, float srcY, float src
   const float w = (x1 - x0) * scale.x;
   const float h = (y1 - y0) * scale.y;
   DrawWorldQuad(texture, srcX, srcY, srcW, srcH, center, std::fabs(w), std::fabs(h), rot, color,
-                flipX != (w < 0), flipY != (h < 0), opaque);
+                flipX != (w < 0), flipY != (h < 0), opaque, cut);
+}
+
+void RenderContext::DrawCutQuad(Texture& texture, float srcX, float srcY, float srcW, float srcH,
+                                const SpriteCut& cut, const Transform& t, float x0, float y0, float x1,
+                                float y1, const Color& color, bool flipX, bool flipY, bool opaque) {
+  if (!cut.cut()) {
+    DrawQuad(texture, srcX, srcY, srcW, srcH, t, x0, y0, x1, y1, color, flipX, flipY, opaque);
+    return;
+  }
+  // On the software renderer an untinted, upright quad is one scaled piece,
+  // sampled as the whole picture would be: the same pixels as uncut.
+  const Vec3 scale = t.worldScale();
+  const bool white = color.r >= 1 && color.g >= 1 && color.b >= 1;
+  if (Graphics::software() && white && !flipX && !flipY && t.rotation().z == 0 && scale.x > 0 &&
+      scale.y > 0) {
+    DrawQuad(texture, srcX, srcY, srcW, srcH, t, x0, y0, x1, y1, color, false, false, opaque, &cut);
+    return;
+  }
+  // Elsewhere each part is a quad of its own, where it lies in the whole. Per axis: the parts in the stored
+  // region and where each lies in the whole picture (the middle's whole size is what the borders leave).
+  struct Part {
+    float src0, src1, whole0, whole1;
+  };
+  auto parts = [](float stored, float whole, float lead, float trail, Part out[3]) {
+    out[0] = {0, lead, 0, lead};
+    out[1] = {lead, stored - trail, lead, whole - trail};
+    out[2] = {stored - trail, stored, whole - trail, whole};
+  };
+  Part xs[3], ys[3];
+  parts(srcW, static_cast<float>(cut.fullW), static_cast<float>(cut.left), static_cast<float>(cut.right), xs);
+  parts(srcH, static_cast<float>(cut.fullH), static_cast<float>(cut.top), static_cast<float>(cut.bottom), ys);
+  const float kx = (x1 - x0) / static_cast<float>(cut.fullW);
+  const float ky = (y1 - y0) / static_cast<float>(cut.fullH);
+  for (const Part& py : ys) {
+    if (py.src1 <= py.src0) continue;
+    // The picture's top is at the rect's y1 (mirrored: at y0).
+    const float qy0 = flipY ? y0 + py.whole0 * ky : y1 - py.whole1 * ky;
+    const float qy1 = flipY ? y0 + py.whole1 * ky : y1 - py.whole0 * ky;
+    for (const Part& px : xs) {
+      if (px.src1 <= px.src0) continue;
+      const float qx0 = flipX ? x1 - px.whole1 * kx : x0 + px.whole0 * kx;
+      const float qx1 = flipX ? x1 - px.whole0 * kx : x0 + px.whole1 * kx;
+      DrawQuad(texture, srcX + px.src0, srcY + py.src0, px.src1 - px.src0, py.src1 - py.src0, t, qx0, qy0,
+               qx1, qy1, color, flipX, flipY, opaque);
+    }
+  }
 }
 
 void RenderContext::DrawWorldQuad(Texture& texture, float srcX, float srcY, float srcW, float srcH,
                                   const Vec3& center, float width, float height, float rotation,
-                                  const Color& color, bool flipX, bool flipY, bool opaque) {
+                                  const Color& color, bool flipX, bool flipY, bool opaque,
+                                  const SpriteCut* cut) {
   if (color.a <= 0 || width <= 0 || height <= 0 || srcW <= 0 || srcH <= 0) return;
   const float ppu = view.pixelsPerUnit();
   const Vec3 sc = view.WorldToScreen(center);
@@ -100,6 +147,9 @@ void RenderContext::DrawWorldQuad(Texture& texture, float srcX, float srcY, floa
     // Not whether it is opaque: that is learnt once the pixels are decoded,
     // and blending an opaque quad shows the same.
     measure->Mix((flipX ? 1 : 0) | (flipY ? 2 : 0));
+    if (cut)
+      for (int v : {cut->fullW, cut->fullH, cut->left, cut->top, cut->right, cut->bottom})
+        measure->Mix(static_cast<uint64_t>(v));
     const float rx = rotation == 0 ? w * 0.5f : reach, ry = rotation == 0 ? h * 0.5f : reach;
     measure->Add(static_cast<int>(std::floor(sc.x - rx)) - 1, static_cast<int>(std::floor(sc.y - ry)) - 1,
                  static_cast<int>(std::ceil(sc.x + rx)) + 1, static_cast<int>(std::ceil(sc.y + ry)) + 1);
@@ -118,7 +168,8 @@ void RenderContext::DrawWorldQuad(Texture& texture, float srcX, float srcY, floa
   const SDL_Rect idst{left, top, static_cast<int>(std::lround(dst.x + dst.w)) - left,
                       static_cast<int>(std::lround(dst.y + dst.h)) - top};
   const bool blended = !opaque || color.a < 1;
-  const bool resized = idst.w != src.w || idst.h != src.h;
+  // A cut sprite's stored region is never its whole picture: always scaled.
+  const bool resized = cut || idst.w != src.w || idst.h != src.h;
   if (rotation == 0 && Graphics::software()) {
     // A flat swatch stretched into a panel or a frame is a filled rectangle:
     // SDL would scale and tint it pixel by pixel, slowest of all its copies.
@@ -142,7 +193,7 @@ void RenderContext::DrawWorldQuad(Texture& texture, float srcX, float srcY, floa
     // out whatever rectangle is redrawn.
     const auto part = PartInsideTarget(renderer, idst);
     if (!part) return;
-    if (SDL_Texture* piece = texture.Scaled(src.x, src.y, src.w, src.h, idst.w, idst.h, 255, &*part)) {
+    if (SDL_Texture* piece = texture.Scaled(src.x, src.y, src.w, src.h, idst.w, idst.h, 255, &*part, cut)) {
       SDL_SetTextureBlendMode(piece, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
       const SDL_Rect to{idst.x + part->x, idst.y + part->y, part->w, part->h};
       SDL_RenderCopy(renderer, piece, nullptr, &to);
@@ -157,7 +208,7 @@ void RenderContext::DrawWorldQuad(Texture& texture, float srcX, float srcY, floa
   SDL_SetTextureBlendMode(tex, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   SDL_Texture* scaled = nullptr;
   if (rotation == 0 && flip == 0 && blended && white && (resized || color.a < 1) && Graphics::software())
-    scaled = texture.Scaled(src.x, src.y, src.w, src.h, idst.w, idst.h, Channel(color.a));
+    scaled = texture.Scaled(src.x, src.y, src.w, src.h, idst.w, idst.h, Channel(color.a), nullptr, cut);
   if (scaled) {
     SDL_RenderCopy(renderer, scaled, nullptr, &idst);
   } else if (rotation == 0 && flip == 0) {

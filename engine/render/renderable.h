@@ -39,13 +39,20 @@ struct RenderContext {
 
   // Draws the source pixels of a texture onto a rectangle given in the local
   // units of a transform (before its scale), tinted by colour.
+  // cut: the source is a cut sprite's stored region, drawn whole (see
+  // DrawCutQuad, which passes it only where the quad is one scaled piece).
   void DrawQuad(Texture& texture, float srcX, float srcY, float srcW, float srcH, const Transform& t,
                 float x0, float y0, float x1, float y1, const Color& color, bool flipX, bool flipY,
-                bool opaque = false);
+                bool opaque = false, const SpriteCut* cut = nullptr);
   // Same in world space, with a rotation in degrees about the quad's centre.
   void DrawWorldQuad(Texture& texture, float srcX, float srcY, float srcW, float srcH, const Vec3& center,
                      float width, float height, float rotation, const Color& color, bool flipX, bool flipY,
-                     bool opaque = false);
+                     bool opaque = false, const SpriteCut* cut = nullptr);
+  // DrawQuad for a cut sprite: each part of the stored region drawn where
+  // it lies in the whole picture, the middle stretched over the middle.
+  void DrawCutQuad(Texture& texture, float srcX, float srcY, float srcW, float srcH, const SpriteCut& cut,
+                   const Transform& t, float x0, float y0, float x1, float y1, const Color& color, bool flipX,
+                   bool flipY, bool opaque = false);
   void FillScreen(const Color& color);
 };
 

@@ -165,7 +165,14 @@ std::vector<Texture*> WorldTextures(World& world) {
 
 }  // namespace
 
-void SpriteRenderer::ReleaseUnused(World& world) { Texture::UnloadAllBut(WorldTextures(world)); }
+size_t SpriteRenderer::KeptPagesBudget() {
+  const long long mib = std::clamp(Settings::Get().GetInt("render.keepPagesMiB", kKeepPagesMiB), 0LL, 1024LL);
+  return static_cast<size_t>(mib) << 20;
+}
+
+void SpriteRenderer::ReleaseUnused(World& world) {
+  Texture::UnloadAllBut(WorldTextures(world), KeptPagesBudget());
+}
 
 int SpriteRenderer::DecodeAhead(World& world) {
   const std::vector<Texture*> textures = WorldTextures(world);

@@ -86,8 +86,13 @@ class SpriteRenderer {
   // returns how many it started.
   static int DecodeAhead(World& world);
   // What no renderable of the world draws from gives back its decoded pixels
-  // and scaled pieces (they come back from the file when drawn again).
+  // and scaled pieces (they come back from the file when drawn again), but
+  // for the atlas pages drawn last, within KeptPagesBudget().
   static void ReleaseUnused(World& world);
+  // "render.keepPagesMiB": what pages the last screens drew may hold across
+  // a scene switch, so going back to a screen decodes nothing again.
+  static constexpr long long kKeepPagesMiB = 6;
+  static size_t KeptPagesBudget();
   // Starts decoding, on the loader thread, the atlas pages the scene's first
   // frame draws, within "render.aheadMiB" of pixels: called as the fade to it
   // begins. The atlases are held until the next scene load has taken them.

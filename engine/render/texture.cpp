@@ -32,6 +32,8 @@ size_t& PeakBytes() {
   return peak;
 }
 
+uint64_t gUseClock = 0;
+
 }  // namespace
 
 Texture::Texture() {
@@ -66,7 +68,8 @@ std::atomic<unsigned long long> gDecodes{0}, gPageDecodes{0};
 
 Texture::Decodes Texture::DecodeCount() { return {gDecodes.load(), gPageDecodes.load()}; }
 
-void Texture::NoteDecode() const {
+void Texture::NoteDecode() {
+  ++decodes_;
   ++gDecodes;
   if (atlasPage_) ++gPageDecodes;
 }
@@ -226,20 +229,49 @@ void Texture::DropDecoded() {
   texture_.Release();
 }
 
-void Texture::UnloadAllBut(const std::vector<Texture*>& keep) {
+void Texture::UnloadAllBut(const std::vector<Texture*>& keep, size_t keptBytes) {
   std::vector<Texture*> all;
   {
     std::lock_guard<std::mutex> lock(LiveMutex());
     all.assign(Live().begin(), Live().end());
   }
-  const std::set<Texture*> kept(keep.begin(), keep.end());
-  for (Texture* t : all)
-    if (!kept.count(t)) t->Unload();
+  const std::set<Texture*> drawn(keep.begin(), keep.end());
+  std::vector<Texture*> others;
+  for (Texture* t : all) {
+    if (drawn.count(t)) {
+      t->kept_ = false;
+    } else {
+      others.push_back(t);
+    }
+  }
+  // The pages drawn last are the likeliest to be drawn again soon (the map
+  // after a level): they stay first.
+  std::sort(others.begin(), others.end(),
+            [](const Texture* a, const Texture* b) { return a->lastUse_ > b->lastUse_; });
+  size_t held = 0;
+  for (Texture* t : others) {
+    const size_t bytes = t->bytesHeld();
+    const bool keepIt = t->image_.fromFile() && bytes > 0 && held + bytes <= keptBytes;
+    if (keepIt) {
+      held += bytes;
+      t->kept_ = true;
+    } else {
+      t->kept_ = false;
+      t->Unload();
+    }
+  }
 }
 
 void Texture::DropScaledNotDrawnSince(unsigned long long frame) {
   std::lock_guard<std::mutex> lock(LiveMutex());
-  for (Texture* t : Live()) t->pieces_.DropNotDrawnSince(frame);
+  for (Texture* t : Live())
+    if (!t->kept_) t->pieces_.DropNotDrawnSince(frame);
+}
+
+// Drawn now: no longer only kept, and the last to go when pages must.
+void Texture::NoteUse() {
+  lastUse_ = ++gUseClock;
+  kept_ = false;
 }
 
 void Texture::NoteDecodedAgain() {
@@ -386,14 +418,16 @@ bool Texture::opaque() {
 }
 
 SDL_Texture* Texture::Scaled(int srcX, int srcY, int srcW, int srcH, int w, int h, int alpha,
-                             const SDL_Rect* part) {
+                             const SDL_Rect* part, const SpriteCut* cut) {
   SDL_Renderer* r = Graphics::renderer();
   if (!r || w <= 0 || h <= 0 || w > PieceLimits::kMaxSide || h > PieceLimits::kMaxSide) return nullptr;
   const SDL_Rect keep = part ? *part : SDL_Rect{0, 0, w, h};
   if (keep.x < 0 || keep.y < 0 || keep.w <= 0 || keep.h <= 0 || keep.x + keep.w > w || keep.y + keep.h > h)
     return nullptr;
   pieces_.MatchRenderer();
-  const PieceKey key{srcX, srcY, srcW, srcH, w, h, alpha, keep.x, keep.y, keep.w, keep.h};
+  NoteUse();
+  const PieceKey key{srcX,  srcY,   srcW,   srcH,   w,      h,
+                     alpha, keep.x, keep.y, keep.w, keep.h, cut ? *cut : SpriteCut{}};
   const unsigned long long frame = Time::frameCount();
   if (const PieceCache::Piece* found = pieces_.Find(key, frame)) {
     // Done changing size: its pieces stand for it again.
@@ -431,6 +465,7 @@ void Texture::ReleaseForPieces() {
 SDL_Texture* Texture::Get() {
   SDL_Renderer* r = Graphics::renderer();
   if (!r) return nullptr;
+  NoteUse();
   if (ahead_.valid()) TakeAhead();
   if (SDL_Texture* current = texture_.get()) return current;
   texture_.Forget();                    // an older renderer's, gone with it

@@ -91,11 +91,19 @@ class Texture {
   // renderer whose textures they fill is about to go.
   static void FinishDecodesAhead();
   // Every texture that can be decoded again and is not in keep gives back
-  // its pixels and scaled pieces: what a scene that went had decoded.
-  static void UnloadAllBut(const std::vector<Texture*>& keep);
+  // its pixels and scaled pieces: what a scene that went had decoded. Pages
+  // of our own files drawn most lately stay as they are while together they
+  // hold at most keptBytes, so a screen visited again draws them at once.
+  static void UnloadAllBut(const std::vector<Texture*>& keep, size_t keptBytes = 0);
   // Drops every scaled copy not drawn since that frame: what an earlier
-  // screen scaled for itself goes once the next screen's first frame is out.
+  // screen scaled for itself goes once the next screen's first frame is out
+  // (not a kept page's: it is kept as it was).
   static void DropScaledNotDrawnSince(unsigned long long frame);
+  // Decodes of this texture's pixels (one started on the loader thread
+  // counts when it starts).
+  unsigned decodes() const { return decodes_; }
+  // Kept decoded across a scene switch though the scene it came with went.
+  bool kept() const { return kept_; }
   void Unload();
   // Whether the pixels can be read on the CPU now, without decoding.
   bool hasPixels() const { return image_.surface() != nullptr; }
@@ -110,8 +118,9 @@ class Texture {
   // the alpha (0..255) baked in, so a blended draw takes SDL's fast unscaled
   // path. Null when it cannot be made. part (in the scaled image's pixels)
   // keeps only that piece: a background wider than the screen holds what shows.
+  // cut: the region is a cut sprite's, scaled as its whole picture would be.
   SDL_Texture* Scaled(int srcX, int srcY, int srcW, int srcH, int w, int h, int alpha,
-                      const SDL_Rect* part = nullptr);
+                      const SDL_Rect* part = nullptr, const SpriteCut* cut = nullptr);
 
  private:
   Texture();
@@ -140,7 +149,7 @@ class Texture {
   unsigned long long aheadGeneration_ = 0;
   bool TakeAhead();
   static void NotePeak();
-  void NoteDecode() const;
+  void NoteDecode();
   bool atlasPage_ = false;
   bool EnsurePixels();
   // Its pixels and this renderer's texture of them; decoded again when asked.
@@ -151,6 +160,10 @@ class Texture {
   // changing size ("render.resizingFrames"); asked for again after that,
   // kept from then on.
   static unsigned long long ResizingFrames();
+  unsigned decodes_ = 0;
+  bool kept_ = false;
+  uint64_t lastUse_ = 0;  // when it was last drawn, on a clock of draws
+  void NoteUse();
   bool releasedForPieces_ = false;  // its pixels went, its scaled pieces stand for it
   bool keptForPieces_ = false;
   unsigned long long releasedAt_ = 0;  // the frame its pixels last went

@@ -54,9 +54,9 @@ void UIImage::Draw(RenderContext& rc) {
   const TextureRef& page = atlas_->textureOf(sprite_);
   if (!s || !page) return;
   const Rect r = n->LocalRect();
-  rc.DrawQuad(*page, static_cast<float>(s->x), static_cast<float>(s->y), static_cast<float>(s->w),
-              static_cast<float>(s->h), transform(), r.x, r.y, r.x + r.width, r.y + r.height, color, false,
-              false, atlas_->SpriteOpaque(sprite_));
+  rc.DrawCutQuad(*page, static_cast<float>(s->x), static_cast<float>(s->y), static_cast<float>(s->w),
+                 static_cast<float>(s->h), s->cut, transform(), r.x, r.y, r.x + r.width, r.y + r.height,
+                 color, false, false, atlas_->SpriteOpaque(sprite_));
 }
 
 void UIImage::Register(TypeRegistry& r) {

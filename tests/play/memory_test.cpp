@@ -48,11 +48,14 @@ TEST(Memory, TenMoreLevelsAfterTheFirstDoNotGrowTheProcess) {
   j.Visit("levelA_1", 4);
   j.Visit("Setting", 1);
   j.Visit("Level_Map", 1);
-  const long afterFirst = StatusKb("VmRSS");
   const char* levels[] = {"levelA_2", "levelA_3", "levelA_4", "levelA_1"};
-  for (int i = 0; i < 10; ++i) {
+  // The pages kept across a switch (render.keepPagesMiB) are a level's from
+  // the first of these on: the ten after it must not add to them.
+  long afterFirst = 0;
+  for (int i = 0; i < 11; ++i) {
     j.Visit(levels[i % 4], 3);
     j.Visit("Level_Map", 1);
+    if (i == 0) afterFirst = StatusKb("VmRSS");
   }
   const long afterTen = StatusKb("VmRSS");
   const long peak = StatusKb("VmHWM");
@@ -89,11 +92,54 @@ TEST(Memory, AScreenDecodesOnlyThePagesItShows) {
   EXPECT_FALSE(atlas.textureOf(map)->decodedOrPieces())
       << "the map's background was decoded on the home screen";
 
-  // The atlas stays (the map uses it too), the home page's pixels and pieces go with the home screen.
+  // The atlas stays (the map uses it too), the home page's pixels and pieces
+  // go with the home screen when no page is kept for a screen to come.
+  engine::Settings::Get().Set("render.keepPagesMiB", "0");
   ASSERT_TRUE(level.sim.Start("Level_Map"));
   level.sim.Step(2);
   EXPECT_FALSE(atlas.textureOf(home)->decodedOrPieces()) << "the home background outlived the home screen";
   EXPECT_TRUE(atlas.textureOf(map)->decodedOrPieces());
+}
+
+// Back on a screen just left, its pages are drawn as they were kept, without
+// a decode; within the budget only: a page beyond it goes with its screen.
+TEST(Memory, APageKeptAcrossASwitchIsNotDecodedAgain) {
+  const struct {
+    const char* budgetMiB;  // null: the default
+    bool kept;
+  } cases[] = {{nullptr, true}, {"0", false}, {"1", false}, {"64", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.budgetMiB ? c.budgetMiB : "default");
+    playtest::Level level(true);
+    if (c.budgetMiB) engine::Settings::Get().Set("render.keepPagesMiB", c.budgetMiB);
+    ASSERT_TRUE(level.sim.Start("Home"));
+    level.sim.Step(2);
+    auto bg = engine::Atlas::Load("bg", nullptr);
+    ASSERT_TRUE(bg.ok()) << bg.error();
+    engine::Texture* home = (*bg)->textureOf((*bg)->FindSprite("bgHome")).get();
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(home->decodedOrPieces());
+    // The home background is more than 1 MiB: beyond that budget.
+    ASSERT_GT(home->bytesHeld(), size_t{1} << 20);
+    const unsigned decodes = home->decodes();
+
+    ASSERT_TRUE(level.sim.Start("Level_Map"));
+    level.sim.Step(2);
+    EXPECT_EQ(home->kept(), c.kept);
+    EXPECT_EQ(home->decodedOrPieces(), c.kept);
+    if (c.kept) {
+      EXPECT_LE(home->bytesHeld(), engine::SpriteRenderer::KeptPagesBudget());
+    }
+
+    const unsigned long long all = engine::Texture::DecodeCount().all;
+    ASSERT_TRUE(level.sim.Start("Home"));
+    level.sim.Step(2);
+    EXPECT_FALSE(home->kept()) << "drawn again, it is the home screen's own";
+    EXPECT_EQ(home->decodes(), decodes + (c.kept ? 0 : 1));
+    if (c.kept) {
+      EXPECT_EQ(engine::Texture::DecodeCount().all, all) << "the home screen came back with a decode";
+    }
+  }
 }
 
 // The fade to a level is the level's time to decode its background: the page

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/core/resources.h"
+#include "engine/render/atlas.h"
 #include "engine/scene/scene_loader.h"
 
 namespace testing_support {
@@ -25,6 +26,7 @@ engine::Simulation::Config Headless() {
 TempAssets::TempAssets() : root_(MakeTempDir("assets")), previousRoot_(engine::Resources::Root()) {
   engine::Resources::SetRoot(root_);
   engine::SceneLoader::ClearCache();
+  engine::Atlas::ClearCache();
   std::filesystem::create_directories(root_ + "/scenes");
   std::filesystem::create_directories(root_ + "/resources");
   // Copy the built-in resources the engine and game always rely on.
@@ -41,6 +43,7 @@ TempAssets::TempAssets() : root_(MakeTempDir("assets")), previousRoot_(engine::R
 TempAssets::~TempAssets() {
   engine::Resources::SetRoot(previousRoot_);
   engine::SceneLoader::ClearCache();
+  engine::Atlas::ClearCache();
   std::error_code ec;
   std::filesystem::remove_all(root_, ec);
 }

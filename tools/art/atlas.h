@@ -23,6 +23,11 @@ struct Sprite {
   // its own (<atlas>-<page>.webp), which a screen that does not show it
   // never decodes.
   std::string page;
+  // Stored cut: a long run of alike columns (or rows) in its middle kept as
+  // two, which the game stretches back over the run (a plain panel's
+  // middle). Only for sprites the game draws whole into a box (AtlasSprite,
+  // UIImage), never tiled or clipped.
+  bool cut = false;
 };
 
 struct Clip {
@@ -41,11 +46,24 @@ struct AtlasContent {
   // its loader thread: PNG decodes row by row, where the WebP decoder holds a
   // second whole image while it works.
   bool png = false;
+  // With the scenes' folder: a sprite one scene names goes on that scene's
+  // page, the rest by script (-sc, -tc) or on the atlas's own image.
+  bool pagesByScene = false;
 };
 
 // Draws a w x h sprite with the given painter.
 Sprite MakeSprite(const std::string& name, int w, int h, const std::function<void(cairo_t*)>& paint,
                   double pivotX = 0.5, double pivotY = 0.5);
+
+// A sprite's picture with a long run of alike columns and rows cut to a few:
+// the stored image, the whole size and the borders kept on each side.
+struct CutSprite {
+  Surface image;
+  int fullW = 0, fullH = 0;
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+// None when no run is long enough to be worth it.
+std::optional<CutSprite> Cut(const Surface& image);
 
 inline constexpr int kAtlasPadding = 2;
 inline constexpr int kMaxAtlasSize = 2048;

@@ -190,10 +190,13 @@ Sprite Wallpaper() {
 
 std::vector<AtlasContent> BuildParentsAtlases() {
   AtlasContent pz{"parents", {}, {}};
+  // The script a parent reads on a page of its own; the shared parts on the atlas's own.
+  pz.pagesByScene = true;
   auto& s = pz.sprites;
   s.push_back(Board("pzTitle-sc", "家长专区"));
   s.push_back(Board("pzTitle-tc", "家長專區"));
   s.push_back(Card());
+  s.back().cut = true;
   s.push_back(SliderTrack());
   s.push_back(SliderKnob());
   s.push_back(Bar("pzBarBack", Hex(0xe6e0f0)));

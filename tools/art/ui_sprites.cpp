@@ -467,6 +467,7 @@ Sprite Background(const std::string& name, int w, int h, const BackgroundLook& l
 
 std::vector<AtlasContent> BuildUiAtlases() {
   AtlasContent ui{"ui", {}, {}};
+  ui.pagesByScene = true;
   auto& s = ui.sprites;
   // The game's name: two pictures, find what differs.
   // One title shows, in the script the child reads: each on a page of its own.

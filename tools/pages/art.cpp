@@ -21,10 +21,13 @@ Sprite Card(const std::string& name, int w, int h, Rgb fill, double radius) {
       name, w, h, [=](cairo_t* cr) { RaisedRoundRect(cr, 8, 6, w - 16, h - 22, radius, 10, fill, 0.35, 7); });
 }
 
-// The consent panel: a cream card with a ribbon of dots along its top.
+// The consent panel: a cream card with an orange head. Its middle columns
+// are all alike, so the atlas stores it cut; the ribbon of dots along its
+// top is a picture of its own over it (ConsentDots).
+constexpr int kPanelW = 1320, kPanelH = 1040;
 Sprite ConsentPanel() {
-  const int w = 1320, h = 1040;
-  return MakeSprite("panel", w, h, [=](cairo_t* cr) {
+  const int w = kPanelW, h = kPanelH;
+  Sprite panel = MakeSprite("panel", w, h, [=](cairo_t* cr) {
     RaisedRoundRect(cr, 10, 8, w - 20, h - 30, 60, 14, kCream, 0.4, 8);
     PathRoundRect(cr, 10, 8, w - 20, 150, 60);
     cairo_rectangle(cr, 10, 100, w - 20, 58);
@@ -33,9 +36,20 @@ Sprite ConsentPanel() {
     cairo_move_to(cr, 14, 158);
     cairo_line_to(cr, w - 14, 158);
     StrokeOutline(cr, 6);
+  });
+  panel.cut = true;
+  return panel;
+}
+
+// The dots as they lay on the panel: the sprite is the panel's strip from
+// (kDotsX, kDotsY), kDotsW x kDotsH; the package places it there.
+constexpr int kDotsX = 70, kDotsY = 170, kDotsW = 1180, kDotsH = 40;
+Sprite ConsentDots() {
+  return MakeSprite("panelDots", kDotsW, kDotsH, [](cairo_t* cr) {
+    cairo_translate(cr, -kDotsX, -kDotsY);
     const Rgb dots[] = {kRed, kYellow, kGreen, kBlue, kPurple, kPink};
     for (int i = 0; i < 14; ++i) {
-      PathEllipse(cr, 90 + i * (w - 180) / 13.0, 190, 9, 9);
+      PathEllipse(cr, 90 + i * (kPanelW - 180) / 13.0, 190, 9, 9);
       SetColour(cr, dots[i % 6]);
       cairo_fill(cr);
     }
@@ -222,11 +236,19 @@ AtlasContent ConsentAtlas() {
     cairo_paint(cr);
   }));
   s.push_back(ConsentPanel());
+  s.push_back(ConsentDots());
+  // The consent dialog's own page: the first screen decodes only what it shows.
+  for (Sprite& sprite : s)
+    if (sprite.name != "white") sprite.page = "PrivateTip";
   s.push_back(Card("card", 600, 400, kWhite, 40));
+  s.back().cut = true;
   s.push_back(Card("bar", 960, 150, kTeal, 30));
+  s.back().cut = true;
   // Both scripts write these words alike.
   s.push_back(Pill("btnYes", "同意", kGreen));
+  s.back().page = "PrivateTip";
   s.push_back(Pill("btnNo", "不同意", kGrey));
+  s.back().page = "PrivateTip";
   s.push_back(CloseButton());
   s.push_back(BackButton("btnBack", kOrange));
   s.push_back(RoundButton("btnHome", kGreen, House));
