@@ -1,5 +1,7 @@
 #include "engine/app/app.h"
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -107,18 +109,28 @@ int RunApp(const AppOptions& o) {
   // flushed; the audio thread, the window and the textures hold nothing worth
   // the tens of milliseconds handing them back one by one takes.
   std::optional<FrameLoop> loopRef;
+  auto report = [&] {
+    const Texture::Decodes decodes = Texture::DecodeCount();
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    const double cpuMs = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3 +
+                         static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3;
+    std::printf(
+        "twinspot: game_time=%.3f frames_presented=%llu wakeups=%llu decodes=%llu atlas_decodes=%llu "
+        "cpu_ms=%.1f",
+        runtime.world().time(), runtime.framesPresented(), loopRef ? loopRef->wakeups() : 0ULL, decodes.all,
+        decodes.pages, cpuMs);
+    // The last scene's load and the frame that first showed what it loads for.
+    if (SceneTiming::shown() != 0)
+      std::printf(" scene_open_ns=%lld content_shown_ns=%lld",
+                  static_cast<long long>(SceneTiming::loadBegan()),
+                  static_cast<long long>(SceneTiming::shown()));
+    std::printf("\n");
+    std::fflush(stdout);
+  };
+  bool reported = false;
   auto finish = [&](int code) {
-    if (o.report) {
-      const Texture::Decodes decodes = Texture::DecodeCount();
-      std::printf("twinspot: frames_presented=%llu wakeups=%llu decodes=%llu atlas_decodes=%llu",
-                  runtime.framesPresented(), loopRef ? loopRef->wakeups() : 0ULL, decodes.all, decodes.pages);
-      // The last scene's load and the frame that first showed what it loads for.
-      if (SceneTiming::shown() != 0)
-        std::printf(" scene_open_ns=%lld content_shown_ns=%lld",
-                    static_cast<long long>(SceneTiming::loadBegan()),
-                    static_cast<long long>(SceneTiming::shown()));
-      std::printf("\n");
-    }
+    if (o.report) report();
     if (o.exitWithoutTeardown) {
       PrefsStore::Get().Close();
       std::fflush(nullptr);
@@ -140,8 +152,13 @@ int RunApp(const AppOptions& o) {
     if (nextShot < o.screenshots.size()) take(o.screenshots[nextShot].second);
     if (script) take(script->nextDue());
     take(o.runFor);
+    if (o.report && !reported) take(o.reportAt);
     loop.Turn(due);
     const double t = runtime.world().time();
+    if (o.report && o.reportAt && !reported && t + 1e-9 >= *o.reportAt) {
+      reported = true;
+      report();
+    }
     while (nextShot < o.screenshots.size() && t + 1e-9 >= o.screenshots[nextShot].second) {
       const auto& shot = o.screenshots[nextShot++];
       auto* backend = runtime.backend();

@@ -41,8 +41,9 @@ std::string UsageText() {
          "  --at SECONDS            game time of the preceding --screenshot\n"
          "  --script FILE           run a script of timed steps (see README)\n"
          "  --quit-after-first-frame  quit once the first frame is drawn\n"
-         "  --report                print the frames shown, the loop's turns and the pictures\n"
-         "                          decoded at exit\n"
+         "  --report                print the frames shown, the loop's turns, the pictures\n"
+         "                          decoded and the CPU used at exit\n"
+         "  --report-at SECONDS     print them at this game time too (with --report)\n"
          "  --help                  this text\n"
          "  --version               the program's version\n";
 }
@@ -82,6 +83,11 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, const std::stri
       o.quitAfterFirstFrame = true;
     } else if (arg == "--report") {
       o.report = true;
+    } else if (arg == "--report-at") {
+      if (!value(v)) return fail("--report-at needs seconds");
+      auto s = ParseSeconds(v);
+      if (!s) return fail("--report-at: bad value \"" + v + "\"");
+      o.reportAt = *s;
     } else if (arg == "--scene") {
       if (!value(v) || v.empty()) return fail("--scene needs a scene name");
       o.scene = v;

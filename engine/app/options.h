@@ -23,8 +23,11 @@ struct AppOptions {
   std::vector<std::pair<std::string, double>> screenshots;  // file, game time
   std::string scriptFile;
   bool quitAfterFirstFrame = false;
-  // Frames presented and loop turns printed at exit, for measuring from outside.
+  // Frames presented, loop turns, pictures decoded and CPU printed at exit,
+  // for measuring from outside; with reportAt also at that game time, so one
+  // run gives what a window of it cost.
   bool report = false;
+  std::optional<double> reportAt;
   // The program ends the process at the end of the run instead of tearing
   // down; never set from the command line, and not for runs inside a test.
   bool exitWithoutTeardown = false;

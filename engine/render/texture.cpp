@@ -63,6 +63,10 @@ size_t Texture::bytesHeld() const {
 namespace {
 
 std::atomic<unsigned long long> gDecodes{0}, gPageDecodes{0};
+// Decodes on loader threads at once: a template of many pictures decodes the
+// rest at their first draw instead of starting a thread each.
+constexpr int kMaxDecodesAhead = 8;
+std::atomic<int> gDecodingAhead{0};
 
 }  // namespace
 
@@ -132,7 +136,7 @@ Result<std::shared_ptr<Texture>> Texture::FromBytes(std::vector<uint8_t> bytes, 
 }
 
 void Texture::DecodeAhead() {
-  if (decoded() || !reDecodable()) return;
+  if (decoded() || !reDecodable() || gDecodingAhead.load() >= kMaxDecodesAhead) return;
   // The loader decodes from bytes it shares with the texture, or from the
   // file's, read here and gone with the decode.
   std::shared_ptr<const std::vector<uint8_t>> bytes;
@@ -163,9 +167,12 @@ void Texture::DecodeAhead() {
   aheadGeneration_ = Graphics::generation();
   NoteDecode();
   // The held bytes outlive the decode: the texture waits for it before it goes.
+  ++gDecodingAhead;
   ahead_ = std::async(std::launch::async,
                       [bytes, png = image_.png(), dst = aheadPixels_, pitch, w = width(), h = height()] {
-                        return !Image::DecodeInto(*bytes, png, dst, pitch, w, h);
+                        const bool ok = !Image::DecodeInto(*bytes, png, dst, pitch, w, h);
+                        --gDecodingAhead;
+                        return ok;
                       });
   NotePeak();
 }

@@ -18,7 +18,8 @@ engine::ParseOutcome Parse(std::vector<const char*> args) {
 
 TEST(OptionsTest, GoodCommandLinesParse) {
   auto o = Parse({"--headless", "--scene", "Home", "--fixed-step", "0.0166", "--run-for", "2", "--setting",
-                  "server.config=http://x/", "--window", "1024x768", "--screenshot", "a.png", "--at", "1.5"});
+                  "server.config=http://x/", "--window", "1024x768", "--screenshot", "a.png", "--at", "1.5",
+                  "--report", "--report-at", "26"});
   ASSERT_TRUE(o.options);
   EXPECT_TRUE(o.options->headless);
   EXPECT_EQ(o.options->scene, "Home");
@@ -29,6 +30,8 @@ TEST(OptionsTest, GoodCommandLinesParse) {
   EXPECT_EQ(o.options->windowWidth, 1024);
   ASSERT_EQ(o.options->screenshots.size(), 1u);
   EXPECT_DOUBLE_EQ(o.options->screenshots[0].second, 1.5);
+  EXPECT_TRUE(o.options->report);
+  EXPECT_DOUBLE_EQ(*o.options->reportAt, 26);
   EXPECT_EQ(Parse({}).options->scene, "Start");
 }
 
@@ -45,6 +48,7 @@ TEST(OptionsTest, BadInputGivesOneLineAndExitCodeTwo) {
       {"--fixed-step", "abc"},
       {"--fixed-step", "-1"},
       {"--run-for", "x1"},
+      {"--report-at", "-3"},
       {"--setting", "noeq"},
       {"--log-level", "loud"},
       {"--window", "10by10"},
