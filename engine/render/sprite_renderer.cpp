@@ -724,8 +724,9 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
         ++rc.drawCalls;
         stats.fadeFromMemory = true;
         first = 1;
-      } else if (whole && memory && rc.pixels) {
-        // Keep the frame under the fade for the next step.
+      } else if (!fades.empty() && whole && memory && rc.pixels) {
+        // Keep the frame under the fade for the next step (with no fade,
+        // nothing: a copy of the screen would stay for nothing).
         SDL_RenderFlush(renderer);
         SDL_Surface* p = rc.pixels;
         if (!memory->under_ || memory->under_->w != p->w || memory->under_->h != p->h ||

@@ -35,6 +35,8 @@ class FrameMemory {
   bool lastWasFull() const { return full_; }
   // Whether the last frame's fade was blended over the frame kept under it.
   bool lastFadeFromMemory() const { return fadeFromMemory_; }
+  // Whether a copy of the frame is kept for a fade over it.
+  bool holdsFrameUnderFade() const { return under_ != nullptr; }
   // What the last full gathering found, kept while the tree keeps its shape.
   struct Kept;
   // What one renderable drew: a digest of its quads and where they fell.

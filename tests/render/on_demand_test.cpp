@@ -415,10 +415,13 @@ TEST(Fade, AFadeFrameIsTheStillFrameBlendedWithItsColour) {
   const std::string dir = TempDir();
   engine::Simulation sim;
   StartLevelMap(sim);
-  // Past its entry and past the rest of any loop, the map is still.
-  sim.RunFor(16);
   auto* backend = dynamic_cast<engine::SdlBackend*>(sim.runtime().backend());
   ASSERT_TRUE(backend);
+  // The first frame is drawn whole, and no fade runs over it.
+  sim.Step();
+  EXPECT_FALSE(backend->frameMemory().holdsFrameUnderFade()) << "a copy of the screen kept with no fade";
+  // Past its entry and past the rest of any loop, the map is still.
+  sim.RunFor(16);
   const std::string still = dir + "/still.png";
   engine::Redraw::Mark();
   sim.Step();
@@ -438,6 +441,7 @@ TEST(Fade, AFadeFrameIsTheStillFrameBlendedWithItsColour) {
     SCOPED_TRACE(tr->alpha());
     ASSERT_GT(tr->alpha(), 0);
     EXPECT_EQ(backend->frameMemory().lastFadeFromMemory(), c.fromMemory);
+    EXPECT_TRUE(backend->frameMemory().holdsFrameUnderFade());
     const std::string shot = dir + "/fade.png";
     ASSERT_TRUE(sim.Screenshot(shot).ok());
     rendertest::Image under(still), faded(shot);
