@@ -194,6 +194,7 @@ struct FrameMemory::Kept {
   std::vector<Item> items;
   std::vector<Area> bounds;
   std::vector<int> seq;
+  std::vector<int> shown;  // of seq, those whose bounds are not empty
   std::vector<int> freeSlots;
   std::vector<Rect> clips;
   std::vector<ClipSource> clipSources;
@@ -237,31 +238,46 @@ bool DrawnBefore(const Item& a, const Item& b) {
   return a.index < b.index;
 }
 
-// Where a slot stands in the drawing order, by the key it was placed with.
-size_t SeqPos(const FrameMemory::Kept& k, int slot) {
-  const auto at = std::lower_bound(k.seq.begin(), k.seq.end(), slot, [&](int a, int b) {
+// Where a slot stands in a list in drawing order, by the key it was placed with.
+size_t Find(const FrameMemory::Kept& k, const std::vector<int>& in, int slot) {
+  const auto at = std::lower_bound(in.begin(), in.end(), slot, [&](int a, int b) {
     return DrawnBefore(k.items[static_cast<size_t>(a)], k.items[static_cast<size_t>(b)]);
   });
-  const size_t p = static_cast<size_t>(at - k.seq.begin());
-  return p < k.seq.size() && k.seq[p] == slot ? p : k.seq.size();
+  const size_t p = static_cast<size_t>(at - in.begin());
+  return p < in.size() && in[p] == slot ? p : in.size();
+}
+
+size_t Place(const FrameMemory::Kept& k, std::vector<int>& in, int slot) {
+  const auto at = std::lower_bound(in.begin(), in.end(), slot, [&](int a, int b) {
+    return DrawnBefore(k.items[static_cast<size_t>(a)], k.items[static_cast<size_t>(b)]);
+  });
+  const size_t p = static_cast<size_t>(at - in.begin());
+  in.insert(at, slot);
+  return p;
+}
+
+// Whether a slot is among those that draw something, the only ones a kept
+// frame's drawing goes through.
+void SetShown(FrameMemory::Kept& k, int slot, bool on) {
+  const size_t p = Find(k, k.shown, slot);
+  if (on && p == k.shown.size()) Place(k, k.shown, slot);
+  if (!on && p != k.shown.size()) k.shown.erase(k.shown.begin() + static_cast<long>(p));
 }
 
 // The kept drawing order and the last frame's (the camera's key first) move together.
 bool TakeOut(FrameMemory::Kept& k, std::vector<const void*>& order, int slot) {
-  const size_t p = SeqPos(k, slot);
+  const size_t p = Find(k, k.seq, slot);
   if (p == k.seq.size() || order.size() != k.seq.size() + 1) return false;
+  SetShown(k, slot, false);
   k.seq.erase(k.seq.begin() + static_cast<long>(p));
   order.erase(order.begin() + static_cast<long>(p) + 1);
   return true;
 }
 
 void PutIn(FrameMemory::Kept& k, std::vector<const void*>& order, int slot) {
-  const auto at = std::lower_bound(k.seq.begin(), k.seq.end(), slot, [&](int a, int b) {
-    return DrawnBefore(k.items[static_cast<size_t>(a)], k.items[static_cast<size_t>(b)]);
-  });
-  const size_t p = static_cast<size_t>(at - k.seq.begin());
-  k.seq.insert(at, slot);
+  const size_t p = Place(k, k.seq, slot);
   order.insert(order.begin() + static_cast<long>(p) + 1, k.items[static_cast<size_t>(slot)].r);
+  if (!Empty(k.bounds[static_cast<size_t>(slot)])) Place(k, k.shown, slot);
 }
 
 const Item* KeptItem(const FrameMemory::Kept& k, const Component* c) {
@@ -497,6 +513,7 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
           if (was.digest != now.digest || !(was.bounds == now.bounds)) {
             if (!Empty(was.bounds)) changed.push_back(was.bounds);
             if (!Empty(now.bounds)) changed.push_back(now.bounds);
+            if (Empty(was.bounds) != Empty(now.bounds)) SetShown(*kept, slot, !Empty(now.bounds));
             was = now;
             kept->bounds[static_cast<size_t>(slot)] = now.bounds;
           }
@@ -635,6 +652,7 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
       k->slotOf.reserve(col.items.size());
       for (size_t i = 0; i < col.items.size(); ++i) {
         k->seq[i] = static_cast<int>(i);
+        if (!Empty(gatheredBounds[i])) k->shown.push_back(static_cast<int>(i));
         k->slotOf[col.items[i].r] = static_cast<int>(i);
         k->indices.insert(k->indices.end(), col.items[i].index);
       }
@@ -676,8 +694,9 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
   }
   // A gathering made this frame replaced the kept one; a kept one is drawn in its sequence.
   const std::vector<Item>& items = gather ? col.items : kept->items;
-  const std::vector<int>* seq = gather ? nullptr : &kept->seq;
-  const size_t drawn = gather ? col.items.size() : kept->seq.size();
+  // What draws nothing is passed over by the kept drawing without a look.
+  const std::vector<int>* seq = gather ? nullptr : &kept->shown;
+  const size_t drawn = gather ? col.items.size() : kept->shown.size();
   const std::vector<Rect>& clips = gather ? col.clips : kept->clips;
   const std::vector<Area>& bounds = gather ? gatheredBounds : kept->bounds;
   const std::vector<const ScreenTransition*>& fades = col.fades;

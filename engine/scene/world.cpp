@@ -82,8 +82,7 @@ void World::NoteDrawChange(SceneObject& obj, bool withSubtree) {
   // bound they become one "look at everything".
   constexpr size_t kMaxNotes = 4096;
   if (w.expired() || drawChanged_.size() >= kMaxNotes) {
-    drawChanged_.clear();
-    drawChangeLost_ = true;
+    NoteShapeLost();
     return;
   }
   drawChanged_.push_back({std::move(w), withSubtree});
@@ -132,6 +131,14 @@ void World::NoteWent(const Component& c) {
   }
   ++shapeNoted_;
   shapeChanged_.push_back({{}, false, {&c}});
+}
+
+void World::NoteShapeLost() {
+  drawChangeLost_ = true;
+  // Nothing noted is needed any more; what the notes still hold goes now.
+  std::vector<NotedChange>().swap(drawChanged_);
+  std::vector<NotedShape>().swap(shapeChanged_);
+  shapeNoted_ = 0;
 }
 
 bool World::TakeDrawChanges(std::vector<DrawChange>& out, std::vector<ShapeChange>& shape) {
@@ -633,6 +640,8 @@ std::optional<double> World::NextDue(bool& everyFrame) const {
 void World::RequestSceneLoad(std::string name) { pendingScene_ = std::move(name); }
 
 void World::UnloadAll() {
+  // A whole scene going is no change to follow one by one.
+  NoteShapeLost();
   auto roots = roots_;
   for (auto& r : roots) {
     if (!r->keepAcrossLoads_) DestroyNow(*r);

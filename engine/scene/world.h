@@ -78,7 +78,7 @@ class World {
   void NoteWent(const Component& c);
   // What cannot be followed change by change (a scene load): the next frame
   // is gathered afresh.
-  void NoteShapeLost() { drawChangeLost_ = true; }
+  void NoteShapeLost();
   // Moves with every change of the tree's shape (what a cached answer about
   // it, such as the main camera, depends on).
   unsigned long long shapeVersion() const { return shapeVersion_; }
