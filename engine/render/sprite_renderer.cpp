@@ -637,6 +637,17 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
     memory->underDigest_ = under.digest;
     memory->entries_ = std::move(entries);
     memory->order_ = std::move(order);
+    if (reused) {
+      // What the kept drawing goes through is what draws something, in order.
+      std::vector<const Renderable*> keptShown, gathered;
+      for (int slot : kept->shown) keptShown.push_back(kept->items[static_cast<size_t>(slot)].r);
+      for (size_t i = 0; i < col.items.size(); ++i)
+        if (!Empty(gatheredBounds[i])) gathered.push_back(col.items[i].r);
+      if (keptShown != gathered) {
+        ++gMissedChanges;
+        Log::Error("draw: the kept drawing lost track of what draws");
+      }
+    }
     // Kept for the next frames while nothing but noted changes come, unless
     // a fade runs (it changes every frame and is gathered with the rest).
     if (col.fades.empty()) {

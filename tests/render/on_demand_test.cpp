@@ -227,7 +227,10 @@ std::string TempDir() {
 void ExpectPartialEqualsFull(engine::Simulation& sim, const std::string& what, const std::string& dir) {
   auto* backend = dynamic_cast<engine::SdlBackend*>(sim.runtime().backend());
   ASSERT_TRUE(backend);
+  // Drawn as the game draws it, from the kept gathering alone.
+  engine::SpriteRenderer::SetCheckChanges(false);
   sim.Step();
+  engine::SpriteRenderer::SetCheckChanges(true);
   ASSERT_FALSE(backend->frameMemory().lastWasFull()) << what << ": the frame was drawn whole";
   ASSERT_FALSE(backend->frameMemory().damage().empty()) << what << ": nothing was redrawn";
   const std::string partial = dir + "/" + what + "-partial.png";
@@ -320,6 +323,16 @@ TEST(PartialRedraw, AKeptGatheringFollowsItsNotesAndTheCheckCatchesAWriteWithout
 
   holder->transform().SetPosition({-1.4f, 0.2f, 0});
   ExpectPartialEqualsFull(sim, "parent-moved", dir);
+  // Put in its place between the two, then taken out again.
+  SceneObject* late = SceneObject::Create("Late");
+  late->transform().SetPosition({-1.2f, 0.4f, 0});
+  auto* between = late->Add<engine::AtlasSprite>();
+  between->SetAtlas("ui");
+  between->SetSprite(held->spriteName);
+  between->SetDrawOrder(52);
+  ExpectPartialEqualsFull(sim, "came", dir);
+  late->SetActive(false);
+  ExpectPartialEqualsFull(sim, "went", dir);
 
   auto expectWhole = [&](const std::string& what) {
     const std::string kept = dir + "/" + what + "-kept.png", whole = dir + "/" + what + "-whole.png";
@@ -342,7 +355,9 @@ TEST(PartialRedraw, AKeptGatheringFollowsItsNotesAndTheCheckCatchesAWriteWithout
     EXPECT_EQ(differ, 0) << what;
   };
   held->SetDrawOrder(60);
+  engine::SpriteRenderer::SetCheckChanges(false);
   sim.Step();
+  engine::SpriteRenderer::SetCheckChanges(true);
   expectWhole("reordered");
   EXPECT_EQ(engine::SpriteRenderer::TakeMissedChanges(), 0u);
 
