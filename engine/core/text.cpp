@@ -78,8 +78,14 @@ bool BreaksAround(char32_t c) {
 }
 
 bool ClosesPhrase(char32_t c) {
-  for (char32_t p : {U'，', U'。', U'、', U'：', U'；', U'！', U'？', U'）', U'」', U'』', U'》', U'…', U',',
-                     U'.', U':', U';', U'!', U'?', U')'})
+  for (char32_t p : {U'，', U'。', U'、', U'：', U'；', U'！', U'？', U'）', U'」', U'』', U'》',
+                     U'…',  U'”',  U'’',  U',',  U'.',  U':',  U';',  U'!',  U'?',  U')'})
+    if (c == p) return true;
+  return false;
+}
+
+bool OpensPhrase(char32_t c) {
+  for (char32_t p : {U'（', U'「', U'『', U'《', U'“', U'‘', U'【', U'〔'})
     if (c == p) return true;
   return false;
 }
@@ -141,25 +147,39 @@ std::vector<std::string> WrapLines(std::string_view text, int maxWidth,
 
 void SplitWords(std::string_view text, const std::function<void(const std::string&)>& onWord,
                 const std::function<void(const std::string&)>& onBlank) {
+  // A piece ends where a line may break: closing punctuation stays with the
+  // character before it, opening punctuation with the one after it.
   std::string word;
+  bool cjkEnd = false, opened = false;  // what the piece so far ends in
+  const auto flush = [&] {
+    if (!word.empty()) onWord(word);
+    word.clear();
+    cjkEnd = opened = false;
+  };
   for (size_t i = 0; i < text.size();) {
     char32_t c = 0;
     const size_t n = Decode(text, i, c);
     const std::string piece(text.substr(i, n));
     i += n;
     if (IsBlank(c)) {
-      if (!word.empty()) onWord(word);
-      word.clear();
+      flush();
       onBlank(piece);
-    } else if (BreaksAround(c)) {
-      if (!word.empty()) onWord(word);
-      word.clear();
-      onWord(piece);
-    } else {
+    } else if (ClosesPhrase(c)) {
       word += piece;
+      cjkEnd = cjkEnd || BreaksAround(c);
+      opened = false;
+    } else if (BreaksAround(c)) {
+      if (!opened) flush();  // also ends a Latin run before it
+      word += piece;
+      opened = OpensPhrase(c);
+      cjkEnd = !opened;
+    } else {
+      if (cjkEnd) flush();
+      word += piece;
+      opened = OpensPhrase(c);
     }
   }
-  if (!word.empty()) onWord(word);
+  flush();
 }
 
 void TextField::Set(std::string_view text) {

@@ -33,14 +33,17 @@ void PopCodePoint(std::string& s);
 bool BreaksAround(char32_t c);
 // Punctuation that may not begin a line.
 bool ClosesPhrase(char32_t c);
+// Punctuation that may not end one.
+bool OpensPhrase(char32_t c);
 bool IsBlank(char32_t c);
 // The lines of text that fit maxWidth as width measures them: breaks at
 // newlines and blanks, between CJK characters (never before closing
 // punctuation), and inside a word only when the word alone is too wide.
 std::vector<std::string> WrapLines(std::string_view text, int maxWidth,
                                    const std::function<int(const std::string&)>& width);
-// The pieces a line may break between: words, each CJK character on its own,
-// and each blank.
+// The pieces a line may break between: words, each CJK character on its own
+// (closing punctuation kept with the character before it, opening punctuation
+// with the one after it), and each blank.
 void SplitWords(std::string_view text, const std::function<void(const std::string&)>& onWord,
                 const std::function<void(const std::string&)>& onBlank);
 

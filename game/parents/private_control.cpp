@@ -42,8 +42,12 @@ void Private_Control::OnCreate() {
     LoadDirect("SplashScreen");
     return;
   }
-  if (auto* panel = engine::SceneObject::FindInScene<engine::UIPanel>())
-    panel->componentSuffix = ConsentScriptSuffix();
+  const std::string suffix = ConsentScriptSuffix();
+  if (auto* panel = engine::SceneObject::FindInScene<engine::UIPanel>()) panel->componentSuffix = suffix;
+  // What opens from the dialog before the splash reads the settings (the
+  // policy page's loading line, the grown-ups' question) speaks its script too.
+  GlobalVariable::osLanguage = suffix == "-sc" ? GlobalVariable::OSLanguage::SimplifiedChinese
+                                               : GlobalVariable::OSLanguage::TraditionalChinese;
 }
 
 void Private_Control::OnBegin() {

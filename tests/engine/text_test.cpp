@@ -64,11 +64,26 @@ TEST(TextTest, BrokenUtf8NeverEntersAFieldAndTheLimitCountsCharacters) {
 }
 
 TEST(TextTest, WordsSplitForRichTextKeepEachCjkCharacterApart) {
-  std::vector<std::string> pieces;
-  engine::text::SplitWords(
-      "go 你好!", [&](const std::string& w) { pieces.push_back(w); },
-      [&](const std::string& b) { pieces.push_back("[" + b + "]"); });
-  EXPECT_EQ(pieces, (std::vector<std::string>{"go", "[ ]", "你", "好", "!"}));
+  // Punctuation never starts or ends a line on its own: closing marks go with
+  // the character before, opening ones with the character after.
+  struct Case {
+    const char* text;
+    std::vector<std::string> pieces;
+  } cases[] = {
+      {"go 你好!", {"go", "[ ]", "你", "好!"}},
+      {"开始。下", {"开", "始。", "下"}},
+      {"语（普通话）、文", {"语", "（普", "通", "话）、", "文"}},
+      {"点“问题”时", {"点", "“问", "题”", "时"}},
+      {"给3到7岁", {"给", "3", "到", "7", "岁"}},
+      {"2026年12月。", {"2026", "年", "12", "月。"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> pieces;
+    engine::text::SplitWords(
+        c.text, [&](const std::string& w) { pieces.push_back(w); },
+        [&](const std::string& b) { pieces.push_back("[" + b + "]"); });
+    EXPECT_EQ(pieces, c.pieces) << c.text;
+  }
 }
 
 }  // namespace

@@ -253,6 +253,12 @@ TEST_F(Consent, TheDialogInBothScripts) {
     EXPECT_NE(sim->Find("T3")->Get<engine::UIRichText>()->html().find(sc ? "请阅读" : "請閱讀"),
               std::string::npos);
     EXPECT_TRUE(sim->Screenshot(Artifact(std::string("consent") + (sc ? "-sc" : "-tc") + ".png")).ok());
+    // The page it opens says it is loading in the same writing.
+    ASSERT_TRUE(sim->TapLink(sc ? "《儿童隐私保护政策》" : "《兒童私隱保護政策》"));
+    ASSERT_TRUE(sim->RunUntil([&] { return sim->currentScene() == "PrivatePage"; }, 1));
+    engine::SceneObject* loading = sim->Find("loading");
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->Get<engine::UIRichText>()->html(), sc ? "正在打开……" : "正在打開……");
   }
 }
 
