@@ -41,12 +41,13 @@ Sprite ConsentPanel() {
   return panel;
 }
 
-// The dots as they lay on the panel: the sprite is the panel's strip from
-// (kDotsX, kDotsY), kDotsW x kDotsH; the package places it there.
-constexpr int kDotsX = 70, kDotsY = 170, kDotsW = 1180, kDotsH = 40;
-Sprite ConsentDots() {
-  return MakeSprite("panelDots", kDotsW, kDotsH, [](cairo_t* cr) {
-    cairo_translate(cr, -kDotsX, -kDotsY);
+// The dots as they lay on the panel, in two halves (a sheet as wide as the
+// whole row would be mostly empty): half h is the panel's strip from
+// (kDotsX + h * kDotsW, kDotsY), kDotsW x kDotsH; the package places them there.
+constexpr int kDotsX = 70, kDotsY = 170, kDotsW = 590, kDotsH = 40;
+Sprite ConsentDots(int half) {
+  return MakeSprite(half == 0 ? "panelDots" : "panelDots2", kDotsW, kDotsH, [half](cairo_t* cr) {
+    cairo_translate(cr, -(kDotsX + half * kDotsW), -kDotsY);
     const Rgb dots[] = {kRed, kYellow, kGreen, kBlue, kPurple, kPink};
     for (int i = 0; i < 14; ++i) {
       PathEllipse(cr, 90 + i * (kPanelW - 180) / 13.0, 190, 9, 9);
@@ -236,12 +237,17 @@ AtlasContent ConsentAtlas() {
     cairo_paint(cr);
   }));
   s.push_back(ConsentPanel());
-  s.push_back(ConsentDots());
+  s.push_back(ConsentDots(0));
+  s.push_back(ConsentDots(1));
   // The consent dialog's own page: the first screen decodes only what it shows.
   for (Sprite& sprite : s)
     if (sprite.name != "white") sprite.page = "PrivateTip";
+  // The card and its close button: the consent dialog's second window, the
+  // more-apps frame and the parents' pages; the first screen decodes them
+  // (ahead, hidden) without the pages' bars and buttons.
   s.push_back(Card("card", 600, 400, kWhite, 40));
   s.back().cut = true;
+  s.back().page = "card";
   s.push_back(Card("bar", 960, 150, kTeal, 30));
   s.back().cut = true;
   // Both scripts write these words alike.
@@ -250,6 +256,7 @@ AtlasContent ConsentAtlas() {
   s.push_back(Pill("btnNo", "不同意", kGrey));
   s.back().page = "PrivateTip";
   s.push_back(CloseButton());
+  s.back().page = "card";
   s.push_back(BackButton("btnBack", kOrange));
   s.push_back(RoundButton("btnHome", kGreen, House));
   s.push_back(RoundButton("btnMail", kBlue, Envelope));
