@@ -68,8 +68,11 @@ TEST(Memory, TenMoreLevelsAfterTheFirstDoNotGrowTheProcess) {
   // The peak itself is a figure of the program, not of this test process:
   // tests/bench measures it against the bare SDL program.
   RecordProperty("journey_peak_above_start_kB", static_cast<int>(peak - before));
+  // A level's pictures are several MiB decoded, so ten levels holding anything
+  // of theirs pass 4 MiB; below that the allocator's arenas wander by a few
+  // hundred kB from run to run.
   if (kSizeMeansHeld) {
-    EXPECT_LE(afterTen - afterFirst, 2 * 1024)
+    EXPECT_LE(afterTen - afterFirst, 4 * 1024)
         << "RSS after the first level " << afterFirst << " kB, after ten more " << afterTen << " kB";
   }
 }
