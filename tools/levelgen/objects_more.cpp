@@ -17,6 +17,16 @@ using draw::Line;
 
 const Detail& D(const Look& l) { return l.detail; }
 
+// A trapezoid as wide as 2 * topHalf at y = top and 2 * bottomHalf at y = bottom:
+// baskets, hulls, cake cases and lamp shades.
+void PathTrapezoid(cairo_t* cr, double topHalf, double top, double bottomHalf, double bottom) {
+  cairo_move_to(cr, -topHalf, top);
+  cairo_line_to(cr, topHalf, top);
+  cairo_line_to(cr, bottomHalf, bottom);
+  cairo_line_to(cr, -bottomHalf, bottom);
+  cairo_close_path(cr);
+}
+
 void Table(cairo_t* cr, const Look& l) {
   for (double x : {-80.0, 68.0}) {
     PathRoundRect(cr, x, -86, 12, 86, 4);
@@ -343,11 +353,7 @@ void Fruit(cairo_t* cr, const Look& l, double rx, double ry, bool leaf) {
 }
 
 void Cupcake(cairo_t* cr, const Look& l) {
-  cairo_move_to(cr, -34, -46);
-  cairo_line_to(cr, 34, -46);
-  cairo_line_to(cr, 26, 0);
-  cairo_line_to(cr, -26, 0);
-  cairo_close_path(cr);
+  PathTrapezoid(cr, 34, -46, 26, 0);
   Fill(cr, l, kCream);
   draw::Patterned(
       cr, l, l.main,
@@ -450,15 +456,7 @@ void Lamp(cairo_t* cr, const Look& l) {
   PathRoundRect(cr, -4, -62, 8, 56, 3);
   Fill(cr, l, kBrown);
   draw::Patterned(
-      cr, l, l.main,
-      [cr] {
-        cairo_move_to(cr, -20, -100);
-        cairo_line_to(cr, 20, -100);
-        cairo_line_to(cr, 36, -60);
-        cairo_line_to(cr, -36, -60);
-        cairo_close_path(cr);
-      },
-      -36, -100, 36, -60);
+      cr, l, l.main, [cr] { PathTrapezoid(cr, 20, -100, 36, -60); }, -36, -100, 36, -60);
 }
 
 void Present(cairo_t* cr, const Look& l) {
@@ -814,15 +812,7 @@ void Basket(cairo_t* cr, const Look& l) {
     Fill(cr, l, i % 2 ? kGreen : kRed);
   }
   draw::Patterned(
-      cr, l, l.main,
-      [cr] {
-        cairo_move_to(cr, -46, -54);
-        cairo_line_to(cr, 46, -54);
-        cairo_line_to(cr, 34, 0);
-        cairo_line_to(cr, -34, 0);
-        cairo_close_path(cr);
-      },
-      -46, -54, 46, 0);
+      cr, l, l.main, [cr] { PathTrapezoid(cr, 46, -54, 34, 0); }, -46, -54, 46, 0);
 }
 
 void Pumpkin(cairo_t* cr, const Look& l) {
@@ -851,21 +841,8 @@ void Boat(cairo_t* cr, const Look& l) {
     PathEllipse(cr, -18 + i * 18, -48, 6, 6);
     Fill(cr, l, Hex(0xbfe8ff));
   }
-  cairo_move_to(cr, -60, -36);
-  cairo_line_to(cr, 60, -36);
-  cairo_line_to(cr, 44, 0);
-  cairo_line_to(cr, -44, 0);
-  cairo_close_path(cr);
   draw::Patterned(
-      cr, l, l.main,
-      [cr] {
-        cairo_move_to(cr, -60, -36);
-        cairo_line_to(cr, 60, -36);
-        cairo_line_to(cr, 44, 0);
-        cairo_line_to(cr, -44, 0);
-        cairo_close_path(cr);
-      },
-      -60, -36, 60, 0);
+      cr, l, l.main, [cr] { PathTrapezoid(cr, 60, -36, 44, 0); }, -60, -36, 60, 0);
 }
 
 void Globe(cairo_t* cr, const Look& l) {
