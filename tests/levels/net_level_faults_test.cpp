@@ -3,6 +3,7 @@
 // scheme, and bundles whose content is refused leaving the cache.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -170,11 +171,20 @@ TEST_F(NetLevelFaults, ABundleWithRefusedContentLeavesTheCacheAndIsFetchedAgain)
       R"({"name":"Net_Pics","children":[{"name":"L","components":[{"type":"SceneLoadNetDataControl"}]},
                       {"name":"R"}]})";
   undecodable.leftPicture = "RIFF\x20\0\0\0WEBPVP8L this is no picture";
+  // A sound header and length over a damaged body: only the decode finds it.
+  LevelT damaged;
+  {
+    auto real = engine::Bundle::OpenFile(leveltest::NetLevelAssets::Tree() + "levelb_9.1");
+    std::vector<uint8_t> left = *(*real)->LoadBytes("left", engine::AssetKind::Texture);
+    std::fill(left.begin() + 40, left.end(), uint8_t{0xff});
+    damaged.leftPicture.assign(left.begin(), left.end());
+  }
   broken.layout = R"({"group1_count":"3","group1":["quan1"]})";
   missing.layout = "{\"a\":" + std::string(10000, '[');
   const std::vector<Case> cases = {
       {"unsafe component type", unsafe, "type not allowed in downloaded content"},
       {"undecodable picture", undecodable, "picture \"left\" cannot be used"},
+      {"picture damaged past its header", damaged, "picture \"left\" cannot be used"},
       {"layout that fails to read", broken, "level layout: no \"parts1\" object"},
       {"layout nested too deeply", missing, "level layout: nested too deeply"},
       {"layout of 20,000 differences", crowded, "level layout: 20000 differences, more than the 64"},

@@ -250,6 +250,11 @@ std::optional<std::string> WriteAtlas(const std::string& dir, const AtlasContent
   std::vector<std::string> pages{""};
   for (const Sprite& s : atlas.sprites)
     if (std::find(pages.begin(), pages.end(), s.page) == pages.end()) pages.push_back(s.page);
+  // The game refuses an atlas of more images than this (engine::Atlas): the
+  // build says so, not the screen that would show it.
+  if (pages.size() > kMaxAtlasPages)
+    return "atlas " + atlas.name + ": " + std::to_string(pages.size()) +
+           " pages, more than the game reads (" + std::to_string(kMaxAtlasPages) + ")";
   auto fileOf = [&](const std::string& page) {
     const char* ext = atlas.png ? ".png" : ".webp";
     return page.empty() ? atlas.name + ext : atlas.name + "-" + page + ext;

@@ -67,6 +67,8 @@ std::optional<CutSprite> Cut(const Surface& image);
 
 inline constexpr int kAtlasPadding = 2;
 inline constexpr int kMaxAtlasSize = 2048;
+// The images one atlas may have, its own and its pages: as many as the game reads.
+inline constexpr size_t kMaxAtlasPages = 16;
 
 // Packs the sprites, page by page, and writes <dir>/<name>.webp (with a
 // <dir>/<name>-<page>.webp for each further page) and <dir>/<name>.json. Returns
