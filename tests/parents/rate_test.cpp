@@ -194,9 +194,12 @@ TEST_F(RateTest, EveryButtonsLabelReadsOnItsFace) {
   const struct {
     const char* name;
     float x0, x1;
-  } buttons[] = {{"pzRate", 100.0f / 380, 340.0f / 380},   {"pzPrivacy", 0.2f, 0.8f},
-                 {"pzKidsPrivacy", 0.2f, 0.8f}, {"pzContact", 0.2f, 0.8f},
-                 {"pzReport", 0.2f, 0.8f},      {"pzDelete", 0.15f, 0.85f}};
+  } buttons[] = {{"pzRate", 100.0f / 380, 340.0f / 380},
+                 {"pzPrivacy", 0.2f, 0.8f},
+                 {"pzKidsPrivacy", 0.2f, 0.8f},
+                 {"pzContact", 0.2f, 0.8f},
+                 {"pzReport", 0.2f, 0.8f},
+                 {"pzDelete", 0.15f, 0.85f}};
   for (const char* script : {"SimplifiedChinese", "TraditionalChinese"}) {
     SCOPED_TRACE(script);
     engine::Simulation::Config c;
@@ -252,8 +255,8 @@ TEST_F(RateTest, EveryButtonsLabelReadsOnItsFace) {
       const Uint32 first = commonest([](Uint32) { return true; });
       const Uint32 second = commonest([&](Uint32 v) { return Contrast(lumOf(v), lumOf(first)) > 1.8; });
       const double ink = Contrast(lumOf(first), lumOf(second));
-      EXPECT_GE(ink, 4.5) << "the label reads at " << ink << " : 1 on its face (" << std::hex << first << " and "
-                          << second << ")";
+      EXPECT_GE(ink, 4.5) << "the label reads at " << ink << " : 1 on its face (" << std::hex << first
+                          << " and " << second << ")";
     }
     SDL_FreeSurface(px);
   }
