@@ -100,11 +100,27 @@ TEST_P(BothFamilies, WrongTapsStopAtTheLastFind) {
   EXPECT_TRUE(Level::Sounds("Sounds/wrong").empty());
 }
 
+// A place on the left picture near its foot that no mark covers, whatever the level.
+engine::Vec3 AMiss(const Played& p) {
+  for (float dy : {0.0f, 0.8f, 1.6f, 2.4f})
+    for (float dx : {0.0f, -1.2f, 1.2f, -2.4f, 2.4f}) {
+      const engine::Vec3 at{-3.4f + dx, -2.9f + dy, 0};
+      bool covered = false;
+      for (int g = 1; g <= 12; ++g)
+        for (const char* side : {"L", "R"})
+          if (SceneObject* m = p.level.sim.Find("quan" + std::to_string(g) + side))
+            if (auto* box = m->Get<engine::BoxCollider>()) covered = covered || box->ContainsWorldPoint(at);
+      if (!covered) return at;
+    }
+  ADD_FAILURE() << "every place tried is under a mark";
+  return {-3.4f, -2.9f, 0};
+}
+
 TEST_P(BothFamilies, VoiceOffSilencesPromptAndPraiseButNotEffects) {
   game::GlobalVariable::canSpeaker = 0;
   Played p(GetParam());
   p.level.sim.RunFor(1.6);
-  p.level.sim.TapWorld({-3.4f, -2.9f, 0});
+  p.level.sim.TapWorld(AMiss(p));
   ASSERT_TRUE(p.level.sim.TapObject("BtnHint"));
   for (const char* m : {"quan1L", "quan2L", "quan3L"}) ASSERT_TRUE(p.level.sim.TapObject(m));
   p.level.sim.RunFor(2);

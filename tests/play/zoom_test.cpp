@@ -118,13 +118,26 @@ TEST_F(Zoom, ATapAtTheZoomedPlaceOfADifferenceFindsItAndAt1xMisses) {
 TEST_F(Zoom, ADragThatStartsOnAMarkPansAndAShortTapCounts) {
   ZoomLevel level;
   ASSERT_TRUE(level.Open());
-  const std::string mark = level.CentralMark();
+  // The mark with the most room beside it, zoomed about itself so it stays in
+  // sight: the drag may take the picture that far either way.
   const engine::Rect clip = level.Clip("Right");
-  level.WheelZoom({clip.x + clip.width / 2, clip.y + clip.height / 2, 0}, 2);
+  std::string mark;
+  float room = 0;
+  for (int g = 1; g <= level.Control()->needCount; ++g) {
+    const std::string name = "quan" + std::to_string(g) + "R";
+    const Vec3 m = level.ScreenOf(name);
+    const float r = std::min(m.x - clip.x, clip.x + clip.width - m.x);
+    if (r > room) {
+      room = r;
+      mark = name;
+    }
+  }
+  level.WheelZoom(level.ScreenOf(mark), 2);
   const Vec3 at = level.ScreenOf(mark);
   ASSERT_TRUE(clip.Contains(at.x, at.y));
   const Vec3 before = level.Zoom()->focus();
-  const float dx = at.x > clip.x + clip.width / 2 ? -120.0f : 120.0f;
+  const float dx = (at.x > clip.x + clip.width / 2 ? -1.0f : 1.0f) * std::min(120.0f, room * 0.8f);
+  ASSERT_GT(std::abs(dx), 4 * engine::Input::TapSlop()) << "a drag, well past the slop";
   level.sim.Drag(at.x, at.y, at.x + dx, at.y);
   level.sim.RunFor(0.6);
   EXPECT_EQ(level.Control()->count, 0) << "a pan is no find";

@@ -52,13 +52,14 @@ bool IsDetailKindName(const std::string& name) {
 
 std::optional<GroupRules> RulesForGroup(const std::string& group) {
   using enum DiffKind;
-  const std::vector<DiffKind> details = {kPart, kPattern, kFace, kCount};
+  // A face shows on fewer things than the other parts do: it takes two turns.
+  const std::vector<DiffKind> details = {kPart, kFace, kPattern, kFace, kCount};
   // Box sides: 0.8, 0.7 and 0.6 world units, rounded up to whole pixels.
   // Lv1 changes whole things only; Lv2 some parts; Lv3 mostly parts.
   if (group == "Lv1") {
     return GroupRules{group,
                       3,
-                      {8, 185, 240},
+                      {8, 185, 240, 3, 1.15},
                       {kMissing, kAdded, kColour, kSwap, kSize},
                       1.4,
                       0.62,
@@ -277,6 +278,28 @@ std::optional<Change> ProposeFor(const Scene& base, const GroupRules& rules, Dif
 
 namespace {
 
+BoxPx PadBox(BoxPx d, int minSide) {
+  constexpr int kPad = 4;
+  BoxPx b{d.x - kPad, d.y - kPad, d.w + 2 * kPad, d.h + 2 * kPad};
+  if (b.w < minSide) {
+    b.x -= (minSide - b.w) / 2;
+    b.w = minSide;
+  }
+  if (b.h < minSide) {
+    b.y -= (minSide - b.h) / 2;
+    b.h = minSide;
+  }
+  b.w = std::min(b.w, kPictureWidth);
+  b.h = std::min(b.h, kPictureHeight);
+  b.x = std::clamp(b.x, 0, kPictureWidth - b.w);
+  b.y = std::clamp(b.y, 0, kPictureHeight - b.h);
+  return b;
+}
+
+bool Near(const BoxPx& a, const BoxPx& b, int gap) {
+  return a.x - gap < b.x + b.w && b.x - gap < a.x + a.w && a.y - gap < b.y + b.h && b.y - gap < a.y + a.h;
+}
+
 // Items a kind of change was already tried on and failed (unseen, too near
 // another difference, or breaking the stage): not proposed again.
 using Tried = std::set<std::pair<int, DiffKind>>;
@@ -284,7 +307,8 @@ using Tried = std::set<std::pair<int, DiffKind>>;
 // Proposes one change of the kind to an item not changed yet; for a colour
 // change, an item that has a preferred colour to go to when there is one.
 std::optional<Change> Propose(const Scene& base, const GroupRules& rules, DiffKind kind,
-                              const std::vector<bool>& used, const Tried& tried, Rng& rng) {
+                              const std::vector<bool>& used, const Tried& tried,
+                              const std::vector<Difference>& made, Rng& rng) {
   if (kind == DiffKind::kAdded) {
     Change c;
     c.kind = kind;
@@ -294,7 +318,19 @@ std::optional<Change> Propose(const Scene& base, const GroupRules& rules, DiffKi
     }
     return c;
   }
-  std::vector<int> candidates, wellSeen;
+  // A change of a whole thing marks about the thing's box: things whose box
+  // would crowd a difference already made come last, as they mostly fail.
+  const auto clear = [&](int i) {
+    if (IsDetailKind(kind)) return true;
+    const BoxF b = ItemBounds(base.items[i]);
+    const BoxPx guess =
+        PadBox({static_cast<int>(b.x), static_cast<int>(b.y), static_cast<int>(b.w), static_cast<int>(b.h)},
+               rules.verify.minBoxPx);
+    for (const Difference& d : made)
+      if (Near(d.box, guess, 4) || !TapAreasResolve(d.box, guess, rules.verify.minTapPx)) return false;
+    return true;
+  };
+  std::vector<int> candidates, wellSeen, clearOnes;
   for (size_t i = 0; i < base.items.size(); ++i) {
     if (used[i] || tried.count({static_cast<int>(i), kind}) || !Fits(base, rules, kind, static_cast<int>(i)))
       continue;
@@ -304,6 +340,9 @@ std::optional<Change> Propose(const Scene& base, const GroupRules& rules, DiffKi
       wellSeen.push_back(static_cast<int>(i));
   }
   if (!wellSeen.empty()) candidates = std::move(wellSeen);
+  for (int i : candidates)
+    if (clear(i)) clearOnes.push_back(i);
+  if (!clearOnes.empty()) candidates = std::move(clearOnes);
   if (candidates.empty()) return std::nullopt;
   return ProposeFor(base, rules, kind, candidates[rng.Int(0, static_cast<int>(candidates.size()) - 1)], rng);
 }
@@ -340,28 +379,6 @@ std::vector<Change> OtherStates(const Scene& base, const Change& c) {
   return out;
 }
 
-BoxPx PadBox(BoxPx d, int minSide) {
-  constexpr int kPad = 4;
-  BoxPx b{d.x - kPad, d.y - kPad, d.w + 2 * kPad, d.h + 2 * kPad};
-  if (b.w < minSide) {
-    b.x -= (minSide - b.w) / 2;
-    b.w = minSide;
-  }
-  if (b.h < minSide) {
-    b.y -= (minSide - b.h) / 2;
-    b.h = minSide;
-  }
-  b.w = std::min(b.w, kPictureWidth);
-  b.h = std::min(b.h, kPictureHeight);
-  b.x = std::clamp(b.x, 0, kPictureWidth - b.w);
-  b.y = std::clamp(b.y, 0, kPictureHeight - b.h);
-  return b;
-}
-
-bool Near(const BoxPx& a, const BoxPx& b, int gap) {
-  return a.x - gap < b.x + b.w && b.x - gap < a.x + a.w && a.y - gap < b.y + b.h && b.y - gap < a.y + a.h;
-}
-
 }  // namespace
 
 std::optional<BoxPx> MarkBox(const Scene& base, const Surface& left, const Change& change,
@@ -379,7 +396,10 @@ std::optional<BoxPx> MarkBox(const Scene& base, const Surface& left, const Chang
   const Surface aloneImage = RenderSceneRegion(alone, left, {x0, y0, x1 - x0, y1 - y0});
   const BoxPx region{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
                      static_cast<int>(std::ceil(x1 - x0)) + 2, static_cast<int>(std::ceil(y1 - y0)) + 2};
-  const BoxPx touched = DiffBounds(left, aloneImage, region);
+  // Drawn again in part, a blend may round a level or two apart from the
+  // whole picture's: that is no change. The box's padding takes in the soft
+  // edge of a real one.
+  const BoxPx touched = DiffBounds(left, aloneImage, region, 2);
   if (touched.w == 0) return std::nullopt;
   const BoxPx box = PadBox(touched, rules.verify.minBoxPx);
   if (rules.verify.minTapPx > 0 && !TapAreaInside(box, rules.verify.minTapPx, kPictureWidth, kPictureHeight))
@@ -444,7 +464,7 @@ std::optional<Level> TryLevel(const GroupRules& rules, int index, uint64_t seed,
         detailMade < detailWanted && (wholeMade >= rules.differences - detailWanted || attempt % 2 == 0);
     const DiffKind kind = detail ? details[detailTurn % details.size()] : whole[attempt % whole.size()];
     const auto missed = [&] { detailTurn += detail; };
-    std::optional<Change> change = Propose(base, rules, kind, used, tried, rng);
+    std::optional<Change> change = Propose(base, rules, kind, used, tried, differences, rng);
     if (!change) {
       missed();
       continue;

@@ -902,43 +902,30 @@ void LilyPad(cairo_t* cr, const Look& l) {
 }  // namespace
 
 void AddMoreKinds(std::vector<ObjectKind>& k) {
+  // Most kinds are one of two plans: a thing standing or hanging in its band,
+  // or a small thing of the ground that may stand on a table or shelf.
+  const auto thing = [&k](const char* name, double aspect, double size, Place place, bool asymmetric,
+                          std::vector<Rgb> colours, std::function<void(cairo_t*, const Look&)> draw,
+                          DetailSpec details) {
+    k.push_back({name, aspect, size, place, asymmetric, std::move(colours), draw, details});
+  };
+  const auto small = [&k](const char* name, double aspect, double size, std::vector<Rgb> colours,
+                          std::function<void(cairo_t*, const Look&)> draw, DetailSpec details) {
+    k.push_back({name, aspect, size, Place::kGround, false, std::move(colours), draw, details, 0, 0, true});
+  };
   const std::vector<Rgb> wood = {kBrown, Hex(0xd99a5f), Hex(0x9c6b45), kCream};
   k.push_back({"table", 2.0, 1.0, Place::kGround, false, wood, Table, {}, 1.0, 0.85});
   k.push_back({"shelf", 2.0, 0.35, Place::kWall, false, wood, Shelf, {}, 1.0, 0.9});
   k.push_back(
       {"counter", 2.4, 1.0, Place::kGround, false, {kBlue, kTeal, kPink, kOrange}, Counter, {}, 1.0, 0.9});
-  k.push_back({"clock",
-               1.0,
-               0.55,
-               Place::kWall,
-               false,
-               {kRed, kBlue, kGreen, kYellow, kPurple},
-               Clock,
-               {false, false, false, 4, 12}});
-  k.push_back({"frame",
-               1.2,
-               0.6,
-               Place::kWall,
-               false,
-               {kOrange, kPurple, kRed, kBlue, kBrown},
-               Frame,
-               {true, false, false}});
-  k.push_back({"window",
-               1.2,
-               0.8,
-               Place::kWall,
-               false,
-               {kWhite, kBlue, kGreen, kYellow},
-               Window,
-               {false, false, false, 1, 4}});
-  k.push_back({"snowman",
-               0.75,
-               1.0,
-               Place::kGround,
-               false,
-               {kBlue, kRed, kPurple, kGreen, kOutline},
-               Snowman,
-               {true, false, true, 1, 3}});
+  thing("clock", 1.0, 0.55, Place::kWall, false, {kRed, kBlue, kGreen, kYellow, kPurple}, Clock,
+        {false, false, false, 4, 12});
+  thing("frame", 1.2, 0.6, Place::kWall, false, {kOrange, kPurple, kRed, kBlue, kBrown}, Frame,
+        {true, false, false});
+  thing("window", 1.2, 0.8, Place::kWall, false, {kWhite, kBlue, kGreen, kYellow}, Window,
+        {false, false, false, 1, 4});
+  thing("snowman", 0.75, 1.0, Place::kGround, false, {kBlue, kRed, kPurple, kGreen, kOutline}, Snowman,
+        {true, false, true, 1, 3});
   const std::vector<Rgb> fur = {kBrown, kGrey, kOrange, kWhite, kYellow, kPink, kBlue};
   const auto critter = [&](const char* name, double size, Critter c, std::vector<Rgb> colours) {
     k.push_back({name,
@@ -973,14 +960,9 @@ void AddMoreKinds(std::vector<ObjectKind>& k) {
   critter("hippo", 1.2, {C::kRound, C::kPuff, C::kPlain, kPink}, {kPurple, kGrey, kBlue});
   const auto vehicle = [&](const char* name, double aspect, double size, Vehicle v, int lo, int hi,
                            std::vector<Rgb> colours) {
-    k.push_back({name,
-                 aspect,
-                 size,
-                 Place::kGround,
-                 true,
-                 std::move(colours),
-                 [v](cairo_t* cr, const Look& l) { DrawVehicle(cr, l, v); },
-                 {v.top != Vehicle::kNoTop, true, false, lo, hi}});
+    thing(name, aspect, size, Place::kGround, true, std::move(colours),
+          [v](cairo_t* cr, const Look& l) { DrawVehicle(cr, l, v); },
+          {v.top != Vehicle::kNoTop, true, false, lo, hi});
   };
   vehicle("truck", 1.9, 0.95, {180, -80, 0.3, Vehicle::kLuggage}, 1, 3, {kRed, kBlue, kGreen, kYellow});
   vehicle("policeCar", 1.7, 0.75, {160, -62, 0.3, Vehicle::kLight}, 1, 3, {kBlue, kWhite, kTeal});
@@ -988,194 +970,40 @@ void AddMoreKinds(std::vector<ObjectKind>& k) {
   vehicle("tram", 2.0, 1.0, {190, -96, 0.3, Vehicle::kLuggage}, 2, 5, {kYellow, kGreen, kTeal, kOrange});
   vehicle("van", 1.7, 0.85, {160, -78, 0.3, Vehicle::kLuggage}, 1, 3, {kPink, kPurple, kCream, kOrange});
   vehicle("tractor", 1.4, 0.95, {130, -84, 0.3, Vehicle::kFunnel}, 1, 2, {kGreen, kRed, kYellow, kBlue});
-  k.push_back({"globe",
-               0.85,
-               0.6,
-               Place::kGround,
-               false,
-               {kBlue, kTeal, Hex(0x6ec6f5)},
-               Globe,
-               {true, true, false},
-               0,
-               0,
-               true});
-  k.push_back({"train",
-               1.8,
-               1.05,
-               Place::kGround,
-               true,
-               {kRed, kGreen, kBlue, kPurple},
-               Train,
-               {true, true, false, 1, 4}});
+  small("globe", 0.85, 0.6, {kBlue, kTeal, Hex(0x6ec6f5)}, Globe, {true, true, false});
+  thing("train", 1.8, 1.05, Place::kGround, true, {kRed, kGreen, kBlue, kPurple}, Train,
+        {true, true, false, 1, 4});
   const auto fruit = [&](const char* name, double aspect, double size, double rx, double ry, bool leaf,
                          std::vector<Rgb> colours) {
-    k.push_back({name,
-                 aspect,
-                 size,
-                 Place::kGround,
-                 false,
-                 std::move(colours),
-                 [rx, ry, leaf](cairo_t* cr, const Look& l) { Fruit(cr, l, rx, ry, leaf); },
-                 {leaf, true, true},
-                 0,
-                 0,
-                 true});
+    small(name, aspect, size, std::move(colours),
+          [rx, ry, leaf](cairo_t* cr, const Look& l) { Fruit(cr, l, rx, ry, leaf); }, {leaf, true, true});
   };
   fruit("orange", 1.0, 0.55, 44, 42, true, {kOrange, kYellow, Hex(0xe0703a)});
   fruit("pear", 0.8, 0.6, 34, 46, true, {kGreen, kYellow, Hex(0xc8d860)});
   fruit("tomato", 1.1, 0.5, 48, 38, true, {kRed, kOrange, kYellow});
   fruit("melon", 1.3, 0.7, 60, 40, false, {kGreen, Hex(0x4caf50), kYellow});
   fruit("plum", 0.95, 0.45, 42, 42, true, {kPurple, kPink, kBlue});
-  k.push_back({"cupcake",
-               0.9,
-               0.55,
-               Place::kGround,
-               false,
-               {kPink, kBlue, kYellow, kPurple, kWhite},
-               Cupcake,
-               {true, true, true},
-               0,
-               0,
-               true});
-  k.push_back({"donut",
-               1.0,
-               0.5,
-               Place::kGround,
-               false,
-               {kPink, kBrown, kPurple, kYellow, kWhite},
-               Donut,
-               {false, true, false, 2, 8},
-               0,
-               0,
-               true});
-  k.push_back({"iceCream",
-               0.55,
-               0.65,
-               Place::kGround,
-               false,
-               {kPink, kWhite, kYellow, kGreen, kBrown},
-               IceCream,
-               {true, false, false, 1, 2},
-               0,
-               0,
-               true});
-  k.push_back({"sunflower",
-               0.6,
-               1.1,
-               Place::kGround,
-               false,
-               {kYellow, kOrange, Hex(0xffc02e)},
-               Sunflower,
-               {true, false, true, 6, 11}});
-  k.push_back({"cactus",
-               0.7,
-               0.85,
-               Place::kGround,
-               false,
-               {kGreen, Hex(0x4caf50), kTeal},
-               Cactus,
-               {true, true, true},
-               0,
-               0,
-               true});
-  k.push_back({"lamp",
-               0.7,
-               0.9,
-               Place::kGround,
-               false,
-               {kYellow, kPink, kBlue, kGreen, kPurple},
-               Lamp,
-               {false, true, false},
-               0,
-               0,
-               true});
-  k.push_back({"present",
-               0.9,
-               0.55,
-               Place::kGround,
-               false,
-               {kRed, kBlue, kGreen, kPurple, kPink},
-               Present,
-               {true, true, false},
-               0,
-               0,
-               true});
-  k.push_back({"drum",
-               0.9,
-               0.6,
-               Place::kGround,
-               false,
-               {kRed, kBlue, kGreen, kYellow},
-               Drum,
-               {true, true, false},
-               0,
-               0,
-               true});
-  k.push_back({"blocks",
-               0.75,
-               0.7,
-               Place::kGround,
-               false,
-               {kRed, kGreen, kPurple, kOrange},
-               Blocks,
-               {false, false, false, 1, 3},
-               0,
-               0,
-               true});
-  k.push_back({"backpack",
-               0.75,
-               0.6,
-               Place::kGround,
-               false,
-               {kRed, kBlue, kGreen, kPurple, kYellow},
-               Backpack,
-               {true, true, false},
-               0,
-               0,
-               true});
-  k.push_back({"tshirt",
-               1.0,
-               0.6,
-               Place::kWall,
-               false,
-               {kRed, kBlue, kGreen, kYellow, kPink},
-               Tshirt,
-               {false, true, false, 1, 4}});
-  k.push_back({"hat",
-               1.0,
-               0.5,
-               Place::kGround,
-               false,
-               {kBlue, kPurple, kGreen, kRed, kBrown},
-               Hat,
-               {true, true, false},
-               0,
-               0,
-               true});
-  k.push_back({"umbrella",
-               1.0,
-               0.75,
-               Place::kGround,
-               false,
-               {kRed, kBlue, kYellow, kGreen, kPurple},
-               Umbrella,
-               {true, true, false}});
-  k.push_back({"jellyfish",
-               0.85,
-               0.7,
-               Place::kWater,
-               false,
-               {kPink, kPurple, kTeal, kYellow},
-               Jellyfish,
-               {false, true, true, 3, 6}});
-  k.push_back({"turtle",
-               1.4,
-               0.6,
-               Place::kGround,
-               true,
-               {kOrange, kBrown, kTeal, kYellow},
-               Turtle,
-               {true, true, true}});
+  small("cupcake", 0.9, 0.55, {kPink, kBlue, kYellow, kPurple, kWhite}, Cupcake, {true, true, true});
+  small("donut", 1.0, 0.5, {kPink, kBrown, kPurple, kYellow, kWhite}, Donut, {false, true, false, 2, 8});
+  small("iceCream", 0.55, 0.65, {kPink, kWhite, kYellow, kGreen, kBrown}, IceCream,
+        {true, false, false, 1, 2});
+  thing("sunflower", 0.6, 1.1, Place::kGround, false, {kYellow, kOrange, Hex(0xffc02e)}, Sunflower,
+        {true, false, true, 6, 11});
+  small("cactus", 0.7, 0.85, {kGreen, Hex(0x4caf50), kTeal}, Cactus, {true, true, true});
+  small("lamp", 0.7, 0.9, {kYellow, kPink, kBlue, kGreen, kPurple}, Lamp, {false, true, false});
+  small("present", 0.9, 0.55, {kRed, kBlue, kGreen, kPurple, kPink}, Present, {true, true, false});
+  small("drum", 0.9, 0.6, {kRed, kBlue, kGreen, kYellow}, Drum, {true, true, false});
+  small("blocks", 0.75, 0.7, {kRed, kGreen, kPurple, kOrange}, Blocks, {false, false, false, 1, 3});
+  small("backpack", 0.75, 0.6, {kRed, kBlue, kGreen, kPurple, kYellow}, Backpack, {true, true, false});
+  thing("tshirt", 1.0, 0.6, Place::kWall, false, {kRed, kBlue, kGreen, kYellow, kPink}, Tshirt,
+        {false, true, false, 1, 4});
+  small("hat", 1.0, 0.5, {kBlue, kPurple, kGreen, kRed, kBrown}, Hat, {true, true, false});
+  thing("umbrella", 1.0, 0.75, Place::kGround, false, {kRed, kBlue, kYellow, kGreen, kPurple}, Umbrella,
+        {true, true, false});
+  thing("jellyfish", 0.85, 0.7, Place::kWater, false, {kPink, kPurple, kTeal, kYellow}, Jellyfish,
+        {false, true, true, 3, 6});
+  thing("turtle", 1.4, 0.6, Place::kGround, true, {kOrange, kBrown, kTeal, kYellow}, Turtle,
+        {true, true, true});
   k.push_back({"ladybug",
                1.3,
                0.45,
@@ -1187,89 +1015,25 @@ void AddMoreKinds(std::vector<ObjectKind>& k) {
                0,
                0,
                true});
-  k.push_back({"sandcastle",
-               1.0,
-               0.8,
-               Place::kGround,
-               false,
-               {kCream, Hex(0xf4d58d), Hex(0xe8c070)},
-               Sandcastle,
-               {true, false, false, 1, 3}});
-  k.push_back({"cloud",
-               1.1,
-               0.7,
-               Place::kSky,
-               false,
-               {kWhite, Hex(0xdfe8f4), kPink, Hex(0xfff1a8)},
-               Cloud,
-               {true, false, true}});
-  k.push_back({"plane",
-               1.5,
-               0.7,
-               Place::kSky,
-               true,
-               {kWhite, kBlue, kYellow, kGreen},
-               Plane,
-               {true, true, false, 2, 5}});
-  k.push_back({"hotAirBalloon",
-               0.8,
-               0.9,
-               Place::kSky,
-               false,
-               {kRed, kBlue, kYellow, kPurple, kGreen},
-               HotAirBalloon,
-               {true, true, false}});
-  k.push_back(
-      {"owl", 0.75, 0.65, Place::kSky, false, {kBrown, kGrey, kPurple, kOrange}, Owl, {true, true, true}});
-  k.push_back({"bee", 1.3, 0.45, Place::kSky, true, {kYellow, kOrange}, Bee, {true, false, false, 1, 3}});
-  k.push_back({"slide",
-               1.2,
-               1.1,
-               Place::kGround,
-               true,
-               {kRed, kBlue, kYellow, kGreen},
-               Slide,
-               {false, false, false, 2, 5}});
-  k.push_back({"suitcase",
-               1.1,
-               0.55,
-               Place::kGround,
-               false,
-               {kRed, kBlue, kBrown, kPurple, kGreen},
-               Suitcase,
-               {true, true, false},
-               0,
-               0,
-               true});
-  k.push_back({"basket",
-               1.0,
-               0.55,
-               Place::kGround,
-               false,
-               {kBrown, Hex(0xd99a5f), kCream},
-               Basket,
-               {true, true, false, 1, 4},
-               0,
-               0,
-               true});
-  k.push_back({"pumpkin",
-               1.2,
-               0.6,
-               Place::kGround,
-               false,
-               {kOrange, kYellow, Hex(0xe0703a)},
-               Pumpkin,
-               {true, false, true}});
-  k.push_back({"boat",
-               1.2,
-               0.8,
-               Place::kWater,
-               true,
-               {kRed, kBlue, kGreen, kYellow},
-               Boat,
-               {true, true, false, 1, 3}});
-  k.push_back(
-      {"lilyPad", 1.4, 0.4, Place::kWater, false, {kPink, kWhite, kYellow}, LilyPad, {true, false, false}});
+  thing("sandcastle", 1.0, 0.8, Place::kGround, false, {kCream, Hex(0xf4d58d), Hex(0xe8c070)}, Sandcastle,
+        {true, false, false, 1, 3});
+  thing("cloud", 1.1, 0.7, Place::kSky, false, {kWhite, Hex(0xdfe8f4), kPink, Hex(0xfff1a8)}, Cloud,
+        {true, false, true});
+  thing("plane", 1.5, 0.7, Place::kSky, true, {kWhite, kBlue, kYellow, kGreen}, Plane,
+        {true, true, false, 2, 5});
+  thing("hotAirBalloon", 0.8, 0.9, Place::kSky, false, {kRed, kBlue, kYellow, kPurple, kGreen}, HotAirBalloon,
+        {true, true, false});
+  thing("owl", 0.75, 0.65, Place::kSky, false, {kBrown, kGrey, kPurple, kOrange}, Owl, {true, true, true});
+  thing("bee", 1.3, 0.45, Place::kSky, true, {kYellow, kOrange}, Bee, {true, false, false, 1, 3});
+  thing("slide", 1.2, 1.1, Place::kGround, true, {kRed, kBlue, kYellow, kGreen}, Slide,
+        {false, false, false, 2, 5});
+  small("suitcase", 1.1, 0.55, {kRed, kBlue, kBrown, kPurple, kGreen}, Suitcase, {true, true, false});
+  small("basket", 1.0, 0.55, {kBrown, Hex(0xd99a5f), kCream}, Basket, {true, true, false, 1, 4});
+  thing("pumpkin", 1.2, 0.6, Place::kGround, false, {kOrange, kYellow, Hex(0xe0703a)}, Pumpkin,
+        {true, false, true});
+  thing("boat", 1.2, 0.8, Place::kWater, true, {kRed, kBlue, kGreen, kYellow}, Boat,
+        {true, true, false, 1, 3});
+  thing("lilyPad", 1.4, 0.4, Place::kWater, false, {kPink, kWhite, kYellow}, LilyPad, {true, false, false});
 }
 
 }  // namespace levelgen

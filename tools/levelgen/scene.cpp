@@ -95,6 +95,7 @@ struct Weather {
   Rgb skyTop, skyBottom, far, ground;
   enum { kSun, kLowSun, kMoon, kNone } light = kSun;
   bool stars = false, snow = false, rain = false;
+  bool clouds = true;  // off where clouds are things of the stage: a painted one looks the same
   Rgb cloud{1, 1, 1};
 };
 
@@ -156,7 +157,7 @@ void Sky(cairo_t* cr, Rng& rng, const Weather& w, double hz) {
     case Weather::kNone:
       break;
   }
-  for (int i = 0; i < (w.rain ? 5 : 3); ++i)
+  for (int i = 0; w.clouds && i < (w.rain ? 5 : 3); ++i)
     Cloud(cr, rng.Uniform(60, W - 60), rng.Uniform(40, hz * 0.5), rng.Uniform(0.7, 1.1), w.cloud);
 }
 
@@ -370,7 +371,8 @@ void Background(cairo_t* cr, const Scene& scene) {
   Land land = lands[0];
   for (const Land& l : lands)
     if (n == l.name) land = l;
-  const Weather w = OutdoorWeather(bg, Hex(land.far), Hex(land.ground));
+  Weather w = OutdoorWeather(bg, Hex(land.far), Hex(land.ground));
+  w.clouds = std::find(theme.kinds.begin(), theme.kinds.end(), "cloud") == theme.kinds.end();
   Outdoor(cr, rng, hz, w, land.hills);
   if (n == "farm" || n == "playground") {
     for (double x = 10; x < W; x += 44) {
@@ -460,7 +462,7 @@ const std::vector<Theme>& Themes() {
        dayEvening},
       {"farm",
        {"house", "roundTree", "pig", "duck", "chick", "cow", "sheep", "carrot", "pumpkin", "bird", "basket",
-        "dog", "tractor"},
+        "dog", "tractor", "butterfly"},
        0.5,
        S::kOutdoor,
        0,
@@ -586,7 +588,7 @@ const std::vector<Theme>& Themes() {
        {"day", "rainy"}},
       {"market",
        {"counter", "basket", "orange", "pear", "tomato", "melon", "plum", "carrot", "pumpkin", "apple",
-        "cactus", "mouse", "kite", "truck"},
+        "cactus", "mouse", "kite", "truck", "balloon"},
        0.5,
        S::kOutdoor,
        0,
@@ -594,7 +596,7 @@ const std::vector<Theme>& Themes() {
        {"day", "evening"}},
       {"zoo",
        {"lion", "elephant", "tiger", "monkey", "hippo", "koala", "panda", "penguin", "pineTree", "cloud",
-        "hotAirBalloon", "bee"},
+        "hotAirBalloon", "bee", "bird", "balloon"},
        0.5,
        S::kOutdoor,
        0,
@@ -819,7 +821,9 @@ bool PlaceKind(const Scene& scene, const CompositionRules& rules, Rng& rng, int 
     item.colour = rng.Int(0, static_cast<int>(kind.colours.size()) - 1);
     item.flipped = kind.asymmetric && rng.Chance(0.5);
     item.detail = RandomDetail(kind, rng);
-    const double base = rng.Uniform(rules.minHeight, rules.maxHeight) * kind.sizeFactor * boost;
+    double base = rng.Uniform(rules.minHeight, rules.maxHeight) * kind.sizeFactor * boost;
+    // Brought near, but a big animal does not fill the stage: its picture would not fit its bundle.
+    if (boost > 1) base = std::min(base, rules.maxHeight * 1.25 * std::max(1.0, kind.sizeFactor));
     if (wantSupport) {
       const std::vector<int> supports = SupportsFor(scene, base * 0.7 * kind.aspect);
       if (supports.empty()) return false;
@@ -827,7 +831,9 @@ bool PlaceKind(const Scene& scene, const CompositionRules& rules, Rng& rng, int 
       const Item& s = scene.items[si];
       const ObjectKind& sk = ObjectKinds()[s.kind];
       const double scale = s.height / (rules.maxHeight * sk.sizeFactor);
-      item.height = base * 0.75 * std::clamp(scale, kFarScale, 1.0);
+      // A wall shelf stands high and small: what is on it is not made smaller again.
+      const double onTop = sk.place == Place::kWall ? 0.95 : 0.75;
+      item.height = base * onTop * std::clamp(scale, kFarScale, 1.0);
       const double w = item.height * kind.aspect;
       const double half = ItemBounds(s).w * sk.supportSpan / 2 - w / 2;
       if (half < 0) continue;
@@ -891,6 +897,22 @@ std::vector<int> KindsOf(const Theme& theme) {
   return out;
 }
 
+// Whether the stage has as many of this kind as it should: a few of a ground
+// kind, one of each kind in the sky or on the wall unless that band is most
+// of the stage (space).
+bool Enough(const Scene& scene, const CompositionRules& rules, int k) {
+  const Theme& theme = Themes()[scene.theme];
+  const std::vector<int> kinds = KindsOf(theme);
+  int upperKinds = 0;
+  for (int kind : kinds)
+    upperKinds += !ObjectKinds()[kind].IsSupport() && BandOf(theme, ObjectKinds()[kind].place) == 0;
+  int same = 0;
+  for (const Item& other : scene.items) same += (other.kind == k && !other.hidden);
+  const bool once =
+      BandOf(theme, ObjectKinds()[k].place) == 0 && 2 * upperKinds < static_cast<int>(kinds.size());
+  return same >= (once ? 1 : 2 + rules.objectCount / static_cast<int>(kinds.size()));
+}
+
 }  // namespace
 
 bool PlaceItem(const Scene& scene, const CompositionRules& rules, Rng& rng, Item& out) {
@@ -900,9 +922,7 @@ bool PlaceItem(const Scene& scene, const CompositionRules& rules, Rng& rng, Item
     const int k = kinds[rng.Int(0, static_cast<int>(kinds.size()) - 1)];
     const ObjectKind& kind = ObjectKinds()[k];
     if (kind.IsSupport()) continue;  // furniture comes first, once
-    int same = 0;
-    for (const Item& other : scene.items) same += (other.kind == k && !other.hidden);
-    if (same >= 2 + rules.objectCount / static_cast<int>(kinds.size())) continue;
+    if (Enough(scene, rules, k)) continue;
     const bool onSupport = kind.smallThing && rng.Chance(0.5) && !SupportsFor(scene, 10).empty();
     if (PlaceKind(scene, rules, rng, k, onSupport, out)) return true;
   }
@@ -928,8 +948,8 @@ Scene ComposeScene(int themeIndex, const CompositionRules& rules, Rng& rng) {
     if (ObjectKinds()[k].HasDetails() && !ObjectKinds()[k].IsSupport()) featured.push_back(k);
   for (int t = 0, placed = 0; t < rules.features * 4 && placed < rules.features && !featured.empty(); ++t) {
     Item item;
-    if (PlaceKind(scene, rules, rng, featured[rng.Int(0, static_cast<int>(featured.size()) - 1)], false, item,
-                  rules.featureBoost)) {
+    const int k = featured[rng.Int(0, static_cast<int>(featured.size()) - 1)];
+    if (!Enough(scene, rules, k) && PlaceKind(scene, rules, rng, k, false, item, rules.featureBoost)) {
       Spread(scene, item, rng);
       scene.items.push_back(item);
       ++placed;

@@ -50,7 +50,7 @@ BoxPx DiffBounds(const art::Surface& left, const art::Surface& right) {
   return DiffBounds(left, right, {0, 0, left.Width(), left.Height()});
 }
 
-BoxPx DiffBounds(const art::Surface& left, const art::Surface& right, const BoxPx& within) {
+BoxPx DiffBounds(const art::Surface& left, const art::Surface& right, const BoxPx& within, int tolerance) {
   cairo_surface_flush(left.Raw());
   cairo_surface_flush(right.Raw());
   // Every level attempt looks at many pixels of many pairs: no calls in the loop.
@@ -62,7 +62,7 @@ BoxPx DiffBounds(const art::Surface& left, const art::Surface& right, const BoxP
     const uint32_t* a = Row(left, y);
     const uint32_t* b = Row(right, y);
     for (int x = xa; x < xb; ++x) {
-      if (a[x] != b[x]) {
+      if (a[x] != b[x] && (tolerance == 0 || ChannelDelta(a[x], b[x]) > tolerance)) {
         x0 = std::min(x0, x);
         x1 = std::max(x1, x);
         y0 = std::min(y0, y);

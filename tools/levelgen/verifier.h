@@ -95,8 +95,9 @@ class PairViews {
 double ChangedShare(const art::Surface& left, const art::Surface& right, const BoxPx& box, int delta);
 // The bounding box of every pixel that differs at all; w == 0 when none does.
 BoxPx DiffBounds(const art::Surface& left, const art::Surface& right);
-// The same, looking only inside `within` (clipped to the picture).
-BoxPx DiffBounds(const art::Surface& left, const art::Surface& right, const BoxPx& within);
+// The same, looking only inside `within` (clipped to the picture), and
+// counting only pixels whose channels differ by more than `tolerance`.
+BoxPx DiffBounds(const art::Surface& left, const art::Surface& right, const BoxPx& within, int tolerance = 0);
 
 VerifyResult VerifyPair(const art::Surface& left, const art::Surface& right, const std::vector<BoxPx>& boxes,
                         const VerifyRules& rules);
