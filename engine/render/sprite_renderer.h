@@ -93,7 +93,7 @@ class SpriteRenderer {
   static void ReleaseUnused(World& world);
   // "render.keepPagesMiB": what pages the last screens drew may hold across
   // a scene switch, so going back to a screen decodes nothing again.
-  static constexpr long long kKeepPagesMiB = 6;
+  static constexpr long long kKeepPagesMiB = 4;
   static size_t KeptPagesBudget();
   // Starts decoding, on the loader thread, the atlas pages the scene's first
   // frame draws, within "render.aheadMiB" of pixels: called as the fade to it

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -185,9 +186,20 @@ double Luminance(Uint8 r, Uint8 g, Uint8 b) {
 }
 double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
-// The label as drawn on the phone layout's button, in both scripts: its
-// writing against the button's face reads at 4.5 : 1 at least.
-TEST_F(RateTest, TheLabelReadsOnItsFace) {
+// The labels as drawn on the phone layout's buttons, in both scripts: the
+// writing against each button's face reads at 4.5 : 1 at least.
+TEST_F(RateTest, EveryButtonsLabelReadsOnItsFace) {
+  // The writing's part of each sprite, clear of the star, the shine and the
+  // outline, as fractions of the sprite (labels are centred at 57 of 120).
+  const struct {
+    const char* name;
+    float x0, x1;
+  } buttons[] = {{"pzRate", 100.0f / 380, 340.0f / 380},
+                 {"pzPrivacy", 0.2f, 0.8f},
+                 {"pzKidsPrivacy", 0.2f, 0.8f},
+                 {"pzContact", 0.2f, 0.8f},
+                 {"pzReport", 0.2f, 0.8f},
+                 {"pzDelete", 0.15f, 0.85f}};
   for (const char* script : {"SimplifiedChinese", "TraditionalChinese"}) {
     SCOPED_TRACE(script);
     engine::Simulation::Config c;
@@ -199,50 +211,54 @@ TEST_F(RateTest, TheLabelReadsOnItsFace) {
     engine::PrefsStore::Get().SetString("OSLanguage", script);
     ASSERT_TRUE(sim.Start("ParentsZone-Phone"));
     sim.RunFor(2);  // slid in
-    engine::SceneObject* rate = sim.Find("pzRate");
-    ASSERT_NE(rate, nullptr);
-    const std::string shot = std::string(TS_ARTIFACT_DIR) + "/rate_label_" + script + ".png";
+    std::filesystem::create_directories(TS_ARTIFACT_DIR);
+    const std::string shot = std::string(TS_ARTIFACT_DIR) + "/parents_labels_" + script + ".png";
     ASSERT_TRUE(sim.Screenshot(shot).ok());
     SDL_Surface* raw = IMG_Load(shot.c_str());
     ASSERT_NE(raw, nullptr) << IMG_GetError();
     SDL_Surface* px = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB888, 0);
     SDL_FreeSurface(raw);
     ASSERT_NE(px, nullptr);
-
-    // The writing's part of the button, clear of the star and the outline
-    // (the sprite is 380 x 120, its words centred at 216, 57).
-    auto* sprite = rate->Get<engine::AtlasSprite>();
-    const engine::Rect r = sprite->LocalRect();
-    const engine::Vec3 p = rate->transform().position(), s = rate->transform().worldScale();
-    const auto at = [&](float fx, float fy) {
-      return engine::Harness::WorldToScreen(
-          {p.x + (r.x + fx * r.width) * s.x, p.y + (r.y + (1 - fy) * r.height) * s.y, 0});
-    };
-    const engine::Vec3 a = at(100.0f / 380, 34.0f / 120), b = at(340.0f / 380, 80.0f / 120);
-    std::map<Uint32, int> counts;
-    std::vector<double> lum;
-    for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
-      for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x) {
-        ASSERT_TRUE(x >= 0 && y >= 0 && x < px->w && y < px->h) << "the button is off the screen";
-        const Uint32 v =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(px->pixels) + y * px->pitch)[x];
-        ++counts[v & 0xFFFFFF];
-        lum.push_back(Luminance((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF));
-      }
+    for (const auto& button : buttons) {
+      SCOPED_TRACE(button.name);
+      engine::SceneObject* o = sim.Find(button.name);
+      ASSERT_NE(o, nullptr);
+      auto* sprite = o->Get<engine::AtlasSprite>();
+      ASSERT_NE(sprite, nullptr);
+      const engine::Rect r = sprite->LocalRect();
+      const engine::Vec3 p = o->transform().position(), s = o->transform().worldScale();
+      const auto at = [&](float fx, float fy) {
+        return engine::Harness::WorldToScreen(
+            {p.x + (r.x + fx * r.width) * s.x, p.y + (r.y + (1 - fy) * r.height) * s.y, 0});
+      };
+      const engine::Vec3 a = at(button.x0, 34.0f / 120), b = at(button.x1, 80.0f / 120);
+      std::map<Uint32, int> counts;
+      for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
+        for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x) {
+          ASSERT_TRUE(x >= 0 && y >= 0 && x < px->w && y < px->h) << "the button is off the screen";
+          const Uint32 v =
+              reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(px->pixels) + y * px->pitch)[x];
+          ++counts[v & 0xFFFFFF];
+        }
+      ASSERT_GT((b.x - a.x) * (b.y - a.y), 1000.0f);
+      // The face and the writing are the two commonest colours that stand
+      // apart (which of them covers more depends on the words); its shading
+      // and the writing's soft edges lie between them.
+      const auto lumOf = [](Uint32 v) { return Luminance((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF); };
+      const auto commonest = [&](auto keep) {
+        Uint32 best = 0;
+        int most = -1;
+        for (const auto& [colour, n] : counts)
+          if (n > most && keep(colour)) best = colour, most = n;
+        return best;
+      };
+      const Uint32 first = commonest([](Uint32) { return true; });
+      const Uint32 second = commonest([&](Uint32 v) { return Contrast(lumOf(v), lumOf(first)) > 1.8; });
+      const double ink = Contrast(lumOf(first), lumOf(second));
+      EXPECT_GE(ink, 4.5) << "the label reads at " << ink << " : 1 on its face (" << std::hex << first
+                          << " and " << second << ")";
+    }
     SDL_FreeSurface(px);
-    ASSERT_GT(lum.size(), 1000u);
-    // The face is the commonest colour; the writing is what stands off it most,
-    // taken where its strokes are solid (the top twentieth of the area).
-    const Uint32 face = std::max_element(counts.begin(), counts.end(), [](const auto& l, const auto& m) {
-                          return l.second < m.second;
-                        })->first;
-    const double faceLum = Luminance((face >> 16) & 0xFF, (face >> 8) & 0xFF, face & 0xFF);
-    std::vector<double> contrast;
-    for (double l : lum) contrast.push_back(Contrast(l, faceLum));
-    std::sort(contrast.begin(), contrast.end());
-    const double ink = contrast[contrast.size() * 95 / 100];
-    EXPECT_GE(ink, 4.5) << "the label reads at " << ink << " : 1 on its face";
-    EXPECT_GT(faceLum, 0.4) << "the face is the button's yellow";
   }
 }
 

@@ -44,12 +44,17 @@ Sprite Card() {
   });
 }
 
-Sprite Pill(const std::string& name, const std::string& text, Rgb colour, int w) {
-  return MakeSprite(name, w, 120, [text, colour, w](cairo_t* cr) {
+// Grown-ups read these: the label stands at 4.5 : 1 at least on its face.
+// Dark writing is one colour; white keeps its dark outline.
+const TextStyle kDarkLabel{46, Hex(0x2b2238), false, Hex(0x2b2238)};
+const TextStyle kWhiteLabel{46, kWhite, false};
+
+Sprite Pill(const std::string& name, const std::string& text, Rgb colour, const TextStyle& label, int w) {
+  return MakeSprite(name, w, 120, [text, colour, label, w](cairo_t* cr) {
     RaisedRoundRect(cr, 8, 8, w - 16, 96, 48, 8, colour, 0.4, 6);
     DrawShine(cr, 52, 30, 20, 7, -0.2);
     double tw = 0, th = 0;
-    TextStyle style{46, kWhite, false};
+    TextStyle style = label;
     MeasureText(text, style, tw, th);
     // Long captions shrink to stay inside the pill.
     if (tw > w - 56) style.size *= (w - 56) / tw;
@@ -222,15 +227,17 @@ std::vector<AtlasContent> BuildParentsAtlases() {
     const char* sc;
     const char* tc;
     Rgb colour;
+    const TextStyle& label;
     int width;
-  } pills[] = {{"pzPrivacy", "隐私政策", "隱私政策", kBlue, 340},
-               {"pzKidsPrivacy", "儿童隐私政策", "兒童隱私政策", kTeal, 340},
-               {"pzContact", "联系我们", "聯繫我們", kGreen, 340},
-               {"pzReport", "问题报告", "問題報告", kOrange, 340},
-               {"pzDelete", "删除已下载的关卡", "刪除已下載的關卡", kRed, 460}};
+  } pills[] = {{"pzPrivacy", "隐私政策", "隱私政策", kBlue, kDarkLabel, 340},
+               {"pzKidsPrivacy", "儿童隐私政策", "兒童隱私政策", kTeal, kDarkLabel, 340},
+               {"pzContact", "联系我们", "聯繫我們", kGreen, kDarkLabel, 340},
+               {"pzReport", "问题报告", "問題報告", kOrange, kDarkLabel, 340},
+               // White on a deeper red: the one button that takes something away.
+               {"pzDelete", "删除已下载的关卡", "刪除已下載的關卡", Hex(0xcc3f36), kWhiteLabel, 460}};
   for (const auto& p : pills) {
-    s.push_back(Pill(std::string(p.stem) + "-sc", p.sc, p.colour, p.width));
-    s.push_back(Pill(std::string(p.stem) + "-tc", p.tc, p.colour, p.width));
+    s.push_back(Pill(std::string(p.stem) + "-sc", p.sc, p.colour, p.label, p.width));
+    s.push_back(Pill(std::string(p.stem) + "-tc", p.tc, p.colour, p.label, p.width));
   }
   s.push_back(RatePill("pzRate-sc", "给我们评分"));
   s.push_back(RatePill("pzRate-tc", "給我們評分"));
