@@ -493,7 +493,8 @@ void World::RunInvokes() {
                      invokes_.end());
       continue;
     }
-    Redraw::Mark();
+    // What the call changes on screen notes itself (setters, Changed()); a
+    // call that only counts, as the idle hint's tick does, lets the loop sleep.
     target->CallMethod(call.method);
   }
 }
