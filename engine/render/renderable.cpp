@@ -137,6 +137,19 @@ void RenderContext::DrawWorldQuad(Texture& texture, float srcX, float srcY, floa
   if (sc.x + reach < 0 || sc.y + reach < 0 || sc.x - reach > view.screenWidth ||
       sc.y - reach > view.screenHeight)
     return;
+  if (cover) {
+    ++cover->quads;
+    if (rotation != 0 || !opaque || color.a < 1 || cut) {
+      cover->opaque = false;
+      return;
+    }
+    // The pixels whose centres the quad holds, drawn whatever the rounding.
+    cover->x0 = static_cast<int>(std::ceil(sc.x - w * 0.5f));
+    cover->y0 = static_cast<int>(std::ceil(sc.y - h * 0.5f));
+    cover->x1 = static_cast<int>(std::floor(sc.x + w * 0.5f));
+    cover->y1 = static_cast<int>(std::floor(sc.y + h * 0.5f));
+    return;
+  }
   if (measure) {
     // Every input that decides the pixels, and a bound that holds for any
     // rotation and for the software renderer's rounding.
@@ -248,6 +261,10 @@ void RenderContext::DrawWorldQuad(Texture& texture, float srcX, float srcY, floa
 
 void RenderContext::FillScreen(const Color& color) {
   if (color.a <= 0) return;
+  if (cover) {
+    cover->opaque = false;
+    return;
+  }
   if (measure) {
     for (float v : {color.r, color.g, color.b, color.a}) measure->Mix(Bits(v));
     measure->Add(0, 0, view.screenWidth, view.screenHeight);

@@ -26,6 +26,15 @@ struct DrawMeasure {
   bool empty() const { return x1 <= x0 || y1 <= y0; }
 };
 
+// What one renderable covers whole with opaque pixels: set when it draws a
+// single upright opaque quad, so what lies under it need not be drawn.
+struct DrawCover {
+  int quads = 0;
+  bool opaque = true;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool covers() const { return quads == 1 && opaque && x1 > x0 && y1 > y0; }
+};
+
 // Where one frame is being drawn.
 struct RenderContext {
   SDL_Renderer* renderer = nullptr;
@@ -33,6 +42,8 @@ struct RenderContext {
   int drawCalls = 0;
   // Set while measuring: quads are added to it instead of drawn.
   DrawMeasure* measure = nullptr;
+  // Set while asking what a renderable covers: nothing is drawn.
+  DrawCover* cover = nullptr;
   // The software renderer's target, when its pixels can be reached: a fill
   // over the screen is blended straight into them.
   SDL_Surface* pixels = nullptr;

@@ -99,6 +99,7 @@ bool SameColor(const Color& a, const Color& b) {
 }
 
 bool gCheckChanges = false;
+unsigned long long gCutDraws = 0;
 unsigned long long gMissedChanges = 0;
 
 using Area = FrameMemory::Area;
@@ -123,6 +124,65 @@ Area ToArea(const Rect& r) {
   const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
   return {x0, y0, x0 + std::max(0, static_cast<int>(std::lround(r.width))),
           y0 + std::max(0, static_cast<int>(std::lround(r.height)))};
+}
+
+// Below this many pixels a quad is drawn whole: cutting it saves little.
+constexpr long long kLeastAreaToCut = 20000;
+// A quad is drawn in at most this many pieces around what covers it.
+constexpr size_t kMostPieces = 24;
+
+// For each item in drawing order, the screen rectangle it covers with opaque
+// pixels (empty when it covers none), for the large ones.
+template <class Index>
+std::vector<Area> OpaqueCovers(const std::vector<Item>& items, const std::vector<Area>& bounds, size_t drawn,
+                               const Index& index, RenderContext& rc) {
+  std::vector<Area> covers(drawn);
+  bool any = false;
+  for (size_t k = 0; k < drawn; ++k) {
+    const size_t i = index(k);
+    if (items[i].clip >= 0 || AreaOf(bounds[i]) < kLeastAreaToCut) continue;
+    DrawCover c;
+    rc.cover = &c;
+    items[i].r->Draw(rc);
+    rc.cover = nullptr;
+    if (c.covers()) {
+      covers[k] = {c.x0, c.y0, c.x1, c.y1};
+      any = true;
+    }
+  }
+  if (!any) covers.clear();
+  return covers;
+}
+
+// What of `area` no cover from `from` on hides, in pieces; nullopt when it is
+// not worth cutting (nothing hides it, or too many pieces).
+std::optional<std::vector<Area>> Uncovered(const Area& area, const std::vector<Area>& covers, size_t from) {
+  std::vector<Area> pieces{area};
+  bool cut = false;
+  for (size_t k = from; k < covers.size() && !pieces.empty(); ++k) {
+    const Area& c = covers[k];
+    if (Empty(c)) continue;
+    std::vector<Area> next;
+    for (const Area& p : pieces) {
+      const Area in = Intersect(p, c);
+      if (Empty(in)) {
+        next.push_back(p);
+        continue;
+      }
+      cut = true;
+      // Above, below, then left and right of what is hidden.
+      const Area parts[4] = {{p.x0, p.y0, p.x1, in.y0},
+                             {p.x0, in.y1, p.x1, p.y1},
+                             {p.x0, in.y0, in.x0, in.y1},
+                             {in.x1, in.y0, p.x1, in.y1}};
+      for (const Area& q : parts)
+        if (!Empty(q)) next.push_back(q);
+    }
+    if (next.size() > kMostPieces) return std::nullopt;
+    pieces = std::move(next);
+  }
+  if (!cut) return std::nullopt;
+  return pieces;
 }
 
 // Overlapping or touching rectangles become one; too many become their bound.
@@ -453,6 +513,7 @@ int SpriteRenderer::DecodeAheadForScene(const std::string& scene) {
 void SpriteRenderer::LetGoOfScenesAhead() { HeldAhead().clear(); }
 
 void SpriteRenderer::SetCheckChanges(bool on) { gCheckChanges = on; }
+unsigned long long SpriteRenderer::CutDraws() { return gCutDraws; }
 unsigned long long SpriteRenderer::TakeMissedChanges() {
   const unsigned long long missed = gMissedChanges;
   gMissedChanges = 0;
@@ -779,8 +840,14 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
       }
       fadeDrawn = true;
     };
+    // A whole frame drawn by a rasteriser that shades every pixel it is
+    // given: what a later opaque quad covers is not drawn under it.
+    const auto index = [&](size_t k) { return seq ? static_cast<size_t>((*seq)[k]) : k; };
+    std::vector<Area> covers;
+    if (whole && !rc.pixels && !fromUnder && memory && Settings::Get().GetBool("render.skipCovered", true))
+      covers = OpaqueCovers(items, bounds, drawn, index, rc);
     for (size_t k = 0; k < drawn; ++k) {
-      const size_t i = seq ? static_cast<size_t>((*seq)[k]) : k;
+      const size_t i = index(k);
       const Item& it = items[i];
       if (fromUnder && it.layer == 0) continue;
       if (it.layer == 1 && !fadeDrawn) {
@@ -790,9 +857,21 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
       if (it.clip >= 0 && (clips[it.clip].width <= 0 || clips[it.clip].height <= 0)) continue;
       // Nothing of it falls in this rectangle.
       if (memory && Empty(Intersect(bounds[i], d))) continue;
+      ++visited;
+      if (!covers.empty() && it.clip < 0 && AreaOf(bounds[i]) >= kLeastAreaToCut) {
+        if (auto pieces = Uncovered(Intersect(bounds[i], d), covers, k + 1)) {
+          for (const Area& a : *pieces) {
+            const SDL_Rect r{a.x0, a.y0, a.width(), a.height()};
+            SDL_RenderSetClipRect(renderer, &r);
+            it.r->Draw(rc);
+          }
+          clip = -2;  // the next item sets its own
+          ++gCutDraws;
+          continue;
+        }
+      }
       setClip(it.clip);
       it.r->Draw(rc);
-      ++visited;
     }
     setClip(-1);
     if (!fadeDrawn) drawFades();

@@ -106,6 +106,9 @@ class SpriteRenderer {
   static void SetCheckChanges(bool on);
   // Changes missed since the last call.
   static unsigned long long TakeMissedChanges();
+  // How many quads were drawn around what covers them (a whole frame on a
+  // rasteriser that shades every pixel it is given: render.skipCovered).
+  static unsigned long long CutDraws();
 };
 
 }  // namespace engine

@@ -2,10 +2,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/app/runtime.h"
 #include "engine/backend/sdl_backend.h"
+#include "engine/core/settings.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scene_switcher.h"
 #include "tests/render/render_fixture.h"
@@ -91,6 +94,72 @@ TEST(Window, SoftwareWindowShowsTheHeadlessFrame) {
   EXPECT_EQ(differ, 0);
   // The fade shows: the background is no longer its own colour.
   EXPECT_GT(a.At(5, 5).r, 40);
+}
+
+// The OpenGL window draws what a later opaque quad covers in pieces around
+// it: the frame is the one drawn whole, pixel for pixel.
+TEST(Window, CoveredQuadsAreCutWithoutChangingThePixels) {
+  Xvfb x(XVFB_PATH);
+  if (x.display().empty()) GTEST_SKIP() << "no X server could be started (Xvfb missing or failing)";
+  testing_support::UseDisplay(x);
+  rendertest::TempAssets assets;
+  // A tinted background under two opaque cards, one of them off-centre, a
+  // half-clear disc over a card's edge and a turned square over the other.
+  assets.Scene("Win", R"({"objects": [
+    {"name": "Main Camera", "components": [{"type": "Camera", "backgroundColor": [0, 0, 0.5, 1]}]},
+    {"name": "Bg", "components": [{"type": "AtlasSprite", "atlas": "test", "spriteName": "white",
+      "size": [30, 24], "color": [0.6, 0.8, 1, 1]}]},
+    {"name": "Under", "position": [-2.3, 0.7, 0], "components": [{"type": "AtlasSprite", "atlas": "test",
+      "spriteName": "blue", "size": [4.1, 3.3], "drawOrder": 1}]},
+    {"name": "CardA", "position": [-2.05, 0.3, 0], "components": [{"type": "AtlasSprite", "atlas": "test",
+      "spriteName": "green", "size": [3.7, 4.3], "drawOrder": 2}]},
+    {"name": "CardB", "position": [2.55, -0.4, 0], "components": [{"type": "AtlasSprite", "atlas": "test",
+      "spriteName": "red", "size": [3.3, 3.1], "drawOrder": 2}]},
+    {"name": "Disc", "position": [-0.3, 1.2, 0], "components": [{"type": "AtlasSprite", "atlas": "test",
+      "spriteName": "dot", "size": [2, 2], "color": [1, 1, 1, 0.6], "drawOrder": 3}]},
+    {"name": "Turned", "position": [3.9, 0.9, 0], "rotation": [0, 0, 30], "components": [{"type": "AtlasSprite",
+      "atlas": "test", "spriteName": "white", "size": [1.5, 1.5], "drawOrder": 3}]}]})");
+  // The square sprites say they are opaque, as the art tool writes it.
+  std::ofstream(assets.root() / "atlases" / "test.json") <<
+      R"({"image": "test.png", "pixelsPerUnit": 16, "sprites": [
+      {"name": "red", "x": 0, "y": 0, "w": 16, "h": 16, "opaque": true},
+      {"name": "green", "x": 16, "y": 0, "w": 16, "h": 16, "opaque": true},
+      {"name": "blue", "x": 32, "y": 0, "w": 16, "h": 16, "opaque": true},
+      {"name": "white", "x": 48, "y": 0, "w": 16, "h": 16, "opaque": true},
+      {"name": "dot", "x": 64, "y": 0, "w": 16, "h": 16}]})";
+  auto frame = [&](bool skip, const std::string& shot) {
+    engine::Runtime runtime(testing_support::Runtime640x480(assets.Path("data"), assets.Path("cache")));
+    auto err = runtime.Init();
+    ASSERT_TRUE(err.ok()) << err.error();
+    engine::Settings::Get().Set("render.skipCovered", skip ? "true" : "false");
+    auto* backend = dynamic_cast<engine::SdlBackend*>(runtime.backend());
+    ASSERT_NE(backend, nullptr);
+    if (!backend->accelerated()) GTEST_SKIP() << "no accelerated renderer on this X server";
+    ASSERT_TRUE(runtime.world().LoadSceneNow("Win"));
+    for (int i = 0; i < 3; ++i) runtime.Frame(1.0 / 60);
+    ASSERT_TRUE(backend->SaveScreenshot(shot).ok());
+  };
+  const auto cutBefore = engine::SpriteRenderer::CutDraws();
+  const std::string cut = assets.Path("cut.png"), whole = assets.Path("whole.png");
+  frame(true, cut);
+  const auto cutDraws = engine::SpriteRenderer::CutDraws() - cutBefore;
+  frame(false, whole);
+  engine::Settings::Get().Set("render.skipCovered", "true");
+  EXPECT_GT(cutDraws, 0u) << "nothing was drawn in pieces";
+  EXPECT_EQ(engine::SpriteRenderer::CutDraws() - cutBefore, cutDraws) << "pieces drawn with the setting off";
+  rendertest::Image a(cut), b(whole);
+  ASSERT_TRUE(a.ok() && b.ok());
+  ASSERT_EQ(a.width(), b.width());
+  ASSERT_EQ(a.height(), b.height());
+  int differ = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const auto p = a.At(x, y), q = b.At(x, y);
+      if (p.r != q.r || p.g != q.g || p.b != q.b) ++differ;
+    }
+  EXPECT_EQ(differ, 0);
+  // The cards show over the background.
+  EXPECT_GT(a.At(a.width() / 2 + 163, a.height() / 2 + 26).r, 200);
 }
 
 }  // namespace
