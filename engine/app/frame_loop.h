@@ -10,7 +10,7 @@ class Runtime;
 // Paces the frames of a run. On the real clock a frame runs only when
 // something can change: while nothing moves and nothing is due, the loop
 // sleeps until an input event, a wake-up, or the next delayed call, timed
-// routine wait or delayed destroy. Game time still follows the real clock.
+// routine wait or delayed removal. Game time still follows the real clock.
 // A fixed step runs frame after frame, as fast as they come.
 class FrameLoop {
  public:

@@ -3,7 +3,7 @@
 namespace engine {
 
 // Whether the next frame can look different from the last one shown. Anything
-// that moves, shows, hides, recolours, creates or destroys what is drawn (and
+// that moves, shows, hides, recolours, creates or removes what is drawn (and
 // anything that runs game code: input, a delayed call, a routine) raises it;
 // the frame loop presents and keeps ticking only while it is up.
 class Redraw {

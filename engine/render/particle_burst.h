@@ -12,7 +12,7 @@ namespace engine {
 
 // Sparkles and markers: on start, throws `count` copies of one atlas sprite
 // out from the object's position with random speed and spin, pulls them down
-// by gravity, fades them over their life, then destroys its object.
+// by gravity, fades them over their life, then removes its object.
 class ParticleBurst : public Renderable {
   TS_COMPONENT(ParticleBurst)
  public:

@@ -29,7 +29,7 @@ void Component::SetEnabled(bool on) {
 }
 
 bool Component::activeAndEnabled() const {
-  return enabled_ && !destroyed_ && owner_ && owner_->inWorld() && owner_->activeInTree();
+  return enabled_ && !removed_ && owner_ && owner_->inWorld() && owner_->activeInTree();
 }
 
 void Component::CallLater(std::string_view method, float delaySeconds) {

@@ -85,7 +85,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool created_ = false;
   bool started_ = false;
   bool activateCalled_ = false;
-  bool destroyed_ = false;
+  bool removed_ = false;
   bool startQueued_ = false;
   bool updateListed_ = false;
   bool noFrameWork_ = false;

@@ -9,7 +9,7 @@ class SceneObject;
 class Component;
 
 // A reference to a scene object or a component that becomes empty when its
-// target is destroyed. Fields, delayed calls, tweens and routines hold these,
+// target is removed. Fields, delayed calls, tweens and routines hold these,
 // never raw pointers. T may still be incomplete where a Ref<T> is declared.
 template <class T>
 class Ref {

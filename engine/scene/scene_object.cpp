@@ -179,7 +179,7 @@ void SceneObject::CallOnObject(std::string_view method, const Value& arg, bool r
   if (activeInTree()) {
     auto comps = components_;
     for (auto& c : comps) {
-      if (!c->destroyed_ && c->owner_ == this) received = c->CallMethod(n, arg) || received;
+      if (!c->removed_ && c->owner_ == this) received = c->CallMethod(n, arg) || received;
     }
   }
   if (!received && requireReceiver)
@@ -201,7 +201,7 @@ void SceneObject::CallOnTree(std::string_view method, const Value& arg, bool req
     if (!o->activeInTree()) continue;
     auto comps = o->components_;
     for (auto& c : comps) {
-      if (!c->destroyed_ && c->owner_ == o.get()) received = c->CallMethod(n, arg) || received;
+      if (!c->removed_ && c->owner_ == o.get()) received = c->CallMethod(n, arg) || received;
     }
   }
   if (!received && requireReceiver)
@@ -228,12 +228,12 @@ void SceneObject::Remove(SceneObject* obj, float delaySeconds) {
     Log::Warning("Remove of \"" + obj->name_ + "\" outside the world: ignored");
     return;
   }
-  obj->world_->ScheduleDestroy(obj, delaySeconds);
+  obj->world_->ScheduleRemove(obj, delaySeconds);
 }
 
 void SceneObject::Remove(Component* comp) {
   if (!comp || !comp->owner_ || !comp->owner_->world_) return;
-  comp->owner_->world_->ScheduleDestroy(comp);
+  comp->owner_->world_->ScheduleRemove(comp);
 }
 
 void SceneObject::KeepAcrossScenes(SceneObject* obj) {

@@ -13,7 +13,7 @@ T* SceneObject::Add() {
 template <class T>
 T* SceneObject::Get() const {
   for (const auto& c : components_) {
-    if (c->destroyed_) continue;
+    if (c->removed_) continue;
     if (auto* t = dynamic_cast<T*>(c.get())) return t;
   }
   return nullptr;
@@ -23,7 +23,7 @@ template <class T>
 std::vector<T*> SceneObject::GetAll() const {
   std::vector<T*> out;
   for (const auto& c : components_) {
-    if (c->destroyed_) continue;
+    if (c->removed_) continue;
     if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
   }
   return out;

@@ -33,7 +33,7 @@ World::~World() {
   UnloadAll();
   // Objects kept across scene loads end with the world too; their OnRemove
   // runs, so state they hold outside the world (a running scene switch) is let go.
-  for (auto& r : std::vector<std::shared_ptr<SceneObject>>(roots_)) DestroyNow(*r);
+  for (auto& r : std::vector<std::shared_ptr<SceneObject>>(roots_)) RemoveNow(*r);
   for (auto& r : roots_) {
     r->Walk([](SceneObject& o) { o.world_ = nullptr; });
   }
@@ -195,18 +195,18 @@ void World::ActivateSubtree(SceneObject& obj) {
   ++shapeVersion_;
   auto comps = obj.components_;
   for (auto& c : comps) {
-    if (c->destroyed_ || c->owner_ != &obj) continue;
+    if (c->removed_ || c->owner_ != &obj) continue;
     if (!c->created_) {
       c->created_ = true;
       c->OnCreate();
     }
     if (!obj.activeInTree()) return;  // OnCreate switched it off again
-    if (c->enabled_ && !c->activateCalled_ && !c->destroyed_) {
+    if (c->enabled_ && !c->activateCalled_ && !c->removed_) {
       c->activateCalled_ = true;
       c->OnActivate();
       QueueStart(*c);
     }
-    if (c->enabled_ && !c->destroyed_) ListForUpdates(*c);
+    if (c->enabled_ && !c->removed_) ListForUpdates(*c);
   }
   auto kids = obj.children_;
   for (auto& k : kids) {
@@ -253,7 +253,7 @@ void World::EnableComponent(Component& c) {
     c.OnActivate();
     QueueStart(c);
   }
-  if (c.enabled_ && !c.destroyed_) ListForUpdates(c);
+  if (c.enabled_ && !c.removed_) ListForUpdates(c);
 }
 
 void World::DisableComponent(Component& c) {
@@ -340,7 +340,7 @@ void World::RunUpdates() {
       continue;
     }
     SceneObject* o = c->owner_;
-    if (c->destroyed_ || !c->enabled_ || !o || o->world_ != this || !o->activeInTree()) {
+    if (c->removed_ || !c->enabled_ || !o || o->world_ != this || !o->activeInTree()) {
       updaters_[i].drop = true;
       c->updateListed_ = false;
       dropped = true;
@@ -362,32 +362,32 @@ void World::RunUpdates() {
                     updaters_.end());
 }
 
-// ---- destroy --------------------------------------------------------------
+// ---- remove ---------------------------------------------------------------
 
-void World::ScheduleDestroy(SceneObject* obj, double delaySeconds) {
+void World::ScheduleRemove(SceneObject* obj, double delaySeconds) {
   if (!obj) return;
-  destroys_.push_back({obj->weak_from_this(), time_ + std::max(0.0, delaySeconds)});
+  removals_.push_back({obj->weak_from_this(), time_ + std::max(0.0, delaySeconds)});
 }
 
-void World::ScheduleDestroy(Component* comp) {
+void World::ScheduleRemove(Component* comp) {
   if (!comp) return;
-  componentDestroys_.push_back(comp->weak_from_this());
+  componentRemovals_.push_back(comp->weak_from_this());
 }
 
-void World::DestroyComponentNow(Component& c) {
-  if (c.destroyed_) return;
+void World::RemoveComponentNow(Component& c) {
+  if (c.removed_) return;
   ++shapeVersion_;
   if (c.activateCalled_) {
     c.activateCalled_ = false;
     c.OnDeactivate();
   }
-  c.destroyed_ = true;
+  c.removed_ = true;
   CancelCalls(c, std::nullopt);
   StopRoutines(c);
   if (c.created_) c.OnRemove();
 }
 
-void World::DestroyNow(SceneObject& obj) {
+void World::RemoveNow(SceneObject& obj) {
   Redraw::Mark();
   ++shapeVersion_;
   std::shared_ptr<SceneObject> keep = obj.shared_from_this();
@@ -398,7 +398,7 @@ void World::DestroyNow(SceneObject& obj) {
   obj.Walk([this](SceneObject& o) {
     o.removeRequested_ = true;
     auto comps = o.components_;
-    for (auto& c : comps) DestroyComponentNow(*c);
+    for (auto& c : comps) RemoveComponentNow(*c);
   });
   RemoveFromParent(obj);
   obj.Walk([](SceneObject& o) { o.world_ = nullptr; });
@@ -416,30 +416,30 @@ void World::RemoveFromParent(SceneObject& obj) {
   }
 }
 
-void World::RunDestroys() {
+void World::RunRemovals() {
   std::vector<std::shared_ptr<SceneObject>> due;
-  for (auto it = destroys_.begin(); it != destroys_.end();) {
+  for (auto it = removals_.begin(); it != removals_.end();) {
     auto o = it->obj.lock();
     if (!o) {
-      it = destroys_.erase(it);
+      it = removals_.erase(it);
     } else if (it->due <= time_ + kTimeEpsilon) {
       due.push_back(o);
-      it = destroys_.erase(it);
+      it = removals_.erase(it);
     } else {
       ++it;
     }
   }
   for (auto& o : due) {
-    if (o->world_ == this) DestroyNow(*o);
+    if (o->world_ == this) RemoveNow(*o);
   }
   std::vector<std::weak_ptr<Component>> comps;
-  comps.swap(componentDestroys_);
+  comps.swap(componentRemovals_);
   for (auto& w : comps) {
     auto c = w.lock();
     if (!c || !c->owner_) continue;
     SceneObject* owner = c->owner_;
     NoteWent(*c);
-    DestroyComponentNow(*c);
+    RemoveComponentNow(*c);
     auto& list = owner->components_;
     list.erase(std::remove(list.begin(), list.end(), c), list.end());
     c->owner_ = nullptr;
@@ -453,18 +453,19 @@ void World::CallLater(Component& c, Name method, double delay, double repeat) {
     Log::Error("CallLater: " + c.type().name + " has no method " + method.str());
     return;
   }
-  invokes_.push_back({c.weak_from_this(), &c, method, time_ + std::max(0.0, delay), repeat, nextOrder_++});
+  delayedCalls_.push_back(
+      {c.weak_from_this(), &c, method, time_ + std::max(0.0, delay), repeat, nextOrder_++});
 }
 
 void World::CancelCalls(const Component& c, std::optional<Name> method) {
-  invokes_.erase(
-      std::remove_if(invokes_.begin(), invokes_.end(),
-                     [&](const Invocation& i) { return i.key == &c && (!method || i.method == *method); }),
-      invokes_.end());
+  delayedCalls_.erase(
+      std::remove_if(delayedCalls_.begin(), delayedCalls_.end(),
+                     [&](const DelayedCall& i) { return i.key == &c && (!method || i.method == *method); }),
+      delayedCalls_.end());
 }
 
 bool World::HasPendingCall(const Component& c, Name method) const {
-  return std::any_of(invokes_.begin(), invokes_.end(), [&](const Invocation& i) {
+  return std::any_of(delayedCalls_.begin(), delayedCalls_.end(), [&](const DelayedCall& i) {
     return i.key == &c && i.method == method && !i.target.expired();
   });
 }
@@ -472,25 +473,26 @@ bool World::HasPendingCall(const Component& c, Name method) const {
 void World::RunInvokes() {
   const unsigned long long passStart = nextOrder_;
   for (;;) {
-    auto best = invokes_.end();
-    for (auto it = invokes_.begin(); it != invokes_.end(); ++it) {
+    auto best = delayedCalls_.end();
+    for (auto it = delayedCalls_.begin(); it != delayedCalls_.end(); ++it) {
       if (it->order >= passStart || it->due > time_ + kTimeEpsilon) continue;
-      if (best == invokes_.end() || it->due < best->due || (it->due == best->due && it->order < best->order))
+      if (best == delayedCalls_.end() || it->due < best->due ||
+          (it->due == best->due && it->order < best->order))
         best = it;
     }
-    if (best == invokes_.end()) return;
-    Invocation call = *best;
+    if (best == delayedCalls_.end()) return;
+    DelayedCall call = *best;
     if (call.repeat >= 0) {
       best->due += std::max(call.repeat, 1e-6);
       best->order = nextOrder_++;
     } else {
-      invokes_.erase(best);
+      delayedCalls_.erase(best);
     }
     auto target = call.target.lock();
-    if (!target || target->destroyed_) {
-      invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
-                                    [](const Invocation& i) { return i.target.expired(); }),
-                     invokes_.end());
+    if (!target || target->removed_) {
+      delayedCalls_.erase(std::remove_if(delayedCalls_.begin(), delayedCalls_.end(),
+                                         [](const DelayedCall& i) { return i.target.expired(); }),
+                          delayedCalls_.end());
       continue;
     }
     // What the call changes on screen notes itself (setters, Changed()); a
@@ -545,7 +547,7 @@ void World::RunRoutines() {
   for (auto& s : batch) {
     if (s->finished || s->stopped) continue;
     auto owner = s->owner.lock();
-    if (!owner || owner->destroyed_) {
+    if (!owner || owner->removed_) {
       s->stopped = true;
       continue;
     }
@@ -600,7 +602,7 @@ void World::Step(double deltaSeconds) {
   RunInvokes();
   RunRoutines();
   for (auto& s : systems_[static_cast<int>(FramePhase::AfterRoutines)]) s(*this);
-  RunDestroys();
+  RunRemovals();
   if (pendingScene_) {
     std::string name = *pendingScene_;
     pendingScene_.reset();
@@ -612,15 +614,15 @@ void World::Step(double deltaSeconds) {
 }
 
 std::optional<double> World::NextDue(bool& everyFrame) const {
-  everyFrame = !pendingStart_.empty() || pendingScene_.has_value() || !componentDestroys_.empty();
+  everyFrame = !pendingStart_.empty() || pendingScene_.has_value() || !componentRemovals_.empty();
   std::optional<double> due;
   auto take = [&](double t) {
     // Never (a track of unknown length) is no time to wake for.
     if (std::isfinite(t) && (!due || t < *due)) due = t;
   };
-  for (const auto& i : invokes_)
+  for (const auto& i : delayedCalls_)
     if (!i.target.expired()) take(i.due);
-  for (const auto& d : destroys_)
+  for (const auto& d : removals_)
     if (!d.obj.expired()) take(d.due);
   for (const auto& s : routines_) {
     if (s->finished || s->stopped) continue;
@@ -645,7 +647,7 @@ void World::UnloadAll() {
   NoteShapeLost();
   auto roots = roots_;
   for (auto& r : roots) {
-    if (!r->keepAcrossLoads_) DestroyNow(*r);
+    if (!r->keepAcrossLoads_) RemoveNow(*r);
   }
 }
 

@@ -19,7 +19,7 @@ class Component;
 enum class FramePhase { Input, AfterRoutines, EndOfFrame };
 
 // The engine's scene graph and clock: one frame is input -> OnBegin/Update ->
-// routines and delayed calls -> tweens -> deferred destroys -> scene load.
+// routines and delayed calls -> tweens -> deferred removals -> scene load.
 class World {
  public:
   World();
@@ -99,7 +99,7 @@ class World {
   unsigned long long drawRound() const { return drawRound_; }
 
   // The earliest game time at which a delayed call, a timed routine wait or
-  // a delayed destroy is due; everyFrame is set when something must run on
+  // a delayed removal is due; everyFrame is set when something must run on
   // the very next frame (a routine waiting a frame or on a condition, a start,
   // a scene load).
   std::optional<double> NextDue(bool& everyFrame) const;
@@ -129,8 +129,8 @@ class World {
   void Deactivate(SceneObject& obj);
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
-  void ScheduleDestroy(SceneObject* obj, double delaySeconds);
-  void ScheduleDestroy(Component* comp);
+  void ScheduleRemove(SceneObject* obj, double delaySeconds);
+  void ScheduleRemove(Component* comp);
 
   // Delayed calls by name
   void CallLater(Component& c, Name method, double delay, double repeat);
@@ -144,7 +144,7 @@ class World {
   size_t RoutineCount() const;
 
  private:
-  struct Invocation {
+  struct DelayedCall {
     std::weak_ptr<Component> target;
     const Component* key;
     Name method;
@@ -152,7 +152,7 @@ class World {
     double repeat;
     unsigned long long order;
   };
-  struct PendingDestroy {
+  struct PendingRemoval {
     std::weak_ptr<SceneObject> obj;
     double due;
   };
@@ -161,8 +161,8 @@ class World {
   void RunUpdates();
   void RunInvokes();
   void RunRoutines();
-  void RunDestroys();
-  void DestroyNow(SceneObject& obj);
+  void RunRemovals();
+  void RemoveNow(SceneObject& obj);
   void RemoveFromParent(SceneObject& obj);
   void EnterWorld(SceneObject& obj);
   void ActivateSubtree(SceneObject& obj);
@@ -170,7 +170,7 @@ class World {
   void QueueStart(Component& c);
   void ListForUpdates(Component& c);
   void SortUpdaters();
-  void DestroyComponentNow(Component& c);
+  void RemoveComponentNow(Component& c);
 
   std::vector<std::shared_ptr<SceneObject>> roots_;
   std::vector<std::weak_ptr<Component>> pendingStart_;
@@ -199,10 +199,10 @@ class World {
   unsigned long long shapeVersion_ = 0;
   bool drawChangeLost_ = false;
   unsigned long long id_ = 0;
-  std::vector<Invocation> invokes_;
+  std::vector<DelayedCall> delayedCalls_;
   std::vector<std::shared_ptr<RoutineState>> routines_;
-  std::vector<PendingDestroy> destroys_;
-  std::vector<std::weak_ptr<Component>> componentDestroys_;
+  std::vector<PendingRemoval> removals_;
+  std::vector<std::weak_ptr<Component>> componentRemovals_;
   std::vector<std::function<void(World&)>> systems_[3];
   std::vector<DueSource> dueSources_;
   std::string currentScene_;

@@ -58,7 +58,7 @@ class UIList : public ClipArea {
     int index;
     Ref<SceneObject> obj;
   };
-  // Items the game destroys itself simply drop out.
+  // Items the game removes itself simply drop out.
   void Prune();
   std::vector<Shown> shown_;
   std::vector<Ref<SceneObject>> pool_;

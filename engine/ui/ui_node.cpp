@@ -104,18 +104,18 @@ void UINode::Relayout() {
     float nx = x, ny = y, nw = width, nh = height;
     bool left = false, top = false;
     for (const Kept& k : kept_) {
-      if (k.rel.kind == UIRelationKind::Left) left = true;
-      if (k.rel.kind == UIRelationKind::Top) top = true;
+      if (k.anchor.kind == UIAnchorKind::Left) left = true;
+      if (k.anchor.kind == UIAnchorKind::Top) top = true;
     }
     for (const Kept& k : kept_) {
-      const Rect t = TargetRect(k.rel.toRoot);
+      const Rect t = TargetRect(k.anchor.toRoot);
       const Rect& d = k.target;
       const Rect& s = k.self;
-      switch (k.rel.kind) {
-        case UIRelationKind::Width:
+      switch (k.anchor.kind) {
+        case UIAnchorKind::Width:
           nw = s.width + (t.width - d.width);
           break;
-        case UIRelationKind::Height:
+        case UIAnchorKind::Height:
           nh = s.height + (t.height - d.height);
           break;
         default:
@@ -123,17 +123,17 @@ void UINode::Relayout() {
       }
     }
     for (const Kept& k : kept_) {
-      const Rect t = TargetRect(k.rel.toRoot);
+      const Rect t = TargetRect(k.anchor.toRoot);
       const Rect& d = k.target;
       const Rect& s = k.self;
-      switch (k.rel.kind) {
-        case UIRelationKind::Left:
+      switch (k.anchor.kind) {
+        case UIAnchorKind::Left:
           nx = t.x + (s.x - d.x);
           break;
-        case UIRelationKind::Top:
+        case UIAnchorKind::Top:
           ny = t.y + (s.y - d.y);
           break;
-        case UIRelationKind::Right: {
+        case UIAnchorKind::Right: {
           const float right = (t.x + t.width) - ((d.x + d.width) - (s.x + s.width));
           if (left) {
             nw = right - nx;
@@ -142,7 +142,7 @@ void UINode::Relayout() {
           }
           break;
         }
-        case UIRelationKind::Bottom: {
+        case UIAnchorKind::Bottom: {
           const float bottom = (t.y + t.height) - ((d.y + d.height) - (s.y + s.height));
           if (top) {
             nh = bottom - ny;
@@ -151,10 +151,10 @@ void UINode::Relayout() {
           }
           break;
         }
-        case UIRelationKind::Center:
+        case UIAnchorKind::Center:
           nx = (t.x + t.width * 0.5f) + ((s.x + s.width * 0.5f) - (d.x + d.width * 0.5f)) - nw * 0.5f;
           break;
-        case UIRelationKind::Middle:
+        case UIAnchorKind::Middle:
           ny = (t.y + t.height * 0.5f) + ((s.y + s.height * 0.5f) - (d.y + d.height * 0.5f)) - nh * 0.5f;
           break;
         default:

@@ -12,11 +12,11 @@ namespace engine {
 class SceneObject;
 
 // How a node follows its parent or the UI root when their size changes.
-enum class UIRelationKind { Left, Right, Top, Bottom, Center, Middle, Width, Height };
+enum class UIAnchorKind { Left, Right, Top, Bottom, Center, Middle, Width, Height };
 
 struct UIAnchor {
   bool toRoot = false;  // else to the parent node
-  UIRelationKind kind = UIRelationKind::Left;
+  UIAnchorKind kind = UIAnchorKind::Left;
 };
 
 // The box of one UI object, in design units of the UI root. x, y place the
@@ -53,7 +53,7 @@ class UINode : public Component {
 
  private:
   struct Kept {
-    UIAnchor rel;
+    UIAnchor anchor;
     Rect self;    // the node's box when the anchor was added
     Rect target;  // the target's box, in the parent's coordinates, then
   };

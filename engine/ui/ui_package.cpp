@@ -65,11 +65,10 @@ struct Reader {
     if (!j.contains("anchors")) return true;
     const auto& r = j["anchors"];
     if (!r.is_array() || r.size() > 16) return Fail(where, "\"anchors\" is not a list of up to 16");
-    static const std::pair<const char*, UIRelationKind> kinds[] = {
-        {"left", UIRelationKind::Left},     {"right", UIRelationKind::Right},
-        {"top", UIRelationKind::Top},       {"bottom", UIRelationKind::Bottom},
-        {"center", UIRelationKind::Center}, {"middle", UIRelationKind::Middle},
-        {"width", UIRelationKind::Width},   {"height", UIRelationKind::Height}};
+    static const std::pair<const char*, UIAnchorKind> kinds[] = {
+        {"left", UIAnchorKind::Left},     {"right", UIAnchorKind::Right},   {"top", UIAnchorKind::Top},
+        {"bottom", UIAnchorKind::Bottom}, {"center", UIAnchorKind::Center}, {"middle", UIAnchorKind::Middle},
+        {"width", UIAnchorKind::Width},   {"height", UIAnchorKind::Height}};
     for (const auto& e : r) {
       const std::string s = e.is_string() ? e.get<std::string>() : "";
       const size_t colon = s.find(':');

@@ -210,8 +210,8 @@ bool AppsList_Control::Init_Data() {
     if (auto* n = engine::UINode::Of(main)) {
       n->SetSize(root->size().x, root->size().y);
       if (n->anchors().empty()) {
-        n->AddAnchor({true, engine::UIRelationKind::Width});
-        n->AddAnchor({true, engine::UIRelationKind::Height});
+        n->AddAnchor({true, engine::UIAnchorKind::Width});
+        n->AddAnchor({true, engine::UIAnchorKind::Height});
       }
     }
   }

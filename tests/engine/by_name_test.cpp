@@ -77,7 +77,7 @@ TEST_F(ByNameTest, DelayedCallsRunByNameAndCancelByName) {
   EXPECT_EQ(std::count(Probe::Events().begin(), Probe::Events().end(), "b:Ping"), 15);  // 0.1 .. 1.5 s
 }
 
-TEST_F(ByNameTest, DestroyingAComponentDropsItsDelayedCalls) {
+TEST_F(ByNameTest, RemovingAComponentDropsItsDelayedCalls) {
   assets.Scene("S", R"({"objects":[{"name":"A","components":[{"type":"Probe","tag":"a"}]}]})");
   Simulation sim(Headless());
   ASSERT_TRUE(sim.Start("S"));

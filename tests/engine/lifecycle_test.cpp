@@ -98,7 +98,7 @@ TEST_F(LifecycleTest, InactiveObjectsGetNothingUntilActivated) {
   EXPECT_EQ(events().back(), "off:OnDeactivate");
 }
 
-TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameOrAfterItsDelay) {
+TEST_F(LifecycleTest, RemoveTakesEffectAtTheEndOfTheFrameOrAfterItsDelay) {
   assets.Scene("S", R"({"objects":[
     {"name":"Now","components":[{"type":"Probe","tag":"now"}]},
     {"name":"Later","components":[{"type":"Probe","tag":"later"}]}]})");

@@ -89,7 +89,7 @@ TEST_F(Await, RoutineResumesWhenTheRequestIsDoneAndTheWaitLetsGo) {
   EXPECT_EQ(sim_.world().RoutineCount(), 0u);
 }
 
-TEST_F(Await, ComponentDestroyedMidWaitDropsTheRoutineAndTheRequest) {
+TEST_F(Await, ComponentRemovedMidWaitDropsTheRoutineAndTheRequest) {
   server_.Add("/slow", {FaultServer::Mode::Slow, 200, "late", ""});
   Seen seen;
   auto* w = Spawn<HttpWaiter>();

@@ -16,6 +16,8 @@ OLD=(
   TransformPoint InverseTransformPoint orthographicSize
   PlayDelayed PlayOneShot isPlaying IsPlaying spatialBlend MakePixelPerfect relations
   AddComponents worldEuler hierarchy Hierarchy
+  ScheduleDestroy DestroyNow DestroyComponentNow destroyed_ invokes_ Invocation UIRelationKind
+  ScheduleDestroy DestroyNow DestroyComponentNow destroyed_ invokes_ Invocation UIRelationKind
 )
 pattern="\\b($(IFS='|'; echo "${OLD[*]}"))\\b|\\(Clone\\)|Camera::main\\b|Resources::Load|void Start\\(\\) override"
 

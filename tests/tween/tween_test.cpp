@@ -354,7 +354,7 @@ TEST(TweenLifetime, StopByNameOnAnObjectAndEverywhere) {
   EXPECT_EQ(engine::TweenManager::Get().Count(), 1u);
 }
 
-TEST(TweenLifetime, DestroyedTargetsEndSilently) {
+TEST(TweenLifetime, RemovedTargetsEndSilently) {
   engine::Simulation sim(Exact());
   Tinted::Register();
   SceneObject* moved = SceneObject::Create("Moved");
@@ -373,10 +373,10 @@ TEST(TweenLifetime, DestroyedTargetsEndSilently) {
   SceneObject::Remove(faded);
   SceneObject::Remove(owner);
   sim.Step(1);
-  const int stepsAtDestroy = ownerSteps;
+  const int stepsAtRemove = ownerSteps;
   sim.RunFor(2);
   EXPECT_EQ(completed, 0);
-  EXPECT_EQ(ownerSteps, stepsAtDestroy);
+  EXPECT_EQ(ownerSteps, stepsAtRemove);
   EXPECT_EQ(engine::TweenManager::Get().Count(), 0u);
 }
 

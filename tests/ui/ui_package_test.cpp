@@ -130,7 +130,7 @@ TEST_F(UiPackageTest, TheWheelScrollsAListAndStopsAtTheEnd) {
   sim_->Step();
   EXPECT_NEAR(list->scrollPosition(), 120, 0.5f);
   EXPECT_EQ(list->ItemAt(9) != nullptr, true);
-  // An item the game destroys itself is made again when it is needed.
+  // An item the game removes itself is made again when it is needed.
   SceneObject::Remove(list->ItemAt(9));
   sim_->Step();
   EXPECT_EQ(list->ItemAt(9), nullptr);
