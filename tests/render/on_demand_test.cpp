@@ -256,7 +256,7 @@ void ExpectPartialEqualsFull(engine::Simulation& sim, const std::string& what, c
   EXPECT_EQ(differ, 0) << what << ": pixels differ, the first at " << firstX << "," << firstY;
 }
 
-TEST(PartialRedraw, EqualsAWholeFrameForAMovingSpriteAFadingTextAndADestroyedObject) {
+TEST(PartialRedraw, EqualsAWholeFrameForAMovingSpriteAFadingTextAndARemovedObject) {
   const std::string dir = TempDir();
   engine::Simulation sim;
   // The real level map on the real art: scaled, blended and opaque sprites underneath.
@@ -290,7 +290,7 @@ TEST(PartialRedraw, EqualsAWholeFrameForAMovingSpriteAFadingTextAndADestroyedObj
   text->Changed();
   ExpectPartialEqualsFull(sim, "fading-text", dir);
   SceneObject::Remove(doomed);
-  ExpectPartialEqualsFull(sim, "destroyed-object", dir);
+  ExpectPartialEqualsFull(sim, "removed-object", dir);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }
@@ -346,13 +346,9 @@ TEST(PartialRedraw, AKeptGatheringFollowsItsNotesAndTheCheckCatchesAWriteWithout
     sim.runtime().Frame(0);
     rendertest::Image a(kept), b(whole);
     ASSERT_TRUE(a.ok() && b.ok());
-    int differ = 0;
-    for (int y = 0; y < a.height(); ++y)
-      for (int x = 0; x < a.width(); ++x) {
-        const auto p = a.At(x, y), q = b.At(x, y);
-        differ += p.r != q.r || p.g != q.g || p.b != q.b;
-      }
-    EXPECT_EQ(differ, 0) << what;
+    ASSERT_EQ(a.width(), b.width());
+    ASSERT_EQ(a.height(), b.height());
+    EXPECT_EQ(rendertest::DifferingPixels(a, b), 0) << what;
   };
   held->SetDrawOrder(60);
   engine::SpriteRenderer::SetCheckChanges(false);

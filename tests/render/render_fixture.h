@@ -133,4 +133,15 @@ class Image {
   SDL_Surface* surface_ = nullptr;
 };
 
+// How many pixels of two frames of one size differ in colour.
+inline int DifferingPixels(const Image& a, const Image& b) {
+  int differ = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const Rgb p = a.At(x, y), q = b.At(x, y);
+      differ += p.r != q.r || p.g != q.g || p.b != q.b;
+    }
+  return differ;
+}
+
 }  // namespace rendertest

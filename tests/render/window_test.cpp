@@ -85,13 +85,7 @@ TEST(Window, SoftwareWindowShowsTheHeadlessFrame) {
   ASSERT_TRUE(a.ok() && b.ok());
   ASSERT_EQ(a.width(), b.width());
   ASSERT_EQ(a.height(), b.height());
-  int differ = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const auto p = a.At(x, y), q = b.At(x, y);
-      if (p.r != q.r || p.g != q.g || p.b != q.b) ++differ;
-    }
-  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(rendertest::DifferingPixels(a, b), 0);
   // The fade shows: the background is no longer its own colour.
   EXPECT_GT(a.At(5, 5).r, 40);
 }
@@ -151,13 +145,7 @@ TEST(Window, CoveredQuadsAreCutWithoutChangingThePixels) {
   ASSERT_TRUE(a.ok() && b.ok());
   ASSERT_EQ(a.width(), b.width());
   ASSERT_EQ(a.height(), b.height());
-  int differ = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const auto p = a.At(x, y), q = b.At(x, y);
-      if (p.r != q.r || p.g != q.g || p.b != q.b) ++differ;
-    }
-  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(rendertest::DifferingPixels(a, b), 0);
   // The cards show over the background.
   EXPECT_GT(a.At(a.width() / 2 + 163, a.height() / 2 + 26).r, 200);
 }
