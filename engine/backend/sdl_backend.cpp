@@ -10,6 +10,7 @@
 
 #include "engine/backend/dialog_overlay.h"
 #include "engine/core/log.h"
+#include "engine/core/settings.h"
 #include "engine/input/input.h"
 #include "engine/input/text_entry.h"
 #include "engine/render/atlas.h"
@@ -78,8 +79,11 @@ Status SdlBackend::Init(const BackendConfig& config, World&) {
       if (auto err = MakeWindowSurfaceRenderer(); !err.ok()) return err;
     } else {
       SDL_GetRendererOutputSize(renderer_, &width_, &height_);
-      // The back buffer keeps nothing between frames: a changed frame is drawn whole.
-      memory_.SetWholeFrames(true);
+      std::string why;
+      partialPresent_ = PartialPresent::Find(window_, &why);
+      Log::Info(partialPresent_
+                    ? "changed parts of frames can be shown (" + partialPresent_->rasteriser() + ")"
+                    : "whole frames are swapped in: " + why);
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
@@ -151,6 +155,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
         }
       } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer_) {
         exposed_ = true;
+        swapDue_ = partialPresent_ != nullptr;
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
         if (w > 0 && h > 0 && (w != width_ || h != height_)) {
@@ -264,6 +269,8 @@ bool SdlBackend::DrawFrame(World& world) {
   // learns from it whether anything changed.
   FrameMemory* memory = partial_ || accelerated_ ? &memory_ : nullptr;
   if (!memory) memory_.Invalidate();
+  // A swapped back buffer keeps nothing between frames: a changed frame is drawn whole.
+  if (accelerated_) memory_.SetWholeFrames(!showingParts_ || !partial_);
   // The software renderer's pixels, so a fade blends straight into them.
   SDL_Surface* pixels = headless_ ? frame_ : windowSurface_ ? SDL_GetWindowSurface(window_) : nullptr;
   const bool drew = SpriteRenderer::RenderWorld(world, renderer_, memory, pixels).drew;
@@ -276,6 +283,10 @@ bool SdlBackend::Render(World& world) {
   const bool wasExposed = exposed_;
   exposed_ = false;
   if (wasExposed) memory_.Invalidate();
+  const bool parts = partialPresent_ && Settings::Get().GetBool("render.partialPresent", true);
+  // The back buffer holds the last frame only if it was not swapped.
+  if (parts != showingParts_) memory_.Invalidate();
+  showingParts_ = parts;
   if (headless_) {
     const bool drew = DrawFrame(world);
     if (!drew && drawn_) return false;
@@ -293,11 +304,37 @@ bool SdlBackend::Render(World& world) {
       for (const auto& d : damage) rects.push_back({d.x0, d.y0, d.width(), d.height()});
       SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
     }
+  } else if (showingParts_ && !swapDue_) {
+    // Into the back buffer, which is never swapped: it keeps the frame, and
+    // only what changed is drawn and shown.
+    const bool drew = DrawFrame(world);
+    if (!drew && drawn_) return false;
+    SDL_RenderFlush(renderer_);
+    Area shown{0, 0, width_, height_};
+    if (!memory_.lastWasFull() && !memory_.damage().empty()) {
+      // One rectangle around the changes: the back buffer is right everywhere.
+      shown = memory_.damage().front();
+      for (const auto& d : memory_.damage())
+        shown = {std::min(shown.x0, d.x0), std::min(shown.y0, d.y0), std::max(shown.x1, d.x1),
+                 std::max(shown.y1, d.y1)};
+    }
+    if (!partialPresent_->Show(shown.x0, shown.y0, shown.width(), shown.height(), height_)) {
+      Log::Warning("the window refused a part of the frame: whole frames are swapped in from now on");
+      partialPresent_.reset();
+      showingParts_ = false;
+      memory_.Invalidate();
+      exposed_ = true;
+    }
   } else {
     // Straight into the back buffer; a frame like the last is not shown again.
     const bool drew = DrawFrame(world);
     if (!drew && drawn_) return false;
     SDL_RenderPresent(renderer_);
+    if (swapDue_) {
+      // The swap made the back buffer the window's new size, and left nothing in it.
+      swapDue_ = false;
+      memory_.Invalidate();
+    }
   }
   lastWorld_ = &world;
   drawn_ = true;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "engine/backend/partial_present.h"
 #include "engine/backend/platform_backend.h"
 #include "engine/core/math.h"
 #include "engine/core/status.h"
@@ -17,10 +19,12 @@ union SDL_Event;
 
 namespace engine {
 
-// Window, renderer and input on SDL2. A windowed run draws into a target
-// texture the size of the window and shows it; a headless run (the dummy video
-// driver) draws with the software renderer into a frame of the configured
-// size. Screenshots read back what was drawn in either case.
+// Window, renderer and input on SDL2. A windowed run draws into the window:
+// the accelerated renderer's back buffer (whole frames swapped in, or changed
+// parts shown where the rasteriser runs on the processor) or, without one, the
+// window's own surface; a headless run (the dummy video driver) draws with the
+// software renderer into a frame of the configured size. Screenshots read back
+// what was drawn in each case.
 class SdlBackend : public PlatformBackend {
  public:
   SdlBackend() = default;
@@ -35,7 +39,8 @@ class SdlBackend : public PlatformBackend {
   void Wake() override;
   bool needsRedraw() const override { return exposed_; }
   void SetPartialRedraw(bool on) override;
-  bool vsync() const override { return accelerated_; }
+  // A swap waits for the screen; a partial present does not.
+  bool vsync() const override { return accelerated_ && !showingParts_; }
   // The window rectangles the last frame changed (all of it after a full one).
   const FrameMemory& frameMemory() const { return memory_; }
   bool quitRequested() const override { return quit_; }
@@ -43,6 +48,9 @@ class SdlBackend : public PlatformBackend {
 
   bool headless() const { return headless_; }
   bool accelerated() const { return accelerated_; }
+  // Whether the accelerated window shows only the changed parts of a frame
+  // (render.partialPresent, where it can), as of the last frame.
+  bool presentsParts() const { return showingParts_; }
   int width() const { return width_; }
   int height() const { return height_; }
 
@@ -64,6 +72,11 @@ class SdlBackend : public PlatformBackend {
   // changed rectangles of it are sent to the screen.
   bool windowSurface_ = false;
   FrameMemory memory_;
+  using Area = FrameMemory::Area;
+  std::unique_ptr<PartialPresent> partialPresent_;
+  bool showingParts_ = false;
+  // A resized window's back buffer keeps its old size until a swap.
+  bool swapDue_ = false;
   bool partial_ = true;
   bool exposed_ = true;
   int dialogsShown_ = 0;

@@ -134,21 +134,25 @@ constexpr size_t kMostPieces = 24;
 // For each item in drawing order, the screen rectangle it covers with opaque
 // pixels (empty when it covers none), for the large ones.
 template <class Index>
-std::vector<Area> OpaqueCovers(const std::vector<Item>& items, const std::vector<Area>& bounds, size_t drawn,
-                               const Index& index, RenderContext& rc) {
+std::vector<Area> OpaqueCovers(const std::vector<Item>& items, const std::vector<Area>& bounds,
+                               const std::vector<Rect>& clips, size_t drawn, const Index& index,
+                               RenderContext& rc) {
   std::vector<Area> covers(drawn);
   bool any = false;
   for (size_t k = 0; k < drawn; ++k) {
     const size_t i = index(k);
-    if (items[i].clip >= 0 || AreaOf(bounds[i]) < kLeastAreaToCut) continue;
+    if (AreaOf(bounds[i]) < kLeastAreaToCut) continue;
     DrawCover c;
     rc.cover = &c;
     items[i].r->Draw(rc);
     rc.cover = nullptr;
-    if (c.covers()) {
-      covers[k] = {c.x0, c.y0, c.x1, c.y1};
-      any = true;
-    }
+    if (!c.covers()) continue;
+    Area a{c.x0, c.y0, c.x1, c.y1};
+    // A clipped quad hides only what its clip lets through (a picture in its frame).
+    if (items[i].clip >= 0) a = Intersect(a, ToArea(clips[items[i].clip]));
+    if (Empty(a)) continue;
+    covers[k] = a;
+    any = true;
   }
   if (!any) covers.clear();
   return covers;
@@ -779,9 +783,19 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
     // A fade step over a scene that has not changed: the frame under the
     // fade is blended from the kept copy; only what lies above it is drawn.
     const bool fromUnder = whole && memory && rc.pixels && !fades.empty() && memory->underValid_;
+    // A whole frame drawn by a rasteriser that shades every pixel it is
+    // given: what a later opaque quad covers is not drawn under it.
+    const auto index = [&](size_t k) { return seq ? static_cast<size_t>((*seq)[k]) : k; };
+    std::vector<Area> covers;
+    if (whole && !rc.pixels && !fromUnder && memory && Settings::Get().GetBool("render.skipCovered", true))
+      covers = OpaqueCovers(items, bounds, clips, drawn, index, rc);
+    // Under a picture that fills the screen there is nothing to clear.
+    bool hidden = false;
+    if (!covers.empty())
+      if (auto open = Uncovered(d, covers, 0)) hidden = open->empty();
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, ch(bg.r), ch(bg.g), ch(bg.b), 255);
-    if (fromUnder) {
+    if (fromUnder || hidden) {
       SDL_RenderSetClipRect(renderer, nullptr);
     } else if (whole) {
       SDL_RenderSetClipRect(renderer, nullptr);
@@ -840,12 +854,6 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
       }
       fadeDrawn = true;
     };
-    // A whole frame drawn by a rasteriser that shades every pixel it is
-    // given: what a later opaque quad covers is not drawn under it.
-    const auto index = [&](size_t k) { return seq ? static_cast<size_t>((*seq)[k]) : k; };
-    std::vector<Area> covers;
-    if (whole && !rc.pixels && !fromUnder && memory && Settings::Get().GetBool("render.skipCovered", true))
-      covers = OpaqueCovers(items, bounds, drawn, index, rc);
     for (size_t k = 0; k < drawn; ++k) {
       const size_t i = index(k);
       const Item& it = items[i];

@@ -82,7 +82,8 @@ void SDL_RenderPresent(SDL_Renderer* renderer) {
   Frame();
 }
 
-/* Off-screen (headless) frames end in a flush instead of a present. */
+/* Off-screen (headless) frames end in a flush instead of a present, and so do
+ * the frames an OpenGL window shows in part, without a swap. */
 int SDL_RenderFlush(SDL_Renderer* renderer) {
   static int (*real)(SDL_Renderer*);
   if (!real) real = (int (*)(SDL_Renderer*))dlsym(RTLD_NEXT, "SDL_RenderFlush");
