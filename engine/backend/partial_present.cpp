@@ -68,7 +68,8 @@ std::unique_ptr<PartialPresent> PartialPresent::Find(SDL_Window* window, std::st
     return fail("not an X11 window");
   using QueryExtensions = const char* (*)(Display*, int);
   auto query = reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
-  const char* extensions = query ? query(info.info.x11.display, DefaultScreen(info.info.x11.display)) : nullptr;
+  const char* extensions =
+      query ? query(info.info.x11.display, DefaultScreen(info.info.x11.display)) : nullptr;
   if (!extensions || !HasExtension(extensions, "GLX_MESA_copy_sub_buffer"))
     return fail("the window system cannot show part of the back buffer");
   auto native = std::make_unique<Native>();
