@@ -23,6 +23,23 @@ namespace {
 
 using testing_support::Xvfb;
 
+// The square test sprites say they are opaque, as the art tool writes it; the dot does not.
+void MarkSquaresOpaque(const rendertest::TempAssets& assets) {
+  std::ofstream(assets.root() / "atlases" / "test.json") <<
+      R"({"image": "test.png", "pixelsPerUnit": 16, "sprites": [
+      {"name": "red", "x": 0, "y": 0, "w": 16, "h": 16, "opaque": true},
+      {"name": "green", "x": 16, "y": 0, "w": 16, "h": 16, "opaque": true},
+      {"name": "blue", "x": 32, "y": 0, "w": 16, "h": 16, "opaque": true},
+      {"name": "white", "x": 48, "y": 0, "w": 16, "h": 16, "opaque": true},
+      {"name": "dot", "x": 64, "y": 0, "w": 16, "h": 16}]})";
+}
+
+// A scene's camera and a tinted background over the whole window.
+const std::string kBackdrop = R"({"objects": [
+    {"name": "Main Camera", "components": [{"type": "Camera", "backgroundColor": [0, 0, 0.5, 1]}]},
+    {"name": "Bg", "components": [{"type": "AtlasSprite", "atlas": "test", "spriteName": "white",
+      "size": [30, 24], "color": [0.6, 0.8, 1, 1]}]},)";
+
 TEST(Window, RealWindowDrawsAFrame) {
   Xvfb x(XVFB_PATH);
   if (x.display().empty()) GTEST_SKIP() << "no X server could be started (Xvfb missing or failing)";
@@ -105,10 +122,7 @@ TEST(Window, CoveredQuadsAreCutWithoutChangingThePixels) {
   // half-clear disc over a card's edge, a turned square over the other, and
   // over that card a larger square clipped to less than it (a zoomed picture
   // in its frame): it hides only what its clip lets through.
-  assets.Scene("Win", R"({"objects": [
-    {"name": "Main Camera", "components": [{"type": "Camera", "backgroundColor": [0, 0, 0.5, 1]}]},
-    {"name": "Bg", "components": [{"type": "AtlasSprite", "atlas": "test", "spriteName": "white",
-      "size": [30, 24], "color": [0.6, 0.8, 1, 1]}]},
+  assets.Scene("Win", kBackdrop + R"(
     {"name": "Under", "position": [-2.3, 0.7, 0], "components": [{"type": "AtlasSprite", "atlas": "test",
       "spriteName": "blue", "size": [4.1, 3.3], "drawOrder": 1}]},
     {"name": "CardA", "position": [-2.05, 0.3, 0], "components": [{"type": "AtlasSprite", "atlas": "test",
@@ -122,14 +136,7 @@ TEST(Window, CoveredQuadsAreCutWithoutChangingThePixels) {
     {"name": "Zoomed", "position": [2.9, -0.4, 0], "components": [
       {"type": "ClipRect", "center": [2.9, -0.4, 0], "size": [3.2, 3, 0]},
       {"type": "AtlasSprite", "atlas": "test", "spriteName": "blue", "size": [4.5, 4.5], "drawOrder": 4}]}]})");
-  // The square sprites say they are opaque, as the art tool writes it.
-  std::ofstream(assets.root() / "atlases" / "test.json") <<
-      R"({"image": "test.png", "pixelsPerUnit": 16, "sprites": [
-      {"name": "red", "x": 0, "y": 0, "w": 16, "h": 16, "opaque": true},
-      {"name": "green", "x": 16, "y": 0, "w": 16, "h": 16, "opaque": true},
-      {"name": "blue", "x": 32, "y": 0, "w": 16, "h": 16, "opaque": true},
-      {"name": "white", "x": 48, "y": 0, "w": 16, "h": 16, "opaque": true},
-      {"name": "dot", "x": 64, "y": 0, "w": 16, "h": 16}]})";
+  MarkSquaresOpaque(assets);
   auto frame = [&](bool skip, const std::string& shot) {
     engine::Runtime runtime(testing_support::Runtime640x480(assets.Path("data"), assets.Path("cache")));
     auto err = runtime.Init();
@@ -169,22 +176,14 @@ TEST(Window, PartialPresentsShowTheWholeFrame) {
   if (x.display().empty()) GTEST_SKIP() << "no X server could be started (Xvfb missing or failing)";
   testing_support::UseDisplay(x);
   rendertest::TempAssets assets;
-  assets.Scene("Win", R"({"objects": [
-    {"name": "Main Camera", "components": [{"type": "Camera", "backgroundColor": [0, 0, 0.5, 1]}]},
-    {"name": "Bg", "components": [{"type": "AtlasSprite", "atlas": "test", "spriteName": "white",
-      "size": [30, 24], "color": [0.6, 0.8, 1, 1]}]},
+  assets.Scene("Win", kBackdrop + R"(
     {"name": "Card", "position": [-2.05, 0.3, 0], "components": [{"type": "AtlasSprite", "atlas": "test",
       "spriteName": "green", "size": [3.7, 4.3], "drawOrder": 2}]},
     {"name": "Mover", "position": [-3, -1, 0], "components": [{"type": "AtlasSprite", "atlas": "test",
       "spriteName": "red", "size": [1.2, 1.2], "drawOrder": 3}]},
     {"name": "Disc", "position": [2.5, 1.2, 0], "components": [{"type": "AtlasSprite", "atlas": "test",
       "spriteName": "dot", "size": [2, 2], "color": [1, 1, 1, 0.6], "drawOrder": 3}]}]})");
-  std::ofstream(assets.root() / "atlases" / "test.json") <<
-      R"({"image": "test.png", "pixelsPerUnit": 16, "sprites": [
-      {"name": "red", "x": 0, "y": 0, "w": 16, "h": 16, "opaque": true},
-      {"name": "green", "x": 16, "y": 0, "w": 16, "h": 16, "opaque": true},
-      {"name": "white", "x": 48, "y": 0, "w": 16, "h": 16, "opaque": true},
-      {"name": "dot", "x": 64, "y": 0, "w": 16, "h": 16}]})";
+  MarkSquaresOpaque(assets);
   engine::Runtime runtime(testing_support::Runtime640x480(assets.Path("data"), assets.Path("cache")));
   auto err = runtime.Init();
   ASSERT_TRUE(err.ok()) << err.error();
