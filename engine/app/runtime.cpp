@@ -22,6 +22,7 @@
 #include "engine/os/platform.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/atlas.h"
+#include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/texture.h"
@@ -141,6 +142,12 @@ Status Runtime::Init() {
 bool Runtime::Frame(double deltaSeconds) {
   world_->MakeCurrent();
   if (backend_) backend_->BeginFrame(*world_);
+  // Layouts that rest until the screen changes size wake in the frame it does.
+  if (Screen::width() != screenWidth_ || Screen::height() != screenHeight_) {
+    screenWidth_ = Screen::width();
+    screenHeight_ = Screen::height();
+    world_->ScreenResized();
+  }
   const unsigned long long generation = world_->sceneGeneration();
   world_->Step(deltaSeconds);
   // A scene loaded at the end of the step begins at once, with no time

@@ -56,6 +56,7 @@ class Runtime {
   std::unique_ptr<PlatformBackend> backend_;
   bool quit_ = false;
   unsigned long long framesPresented_ = 0;
+  int screenWidth_ = 0, screenHeight_ = 0;
   unsigned long long decodedAheadFor_ = 0;
   bool stepChanged_ = true;
   Runtime* previous_ = nullptr;

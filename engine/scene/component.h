@@ -67,6 +67,10 @@ class Component : public std::enable_shared_from_this<Component> {
   // A component that does not override this has no per-frame work: the
   // first call takes it off the world's update list for good.
   virtual void Update() { noFrameWork_ = true; }
+  // Called from Update: no per-frame work until the screen changes size (a
+  // layout fitted to it); Update runs again at the first frame of a new size,
+  // and when the component is switched on again.
+  void RestUntilScreenResize() { restsForScreen_ = true; }
   virtual void OnDeactivate() {}
   virtual void OnRemove() {}
   // After scene data has set the fields and references, before OnCreate.
@@ -89,6 +93,8 @@ class Component : public std::enable_shared_from_this<Component> {
   bool startQueued_ = false;
   bool updateListed_ = false;
   bool noFrameWork_ = false;
+  bool restsForScreen_ = false;
+  bool waitsForScreen_ = false;
 };
 
 }  // namespace engine

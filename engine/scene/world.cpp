@@ -350,7 +350,16 @@ void World::RunUpdates() {
     c->Update();
     if (o != last) ++visits_.updated;
     last = o;
-    if (c->noFrameWork_) {
+    if (c->restsForScreen_) {
+      c->restsForScreen_ = false;
+      if (!c->waitsForScreen_) {
+        c->waitsForScreen_ = true;
+        screenWaiters_.push_back(c);
+      }
+      updaters_[i].drop = true;
+      c->updateListed_ = false;
+      dropped = true;
+    } else if (c->noFrameWork_) {
       updaters_[i].drop = true;
       c->updateListed_ = false;
       dropped = true;
@@ -360,6 +369,22 @@ void World::RunUpdates() {
     updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(),
                                    [](const Updater& u) { return u.drop || u.component.expired(); }),
                     updaters_.end());
+  // Scenes come and go between resizes: their waiters are let go now and then.
+  if (screenWaiters_.size() >= screenWaitersPrune_) {
+    std::erase_if(screenWaiters_, [](const std::weak_ptr<Component>& w) { return w.expired(); });
+    screenWaitersPrune_ = std::max<size_t>(64, 2 * screenWaiters_.size());
+  }
+}
+
+void World::ScreenResized() {
+  std::vector<std::weak_ptr<Component>> waiters;
+  waiters.swap(screenWaiters_);
+  for (const auto& w : waiters) {
+    const std::shared_ptr<Component> c = w.lock();
+    if (!c) continue;
+    c->waitsForScreen_ = false;
+    if (c->enabled_ && !c->removed_) ListForUpdates(*c);
+  }
 }
 
 // ---- remove ---------------------------------------------------------------

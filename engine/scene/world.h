@@ -58,6 +58,8 @@ class World {
   };
   const Visits& visits() const { return visits_; }
   void CountDrawn(int objects) { visits_.drawn += objects; }
+  // The screen changed size: components resting until then are updated again.
+  void ScreenResized();
   // Components on the update list: started, with an Update of their own.
   size_t UpdateListSize() const { return updaters_.size(); }
   // An object moved in the tree: the update list is put back in tree order.
@@ -182,6 +184,9 @@ class World {
   };
   std::vector<Updater> updaters_;
   bool updatersSorted_ = true;
+  // Off the update list until the screen's size changes.
+  std::vector<std::weak_ptr<Component>> screenWaiters_;
+  size_t screenWaitersPrune_ = 64;
   Visits visits_;
   struct NotedChange {
     std::weak_ptr<SceneObject> object;

@@ -33,6 +33,9 @@ void BackgroundFill::Apply() {
 
 void BackgroundFill::Update() {
   if (fittedW_ != engine::Screen::width() || fittedH_ != engine::Screen::height()) Apply();
+  // Fitted: nothing to do until the screen changes size (a sprite with no
+  // size yet is tried again next frame).
+  if (fittedW_ == engine::Screen::width() && fittedH_ == engine::Screen::height()) RestUntilScreenResize();
 }
 
 }  // namespace game

@@ -6,6 +6,8 @@
 
 #include "engine/app/simulation.h"
 #include "engine/input/box_collider.h"
+#include "engine/render/graphics.h"
+#include "engine/render/screen.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/type_builder.h"
 #include "tests/engine/probe.h"
@@ -37,11 +39,27 @@ class Switcher : public engine::Component {
   }
 };
 
+// A layout fitted to the screen: its Update runs until it has fitted, then
+// rests until the screen changes size.
+class Fitter : public engine::Component {
+  TS_COMPONENT(Fitter)
+ public:
+  int fittedWidth = 0;
+
+ protected:
+  void Update() override {
+    Probe::Events().push_back("fitter:Update");
+    fittedWidth = engine::Screen::width();
+    RestUntilScreenResize();
+  }
+};
+
 class WorkListsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Probe::Register();
     engine::TypeRegistry::Get().Type<Switcher>();
+    engine::TypeRegistry::Get().Type<Fitter>();
     Probe::Events().clear();
   }
   std::vector<std::string> Updates() {
@@ -118,6 +136,44 @@ TEST_F(WorkListsTest, ObjectsKeptAcrossScenesKeepUpdatingAndTheOldScenesStop) {
   sim.Step();
   EXPECT_EQ(Updates(), (std::vector<std::string>{"go", "keep", "keep", "new"}));
   EXPECT_EQ(sim.world().UpdateListSize(), 2u);
+}
+
+// Resting until the screen changes size: off the list on still frames, back
+// for one frame at each new size, and at a switch back on (a resize it slept
+// through while off is seen then).
+TEST_F(WorkListsTest, ALayoutRestsUntilTheScreenChangesSize) {
+  assets.Scene("S", R"({"objects":[
+    {"name":"Fit","components":[{"type":"Fitter"}]},
+    {"name":"Tick","components":[{"type":"Probe","tag":"tick","updates":true}]}]})");
+  Simulation sim(Headless());
+  ASSERT_TRUE(sim.Start("S"));
+  const int width = engine::Screen::width(), height = engine::Screen::height();
+  struct Restore {
+    int w, h;
+    ~Restore() { engine::Graphics::SetScreenSize(w, h); }
+  } restore{width, height};
+  SceneObject* fit = sim.Find("Fit");
+  auto* fitter = fit->Get<Fitter>();
+  sim.Step();
+  EXPECT_EQ(Updates(), (std::vector<std::string>{"fitter", "tick"}));
+  sim.Step(3);
+  EXPECT_EQ(Updates(), (std::vector<std::string>{"tick", "tick", "tick"}));
+  EXPECT_EQ(sim.world().UpdateListSize(), 1u);
+
+  engine::Graphics::SetScreenSize(width + 100, height);
+  sim.Step(2);
+  EXPECT_EQ(Updates(), (std::vector<std::string>{"fitter", "tick", "tick"}));
+  EXPECT_EQ(fitter->fittedWidth, width + 100);
+
+  fit->SetActive(false);
+  engine::Graphics::SetScreenSize(width, height);
+  sim.Step();
+  EXPECT_EQ(Updates(), (std::vector<std::string>{"tick"}));
+  EXPECT_EQ(fitter->fittedWidth, width + 100);
+  fit->SetActive(true);
+  sim.Step(2);
+  EXPECT_EQ(Updates(), (std::vector<std::string>{"fitter", "tick", "tick"}));
+  EXPECT_EQ(fitter->fittedWidth, width);
 }
 
 }  // namespace

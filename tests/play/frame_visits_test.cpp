@@ -71,9 +71,11 @@ TEST(FrameVisits, AStillFrameLooksAtNoDrawnObjectWhateverTheDifferences) {
   const StillFrame many = Measure(3000);
   EXPECT_EQ(few.still.drawn, 0);
   EXPECT_EQ(many.still.drawn, 0);
-  // Only the level's own per-frame work runs (its anchors, its control, the
-  // hint's clock), the same few objects either way.
+  // Only the level's own per-frame work runs (its control, the zoom's input,
+  // the hint's clock), the same few objects either way; the layout (anchors,
+  // fits) rests until the screen changes size.
   EXPECT_EQ(many.still.updated, few.still.updated);
+  EXPECT_LE(few.still.updated, 3);
   // The ring is measured again and drawn with what lies under it, no more
   // with 3,000 differences than with 3.
   EXPECT_GT(few.shown.drawn, 1);
