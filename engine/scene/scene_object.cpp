@@ -71,17 +71,14 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPosition) {
   }
 
   if (!newParent) {
-    if (targetWorld) {
-      if (world_ == targetWorld) {
-        targetWorld->AppendRoot(self);
-        if (activeInTree()) targetWorld->NoteCame(*this, true);
-      } else {
-        targetWorld->AddRoot(self);
-      }
+    if (!targetWorld) return;
+    if (world_ != targetWorld) {
+      targetWorld->AddRoot(self);
+      return;
     }
-    return;
-  }
-  if (!world_ && targetWorld) {
+    // A root of its own world: switched on, off or kept as under a parent.
+    targetWorld->AppendRoot(self);
+  } else if (!world_ && targetWorld) {
     // Joining the world under a parent that lives in it.
     Walk([&](SceneObject& o) { o.world_ = targetWorld; });
     if (activeInTree()) targetWorld->Activate(*this);

@@ -120,6 +120,26 @@ TEST_F(WorkListsTest, SwitchedOffDisabledAndRemovedComponentsLeaveTheListAndCome
   EXPECT_EQ(Updates(), (std::vector<std::string>{"first", "off", "quiet", "last"}));
 }
 
+// Taken from under a switched-off parent to the top of the tree: on again,
+// back on the list.
+TEST_F(WorkListsTest, AnObjectTakenToTheTopFromUnderASwitchedOffParentUpdatesAgain) {
+  assets.Scene("S", R"({"objects":[
+    {"name":"Parent","children":[{"name":"Child","components":[{"type":"Probe","tag":"child","updates":true}]}]}]})");
+  Simulation sim(Headless());
+  ASSERT_TRUE(sim.Start("S"));
+  SceneObject* parent = sim.Find("Parent");
+  SceneObject* child = sim.Find("Child");
+  sim.Step();
+  EXPECT_EQ(Updates(), (std::vector<std::string>{"child"}));
+  parent->SetActive(false);
+  sim.Step();
+  EXPECT_EQ(Updates(), (std::vector<std::string>{}));
+  child->SetParent(nullptr);
+  EXPECT_TRUE(child->activeInTree());
+  sim.Step();
+  EXPECT_EQ(Updates(), (std::vector<std::string>{"child"}));
+}
+
 TEST_F(WorkListsTest, ObjectsKeptAcrossScenesKeepUpdatingAndTheOldScenesStop) {
   assets.Scene("One", R"({"objects":[
     {"name":"Go","components":[{"type":"Probe","tag":"go","updates":true}]},
