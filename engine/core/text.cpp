@@ -103,6 +103,7 @@ std::vector<std::string> WrapLines(std::string_view text, int maxWidth,
     std::string line;
     size_t lastBreak = std::string::npos;        // in line: where a break may go
     size_t breakBeforeLast = std::string::npos;  // the one before the last character
+    bool opened = false;                         // the last character opens a phrase
     for (size_t i = 0; i < para.size();) {
       char32_t c = 0;
       const size_t n = Decode(para, i, c);
@@ -110,7 +111,8 @@ std::vector<std::string> WrapLines(std::string_view text, int maxWidth,
       if (ClosesPhrase(c)) {
         // Closing punctuation goes down with the character before it.
         if (lastBreak == line.size()) lastBreak = breakBeforeLast;
-      } else if (BreaksAround(c) && !line.empty()) {
+      } else if (BreaksAround(c) && !line.empty() && !opened) {
+        // Opening punctuation goes down with the character after it.
         lastBreak = line.size();
       }
       if (!line.empty() && width(line + piece) > maxWidth) {
@@ -118,6 +120,7 @@ std::vector<std::string> WrapLines(std::string_view text, int maxWidth,
           lines.push_back(line);
           line.clear();
           lastBreak = breakBeforeLast = std::string::npos;
+          opened = false;
           i += n;
           continue;
         }
@@ -136,7 +139,8 @@ std::vector<std::string> WrapLines(std::string_view text, int maxWidth,
       }
       breakBeforeLast = lastBreak;
       line += piece;
-      if (c == ' ' || BreaksAround(c)) lastBreak = line.size();
+      opened = OpensPhrase(c);
+      if (c == ' ' || (BreaksAround(c) && !opened)) lastBreak = line.size();
       i += n;
     }
     lines.push_back(line);

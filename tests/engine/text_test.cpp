@@ -13,7 +13,7 @@ using engine::text::WrapLines;
 // Every code point one unit wide: what fits is a count of characters.
 int Units(const std::string& s) { return static_cast<int>(engine::text::CountCodePoints(s)); }
 
-TEST(TextTest, LinesBreakAtBlanksBetweenCjkCharactersAndNeverBeforeClosingPunctuation) {
+TEST(TextTest, LinesBreakAtBlanksBetweenCjkCharactersNeverBeforeClosingOrAfterOpeningPunctuation) {
   struct Case {
     const char* text;
     int width;
@@ -24,6 +24,7 @@ TEST(TextTest, LinesBreakAtBlanksBetweenCjkCharactersAndNeverBeforeClosingPunctu
       {"", 5, {""}},
       {"你好世界", 2, {"你好", "世界"}},
       {"你好。世界", 2, {"你", "好。", "世界"}},
+      {"你好（世界", 3, {"你好", "（世界"}},
       {"abcdefgh", 3, {"abc", "def", "gh"}},  // a word alone too wide breaks inside
       {"hi 你好", 4, {"hi 你", "好"}},
   };
