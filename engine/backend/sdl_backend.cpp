@@ -310,20 +310,13 @@ bool SdlBackend::Render(World& world) {
     const bool drew = DrawFrame(world);
     if (!drew && drawn_) return false;
     SDL_RenderFlush(renderer_);
-    Area shown{0, 0, width_, height_};
-    if (!memory_.lastWasFull() && !memory_.damage().empty()) {
-      // One rectangle around the changes: the back buffer is right everywhere.
-      shown = memory_.damage().front();
-      for (const auto& d : memory_.damage())
-        shown = {std::min(shown.x0, d.x0), std::min(shown.y0, d.y0), std::max(shown.x1, d.x1),
-                 std::max(shown.y1, d.y1)};
-    }
+    // One rectangle around the changes: the back buffer is right everywhere.
+    const FrameMemory::Area shown = memory_.damageBound();
     if (!partialPresent_->Show(shown.x0, shown.y0, shown.width(), shown.height(), height_)) {
       Log::Warning("the window refused a part of the frame: whole frames are swapped in from now on");
       partialPresent_.reset();
       showingParts_ = false;
-      memory_.Invalidate();
-      exposed_ = true;
+      exposed_ = true;  // the next frame is drawn whole and swapped in
     }
   } else {
     // Straight into the back buffer; a frame like the last is not shown again.

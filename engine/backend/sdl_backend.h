@@ -72,7 +72,6 @@ class SdlBackend : public PlatformBackend {
   // changed rectangles of it are sent to the screen.
   bool windowSurface_ = false;
   FrameMemory memory_;
-  using Area = FrameMemory::Area;
   std::unique_ptr<PartialPresent> partialPresent_;
   bool showingParts_ = false;
   // A resized window's back buffer keeps its old size until a swap.

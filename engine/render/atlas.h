@@ -69,9 +69,10 @@ class Atlas {
   // Whether the sprite has no transparent pixel; read from its page's pixels
   // once they are decoded, when the atlas does not say.
   bool SpriteOpaque(int spriteIndex) const;
+  // The images an atlas may have (the art tool refuses more).
+  static constexpr size_t kMaxPages = 16;
 
  private:
-  static constexpr size_t kMaxPages = 16;
   static constexpr int kMaxCutSide = 16384;
   Status CheckPage(int page) const;
   std::string name_;

@@ -18,6 +18,7 @@ struct View {
   // Screen pixels, y down from the top-left corner; z is carried through.
   Vec3 WorldToScreen(const Vec3& world) const;
   Vec3 ScreenToWorld(const Vec3& screen) const;
+  friend bool operator==(const View&, const View&) = default;
 };
 
 // The sprite camera: orthographic, 10 world units tall; a wider screen shows

@@ -40,7 +40,7 @@ struct Item {
 // A clip met on the way down, so a kept gathering can tell whether it still holds.
 struct ClipSource {
   const ClipArea* area;
-  int parent;  // the clip it lies inside, -1 for none
+  int index;  // its rectangle's place in Collector::clips, -1 while it clips nothing
   std::optional<Rect> rect;
 };
 
@@ -72,11 +72,11 @@ struct Collector {
       }
       if (auto* a = dynamic_cast<ClipArea*>(c.get())) {
         const std::optional<Rect> r = a->ScreenClipRect();
-        clipSources.push_back({a, clip, r});
         if (r) {
           clips.push_back(Within(*r, clips, clip));
           clip = static_cast<int>(clips.size()) - 1;
         }
+        clipSources.push_back({a, r ? clip : -1, r});
       }
     }
     for (const auto& c : o.components()) {
@@ -88,15 +88,6 @@ struct Collector {
     for (const auto& ch : o.children()) Visit(*ch, layer, clip);
   }
 };
-
-bool SameView(const View& a, const View& b) {
-  return a.center == b.center && a.halfHeight == b.halfHeight && a.screenWidth == b.screenWidth &&
-         a.screenHeight == b.screenHeight;
-}
-
-bool SameColor(const Color& a, const Color& b) {
-  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
 
 bool gCheckChanges = false;
 unsigned long long gCutDraws = 0;
@@ -303,20 +294,21 @@ bool DrawnBefore(const Item& a, const Item& b) {
 }
 
 // Where a slot stands in a list in drawing order, by the key it was placed with.
-size_t Find(const FrameMemory::Kept& k, const std::vector<int>& in, int slot) {
+size_t LowerBound(const FrameMemory::Kept& k, const std::vector<int>& in, int slot) {
   const auto at = std::lower_bound(in.begin(), in.end(), slot, [&](int a, int b) {
     return DrawnBefore(k.items[static_cast<size_t>(a)], k.items[static_cast<size_t>(b)]);
   });
-  const size_t p = static_cast<size_t>(at - in.begin());
+  return static_cast<size_t>(at - in.begin());
+}
+
+size_t Find(const FrameMemory::Kept& k, const std::vector<int>& in, int slot) {
+  const size_t p = LowerBound(k, in, slot);
   return p < in.size() && in[p] == slot ? p : in.size();
 }
 
 size_t Place(const FrameMemory::Kept& k, std::vector<int>& in, int slot) {
-  const auto at = std::lower_bound(in.begin(), in.end(), slot, [&](int a, int b) {
-    return DrawnBefore(k.items[static_cast<size_t>(a)], k.items[static_cast<size_t>(b)]);
-  });
-  const size_t p = static_cast<size_t>(at - in.begin());
-  in.insert(at, slot);
+  const size_t p = LowerBound(k, in, slot);
+  in.insert(in.begin() + static_cast<long>(p), slot);
   return p;
 }
 
@@ -517,6 +509,13 @@ int SpriteRenderer::DecodeAheadForScene(const std::string& scene) {
 void SpriteRenderer::LetGoOfScenesAhead() { HeldAhead().clear(); }
 
 void SpriteRenderer::SetCheckChanges(bool on) { gCheckChanges = on; }
+FrameMemory::Area FrameMemory::damageBound() const {
+  if (full_ || damage_.empty()) return {0, 0, width_, height_};
+  Area all;
+  for (const Area& a : damage_) all = Union(all, a);
+  return all;
+}
+
 unsigned long long SpriteRenderer::CutDraws() { return gCutDraws; }
 unsigned long long SpriteRenderer::TakeMissedChanges() {
   const unsigned long long missed = gMissedChanges;
@@ -551,7 +550,7 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
   FrameMemory::Kept* kept = memory ? memory->kept_.get() : nullptr;
   bool reused = kept && followed && memory->valid_ && memory->width_ == screen.x1 &&
                 memory->height_ == screen.y1 && kept->world == world.id() && kept->round == round &&
-                kept->camera == cam && SameView(kept->view, rc.view) && SameColor(kept->background, bg);
+                kept->camera == cam && kept->view == rc.view && kept->background == bg;
   if (reused) {
     reused =
         FollowShape(*kept, world, shape, memory->entries_, memory->order_, rc, screen, changed, visited) &&
@@ -600,7 +599,7 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
       const Area& b = kept->bounds[static_cast<size_t>(slot)];
       if (!Empty(b)) changed.push_back(b);
     }
-    if (kept) kept->round = world.drawRound();
+    kept->round = world.drawRound();
   }
 
   Collector col;
@@ -734,10 +733,9 @@ SpriteRenderer::Stats SpriteRenderer::RenderWorld(World& world, SDL_Renderer* re
       }
       k->clips = col.clips;
       k->clipSources = col.clipSources;
-      int clipIndex = 0;
       for (const ClipSource& c : col.clipSources) {
         k->clipAreas.insert(c.area);
-        if (c.rect) k->clipOf[c.area] = clipIndex++;
+        if (c.index >= 0) k->clipOf[c.area] = c.index;
       }
       memory->kept_ = std::move(k);
     } else {

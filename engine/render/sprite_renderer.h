@@ -33,6 +33,8 @@ class FrameMemory {
   // The window rectangles the last frame changed; the whole screen after a full one.
   const std::vector<Area>& damage() const { return damage_; }
   bool lastWasFull() const { return full_; }
+  // One rectangle around what the last frame changed (the screen after a full one).
+  Area damageBound() const;
   // Whether the last frame's fade was blended over the frame kept under it.
   bool lastFadeFromMemory() const { return fadeFromMemory_; }
   // Whether a copy of the frame is kept for a fade over it.

@@ -346,7 +346,6 @@ void World::RunUpdates() {
       dropped = true;
       continue;
     }
-    if (!c->started_) continue;
     c->Update();
     if (o != last) ++visits_.updated;
     last = o;

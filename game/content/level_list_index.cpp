@@ -80,9 +80,12 @@ const LevelListIndex::Level* LevelListIndex::Group::Find(const std::string& name
   return it == byName.end() ? nullptr : &levels[it->second];
 }
 
+LevelAddress LevelListIndex::Address(const Level& level) const {
+  return hasAddress ? LevelAddress::Of(webPrex, webApp, level.name, level.ver) : LevelAddress{};
+}
+
 std::string LevelListIndex::BundleAddress(const Level& level) const {
-  if (!hasAddress) return {};
-  const LevelAddress address = LevelAddress::Of(webPrex, webApp, level.name, level.ver);
+  const LevelAddress address = Address(level);
   return address.ok() ? address.url : std::string();
 }
 

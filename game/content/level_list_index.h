@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/content/level_address.h"
+
 namespace game {
 
 // What the level map and the level scene need of a level list, read once per
@@ -43,6 +45,9 @@ struct LevelListIndex {
   // The server address of a downloaded level's bundle, as the level scene forms
   // it; empty when the list has no address or the version is unusable.
   std::string BundleAddress(const Level& level) const;
+  // The level's address with why it was refused, if it was (Incomplete when
+  // the list names no server).
+  LevelAddress Address(const Level& level) const;
 };
 
 // The file name of a level's bundle: the level name in lower case, ".", its version.

@@ -94,9 +94,7 @@ void SceneLoadNetDataControl::ReadLevelDetailData() {
   crc = entry->crc;
   if (!entry->hasVer) return fail();
   level_version = entry->ver;
-  const LevelAddress address = index->hasAddress
-                                   ? LevelAddress::Of(index->webPrex, index->webApp, levelName, level_version)
-                                   : LevelAddress{};
+  const LevelAddress address = index->Address(*entry);
   switch (address.refused) {
     case LevelAddress::Refusal::None:
       break;

@@ -28,10 +28,14 @@ void Private_Control::Register(engine::TypeRegistry& r) { r.Type<Private_Control
 
 bool Private_Control::Agreed() { return engine::PrefsStore::Get().GetInt(kAgreeKey, 0) == 1; }
 
-std::string Private_Control::ConsentScriptSuffix() {
+GlobalVariable::OSLanguage Private_Control::ConsentLanguage() {
+  using Language = GlobalVariable::OSLanguage;
   engine::PrefsStore& store = engine::PrefsStore::Get();
-  if (store.HasKey("OSLanguage")) return store.GetString("OSLanguage") == "SimplifiedChinese" ? "-sc" : "-tc";
-  return GlobalVariable::GetDeviceOSLanguage() == "tc" ? "-tc" : "-sc";
+  if (store.HasKey("OSLanguage"))
+    return store.GetString("OSLanguage") == "SimplifiedChinese" ? Language::SimplifiedChinese
+                                                                : Language::TraditionalChinese;
+  return GlobalVariable::GetDeviceOSLanguage() == "tc" ? Language::TraditionalChinese
+                                                       : Language::SimplifiedChinese;
 }
 
 void Private_Control::OnCreate() {
@@ -42,12 +46,11 @@ void Private_Control::OnCreate() {
     LoadDirect("SplashScreen");
     return;
   }
-  const std::string suffix = ConsentScriptSuffix();
-  if (auto* panel = engine::SceneObject::FindInScene<engine::UIPanel>()) panel->componentSuffix = suffix;
   // What opens from the dialog before the splash reads the settings (the
   // policy page's loading line, the grown-ups' question) speaks its script too.
-  GlobalVariable::osLanguage = suffix == "-sc" ? GlobalVariable::OSLanguage::SimplifiedChinese
-                                               : GlobalVariable::OSLanguage::TraditionalChinese;
+  GlobalVariable::osLanguage = ConsentLanguage();
+  if (auto* panel = engine::SceneObject::FindInScene<engine::UIPanel>())
+    panel->componentSuffix = GlobalVariable::GetOSLanguageSuffix();
 }
 
 void Private_Control::OnBegin() {

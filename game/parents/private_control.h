@@ -6,6 +6,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/type_registry.h"
+#include "game/core/global_variable.h"
 
 namespace engine {
 class Camera;
@@ -22,8 +23,8 @@ class Private_Control : public engine::Component {
   static constexpr const char* kAgreeKey = "AgreeUserPrivate";
 
   static void Register(engine::TypeRegistry& r);
-  // "-sc" or "-tc": the stored text script, or the device's before one is stored.
-  static std::string ConsentScriptSuffix();
+  // The stored text script, or the device's before one is stored.
+  static GlobalVariable::OSLanguage ConsentLanguage();
 
  protected:
   void OnCreate() override;

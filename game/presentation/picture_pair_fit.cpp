@@ -42,7 +42,7 @@ void PicturePairFit::Apply() {
 void PicturePairFit::Update() {
   if (fittedW_ != engine::Screen::width() || fittedH_ != engine::Screen::height()) Apply();
   // Fitted: nothing to do until the screen changes size.
-  if (fittedW_ == engine::Screen::width() && fittedH_ == engine::Screen::height()) RestUntilScreenResize();
+  RestUntilScreenResize();
 }
 
 }  // namespace game

@@ -52,7 +52,7 @@ void ScreenAnchor::Apply() {
 void ScreenAnchor::Update() {
   if (fittedW_ != engine::Screen::width() || fittedH_ != engine::Screen::height()) Apply();
   // Fitted: nothing to do until the screen changes size.
-  if (fittedW_ == engine::Screen::width() && fittedH_ == engine::Screen::height()) RestUntilScreenResize();
+  RestUntilScreenResize();
 }
 
 }  // namespace game

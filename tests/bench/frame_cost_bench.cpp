@@ -11,7 +11,6 @@
 // frame looked at ("visited").
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <string>
 
 #include "engine/app/runtime.h"
@@ -90,26 +89,21 @@ bool AddDifferences(benchmark::State& state, engine::Simulation& sim, int differ
   return true;
 }
 
-// Objects the frames looked at (updated and drawn), per frame.
-void CountVisits(benchmark::State& state, long long visited, int frames) {
-  state.counters["visited"] = static_cast<double>(visited) / std::max(1, frames);
-}
-
 void BM_StillLevelFrame(benchmark::State& state) {
   engine::Simulation sim;
   if (!StartLevel(state, sim)) return;
   if (!AddDifferences(state, sim, static_cast<int>(state.range(0)))) return;
   sim.RunFor(17);
   long long visited = 0;
-  int frames = 0;
   for (auto _ : state) {
     // What a due call does: it may have changed something, so a frame is looked at.
     engine::Redraw::Mark();
     benchframe::MeasuredFrame(sim.runtime(), sim.step());
     visited += sim.world().visits().total();
-    ++frames;
   }
-  CountVisits(state, visited, frames);
+  // Objects the frames looked at (updated and drawn), per frame.
+  state.counters["visited"] =
+      benchmark::Counter(static_cast<double>(visited), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StillLevelFrame)
     ->ArgName("differences")
@@ -134,13 +128,13 @@ void BM_TappedLevelFrame(benchmark::State& state) {
     return;
   }
   long long visited = 0;
-  int frames = 0;
   for (auto _ : state) {
     benchframe::MeasuredFrame(sim.runtime(), sim.step());
     visited += sim.world().visits().total();
-    ++frames;
   }
-  CountVisits(state, visited, frames);
+  // Objects the frames looked at (updated and drawn), per frame.
+  state.counters["visited"] =
+      benchmark::Counter(static_cast<double>(visited), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TappedLevelFrame)
     ->ArgName("differences")

@@ -52,8 +52,9 @@ StillFrame Measure(int differences) {
   EXPECT_TRUE(level.sim.Start("levelA_1"));
   std::vector<SceneObject*> marks = AddDifferences(level, differences);
   EXPECT_EQ(marks.size(), static_cast<size_t>(2 * differences));
-  level.sim.RunFor(17);
   StillFrame out;
+  if (marks.empty()) return out;
+  level.sim.RunFor(17);
   engine::Redraw::Mark();
   level.sim.Step();
   out.still = level.sim.world().visits();

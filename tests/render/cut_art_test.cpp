@@ -73,11 +73,14 @@ TEST(CutArt, APanelCutByTheToolDrawsAsTheWholeOne) {
   }
 }
 
+// The tool keeps its own copy of the game's limit (it does not link the engine).
+static_assert(art::kMaxAtlasPages == engine::Atlas::kMaxPages);
+
 // The game reads an atlas of sixteen images at most: the tool refuses more.
 TEST(CutArt, TheToolRefusesMorePagesThanTheGameReads) {
   rendertest::TempAssets assets;
   art::AtlasContent many{"many", {}, {}};
-  for (int i = 0; i < 16; ++i) {
+  for (size_t i = 0; i < art::kMaxAtlasPages; ++i) {
     many.sprites.push_back(art::MakeSprite("s" + std::to_string(i), 4, 4, [](cairo_t*) {}));
     many.sprites.back().page = "p" + std::to_string(i);
   }

@@ -30,6 +30,7 @@
 #include "game/core/global_variable.h"
 #include "game/register_game.h"
 #include "tests/render/render_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -218,9 +219,20 @@ std::string SmallSprite(const engine::AtlasSprite& s) {
   return s.atlasRef()->sprites().empty() ? std::string() : s.atlasRef()->sprites()[0].name;
 }
 
-std::string TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "twinspot-partial-XXXXXX").string();
-  return mkdtemp(pattern.data()) ? pattern : std::string("/tmp");
+// The frame as drawn from the kept gathering, then the same frame drawn whole.
+void ExpectKeptEqualsWhole(engine::Simulation& sim, const std::string& what, const std::string& dir) {
+  auto* backend = dynamic_cast<engine::SdlBackend*>(sim.runtime().backend());
+  ASSERT_TRUE(backend);
+  const std::string kept = dir + "/" + what + "-kept.png", whole = dir + "/" + what + "-whole.png";
+  ASSERT_TRUE(sim.Screenshot(kept).ok());
+  backend->SetPartialRedraw(false);
+  engine::Redraw::Mark();
+  sim.runtime().Frame(0);
+  ASSERT_TRUE(sim.Screenshot(whole).ok());
+  backend->SetPartialRedraw(true);
+  engine::Redraw::Mark();
+  sim.runtime().Frame(0);
+  rendertest::ExpectSamePictures(kept, whole, what);
 }
 
 // The frame as a partial redraw left it, then the same frame drawn whole.
@@ -233,31 +245,11 @@ void ExpectPartialEqualsFull(engine::Simulation& sim, const std::string& what, c
   engine::SpriteRenderer::SetCheckChanges(true);
   ASSERT_FALSE(backend->frameMemory().lastWasFull()) << what << ": the frame was drawn whole";
   ASSERT_FALSE(backend->frameMemory().damage().empty()) << what << ": nothing was redrawn";
-  const std::string partial = dir + "/" + what + "-partial.png";
-  const std::string full = dir + "/" + what + "-full.png";
-  ASSERT_TRUE(sim.Screenshot(partial).ok());
-  backend->SetPartialRedraw(false);
-  engine::Redraw::Mark();
-  sim.runtime().Frame(0);
-  ASSERT_TRUE(sim.Screenshot(full).ok());
-  backend->SetPartialRedraw(true);
-  engine::Redraw::Mark();
-  sim.runtime().Frame(0);
-  rendertest::Image a(partial), b(full);
-  ASSERT_TRUE(a.ok() && b.ok());
-  int differ = 0, firstX = -1, firstY = -1;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const auto p = a.At(x, y), q = b.At(x, y);
-      if (p.r != q.r || p.g != q.g || p.b != q.b) {
-        if (differ++ == 0) firstX = x, firstY = y;
-      }
-    }
-  EXPECT_EQ(differ, 0) << what << ": pixels differ, the first at " << firstX << "," << firstY;
+  ExpectKeptEqualsWhole(sim, what, dir);
 }
 
 TEST(PartialRedraw, EqualsAWholeFrameForAMovingSpriteAFadingTextAndARemovedObject) {
-  const std::string dir = TempDir();
+  const testing_support::TempDir dir;
   engine::Simulation sim;
   // The real level map on the real art: scaled, blended and opaque sprites underneath.
   StartLevelMap(sim);
@@ -285,21 +277,19 @@ TEST(PartialRedraw, EqualsAWholeFrameForAMovingSpriteAFadingTextAndARemovedObjec
   sim.Step(2);
 
   star->transform().SetPosition({-1.65f, 0.93f, 0});
-  ExpectPartialEqualsFull(sim, "moving-sprite", dir);
+  ExpectPartialEqualsFull(sim, "moving-sprite", dir.Path());
   text->color.a = 0.45f;
   text->Changed();
-  ExpectPartialEqualsFull(sim, "fading-text", dir);
+  ExpectPartialEqualsFull(sim, "fading-text", dir.Path());
   SceneObject::Remove(doomed);
-  ExpectPartialEqualsFull(sim, "removed-object", dir);
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
+  ExpectPartialEqualsFull(sim, "removed-object", dir.Path());
 }
 
 // Frames drawn from the kept gathering: a parent moved carries its child, a
 // new drawing order is gathered afresh, and a field written without telling
 // anyone is caught by the check every test runs with (and drawn right).
 TEST(PartialRedraw, AKeptGatheringFollowsItsNotesAndTheCheckCatchesAWriteWithout) {
-  const std::string dir = TempDir();
+  const testing_support::TempDir dir;
   engine::Simulation sim;
   StartLevelMap(sim);
   sim.RunFor(6);
@@ -322,7 +312,7 @@ TEST(PartialRedraw, AKeptGatheringFollowsItsNotesAndTheCheckCatchesAWriteWithout
   sim.Step(2);
 
   holder->transform().SetPosition({-1.4f, 0.2f, 0});
-  ExpectPartialEqualsFull(sim, "parent-moved", dir);
+  ExpectPartialEqualsFull(sim, "parent-moved", dir.Path());
   // Put in its place between the two, then taken out again.
   SceneObject* late = SceneObject::Create("Late");
   late->transform().SetPosition({-1.2f, 0.4f, 0});
@@ -330,47 +320,29 @@ TEST(PartialRedraw, AKeptGatheringFollowsItsNotesAndTheCheckCatchesAWriteWithout
   between->SetAtlas("ui");
   between->SetSprite(held->spriteName);
   between->SetDrawOrder(52);
-  ExpectPartialEqualsFull(sim, "came", dir);
+  ExpectPartialEqualsFull(sim, "came", dir.Path());
   late->SetActive(false);
-  ExpectPartialEqualsFull(sim, "went", dir);
+  ExpectPartialEqualsFull(sim, "went", dir.Path());
 
-  auto expectWhole = [&](const std::string& what) {
-    const std::string kept = dir + "/" + what + "-kept.png", whole = dir + "/" + what + "-whole.png";
-    ASSERT_TRUE(sim.Screenshot(kept).ok());
-    backend->SetPartialRedraw(false);
-    engine::Redraw::Mark();
-    sim.runtime().Frame(0);
-    ASSERT_TRUE(sim.Screenshot(whole).ok());
-    backend->SetPartialRedraw(true);
-    engine::Redraw::Mark();
-    sim.runtime().Frame(0);
-    rendertest::Image a(kept), b(whole);
-    ASSERT_TRUE(a.ok() && b.ok());
-    ASSERT_EQ(a.width(), b.width());
-    ASSERT_EQ(a.height(), b.height());
-    EXPECT_EQ(rendertest::DifferingPixels(a, b), 0) << what;
-  };
   held->SetDrawOrder(60);
   engine::SpriteRenderer::SetCheckChanges(false);
   sim.Step();
   engine::SpriteRenderer::SetCheckChanges(true);
-  expectWhole("reordered");
+  ExpectKeptEqualsWhole(sim, "reordered", dir.Path());
   EXPECT_EQ(engine::SpriteRenderer::TakeMissedChanges(), 0u);
 
   held->color = {1, 0.2f, 0.2f, 1};
   engine::Redraw::Mark();
   sim.Step();
   EXPECT_EQ(engine::SpriteRenderer::TakeMissedChanges(), 1u);
-  expectWhole("unnoted-colour");
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
+  ExpectKeptEqualsWhole(sim, "unnoted-colour", dir.Path());
 }
 
 // Over a level: stretched pictures, tinted frames and the panel behind them
 // are drawn from scaled pieces and filled rectangles; a redrawn rectangle
 // must cut them exactly as a whole frame does.
 TEST(PartialRedraw, EqualsAWholeFrameOverALevelsPicturesAndFrames) {
-  const std::string dir = TempDir();
+  const testing_support::TempDir dir;
   engine::Simulation sim;
   StartLevelMap(sim);
   ASSERT_TRUE(sim.Start("levelA_1"));
@@ -384,11 +356,9 @@ TEST(PartialRedraw, EqualsAWholeFrameOverALevelsPicturesAndFrames) {
   star->transform().SetPosition({-0.2f, 1.9f, 0});
   sim.Step(2);
   star->transform().SetPosition({-0.45f, 2.1f, 0});
-  ExpectPartialEqualsFull(sim, "over-the-pictures", dir);
+  ExpectPartialEqualsFull(sim, "over-the-pictures", dir.Path());
   star->transform().SetPosition({-3.1f, -3.4f, 0});
-  ExpectPartialEqualsFull(sim, "over-the-frame-edge", dir);
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
+  ExpectPartialEqualsFull(sim, "over-the-frame-edge", dir.Path());
 }
 
 TEST(PartialRedraw, OnlyTheChangedRectangleIsRedrawn) {
@@ -423,7 +393,7 @@ TEST(PartialRedraw, OnlyTheChangedRectangleIsRedrawn) {
 // at its alpha: the first step draws the scene and keeps it, later steps blend
 // what was kept.
 TEST(Fade, AFadeFrameIsTheStillFrameBlendedWithItsColour) {
-  const std::string dir = TempDir();
+  const testing_support::TempDir dir;
   engine::Simulation sim;
   StartLevelMap(sim);
   auto* backend = dynamic_cast<engine::SdlBackend*>(sim.runtime().backend());
@@ -433,7 +403,7 @@ TEST(Fade, AFadeFrameIsTheStillFrameBlendedWithItsColour) {
   EXPECT_FALSE(backend->frameMemory().holdsFrameUnderFade()) << "a copy of the screen kept with no fade";
   // Past its entry and past the rest of any loop, the map is still.
   sim.RunFor(16);
-  const std::string still = dir + "/still.png";
+  const std::string still = dir / "still.png";
   engine::Redraw::Mark();
   sim.Step();
   ASSERT_TRUE(sim.Screenshot(still).ok());
@@ -453,7 +423,7 @@ TEST(Fade, AFadeFrameIsTheStillFrameBlendedWithItsColour) {
     ASSERT_GT(tr->alpha(), 0);
     EXPECT_EQ(backend->frameMemory().lastFadeFromMemory(), c.fromMemory);
     EXPECT_TRUE(backend->frameMemory().holdsFrameUnderFade());
-    const std::string shot = dir + "/fade.png";
+    const std::string shot = dir / "fade.png";
     ASSERT_TRUE(sim.Screenshot(shot).ok());
     rendertest::Image under(still), faded(shot);
     ASSERT_TRUE(under.ok() && faded.ok());
@@ -469,8 +439,6 @@ TEST(Fade, AFadeFrameIsTheStillFrameBlendedWithItsColour) {
       }
     EXPECT_LE(worst, 2) << "the fade frame is not the still frame blended";
   }
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -142,6 +143,22 @@ inline int DifferingPixels(const Image& a, const Image& b) {
       differ += p.r != q.r || p.g != q.g || p.b != q.b;
     }
   return differ;
+}
+
+// Two saved frames are one picture: the same size and every pixel alike (the
+// first that differs is named).
+inline void ExpectSamePictures(const std::string& pathA, const std::string& pathB, const std::string& what) {
+  Image a(pathA), b(pathB);
+  ASSERT_TRUE(a.ok() && b.ok()) << what;
+  ASSERT_EQ(a.width(), b.width()) << what;
+  ASSERT_EQ(a.height(), b.height()) << what;
+  int differ = 0, firstX = -1, firstY = -1;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const Rgb p = a.At(x, y), q = b.At(x, y);
+      if ((p.r != q.r || p.g != q.g || p.b != q.b) && differ++ == 0) firstX = x, firstY = y;
+    }
+  EXPECT_EQ(differ, 0) << what << ": pixels differ, the first at " << firstX << "," << firstY;
 }
 
 }  // namespace rendertest

@@ -102,13 +102,9 @@ TEST(Window, SoftwareWindowShowsTheHeadlessFrame) {
   frame(false, windowed);
   frame(true, headless);
   unsetenv("SDL_RENDER_DRIVER");
-  rendertest::Image a(windowed), b(headless);
-  ASSERT_TRUE(a.ok() && b.ok());
-  ASSERT_EQ(a.width(), b.width());
-  ASSERT_EQ(a.height(), b.height());
-  EXPECT_EQ(rendertest::DifferingPixels(a, b), 0);
+  rendertest::ExpectSamePictures(windowed, headless, "software window");
   // The fade shows: the background is no longer its own colour.
-  EXPECT_GT(a.At(5, 5).r, 40);
+  EXPECT_GT(rendertest::Image(windowed).At(5, 5).r, 40);
 }
 
 // The OpenGL window draws what a later opaque quad covers in pieces around
@@ -152,16 +148,14 @@ TEST(Window, CoveredQuadsAreCutWithoutChangingThePixels) {
   const auto cutBefore = engine::SpriteRenderer::CutDraws();
   const std::string cut = assets.Path("cut.png"), whole = assets.Path("whole.png");
   frame(true, cut);
+  if (IsSkipped()) return;
   const auto cutDraws = engine::SpriteRenderer::CutDraws() - cutBefore;
   frame(false, whole);
   engine::Settings::Get().Set("render.skipCovered", "true");
   EXPECT_GT(cutDraws, 0u) << "nothing was drawn in pieces";
   EXPECT_EQ(engine::SpriteRenderer::CutDraws() - cutBefore, cutDraws) << "pieces drawn with the setting off";
-  rendertest::Image a(cut), b(whole);
-  ASSERT_TRUE(a.ok() && b.ok());
-  ASSERT_EQ(a.width(), b.width());
-  ASSERT_EQ(a.height(), b.height());
-  EXPECT_EQ(rendertest::DifferingPixels(a, b), 0);
+  rendertest::ExpectSamePictures(cut, whole, "cut against whole");
+  const rendertest::Image a(cut);
   // The cards show over the background, the clipped square inside its clip
   // and the card around it.
   EXPECT_GT(a.At(a.width() / 2 + 139, a.height() / 2 + 19).b, 200);
@@ -220,13 +214,8 @@ TEST(Window, PartialPresentsShowTheWholeFrame) {
     const std::string shown = assets.Path(tag + "-shown.png"), whole = assets.Path(tag + "-whole.png");
     EXPECT_TRUE(testing_support::SaveShownWindow(shown));
     EXPECT_TRUE(backend->SaveScreenshot(whole).ok());
-    rendertest::Image a(shown), b(whole);
-    EXPECT_TRUE(a.ok() && b.ok());
-    EXPECT_EQ(a.width(), b.width());
-    EXPECT_EQ(a.height(), b.height());
-    if (a.width() == b.width() && a.height() == b.height()) {
-      EXPECT_EQ(rendertest::DifferingPixels(a, b), 0) << tag;
-    }
+    rendertest::ExpectSamePictures(shown, whole, tag);
+    const rendertest::Image a(shown);
     return a.width() == 640 ? std::optional<rendertest::Rgb>{a.At(a.width() / 2 + 58, a.height() / 2 - 67)}
                             : std::nullopt;
   };
