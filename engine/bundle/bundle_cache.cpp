@@ -44,7 +44,6 @@ bool IsCacheFile(const std::string& name);
 }  // namespace
 
 void BundleFetch::Finish(std::shared_ptr<Bundle> bundle, Status status) {
-  stage_ = Stage::Done;
   done_ = true;
   request_.reset();
   bundle_ = std::move(bundle);
@@ -307,9 +306,9 @@ std::shared_ptr<LocalBundleRequest> RequestLocalBundle(const std::string& addres
 
 void BundleCache::Poll() {
   if (fetches_.empty()) return;
-  // Steps may start new fetches (through callers' code later), so walk a copy.
-  auto fetches = fetches_;
-  for (auto& f : fetches) Step(*f);
+  // Only downloads are left here; one released meanwhile is done.
+  for (auto& f : fetches_)
+    if (!f->done_) Complete(*f);
   std::erase_if(fetches_, [](const auto& f) { return f->done_; });
 }
 
@@ -332,10 +331,6 @@ void BundleCache::RunLocalRequest(LocalBundleRequest& request) {
   request.bundle_ = std::move(*opened);
 }
 
-void BundleCache::Step(BundleFetch& fetch) {
-  if (fetch.stage_ == BundleFetch::Stage::Downloading) Complete(fetch);
-}
-
 void BundleCache::Start(BundleFetch& fetch) {
   if (!ready_) {
     fetch.Finish(nullptr, Status::Error("bundle cache has no folder yet: " + fetch.address_));
@@ -353,7 +348,6 @@ void BundleCache::Start(BundleFetch& fetch) {
   HttpOptions options;
   options.maxBytes = NetConfig::FromSettings().maxBundleBytes;
   fetch.request_ = HttpClient::Get().Get(fetch.address_, options);
-  fetch.stage_ = BundleFetch::Stage::Downloading;
   Complete(fetch);
 }
 

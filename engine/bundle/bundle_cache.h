@@ -36,13 +36,11 @@ class BundleFetch {
 
  private:
   friend class BundleCache;
-  enum class Stage { Start, Downloading, Done };
   void Finish(std::shared_ptr<Bundle> bundle, Status status);
 
   std::string address_;
   int version_ = 0;
   uint32_t crc_ = 0;
-  Stage stage_ = Stage::Start;
   float progress_ = 0;
   bool done_ = false;
   bool fromCache_ = false;
@@ -125,7 +123,6 @@ class BundleCache {
 
  private:
   BundleCache() = default;
-  void Step(BundleFetch& fetch);
   void Start(BundleFetch& fetch);
   bool TryCached(BundleFetch& fetch);
   void FetchLocal(BundleFetch& fetch);

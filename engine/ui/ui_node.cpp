@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/redraw.h"
 #include "engine/core/settings.h"
 #include "engine/input/box_collider.h"
 #include "engine/render/camera.h"
@@ -20,7 +19,6 @@ UINode* UINode::parentNode() const { return sceneObject() ? Of(sceneObject()->pa
 
 void UINode::SetPosition(float nx, float ny) {
   if (SceneObject* o = sceneObject()) o->DrawChanged();
-  Redraw::Mark();
   x = nx;
   y = ny;
   Apply();
@@ -28,7 +26,6 @@ void UINode::SetPosition(float nx, float ny) {
 
 void UINode::SetSize(float w, float h) {
   if (SceneObject* o = sceneObject()) o->DrawChanged();
-  Redraw::Mark();
   width = std::max(0.0f, w);
   height = std::max(0.0f, h);
   Apply();
@@ -39,7 +36,6 @@ void UINode::SetSize(float w, float h) {
 
 void UINode::SetPivot(float px, float py) {
   if (SceneObject* o = sceneObject()) o->DrawChanged();
-  Redraw::Mark();
   pivotX = std::clamp(px, 0.0f, 1.0f);
   pivotY = std::clamp(py, 0.0f, 1.0f);
   Apply();
@@ -99,7 +95,6 @@ void UINode::AddAnchor(const UIAnchor& r) {
 
 void UINode::Relayout() {
   if (SceneObject* o = sceneObject()) o->DrawChanged();
-  Redraw::Mark();
   if (!kept_.empty()) {
     float nx = x, ny = y, nw = width, nh = height;
     bool left = false, top = false;

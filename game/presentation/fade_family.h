@@ -35,7 +35,7 @@ class FadeFamily : public engine::Component {
     if (!g) return;
     if (Faded* f = g->Get<Faded>()) {
       f->color.a = value;
-      g->DrawChanged();
+      f->Changed();
     }
     // A copy, so children added or removed by others during the walk are safe.
     const std::vector<std::shared_ptr<engine::SceneObject>> children = g->children();
@@ -78,7 +78,7 @@ class FadeFamily : public engine::Component {
   void SetMainAlpha(float a) {
     if (Faded* f = main.get()) {
       f->color.a = a;
-      if (engine::SceneObject* o = f->sceneObject()) o->DrawChanged();
+      f->Changed();
     }
   }
 
